@@ -1,5 +1,6 @@
 #include "core/forms/form_field_grid.h"
 
+#include "core/forms/line_suffix.h"
 #include "core/logging/logger.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/progress_ring.h"
@@ -189,6 +190,8 @@ void FormFieldGrid::build(Spacing spacing)
             }
             if (in->line && field.obscure)
                 in->line->setEchoMode(QLineEdit::Password);
+            if (in->line && !field.suffix.isEmpty())
+                addLineSuffix(in->line, field.suffix);
             connect(in->box, &CustomTextFormBox::textChanged, this, [this, in] { fieldChanged(*in); });
         } else {
             in->label = new QLabel(cell);

@@ -42,8 +42,8 @@ CustomTextFormBox* CatalogueFormDialog::box(int index) const
 void CatalogueFormDialog::retranslate()
 {
     const S& s = S::of(this);
-    setTexts(form_.editing() ? (s.*texts_.editTitle)() : (s.*texts_.addTitle)(),
-             form_.editing() ? s.common_saveChanges() : s.common_add());
+    const QString submit = texts_.submit ? (s.*texts_.submit)() : form_.editing() ? s.common_saveChanges() : s.common_add();
+    setTexts(form_.editing() ? (s.*texts_.editTitle)() : (s.*texts_.addTitle)(), submit);
 }
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
@@ -53,6 +53,8 @@ QString CatalogueFormDialog::errorMessage(const FormError& error) const
     // A field error shows under its field only.
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
+    if (!texts_.saveFailed)
+        return QString(error.detail).remove(QStringLiteral("Exception: "));
     return (S::of(this).*texts_.saveFailed)(error.detail);
 }
 
@@ -61,8 +63,13 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
     const bool invalid = grid_->validate().has_value();
     const QJsonObject current = grid_->values();
     if (record_) {
+        if (invalid && !texts_.invalid) {
+            form_.dismissError(); // the messages under the fields say it
+            co_return;
+        }
         const S& s = S::of(this);
-        const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
+        const auto successText = form_.editing() ? texts_.edited : texts_.added;
+    const QString success = successText ? (s.*successText)() : QString();
         QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), invalid);
         co_await submitWith(std::move(running), success);
         co_return;
@@ -71,7 +78,8 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
     for (const FormField& f : grid_->fields())
         values.append(form_fields::textOf(current.value(f.key)));
     const S& s = S::of(this);
-    const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
+    const auto successText = form_.editing() ? texts_.edited : texts_.added;
+    const QString success = successText ? (s.*successText)() : QString();
     QCoro::Task<FormSubmitResult> running = form_.submit(values);
     co_await submitWith(std::move(running), success);
 }

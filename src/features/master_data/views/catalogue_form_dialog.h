@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <memory>
+
 #include <optional>
 #include <vector>
 
@@ -29,7 +31,11 @@ struct CatalogueFormTexts {
     QString (S::*saveFailed)(const l10n::Arg& error) const = nullptr;
     // The error bar when a field's rule fails (none: the messages under the fields only).
     QString (S::*invalid)() const = nullptr;
+    // The submit button's label, adding and editing alike (none: "Add" or "Save Changes").
+    QString (S::*submit)() const = nullptr;
 };
+// `added` or `edited` left out: that save shows no success bar. `saveFailed`
+// left out: a failed save shows the failure's own text.
 
 // Adds or edits a catalogue record made of text fields: the fields in their
 // order (the first has the focus), "Add" or "Save Changes", the success bar
@@ -51,9 +57,12 @@ public:
     // The record is the form's own (see CatalogueForm::Record), not the fields' texts.
     void setRecord(CatalogueForm::Record record) { record_ = std::move(record); }
     QCoro::Task<void> submitForm() override;
+    // Where the save writes what became of the record (see savedOutcome()).
+    void setOutcome(std::shared_ptr<std::optional<SavedOutcome>> outcome) { outcome_ = std::move(outcome); }
 
 protected:
     QString errorMessage(const FormError& error) const override;
+    std::optional<SavedOutcome> savedOutcome() const override { return outcome_ ? *outcome_ : std::nullopt; }
 
 private:
     void retranslate();
@@ -62,4 +71,5 @@ private:
     CatalogueForm form_;
     CatalogueForm::Record record_;
     FormFieldGrid* grid_ = nullptr;
+    std::shared_ptr<std::optional<SavedOutcome>> outcome_;
 };

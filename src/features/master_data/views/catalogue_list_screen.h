@@ -21,15 +21,19 @@ struct CatalogueTexts {
     QString (S::*deleteQuestion)(const l10n::Arg& name) const = nullptr;
     QString (S::*deleted)(const l10n::Arg& name) const = nullptr;
     QString (S::*deleteFailed)(const l10n::Arg& error) const = nullptr;
+    // A failed deletion shows the error's text form ("Exception: " and the message).
+    bool failureTextForm = false;
 };
 
-template <class Row>
+// `Item`: what the rows' notifier lists, when the table shows rows made of
+// it (a tree's rows; see `rowsOf`).
+template <class Row, class Item = Row>
 struct CatalogueList {
     QString entity; // "Brand": the form's object name ("BrandForm") and the log's noun
     QString phrase; // "Brands": the export's title and the key of the saved preferences
     MasterDataRights rights;
     std::vector<ListColumn<Row>> columns;
-    const Provider<FetchNotifier<QList<Row>>>* rows = nullptr;
+    const Provider<FetchNotifier<QList<Item>>>* rows = nullptr;
     CatalogueTexts texts;
     std::vector<CatalogueField> fields;
     CatalogueFormTexts formTexts;
@@ -44,6 +48,35 @@ struct CatalogueList {
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
     std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject)> save = {};
+
+    // What only some lists have, each optional:
+    // the save that says what became of the record (catalogue::withServerRepository fills it);
+    std::function<QCoro::Task<SavedOutcome>(ProviderContainer&, std::optional<Row>, QJsonObject)> judgedSave = {};
+    // the columns made for the screen, when a cell's text is in its language (in place of `columns`);
+    std::function<std::vector<ListColumn<Row>>(const QWidget* screen)> columnsAt = {};
+    // where the page size and the hidden columns are kept (none: under the phrase);
+    std::optional<ListPrefsKeys> prefs = {};
+    QString objectName = {};
+    // the column first sorted by, ascending (none: the rows' order), and
+    // whether a newly sorted column starts ascending;
+    QString sortKey = {};
+    bool ascending = false;
+    bool pageCount = false;
+    // the add, edit and delete commands need a connection (writes the server takes only);
+    bool needsConnection = false;
+    // the texts of a deletion (none: from `texts`);
+    std::function<MasterDataDeleteTexts(const S&, const Row&, const QString& name)> deleteTexts = {};
+    // the form's least width (0: the catalogue's), and whether the record names
+    // a person (its values logged at debug level only).
+    int formWidth = 0;
+    bool personal = false;
+    // the rows the table shows of the notifier's list (none: its items);
+    std::function<std::vector<Row>(const QList<Item>&)> rowsOf = {};
+    // the form's fields for the record it opens with (in place of `fields`:
+    // choices that leave the record itself out);
+    std::function<std::vector<CatalogueField>(const std::optional<Row>&, ProviderContainer&)> fieldsFor = {};
+    // what the list says once its rows are on show (a download that failed on the way).
+    std::function<void(QWidget* screen, ProviderContainer&)> shown = {};
 };
 
 namespace catalogue {
@@ -63,16 +96,97 @@ CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Reposi
     return list;
 }
 
+// The id of a record as its model carries it (0 for none).
+template <class Row>
+qint64 recordId(const Row& row)
+{
+    if constexpr (requires { row.id.value_or(0); })
+        return qint64(row.id.value_or(0));
+    else
+        return qint64(row.id);
+}
+
+// The record's update by its id, or a new record; the server's answer.
+template <class Repository, class Row>
+auto sendRecord(Repository* repository, std::optional<Row> row, QJsonObject data) -> QCoro::Task<Row>
+{
+    if (row)
+        co_return co_await repository->update(recordId(*row), std::move(data));
+    co_return co_await repository->create(std::move(data));
+}
+
+template <class Repository, class Row>
+QCoro::Task<void> sendOnly(Repository* repository, std::optional<Row> row, QJsonObject data)
+{
+    QCoro::Task<Row> sending = sendRecord<Repository, Row>(repository, std::move(row), std::move(data));
+    co_await std::move(sending);
+}
+
+// The send, then what became of the record: a server-first repository's outcomeOf.
+template <class Repository, class Row>
+QCoro::Task<SavedOutcome> sendJudged(Repository* repository, std::optional<Row> row, QJsonObject data)
+{
+    QCoro::Task<Row> sending = sendRecord<Repository, Row>(repository, std::move(row), std::move(data));
+    const Row saved = co_await std::move(sending);
+    const auto outcome = co_await repository->outcomeOf(recordId(saved));
+    using Outcome = std::remove_cvref_t<decltype(outcome)>;
+    static_assert(int(Outcome::keptForLater) == int(SavedOutcome::keptForLater)
+                  && int(Outcome::mayHaveBeenSaved) == int(SavedOutcome::mayHaveBeenSaved));
+    co_return SavedOutcome(int(outcome));
+}
+
+// The list's calls through a repository that writes by id (server first, or
+// on the server only): Refresh downloads the table, the form creates or
+// updates the record of the row's id, a deletion removes it by its id. A
+// server-first repository also says what became of a save.
+template <class Repository, class Row>
+CatalogueList<Row> withServerRepository(CatalogueList<Row> list, const Provider<Repository>& repository)
+{
+    const Provider<Repository>* r = &repository;
+    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
+    list.remove = [r](ProviderContainer& c, Row row) { return c.read(*r).remove(recordId(row)); };
+    list.save = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+        return sendOnly<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
+    };
+    if constexpr (requires(Repository& x) { x.outcomeOf(qint64()); })
+        list.judgedSave = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+            return sendJudged<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
+        };
+    return list;
+}
+
+// A judged save that notes its outcome for the form's success bar.
+template <class Row>
+QCoro::Task<void> noteOutcome(std::function<QCoro::Task<SavedOutcome>(ProviderContainer&, std::optional<Row>, QJsonObject)> save,
+                              ProviderContainer* container, std::optional<Row> row, QJsonObject data,
+                              std::shared_ptr<std::optional<SavedOutcome>> outcome)
+{
+    QCoro::Task<SavedOutcome> saving = save(*container, std::move(row), std::move(data));
+    *outcome = co_await std::move(saving);
+}
+
 } // namespace catalogue
 
-template <class Row>
+template <class Row, class Item = Row>
 class CatalogueListScreen : public MasterDataListScreen<Row>
 {
 public:
-    CatalogueListScreen(ProviderContainer& container, CatalogueList<Row> list, QWidget* parent = nullptr)
+    CatalogueListScreen(ProviderContainer& container, CatalogueList<Row, Item> list, QWidget* parent = nullptr)
         : MasterDataListScreen<Row>(container, list.phrase, list.rights, parent), list_(std::move(list))
     {
-        this->setColumns(list_.columns);
+        if (list_.prefs)
+            this->setPrefsKeys(*list_.prefs);
+        if (!list_.objectName.isEmpty())
+            this->setObjectName(list_.objectName);
+        if (!list_.sortKey.isEmpty())
+            this->setSort(list_.sortKey, true);
+        if (list_.ascending)
+            this->setNewSortAscending(true);
+        if (list_.pageCount)
+            this->setShowPageCount(true);
+        if (list_.needsConnection)
+            this->needConnection();
+        this->setColumns(list_.columnsAt ? list_.columnsAt(this) : list_.columns);
         this->begin(*list_.rows);
     }
 
@@ -81,7 +195,11 @@ protected:
     QString addText() const override { return (S::of(this).*list_.texts.add)(); }
     AsyncValue<std::vector<Row>> rowsState() const override
     {
-        return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), &master_data::allOf<Row, QList<Row>>);
+        if (list_.rowsOf)
+            return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), list_.rowsOf);
+        if constexpr (std::is_same_v<Row, Item>)
+            return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), &master_data::allOf<Row, QList<Row>>);
+        return AsyncValue<std::vector<Row>>::loading();
     }
     void reloadRows() override { this->container_.invalidate(*list_.rows); }
     QCoro::Task<void> downloadRows() override { return list_.download(this->container_); }
@@ -92,20 +210,37 @@ protected:
         if (row)
             initial = list_.values(*row);
         ProviderContainer* c = &this->container_;
-        auto save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
-        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, list_.fields, list_.formTexts, std::move(initial),
+        CatalogueForm::Save save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
+        std::shared_ptr<std::optional<SavedOutcome>> outcome;
+        if (list_.judgedSave) {
+            outcome = std::make_shared<std::optional<SavedOutcome>>();
+            save = [c, judged = list_.judgedSave, row, outcome](QJsonObject data) {
+                return catalogue::noteOutcome<Row>(judged, c, row, std::move(data), outcome);
+            };
+        }
+        std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row, this->container_) : list_.fields;
+        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts, std::move(initial),
                                                std::move(save), this);
         if (list_.record)
             dialog->setRecord(list_.record);
+        if (outcome)
+            dialog->setOutcome(outcome);
+        if (list_.formWidth > 0)
+            dialog->setMinimumWidth(list_.formWidth);
+        dialog->form().setPersonalData(list_.personal);
         return dialog;
     }
     MasterDataDeleteTexts deleteTexts(const Row& row) const override
     {
         const S& s = S::of(this);
         const QString name = bidi::embed(nameOf(row), this);
+        if (list_.deleteTexts)
+            return list_.deleteTexts(s, row, name);
         const CatalogueTexts& t = list_.texts;
-        return {(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
-                [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
+        MasterDataDeleteTexts texts{(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
+                                    [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
+        texts.failureTextForm = t.failureTextForm;
+        return texts;
     }
 
 private:
@@ -118,5 +253,11 @@ private:
         return QString();
     }
 
-    CatalogueList<Row> list_;
+    void rowsShown() override
+    {
+        if (list_.shown)
+            list_.shown(this, this->container_);
+    }
+
+    CatalogueList<Row, Item> list_;
 };
