@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
 #include "core/widgets/info_bar.h"

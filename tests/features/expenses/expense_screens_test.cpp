@@ -11,7 +11,7 @@
 #include "features/expenses/sync/expense_sync_handler.h"
 #include "features/expenses/views/expense_categories_screen_desktop.h"
 #include "core/forms/form_field_grid.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
 #include "features/expenses/views/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"

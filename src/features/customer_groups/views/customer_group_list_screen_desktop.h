@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/customer_groups/models/customer_group.h"
-#include "features/master_data/views/catalogue_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 
 // The derived texts of a group that the table shows, filters and exports.
 namespace customer_group_text {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/expenses/models/expense_category.h"
-#include "features/master_data/views/catalogue_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 
 // One row of the category list: a root, or a direct sub-category shown as
 // "Root › Sub".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/catalogue_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 #include "features/tax_rates/models/tax_rate.h"
 
 // "Manage Tax Rates": the cached rates and groups, searched, sorted and paged

@@ -13,7 +13,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/tax_rates/views/tax_rates_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
 
