@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
 #include "core/widgets/info_bar.h"
@@ -10,6 +11,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
+#include "test_support/list_screens.h"
 #include "test_support/ui_texts.h"
 
 #include <QTest>
@@ -56,20 +58,19 @@ TEST(CustomerGroupTexts, FilterAndSort)
 class CustomerGroupScreensTest : public ContactsTest
 {
 protected:
+    void configure(ProviderContainer& container) override
+    {
+        ContactsTest::configure(container);
+        // The list reads the rights through the container: those of the signed-in profile.
+        container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
+    }
     // The form the list opened for `group` (none: a new one).
     static CatalogueFormDialog* openForm(CustomerGroupListScreenDesktop& screen, std::optional<CustomerGroup> group = std::nullopt)
     {
         // The rights come with the profile: a form opens once the list is on show.
         waitUntil([&] { return screen.stateName() == "table"; }, 5000);
         screen.navigateToForm(std::move(group));
-        CatalogueFormDialog* form = nullptr;
-        waitUntil([&] {
-            for (CatalogueFormDialog* d : screen.findChildren<CatalogueFormDialog*>())
-                if (d->isVisible())
-                    form = d;
-            return form != nullptr;
-        });
-        return form;
+        return shownChild<CatalogueFormDialog>(screen);
     }
     static QString lastBar(QWidget* page)
     {

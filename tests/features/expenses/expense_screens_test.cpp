@@ -12,10 +12,12 @@
 #include "features/expenses/views/expense_categories_screen_desktop.h"
 #include "core/forms/form_field_grid.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
 #include "features/expenses/views/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"
 #include "test_support/bad_answers.h"
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
 
@@ -65,6 +67,8 @@ protected:
     }
     void configure(ProviderContainer& container) override
     {
+        // The category list reads the rights through the container: those of the signed-in profile.
+        container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
         auto registry = std::make_unique<SyncRegistry>();
         registerExpenseSync(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
@@ -113,14 +117,7 @@ protected:
         if (category)
             row = ExpenseCategoryRow{*category, category->name};
         screen.navigateToForm(row);
-        CatalogueFormDialog* form = nullptr;
-        waitUntil([&] {
-            for (CatalogueFormDialog* d : screen.findChildren<CatalogueFormDialog*>())
-                if (d->isVisible())
-                    form = d;
-            return form != nullptr;
-        });
-        return form;
+        return shownChild<CatalogueFormDialog>(screen);
     }
     static QComboBox* parentBox(CatalogueFormDialog& form) { return qobject_cast<QComboBox*>(form.fields()->input("parent_id")); }
     static QCheckBox* subCategoryCheck(CatalogueFormDialog& form)

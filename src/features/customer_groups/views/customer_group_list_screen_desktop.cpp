@@ -1,5 +1,6 @@
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
+#include "core/forms/form_number.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
 
@@ -61,9 +62,9 @@ std::vector<FormField> customerGroupFields()
             {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::customerGroups_form_amountLabel,
              .placeholder = &S::customerGroups_form_amountPlaceholder, .required = &S::customerGroups_form_amountRequired,
              .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
-                 bool ok = false;
-                 v.toString().trimmed().toDouble(&ok);
-                 return ok ? std::nullopt : std::optional<QString>(s.customerGroups_form_amountInvalid());
+                 if (form_fields::numberOf(v))
+                     return std::nullopt;
+                 return s.customerGroups_form_amountInvalid();
              }}};
 }
 
@@ -93,11 +94,9 @@ CatalogueList<Group> customerGroupList()
         },
         // A group made here is a percentage group: the form has no price group.
         .record = [](const QJsonObject& v, bool) {
-            bool ok = false;
-            const double amount = v.value(QStringLiteral("amount")).toString().trimmed().toDouble(&ok);
             return QJsonObject{{QStringLiteral("name"), v.value(QStringLiteral("name")).toString().trimmed()},
                                {QStringLiteral("price_calculation_type"), QStringLiteral("percentage")},
-                               {QStringLiteral("amount"), ok ? amount : 0.0},
+                               {QStringLiteral("amount"), form_fields::numberOf(v.value(QStringLiteral("amount"))).value_or(0.0)},
                                {QStringLiteral("selling_price_group_id"), QJsonValue()}};
         },
         .prefs = ListPrefsKeys{QStringLiteral("customer_groups"), QStringLiteral("customer_groups_hidden_cols")},

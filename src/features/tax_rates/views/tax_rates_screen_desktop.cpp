@@ -1,5 +1,6 @@
 #include "features/tax_rates/views/tax_rates_screen_desktop.h"
 
+#include "core/forms/form_number.h"
 #include "core/l10n/tr.h"
 #include "core/utils/formatters.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
@@ -36,9 +37,7 @@ std::vector<FormField> taxRateFields()
             {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::taxRates_form_amountLabel,
              .placeholder = &S::taxRates_form_amountPlaceholder,
              .check = [](const S& s, const QJsonValue& v, const QJsonObject&) {
-                 bool ok = false;
-                 v.toString().trimmed().toDouble(&ok);
-                 return invalidTaxValue(s, !ok);
+                 return invalidTaxValue(s, !form_fields::numberOf(v));
              },
              .suffix = QStringLiteral("%")},
             {.kind = K::toggle, .key = QStringLiteral("for_tax_group"), .label = &S::taxRates_form_forTaxGroupCheckbox}};
@@ -63,10 +62,8 @@ CatalogueList<TaxRate> taxRateList()
                                {QStringLiteral("for_tax_group"), r.forTaxGroup}};
         },
         .record = [](const QJsonObject& v, bool) {
-            bool ok = false;
-            const double amount = v.value(QStringLiteral("amount")).toString().trimmed().toDouble(&ok);
             return QJsonObject{{QStringLiteral("name"), v.value(QStringLiteral("name")).toString().trimmed()},
-                               {QStringLiteral("amount"), ok ? amount : 0.0},
+                               {QStringLiteral("amount"), form_fields::numberOf(v.value(QStringLiteral("amount"))).value_or(0.0)},
                                {QStringLiteral("for_tax_group"), v.value(QStringLiteral("for_tax_group")).toBool()}};
         },
         .columnsAt = &taxRateColumns,

@@ -1,6 +1,7 @@
 // The tax rates page and its form against the sandbox server, driven through
 // their widgets; and their pictures in both themes and in Arabic.
 
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
 #include "core/theme/app_fonts.h"
@@ -73,14 +74,7 @@ protected:
     CatalogueFormDialog* openForm(std::optional<TaxRate> rate)
     {
         screen_->navigateToForm(std::move(rate));
-        CatalogueFormDialog* form = nullptr;
-        waitUntil([&] {
-            for (CatalogueFormDialog* d : screen_->findChildren<CatalogueFormDialog*>())
-                if (d->isVisible())
-                    form = d;
-            return form != nullptr;
-        });
-        return form;
+        return shownChild<CatalogueFormDialog>(*screen_);
     }
 
     const TaxRate& row(const QString& name) const
