@@ -42,14 +42,18 @@ CustomTextFormBox* CatalogueFormDialog::box(int index) const
 void CatalogueFormDialog::retranslate()
 {
     const S& s = S::of(this);
-    const QString submit = texts_.submit ? (s.*texts_.submit)() : form_.editing() ? s.common_saveChanges() : s.common_add();
-    setTexts(form_.editing() ? (s.*texts_.editTitle)() : (s.*texts_.addTitle)(), submit);
+    QString (S::*titleText)() const = form_.editing() ? texts_.editTitle : texts_.addTitle;
+    const QString title = title_ ? title_(s, form_.editing()) : titleText ? (s.*titleText)() : QString();
+    const QString add = texts_.addButton ? (s.*texts_.addButton)() : s.common_add();
+    setTexts(title, texts_.submit ? (s.*texts_.submit)() : form_.editing() ? s.common_saveChanges() : add);
 }
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
 {
     if (error.kind == FormError::Kind::invalidFields && texts_.invalid)
         return (S::of(this).*texts_.invalid)();
+    if (error.kind == FormError::Kind::incomplete && texts_.incomplete)
+        return (S::of(this).*texts_.incomplete)();
     // A field error shows under its field only.
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
@@ -69,8 +73,13 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
         }
         const S& s = S::of(this);
         const auto successText = form_.editing() ? texts_.edited : texts_.added;
-    const QString success = successText ? (s.*successText)() : QString();
-        QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), invalid);
+        const QString success = successText ? (s.*successText)() : QString();
+        FormError refusal;
+        if (invalid)
+            refusal.kind = FormError::Kind::invalidFields;
+        else if (complete_ && !complete_(current))
+            refusal.kind = FormError::Kind::incomplete;
+        QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), refusal);
         co_await submitWith(std::move(running), success);
         co_return;
     }

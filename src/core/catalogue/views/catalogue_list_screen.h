@@ -25,15 +25,22 @@ struct CatalogueTexts {
     bool failureTextForm = false;
 };
 
-// `Item`: what the rows' notifier lists, when the table shows rows made of
-// it (a tree's rows; see `rowsOf`).
-template <class Row, class Item = Row>
+// Rows read another way than a notifier of the rows themselves (a tree shown
+// flat): their state as rows, whom to follow, and a fresh read.
+template <class Row>
+struct CatalogueRowSource {
+    std::function<AsyncValue<std::vector<Row>>(ProviderContainer&)> read;
+    std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> listen;
+    std::function<void(ProviderContainer&)> reload;
+};
+
+template <class Row>
 struct CatalogueList {
     QString entity; // "Brand": the form's object name ("BrandForm") and the log's noun
     QString phrase; // "Brands": the export's title and the key of the saved preferences
     MasterDataRights rights;
     std::vector<ListColumn<Row>> columns;
-    const Provider<FetchNotifier<QList<Item>>>* rows = nullptr;
+    const Provider<FetchNotifier<QList<Row>>>* rows = nullptr;
     CatalogueTexts texts;
     std::vector<CatalogueField> fields;
     CatalogueFormTexts formTexts;
@@ -48,34 +55,39 @@ struct CatalogueList {
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
     std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject)> save = {};
-
-    // What only some lists have, each optional:
-    // the save that says what became of the record (catalogue::withServerRepository fills it);
+    // The form's fields for the record it opens on (none: a new one) when
+    // they depend on it, as a choice that leaves the record itself out does
+    // (none: `fields`).
+    std::function<std::vector<CatalogueField>(const std::optional<Row>&)> fieldsFor = {};
+    // The form's rule across its fields (see CatalogueFormDialog::setComplete).
+    std::function<bool(const QJsonObject& values)> complete = {};
+    // The form's title when the form texts do not say it.
+    std::function<QString(const S&, bool editing)> title = {};
+    // The deletion's texts when `texts` do not say them (`page` for its direction).
+    std::function<MasterDataDeleteTexts(const S&, const Row&, const QWidget* page)> deleteTexts = {};
+    // Why a row cannot be deleted as it stands; none when it can.
+    std::function<std::optional<QString>(const S&, const Row&, const QWidget* page)> deleteRefusal = {};
+    // The rows when `rows` is none (catalogue::rowsThrough).
+    CatalogueRowSource<Row> source = {};
+    // The save that says what became of the record (catalogue::withServerRepository fills it).
     std::function<QCoro::Task<SavedOutcome>(ProviderContainer&, std::optional<Row>, QJsonObject)> judgedSave = {};
-    // the columns made for the screen, when a cell's text is in its language (in place of `columns`);
+    // The columns made for the screen, when a cell's text is in its language (in place of `columns`).
     std::function<std::vector<ListColumn<Row>>(const QWidget* screen)> columnsAt = {};
-    // where the page size and the hidden columns are kept (none: under the phrase);
+    // Where the page size and the hidden columns are kept (none: under the phrase).
     std::optional<ListPrefsKeys> prefs = {};
     QString objectName = {};
-    // the column first sorted by, ascending (none: the rows' order), and
-    // whether a newly sorted column starts ascending;
+    // The column first sorted by, ascending (none: the rows' order); whether a
+    // newly sorted column starts ascending; the page count under the table.
     QString sortKey = {};
     bool ascending = false;
     bool pageCount = false;
-    // the add, edit and delete commands need a connection (writes the server takes only);
+    // The add, edit and delete commands need a connection (writes the server takes only).
     bool needsConnection = false;
-    // the texts of a deletion (none: from `texts`);
-    std::function<MasterDataDeleteTexts(const S&, const Row&, const QString& name)> deleteTexts = {};
-    // the form's least width (0: the catalogue's), and whether the record names
+    // The form's least width (0: the catalogue's), and whether the record names
     // a person (its values logged at debug level only).
     int formWidth = 0;
     bool personal = false;
-    // the rows the table shows of the notifier's list (none: its items);
-    std::function<std::vector<Row>(const QList<Item>&)> rowsOf = {};
-    // the form's fields for the record it opens with (in place of `fields`:
-    // choices that leave the record itself out);
-    std::function<std::vector<CatalogueField>(const std::optional<Row>&, ProviderContainer&)> fieldsFor = {};
-    // what the list says once its rows are on show (a download that failed on the way).
+    // What the list says once its rows are on show (a download that failed on the way).
     std::function<void(QWidget* screen, ProviderContainer&)> shown = {};
 };
 
@@ -84,16 +96,40 @@ namespace catalogue {
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
 // the server first when online (a record still in use is refused at once).
+// `recordOf` gives the repository's record of a row the list shows another way.
+template <class Repository, class Row, class RecordOf>
+CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Repository>& repository, RecordOf recordOf)
+{
+    using Record = std::decay_t<std::invoke_result_t<RecordOf, const Row&>>;
+    const Provider<Repository>* r = &repository;
+    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
+    list.remove = [r, recordOf](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(recordOf(row)); };
+    list.save = [r, recordOf](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+        std::optional<Record> record;
+        if (row)
+            record = recordOf(*row);
+        return saveRecord<Repository, Record>(&c.read(*r), std::move(record), std::move(data));
+    };
+    return list;
+}
+
 template <class Repository, class Row>
 CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Repository>& repository)
 {
-    const Provider<Repository>* r = &repository;
-    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
-    list.remove = [r](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(std::move(row)); };
-    list.save = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
-        return saveRecord<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
-    };
-    return list;
+    return withRepository(std::move(list), repository, [](const Row& row) { return row; });
+}
+
+// The rows `rowsOf` makes of what the notifier of `provider` holds (a tree:
+// each node and its descendants).
+template <class Row, class N, class RowsOf>
+CatalogueRowSource<Row> rowsThrough(const Provider<N>& provider, RowsOf rowsOf)
+{
+    const Provider<N>* p = &provider;
+    return {[p, rowsOf](ProviderContainer& c) { return master_data::rowsFrom<Row>(c.read(*p).state(), rowsOf); },
+            [p](ProviderContainer& c, QObject* owner, std::function<void()> changed) {
+                c.listen<N>(*p, owner, [changed](N&) { changed(); }, false);
+            },
+            [p](ProviderContainer& c) { c.invalidate(*p); }};
 }
 
 // The id of a record as its model carries it (0 for none).
@@ -167,11 +203,11 @@ QCoro::Task<void> noteOutcome(std::function<QCoro::Task<SavedOutcome>(ProviderCo
 
 } // namespace catalogue
 
-template <class Row, class Item = Row>
+template <class Row>
 class CatalogueListScreen : public MasterDataListScreen<Row>
 {
 public:
-    CatalogueListScreen(ProviderContainer& container, CatalogueList<Row, Item> list, QWidget* parent = nullptr)
+    CatalogueListScreen(ProviderContainer& container, CatalogueList<Row> list, QWidget* parent = nullptr)
         : MasterDataListScreen<Row>(container, list.phrase, list.rights, parent), list_(std::move(list))
     {
         if (list_.prefs)
@@ -187,7 +223,12 @@ public:
         if (list_.needsConnection)
             this->needConnection();
         this->setColumns(list_.columnsAt ? list_.columnsAt(this) : list_.columns);
-        this->begin(*list_.rows);
+        if (list_.rows) {
+            this->begin(*list_.rows);
+            return;
+        }
+        list_.source.listen(container, this, [this] { this->render(); });
+        this->begin();
     }
 
 protected:
@@ -195,13 +236,17 @@ protected:
     QString addText() const override { return (S::of(this).*list_.texts.add)(); }
     AsyncValue<std::vector<Row>> rowsState() const override
     {
-        if (list_.rowsOf)
-            return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), list_.rowsOf);
-        if constexpr (std::is_same_v<Row, Item>)
-            return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), &master_data::allOf<Row, QList<Row>>);
-        return AsyncValue<std::vector<Row>>::loading();
+        if (!list_.rows)
+            return list_.source.read(this->container_);
+        return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), &master_data::allOf<Row, QList<Row>>);
     }
-    void reloadRows() override { this->container_.invalidate(*list_.rows); }
+    void reloadRows() override
+    {
+        if (list_.rows)
+            this->container_.invalidate(*list_.rows);
+        else
+            list_.source.reload(this->container_);
+    }
     QCoro::Task<void> downloadRows() override { return list_.download(this->container_); }
     QCoro::Task<void> removeRow(Row row) override { return list_.remove(this->container_, std::move(row)); }
     QDialog* makeForm(std::optional<Row> row) override
@@ -218,11 +263,15 @@ protected:
                 return catalogue::noteOutcome<Row>(judged, c, row, std::move(data), outcome);
             };
         }
-        std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row, this->container_) : list_.fields;
-        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts, std::move(initial),
-                                               std::move(save), this);
+        std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row) : list_.fields;
+        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts,
+                                               std::move(initial), std::move(save), this);
         if (list_.record)
             dialog->setRecord(list_.record);
+        if (list_.complete)
+            dialog->setComplete(list_.complete);
+        if (list_.title)
+            dialog->setTitle(list_.title);
         if (outcome)
             dialog->setOutcome(outcome);
         if (list_.formWidth > 0)
@@ -230,12 +279,16 @@ protected:
         dialog->form().setPersonalData(list_.personal);
         return dialog;
     }
+    std::optional<QString> deleteRefusal(const Row& row) const override
+    {
+        return list_.deleteRefusal ? list_.deleteRefusal(S::of(this), row, this) : std::nullopt;
+    }
     MasterDataDeleteTexts deleteTexts(const Row& row) const override
     {
         const S& s = S::of(this);
-        const QString name = bidi::embed(nameOf(row), this);
         if (list_.deleteTexts)
-            return list_.deleteTexts(s, row, name);
+            return list_.deleteTexts(s, row, this);
+        const QString name = bidi::embed(nameOf(row), this);
         const CatalogueTexts& t = list_.texts;
         MasterDataDeleteTexts texts{(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
                                     [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
@@ -259,5 +312,5 @@ private:
             list_.shown(this, this->container_);
     }
 
-    CatalogueList<Row, Item> list_;
+    CatalogueList<Row> list_;
 };

@@ -65,7 +65,7 @@ FormLiveChoices expenseParentChoices(std::shared_ptr<ExpenseParentPick> pick)
     return live;
 }
 
-std::vector<FormField> expenseCategoryFields(const std::optional<CategoryRow>& row, ProviderContainer&)
+std::vector<FormField> expenseCategoryFields(const std::optional<CategoryRow>& row)
 {
     auto pick = std::make_shared<ExpenseParentPick>();
     if (row) {
@@ -99,7 +99,7 @@ QCoro::Task<void> saveExpenseCategory(ExpenseCategoryRepository* categories, std
         co_await categories->createExpenseCategory(std::move(data));
 }
 
-CatalogueList<CategoryRow, ExpenseCategory> expenseCategoryList()
+CatalogueList<CategoryRow> expenseCategoryList()
 {
     const Provider<ExpenseCategoryRepository>* r = &expensecategoryRepositoryProvider;
     return {
@@ -112,7 +112,6 @@ CatalogueList<CategoryRow, ExpenseCategory> expenseCategoryList()
                     listColumn<CategoryRow>(QStringLiteral("code"), QStringLiteral("Code"), 200,
                                             [](const CategoryRow& r) { return r.category.code.value_or(QString()); },
                                             QStringLiteral("code"))},
-        .rows = &expenseCategoriesTreeProvider,
         .texts = {&S::expenseCategories_manageTitle, &S::expenseCategories_addCategoryButton},
         .formTexts = {.addTitle = &S::expenseCategories_form_addTitle, .editTitle = &S::expenseCategories_form_editTitle,
                       .added = &S::expenseCategories_addedSuccess, .edited = &S::expenseCategories_updatedSuccess,
@@ -130,18 +129,20 @@ CatalogueList<CategoryRow, ExpenseCategory> expenseCategoryList()
         .save = [r](ProviderContainer& c, std::optional<CategoryRow> row, QJsonObject data) {
             return saveExpenseCategory(&c.read(*r), row ? std::optional<qint64>(row->category.id) : std::nullopt, std::move(data));
         },
-        .prefs = ListPrefsKeys{QStringLiteral("expense_categories"), QStringLiteral("expense_categories_hidden_cols")},
-        .deleteTexts = [](const S& s, const CategoryRow&, const QString& name) {
+        .fieldsFor = &expenseCategoryFields,
+        .deleteTexts = [](const S& s, const CategoryRow& row, const QWidget* page) {
+            const QString name = bidi::embed(row.category.name, page);
             MasterDataDeleteTexts t{s.expenseCategories_deleteConfirmTitle(), s.expenseCategories_deleteConfirmContent(name),
                                     s.expenseCategories_deletedSuccess(name), [](const QString& error) { return error; }};
             t.failureTitle = s.sync_label_failed();
             return t;
         },
-        .rowsOf = [](const QList<ExpenseCategory>& tree) {
-            const QList<CategoryRow> rows = expenseCategoryRows(tree);
-            return std::vector<CategoryRow>(rows.cbegin(), rows.cend());
-        },
-        .fieldsFor = &expenseCategoryFields,
+        .source = catalogue::rowsThrough<CategoryRow>(expenseCategoriesTreeProvider,
+                                                      [](const QList<ExpenseCategory>& tree) {
+                                                          const QList<CategoryRow> rows = expenseCategoryRows(tree);
+                                                          return std::vector<CategoryRow>(rows.cbegin(), rows.cend());
+                                                      }),
+        .prefs = ListPrefsKeys{QStringLiteral("expense_categories"), QStringLiteral("expense_categories_hidden_cols")},
         // The stored tree is on show; a download that failed on the way says so.
         .shown = [r](QWidget* screen, ProviderContainer& c) {
             if (const std::optional<QString> failure = c.read(*r).takeDownloadFailure())
@@ -173,6 +174,6 @@ QJsonObject expenseCategoryRecord(const QJsonObject& values)
 }
 
 ExpenseCategoriesScreenDesktop::ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<ExpenseCategoryRow, ExpenseCategory>(container, expenseCategoryList(), parent)
+    : CatalogueListScreen<ExpenseCategoryRow>(container, expenseCategoryList(), parent)
 {
 }

@@ -23,7 +23,7 @@ QJsonObject expenseCategoryRecord(const QJsonObject& values);
 // A category's form names it, gives it a code and, as a sub-category, a
 // parent; an edited category keeps the parent it has, also one that is not a
 // root.
-class ExpenseCategoriesScreenDesktop : public CatalogueListScreen<ExpenseCategoryRow, ExpenseCategory>
+class ExpenseCategoriesScreenDesktop : public CatalogueListScreen<ExpenseCategoryRow>
 {
 public:
     explicit ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
