@@ -143,6 +143,11 @@ struct FormField {
     QString (S::*unitPlaceholder)() const = nullptr;
     // parentChoice: where its items come from.
     FormLiveChoices live = {};
+    // A line under the input that reads the form's values (what a typed
+    // number means); none: no line.
+    std::function<QString(ProviderContainer&, const S&, const QJsonObject& values)> help = {};
+    // A rule across the form above the field: what follows belongs together.
+    bool ruleAbove = false;
     // The placeholder when it is the same in every language ("0.00"); `placeholder` comes first.
     QString placeholderText = {};
     // The label ends in "*": a field the form cannot do without.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -143,6 +144,7 @@ struct FormFieldGrid::Input {
     QLabel* liveProblem = nullptr;
     // A value the choices do not hold, given back unless another is chosen.
     QJsonValue kept;
+    QLabel* help = nullptr; // the line under the input that reads the values
 };
 
 FormFieldGrid::FormFieldGrid(ProviderContainer& container, std::vector<FormField> fields, QWidget* parent, Spacing spacing)
@@ -174,6 +176,11 @@ void FormFieldGrid::build(Spacing spacing)
         cellLayout->setContentsMargins(0, 0, 0, spacing.underCell);
         cellLayout->setSpacing(4);
         in->cell = cell;
+        if (field.ruleAbove) {
+            auto* rule = new QFrame(cell);
+            rule->setFrameShape(QFrame::HLine);
+            cellLayout->addWidget(rule);
+        }
         const auto validator = [this, in](const QString&) { return failureOf(*in, values()); };
         const bool boxed = field.kind == FormField::Kind::text || field.kind == FormField::Kind::number
                            || field.kind == FormField::Kind::multiline || field.kind == FormField::Kind::duration;
@@ -349,6 +356,12 @@ void FormFieldGrid::build(Spacing spacing)
                 error->setProperty("severity", QVariant());
                 error->setProperty("role", QStringLiteral("error"));
             }
+        if (field.help) {
+            in->help = new QLabel(cell);
+            in->help->setWordWrap(true);
+            in->help->setProperty("role", "caption");
+            cellLayout->addWidget(in->help);
+        }
         if (field.loadFailed) {
             in->failed = new QLabel(cell);
             in->failed->setObjectName(QStringLiteral("loadFailed"));
@@ -479,6 +492,7 @@ void FormFieldGrid::showLive(Input& in)
     fillChoices(in);
     setValueOf(in, current);
     in.liveSlot->setCurrentIndex(kLiveChoice);
+    refreshHelp();
 }
 
 void FormFieldGrid::fillChoices(Input& in)
@@ -559,6 +573,7 @@ void FormFieldGrid::retranslate()
                 in.error->setText(failure.value_or(QString()));
         }
     }
+    refreshHelp();
 }
 
 void FormFieldGrid::changeEvent(QEvent* event)
@@ -633,6 +648,7 @@ void FormFieldGrid::setValues(const QJsonObject& values)
         if (in->field.kind == FormField::Kind::duration)
             setValue(in->field.unitKey, values.value(in->field.unitKey));
     }
+    refreshHelp();
 }
 
 void FormFieldGrid::setValue(const QString& key, const QJsonValue& given)
@@ -756,7 +772,16 @@ void FormFieldGrid::fieldChanged(const Input& in)
         for (const QString& key : in.field.clearsWhenOff)
             setValue(key, QJsonValue());
     refreshShown();
+    refreshHelp();
     Q_EMIT valueChanged(in.field.key);
+}
+
+void FormFieldGrid::refreshHelp()
+{
+    const QJsonObject current = values();
+    for (const auto& in : inputs_)
+        if (in->help)
+            in->help->setText(in->field.help(container_, S::of(this), current));
 }
 
 void FormFieldGrid::refreshShown()

@@ -91,6 +91,7 @@ private:
     void showLive(Input& input);
     std::optional<QString> failureOf(const Input& input, const QJsonObject& values) const;
     void refreshShown();
+    void refreshHelp();
     void fieldChanged(const Input& input);
     Input* find(const QString& key) const;
 
