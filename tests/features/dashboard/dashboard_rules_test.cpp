@@ -11,6 +11,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
@@ -147,8 +148,19 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
     EXPECT_EQ(card.tooltipLines(10.2), (QStringList{"Main: $ 500.00", "All locations: $ 500.00"}));
     const auto series = card.chart()->series();
     ASSERT_EQ(series.size(), 2);
-    EXPECT_TRUE(static_cast<QLineSeries*>(series[0])->pointsVisible());
     EXPECT_EQ(static_cast<QLineSeries*>(series[1])->pen().color(), seriesColor(1));
+    // The view draws the value labels beside the plot area, inside its own
+    // bounds, one above the other from 0 up.
+    card.chartView()->resize(600, 320);
+    card.chart()->resize(600, 320);
+    const QList<QRectF> drawn = card.valueLabelRects();
+    ASSERT_EQ(drawn.size(), 6);
+    const QRectF plot = card.chart()->plotArea();
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        EXPECT_GE(drawn[i].left(), 0) << i;
+        EXPECT_LE(drawn[i].right(), plot.left()) << i;
+        EXPECT_NEAR(drawn[i].center().y(), plot.bottom() - plot.height() * double(i) / 5, 0.5) << i;
+    }
 
     SalesChartCard empty("Sales Current Financial Year", chartOf({}), "", plainMoney(), "All locations", false, &host);
     EXPECT_FALSE(empty.chart());

@@ -39,8 +39,6 @@ QString greeting(const S& s, int hour, const QString& name);
 double chartTop(const ChartData& chart);
 // The label of the bottom axis at x: the label at a whole x within the list.
 QString xLabel(const QStringList& labels, double x);
-// A series of more points than this is drawn without its dots.
-inline constexpr int kMostDottedPoints = 62;
 // Which whole x carry a bottom label: every one up to 31 points, else every
 // n-th so that about 31 stand side by side.
 int labelStep(int points);

@@ -50,11 +50,11 @@ QColor bannerColor(bool dark) { return dark ? QColor(0x1E40AF) : QColor(0x0369A1
 class DashboardBanner : public QFrame
 {
 public:
-    explicit DashboardBanner(QWidget* parent) : QFrame(parent)
+    // Its gradient is painted: a style sheet of its own would be cascaded
+    // into every widget of the hero, the stat cards among them.
+    explicit DashboardBanner(QWidget* parent) : QFrame(parent), dark_(dashboard_rules::darkPalette(parent->palette()))
     {
         setObjectName(QStringLiteral("dashboardHero"));
-        setStyleSheet(QStringLiteral("QFrame#dashboardHero { background: %1; border-radius: 16px; }")
-                          .arg(bannerGradient(dashboard_rules::darkPalette(parent->palette()))));
     }
     // The widgets the cross keeps clear of: above it and below it.
     void keepClear(QWidget* above, QWidget* below)
@@ -77,14 +77,19 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, dark_ ? QColor(0x0B3A5B) : QColor(0x0369A1));
+        gradient.setColorAt(1, dark_ ? QColor(0x1E3A8A) : QColor(0x2563EB));
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
         const QRect box = crossRect();
         if (box.isEmpty())
             return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 22));
         const int w = box.width(), t = w / 4;
@@ -97,6 +102,7 @@ protected:
     }
 
 private:
+    bool dark_ = false;
     QPointer<QWidget> above_, below_;
 };
 
