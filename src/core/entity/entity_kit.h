@@ -61,7 +61,7 @@
 //    the kit's handler under the entity's queue name and its download
 //    (entity_sync_steps.h).
 // 7. Screens: a catalogue entity whose list and form are columns and text
-//    fields declares them (CatalogueList, features/master_data); one with a
+//    fields declares them (CatalogueList, core/catalogue); one with a
 //    form of its own derives from MasterDataListScreen.
 // 8. Tests: the field list's JSON (required keys, a round trip), what is
 //    special, and the entity in the master-data replay table of cases. The

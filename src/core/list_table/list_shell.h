@@ -46,7 +46,7 @@
 //
 // A catalogue list of a local table (rights, add button, Edit and Delete, a
 // form of text fields) is declared whole instead: CatalogueList and
-// CatalogueListScreen (features/master_data), as the brands' list is; one
+// CatalogueListScreen (core/catalogue), as the brands' list is; one
 // with a form of its own derives from MasterDataListScreen.
 //
 // A list that is one part of a page (a tab among others) is a LocalListTable

@@ -57,6 +57,7 @@
 #include "core/online_resource/online_form.h"
 #include "core/online_resource/online_row_choice.h"
 #include "core/online_resource/online_service.h"
+#include "core/session/user_rights.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
 
@@ -67,14 +68,7 @@
 #include <memory>
 
 // How the module reads the signed-in user's rights.
-struct OnlineAccess {
-    // The profile's failure, if it failed; `loading` tells it is still read.
-    std::function<std::optional<QString>(ProviderContainer&, bool* loading)> problem;
-    // Whether the user holds one of these permissions (the role "Admin" holds all).
-    std::function<bool(ProviderContainer&, const QStringList& anyOf)> holds;
-    // Calls `changed` whenever the profile changes, while `owner` lives.
-    std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> onChange;
-};
+using OnlineAccess = UserRights;
 
 // A filter of the shared set: a choice (a location, a status, a contact or a
 // user) or a date range ("start_date" and "end_date").

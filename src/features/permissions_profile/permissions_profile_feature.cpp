@@ -1,8 +1,10 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
+#include "core/feature_registry/hook_registration.h"
 #include "core/providers/provider_container.h"
 #include "features/business_locations/providers/business_location_providers.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 
 POS_FEATURE(feature_permissions_profile)
@@ -17,4 +19,8 @@ POS_FEATURE(feature_permissions_profile)
         };
         container.overrideWith(userAuthProfileSourceProvider, std::move(profile));
     });
+
+    // What the user may do, for the screens below this feature (the
+    // catalogue lists).
+    features.addHooks(userRightsProvider, [](UserRights& rights, ProviderContainer&) { rights = profileUserRights(); });
 }

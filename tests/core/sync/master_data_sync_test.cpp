@@ -14,7 +14,7 @@
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "features/brands/repositories/brand_repository.h"
-#include "features/master_data/providers/catalogue_form.h"
+#include "core/catalogue/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/categories/providers/category_form.h"

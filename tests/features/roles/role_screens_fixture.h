@@ -11,7 +11,7 @@
 #include "core/widgets/custom_text_form_box.h"
 #include "features/roles/views/role_form_screen_desktop.h"
 #include "features/roles/views/role_list_screen_desktop.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/sales_commission_agents/providers/agent_form.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"

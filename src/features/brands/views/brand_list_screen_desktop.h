@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/brands/models/brand.h"
-#include "features/master_data/views/catalogue_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 
 // "Manage Brands": the brands of the local table, each with its name and a
 // short note, added and edited in a form of those two.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/categories/providers/category_form.h"
-#include "features/master_data/views/master_data_form_dialog.h"
+#include "core/catalogue/views/master_data_form_dialog.h"
 
 #include <optional>
 

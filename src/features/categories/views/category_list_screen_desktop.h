@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/categories/models/category.h"
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 
 // A category as the list shows it: every level of the tree, in the tree's
 // order, indented by its depth.

@@ -9,7 +9,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/categories/providers/category_providers.h"
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/products/providers/product_form_provider.h"
 #include "features/products/providers/product_list_export.h"

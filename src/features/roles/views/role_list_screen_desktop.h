@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 #include "features/roles/models/role.h"
 
 // "Manage Roles": the roles of the local table (downloaded first while

@@ -4,7 +4,7 @@
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "core/utils/validators.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/sales_commission_agents/providers/agent_form.h"
 #include "generated/l10n/s.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 #include "features/sales_commission_agents/models/sales_commission_agent.h"
 
 // "Manage Sales Commission Agents": the agents of the local table

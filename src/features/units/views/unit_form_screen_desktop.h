@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/master_data_form_dialog.h"
+#include "core/catalogue/views/master_data_form_dialog.h"
 #include "features/units/providers/unit_form.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 #include "features/units/models/unit.h"
 
 // "Manage Units": the units of the local table with their base units.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/user.h"
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 
 #include <QMap>
 

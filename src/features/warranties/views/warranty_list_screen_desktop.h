@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/master_data/views/catalogue_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 #include "features/warranties/models/warranty.h"
 
 // "Manage Warranties": the warranties of the local table, under the product

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/forms/form_field.h"
-#include "features/master_data/providers/catalogue_form.h"
-#include "features/master_data/views/master_data_form_dialog.h"
+#include "core/catalogue/providers/catalogue_form.h"
+#include "core/catalogue/views/master_data_form_dialog.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 
 #include "core/forms/form_field_grid.h"
 #include "core/l10n/retranslate.h"

@@ -1,11 +1,10 @@
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 
+#include "core/session/user_rights.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/form_frame.h"
-#include "features/permissions_profile/models/user_auth_profile.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
 
 #include <QDialog>
@@ -16,35 +15,22 @@ namespace master_data {
 
 bool allowed(ProviderContainer& container, const QString& permission)
 {
-    const UserAuthProfile* profile = container.read(userAuthProfileProvider).state().valueOrNull();
-    if (!profile || permission.isEmpty())
-        return false;
-    if (user_auth_profile::texts(*profile, user_auth_profile::kRoles).contains(QStringLiteral("Admin")))
-        return true;
-    return user_auth_profile::texts(*profile, user_auth_profile::kPermissions).contains(permission);
+    return allowedAny(container, QStringList{permission});
 }
 
 bool allowedAny(ProviderContainer& container, const QStringList& permissions)
 {
-    for (const QString& p : permissions)
-        if (allowed(container, p))
-            return true;
-    return false;
+    return container.read(userRightsProvider).holds(container, permissions);
 }
 
 std::optional<QString> profileProblem(ProviderContainer& container, bool* loading)
 {
-    const auto& profile = container.read(userAuthProfileProvider).state();
-    *loading = !profile.hasValue();
-    if (profile.hasError() && !profile.hasValue())
-        return profile.error();
-    return std::nullopt;
+    return container.read(userRightsProvider).problem(container, loading);
 }
 
 void onProfileChange(ProviderContainer& container, QObject* owner, std::function<void()> changed)
 {
-    container.listen<UserAuthProfileNotifier>(userAuthProfileProvider, owner,
-                                              [changed](UserAuthProfileNotifier&) { changed(); });
+    container.read(userRightsProvider).onChange(container, owner, std::move(changed));
 }
 
 QString accessDeniedText(const QWidget* page) { return S::of(page).common_accessDenied(); }

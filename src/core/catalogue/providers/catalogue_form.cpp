@@ -1,4 +1,4 @@
-#include "features/master_data/providers/catalogue_form.h"
+#include "core/catalogue/providers/catalogue_form.h"
 
 #include "core/json/json_fields.h"
 #include "core/logging/logger.h"

@@ -8,8 +8,8 @@
 
 #include "core/widgets/bidi_text.h"
 #include "generated/l10n/s.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
-#include "features/master_data/views/master_data_list_screen.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/master_data_list_screen.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "features/master_data/views/master_data_form_dialog.h"
+#include "core/catalogue/views/master_data_form_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/forms/form_field_grid.h"

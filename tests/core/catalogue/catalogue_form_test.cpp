@@ -1,7 +1,7 @@
 // The form of a catalogue record made of text fields, below its view: what it
 // refuses, the record it sends and how a submission ends.
 
-#include "features/master_data/providers/catalogue_form.h"
+#include "core/catalogue/providers/catalogue_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>

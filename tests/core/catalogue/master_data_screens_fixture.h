@@ -22,7 +22,7 @@
 #include "features/categories/sync/category_sync_steps.h"
 #include "features/categories/views/category_form_screen_desktop.h"
 #include "features/categories/views/category_list_screen_desktop.h"
-#include "features/master_data/views/catalogue_form_dialog.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "core/database/queued_operation_dao.h"
