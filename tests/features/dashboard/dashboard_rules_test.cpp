@@ -208,6 +208,38 @@ TEST(DashboardRules, TableCardsTexts)
     EXPECT_EQ(empty.findChild<QLabel*>("tableCardEmpty")->text(), "No data available in table");
 }
 
+// Arabic figures are written with the interface's own locale, Western digits
+// as in every other list of the program; other languages keep theirs.
+TEST(DashboardRules, FiguresFollowTheInterfaceLocale)
+{
+    const std::unique_ptr<S> ar = lookupS(QLocale(QLocale::Arabic));
+    const QLocale arabic = localeOf(*ar);
+    EXPECT_EQ(arabic.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(compactNumber(1500, arabic), "1.5K");
+    EXPECT_EQ(money(DashboardData{}, arabic).format(1234.5), "1,234.50");
+    const std::unique_ptr<S> fr = lookupS(QLocale(QLocale::French));
+    EXPECT_EQ(localeOf(*fr).decimalPoint(), ",");
+}
+
+// Under the program's font, sized in pixels, the titles still grow (a factor
+// on its point size, which it has not, gave them none).
+TEST(DashboardRules, TitlesGrowUnderPixelSizedFonts)
+{
+    QWidget host;
+    QFont font = host.font();
+    font.setPixelSize(14);
+    host.setFont(font);
+    SalesChartCard chart("Sales Last 30 Days", chartOf({{"Main", {1, 2}}}, {"1", "2"}), "EUR", plainMoney(), "All locations",
+                         false, &host);
+    DashboardDataTableCardDesktop table("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red, {{"Product"}}, {}, 10,
+                                        &host);
+    for (const QWidget* title : {static_cast<QWidget*>(chart.findChild<QLabel*>("chartTitle")),
+                                 table.findChild<QWidget*>("tableCardTitle")}) {
+        ASSERT_TRUE(title);
+        EXPECT_GT(title->font().pixelSize(), 14) << title->objectName().toStdString();
+    }
+}
+
 TEST(DashboardRules, GreetingByTheHour)
 {
     const S& en = english();

@@ -2,6 +2,7 @@
 
 #include "core/theme/glyphs.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/font_scale.h"
 #include "generated/l10n/s.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
@@ -26,7 +27,7 @@ public:
     {
         QFont f = font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.45);
+        f = scaledFont(f, 1.45);
         setFont(f);
         setObjectName(QStringLiteral("statValue"));
         setMinimumWidth(20);
@@ -365,7 +366,7 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     title_->setObjectName(QStringLiteral("statTitle"));
     title_->setMaxLines(1);
     QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 0.85);
+    tf = scaledFont(tf, 0.85);
     tf.setWeight(QFont::DemiBold);
     title_->setFont(tf);
     QPalette titlePalette = title_->palette();
@@ -520,7 +521,7 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
     title_->setMaxLines(1);
     QFont hf = title_->font();
     hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.1);
+    hf = scaledFont(hf, 1.1);
     title_->setFont(hf);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setToolTip(title);

@@ -26,7 +26,8 @@ bool duesSideBySide(int width);
 
 // The money of the answer: its currency's symbol and a blank, 2 decimals.
 MoneyFormat money(const DashboardData& data, const QLocale& locale);
-// The catalogue's language as a locale (its digits, separators and names).
+// The formatting locale of the catalogue's language (its digits, separators
+// and names), the one the whole interface uses.
 QLocale localeOf(const S& s);
 // Whether a widget's palette is the dark theme's (its colours follow it).
 bool darkPalette(const QPalette& palette);

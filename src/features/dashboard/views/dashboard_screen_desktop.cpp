@@ -10,6 +10,7 @@
 #include "core/theme/glyphs.h"
 #include "core/theme/theme_provider.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -162,7 +163,7 @@ QWidget* pushedPage(AppNavigator& navigator, const QString& title, QWidget* chil
     label->setObjectName(QStringLiteral("pushedPageTitle"));
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(label, 1);
@@ -538,7 +539,7 @@ DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWi
     errorTitle_ = new QLabel(errorView_);
     QFont tf = errorTitle_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    tf = scaledFont(tf, 1.4);
     errorTitle_->setFont(tf);
     errorTitle_->setAlignment(Qt::AlignCenter);
     errorMessage_ = new QLabel(errorView_);
@@ -550,7 +551,7 @@ DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWi
     errorDetail_->setWordWrap(true);
     errorDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont df = errorDetail_->font();
-    df.setPointSizeF(df.pointSizeF() * 0.9);
+    df = scaledFont(df, 0.9);
     errorDetail_->setFont(df);
     retry_ = new QPushButton(errorView_);
     retry_->setObjectName(QStringLiteral("dashboardRetry"));
