@@ -27,6 +27,8 @@
 
 namespace {
 constexpr int kChartHeight = 320;
+// Up to two months of days are drawn with a wide line.
+constexpr int kMostWideLinePoints = 62;
 
 // A legend entry: a dot in the series' colour and its label.
 class LegendEntry : public QWidget
@@ -175,8 +177,11 @@ protected:
         // The chart lies at the scene's origin: chart positions are scene positions.
         p->setRenderHint(QPainter::Antialiasing);
         for (const auto& [colour, points] : dots_) {
-            const QPixmap& dot = dotPicture(colour, p->device() ? p->device()->devicePixelRatioF() : 1.0);
-            const double half = kDot / 2.0;
+            // Smaller dots where the points stand close together.
+            const double spacing = points.size() > 1 ? plot.width() / double(points.size() - 1) : plot.width();
+            const int size = spacing >= 8 ? 7 : 4;
+            const QPixmap& dot = dotPicture(colour, size, p->device() ? p->device()->devicePixelRatioF() : 1.0);
+            const double half = size / 2.0;
             for (const QPointF& value : points) {
                 const QPointF at = chart()->mapToPosition(value);
                 p->drawPixmap(QPointF(at.x() - half, at.y() - half), dot);
@@ -210,23 +215,23 @@ protected:
 
 private:
     static constexpr double kGap = 6;
-    static constexpr int kDot = 7;
 
-    const QPixmap& dotPicture(const QColor& colour, double ratio)
+    const QPixmap& dotPicture(const QColor& colour, int size, double ratio)
     {
-        auto it = dotPictures_.find(colour.rgba());
+        const auto key = std::pair(colour.rgba(), size);
+        auto it = dotPictures_.find(key);
         if (it != dotPictures_.end() && it->second.devicePixelRatio() == ratio)
             return it->second;
-        QPixmap dot(QSize(kDot, kDot) * ratio);
+        QPixmap dot(QSize(size, size) * ratio);
         dot.setDevicePixelRatio(ratio);
         dot.fill(Qt::transparent);
         QPainter p(&dot);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
-        p.drawEllipse(QRectF(0, 0, kDot, kDot));
+        p.drawEllipse(QRectF(0, 0, size, size));
         p.end();
-        return dotPictures_[colour.rgba()] = dot;
+        return dotPictures_[key] = dot;
     }
 
     QColor ink_, grid_;
@@ -237,7 +242,7 @@ private:
     QStaticText title_;
     QSizeF titleSize_;
     std::vector<std::pair<QColor, QList<QPointF>>> dots_;
-    std::map<QRgb, QPixmap> dotPictures_;
+    std::map<std::pair<QRgb, int>, QPixmap> dotPictures_;
 };
 } // namespace
 
@@ -410,7 +415,15 @@ void SalesChartCard::buildChart()
             pts.append(QPointF(k, data_.datasets[i].data[k]));
         series->replace(pts);
         const QColor colour = dashboard_rules::seriesColor(i);
-        series->setPen(QPen(colour, 2));
+        // A long run (a year of days) is drawn with the raster engine's
+        // one-pixel fast line, its dots marking it: a wider line is rasterized
+        // segment by segment and cost most of the chart's paint.
+        QPen linePen(colour, 2);
+        if (pts.size() > kMostWideLinePoints) {
+            linePen.setWidth(1);
+            linePen.setCosmetic(true);
+        }
+        series->setPen(linePen);
         dots.emplace_back(colour, std::move(pts));
         chart_->addSeries(series);
         series->attachAxis(valueAxis_);
