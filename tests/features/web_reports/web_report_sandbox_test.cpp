@@ -2,15 +2,24 @@
 // client asks (its query builder and its shared client): each is described,
 // its panels fill, its tables' first pages answer with counts that agree with
 // their rows, and per family one figure follows records made in the test.
-// Each needs its report's right.
+// Each needs its report's right. Screenshots of a summary and of a table over
+// the sandbox's records on request (MORQUENT_SCREENSHOT_DIR).
 
 #include "core/navigation/models/web_report_def.h"
+#include "core/widgets/table_prefs.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/schema/app_schema.h"
+#include "features/web_reports/web_report_screen.h"
+#include "features/web_reports/web_report_summary.h"
+#include "features/web_reports/web_report_table.h"
 #include "features/web_reports/web_report_fetch.h"
 #include "features/web_reports/web_report_query.h"
 #include "features/web_reports/web_report_text.h"
 #include "test_support/await_task.h"
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -252,6 +261,48 @@ TEST_F(WebReportSandboxTest, EachReportAndItsDataNeedTheirRight)
         EXPECT_EQ(rawClient().api("GET", url, {}).status, 403);
     }
     EXPECT_TRUE(rawClient().api("GET", "/web-report", {}).data().toArray().isEmpty());
+}
+
+// The screens over the sandbox's records, as a user of the sandbox sees them.
+class WebReportSandboxScreensTest : public WebReportSandboxTest
+{
+protected:
+    WebReportSandboxScreensTest() { setup_.schema = app_schema::schema(); }
+    void SetUp() override
+    {
+        WebReportSandboxTest::SetUp();
+        TablePrefs::resetForTesting(true);
+        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+    }
+};
+
+TEST_F(WebReportSandboxScreensTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the reports";
+    const std::pair<WebReportDef, const char*> shots[] = {
+        {{"stock", "Stock Report", "/reports/stock-report", {}}, "sandbox_stock_summary"},
+        {{"product_sell", "Product Sell Report", "/reports/product-sell-report", {}}, "sandbox_product_sell_table"},
+    };
+    for (const auto& [def, name] : shots) {
+        WebReportScreen screen(container(), def);
+        screen.resize(1366, 768);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return !screen.isLoading(); }, 8000));
+        ASSERT_FALSE(screen.error()) << screen.error()->toStdString();
+        screen.filtersButton()->setChecked(true);
+        // Since the seeded records, picked as a user picks it.
+        if (auto* start = screen.findChild<QDateEdit*>(QStringLiteral("webReportRangeStart")))
+            start->setDate(QDate(2024, 1, 1));
+        ASSERT_TRUE(waitUntil([&] {
+            if (auto* t = dynamic_cast<WebReportTable*>(screen.currentView()))
+                return t->hasLoaded() && !t->isLoading();
+            auto* s = qobject_cast<WebReportSummary*>(screen.currentView());
+            return s && !s->isLoading();
+        }, 8000));
+        forEachLook([&](const QString& theme, const char* lang) { saveScreenshot(&screen, dir, name, theme, lang); });
+    }
 }
 
 } // namespace

@@ -318,12 +318,20 @@ TEST_F(WebReportScreensTest, EmptyCountsFailuresAndAnOlderAnswerArrivingLast)
         const QString search = queryOf(r, "search[value]");
         QJsonArray rows{QJsonObject{{"date", search}, {"invoice", "x"}, {"total", "1"}}};
         const FakeAnswer a = FakeAnswer::json(QJsonObject{{"recordsFiltered", 1}, {"data", rows}});
-        return search == "old" ? a.later(400) : a;
+        return search == "old" ? a.later(1000) : a;
     };
     table->searchBox()->setText("old");
     ASSERT_TRUE(waitUntil([&] { return table->readsInFlight() == 1; }));
     table->searchBox()->setText("new");
-    ASSERT_TRUE(waitUntil([&] { return table->readsInFlight() == 0; }, 5000));
+    // Both asked and both answered: the newer search's request may start only
+    // after its pause, so no read in flight alone does not say it was answered.
+    const auto asked = [&](const char* search) {
+        for (const auto& s : dataRequests("/r/sales"))
+            if (s.queryValue("search[value]") == QLatin1String(search))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return asked("new") && table->readsInFlight() == 0; }, 8000));
     ASSERT_EQ(table->rows().size(), 1u);
     EXPECT_EQ(table->rows().front().value("date").toString(), QStringLiteral("new"));
     QStringList draws;
