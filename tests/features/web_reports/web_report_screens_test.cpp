@@ -179,6 +179,13 @@ TEST_F(WebReportScreensTest, OpensOnTheSummaryAndKeepsAPickedTableThroughRefresh
     EXPECT_EQ(exported.rows.first(), (QVariantList{"Totals", ""}));
     EXPECT_EQ(exported.rows.at(5), (QVariantList{"Single", ""}));
     EXPECT_EQ(exported.rows.last(), (QVariantList{"Untitled", ""})) << "a card without a title exports no title row";
+    // Two to a line, each line's cards from its top edge, whatever their heights.
+    const QList<QWidget*> shown = summary->cards();
+    ASSERT_EQ(shown.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return shown.at(0)->width() == WebReportSummary::cardWidth(shown.at(0)->parentWidget()->width()); }));
+    EXPECT_GT(shown.at(0)->height(), shown.at(1)->height());
+    EXPECT_EQ(shown.at(0)->y(), shown.at(1)->y());
+    EXPECT_GT(shown.at(2)->y(), shown.at(0)->y() + shown.at(0)->height());
 
     screen->viewButtons().at(1)->click();
     EXPECT_EQ(screen->view(), 0);
