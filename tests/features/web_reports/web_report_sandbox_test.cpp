@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +99,8 @@ protected:
     {
         const QJsonObject sale{{"location_id", 1}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
                                {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
-                                                                   {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
+                                                                   {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"},
+                                                                   {"item_tax", "1.0500"}, {"tax_rate_id", 2}}}},
                                {"payments", QJsonArray{QJsonObject{{"amount", paid}, {"method", "cash"}}}}};
         const auto a = rawClient().api("POST", "/sell", QJsonDocument(QJsonObject{{"sells", QJsonArray{sale}}}).toJson().toStdString());
         EXPECT_EQ(a.status, 200) << a.body;
@@ -195,12 +197,23 @@ TEST_F(WebReportSandboxTest, OneFigurePerFamilyFollowsTheRecordsMadeHere)
     };
     const auto beansGrouped = [&] { return figure(rowsOf("/reports/product-sell-report", "grouped"), "sku", "MH0001", "quantity"); };
 
+    // The output tax of a rate this month, from the HTML report's row of it.
+    const QString rate = serverRow("SELECT name FROM tax_rates WHERE id = 2")->value("name").toString();
+    const auto outputTax = [&] {
+        const QString html = describe(QStringLiteral("/reports/tax-report")).value("html").toString();
+        const QRegularExpression row(QStringLiteral("<tr><td>%1</td><td>([-\\d.]+)</td>").arg(QRegularExpression::escape(rate)));
+        const QRegularExpressionMatch m = row.match(html);
+        EXPECT_TRUE(m.hasMatch()) << html.toStdString();
+        return m.captured(1).toDouble();
+    };
+    const double taxBefore = outputTax();
     const double salesBefore = monthSales(), soldToJamie = jamie("total_sell"), jamieDue = jamie("sell_due"), agedBefore = ageOfJamie(),
                  beansBefore = beansSold(), groupedBefore = beansGrouped();
     const QString invoice = ringSale(10);
     ASSERT_FALSE(invoice.isEmpty());
 
     EXPECT_NEAR(monthSales() - salesBefore, 32.1, 1e-6) << "figures: the monthly report's " << month.toStdString();
+    EXPECT_NEAR(outputTax() - taxBefore, 2.1, 1e-6) << "figures: the tax of the sale's lines";
     EXPECT_NEAR(jamie("total_sell") - soldToJamie, 32.1, 1e-6) << "contacts: the customer's sales";
     EXPECT_NEAR(jamie("sell_due") - jamieDue, 22.1, 1e-6) << "contacts: what is left to pay";
     EXPECT_NEAR(ageOfJamie() - agedBefore, 22.1, 1e-6) << "contacts: due within 30 days";

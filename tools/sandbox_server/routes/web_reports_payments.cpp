@@ -186,7 +186,7 @@ void activityRows(Call& call)
             const long long by = r.value("created_by").toInteger();
             if (user && by != *user)
                 continue;
-            rows.append(QJsonObject{{"date", r.value("date")}, {"subject_type", s.subject}, {"event", "added"},
+            rows.append(QJsonObject{{"date", r.value("date")}, {"subject_type", s.subject}, {"event", "Added"},
                                     {"description", r.value("description")}, {"by", names.count(by) ? names[by] : QString()}});
         }
     }
