@@ -152,7 +152,7 @@ void purchaseSellPurchases(Call& call)
         Where where("pu.business_id = ?", {range.businessId});
         where.days(range, "pu.transaction_date").location(range, "pu.location_id");
         rows = call.ctx.db().rows(
-            "SELECT pu.transaction_date, pu.ref_no, COALESCE(NULLIF(c.supplier_business_name, ''), c.name) AS supplier, "
+            "SELECT pu.transaction_date, pu.ref_no, " + contactNameSql("c") + " AS supplier, "
             "l.name AS location, pu.final_total, pu.final_total - COALESCE((SELECT SUM(amount) FROM purchase_payments p WHERE "
             "p.transaction_id = pu.id), 0) AS payment_due, '/purchases/' || pu.id AS action FROM purchases pu LEFT JOIN contacts c "
             "ON c.id = pu.contact_id LEFT JOIN business_locations l ON l.id = pu.location_id WHERE " + where.sql() + " ORDER BY pu.id",
