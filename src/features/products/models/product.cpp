@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace jsonfields;
 
 namespace {
@@ -68,6 +70,34 @@ std::optional<int> wholeNumber(const QJsonObject& o, const QString& key)
         return ok ? std::optional<int>(int(d)) : std::nullopt;
     }
     fail(key, QStringLiteral("int"), v);
+}
+
+// The product's locations. Every product of a page carries the same few
+// location records in full; each distinct one is read once per thread and
+// its reading reused while the records stay the same.
+QList<BusinessLocation> productLocationsOf(const QJsonObject& o)
+{
+    const QJsonValue v = o.value(QStringLiteral("productLocations"));
+    if (isAbsent(v) || !v.isArray())
+        return listOf<BusinessLocation>(o, QStringLiteral("productLocations"));
+    thread_local QList<std::pair<QJsonObject, BusinessLocation>> read;
+    QList<BusinessLocation> out;
+    for (const QJsonValue& e : v.toArray()) {
+        if (!e.isObject())
+            fail(QStringLiteral("productLocations"), QStringLiteral("Map"), e);
+        const QJsonObject record = e.toObject();
+        const auto known = std::find_if(read.cbegin(), read.cend(), [&](const auto& r) { return r.first == record; });
+        if (known != read.cend()) {
+            out.append(known->second);
+            continue;
+        }
+        BusinessLocation l = BusinessLocation::fromJson(record);
+        if (read.size() >= 8)
+            read.removeFirst();
+        read.append({record, l});
+        out.append(std::move(l));
+    }
+    return out;
 }
 
 } // namespace
@@ -178,7 +208,7 @@ Product Product::fromJson(const QJsonObject& raw)
     p.subCategory = recordOf<Category>(o, QStringLiteral("subCategory"));
     p.productTax = recordOf<TaxRate>(o, QStringLiteral("productTax"));
     p.productVariations = listOf<ProductVariation>(o, QStringLiteral("productVariations"));
-    p.productLocations = listOf<BusinessLocation>(o, QStringLiteral("productLocations"));
+    p.productLocations = productLocationsOf(o);
     if (auto w = recordOf<Warranty>(o, QStringLiteral("warranty")))
         p.warranty = std::make_shared<const Warranty>(std::move(*w));
     p.createdAt = optionalString(o, QStringLiteral("createdAt"));
