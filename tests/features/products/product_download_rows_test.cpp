@@ -5,8 +5,7 @@
 // beside the server's or in place of one).
 #include "features/products/products_test_support.h"
 #include "sandbox_server/routes/products.h"
-
-#include <QFile>
+#include "test_support/golden_file.h"
 
 using namespace producttest;
 
@@ -84,18 +83,8 @@ TEST_F(DownloadRowsTest, TheStoreHoldsTheSameRowsAsBefore)
     await(repository().forceFullProductSync());
     const QString text = first + QStringLiteral("--- after the second download\n") + rows();
 
-    QFile file(QStringLiteral(GOLDEN_DIR "/download_rows.txt"));
-    if (qEnvironmentVariableIsSet("MORQUENT_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList golden = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const QStringList now = text.split(QLatin1Char('\n'));
-    ASSERT_GT(golden.size(), 100);
-    for (qsizetype i = 0; i < std::max(golden.size(), now.size()); ++i)
-        ASSERT_EQ(now.value(i, QStringLiteral("<end>")), golden.value(i, QStringLiteral("<end>"))) << "line " << (i + 1);
+    ASSERT_GT(text.count(QLatin1Char('\n')), 100);
+    expectGoldenFile(QStringLiteral(GOLDEN_DIR "/download_rows.txt"), text);
 }
 
 } // namespace
