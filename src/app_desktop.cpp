@@ -39,7 +39,7 @@
 
 MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), outer_(new QStackedWidget(this)), loadingPage_(new QWidget(outer_)),
-      errorPage_(new QLabel(outer_)), pages_(new QStackedWidget(outer_))
+      pages_(new QStackedWidget(outer_))
 {
     setObjectName(QStringLiteral("appRoot"));
     pages_->setObjectName(QStringLiteral("pages"));
@@ -55,10 +55,10 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     loadingLayout->addStretch();
     loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
     loadingLayout->addStretch();
-    errorPage_->setAlignment(Qt::AlignCenter);
-    errorPage_->setWordWrap(true);
+    // No text until a page has some: a label among the pages, even hidden,
+    // would be measured before the window first shows, which loads the
+    // system's whole font list.
     outer_->addWidget(loadingPage_);
-    outer_->addWidget(errorPage_);
     outer_->addWidget(pages_);
 
     container_.read(appNavigatorProvider).setHost(pages_);
@@ -120,6 +120,12 @@ void MyAppDesktop::applyTheme()
     }
     if (state.hasError() && !state.hasValue()) {
         setWindowTitle(QString());
+        if (!errorPage_) {
+            errorPage_ = new QLabel(outer_);
+            errorPage_->setAlignment(Qt::AlignCenter);
+            errorPage_->setWordWrap(true);
+            outer_->addWidget(errorPage_);
+        }
         errorPage_->setText(QStringLiteral("Failed to load theme: ") + state.error());
         outer_->setCurrentWidget(errorPage_);
         return;

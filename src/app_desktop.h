@@ -33,7 +33,7 @@ private:
     ProviderContainer& container_;
     QStackedWidget* outer_;
     QWidget* loadingPage_;
-    QLabel* errorPage_;
+    QLabel* errorPage_ = nullptr; // made when the theme cannot be read
     QStackedWidget* pages_;
     bool started_ = false;
 };

@@ -63,10 +63,12 @@ namespace l10n {
 class Arg;
 }
 
-// A fixed choice: its value and its text in the catalogue (none: the value as text).
+// A fixed choice: its value and its text in the catalogue (none: `text`, or
+// the value as text).
 struct FormChoice {
     QJsonValue value;
     QString (S::*label)() const = nullptr;
+    QString text = {}; // the same in every language ("Code 128 (C128)")
 };
 
 // Choices read at run time (locations, users, records): value and text.
@@ -94,7 +96,7 @@ struct FormField {
         number,       // one line whose typing is held to `pattern`
         choice,       // one of `choices` (or of `load`)
         multiChoice,  // several, with a search box
-        date,         // "yyyy-MM-dd", null when cleared
+        date,         // "yyyy-MM-dd", null when cleared (or never picked)
         time,         // "HH:mm"
         toggle,       // the switch: true or false
         toggles,      // a row of buttons, one per choice: the codes switched on, in the order they were
@@ -118,6 +120,8 @@ struct FormField {
     std::function<bool(const QJsonObject& values)> shownWhen = {};
     // time: may be left unset (null, drawn blank); `display` is the picker's
     // format ("hh:mm AP" for a 12-hour clock), "HH:mm" when empty.
+    // date: with a `display` ("yyyy-MM-dd"), the labelled button that shows
+    // the day so and opens a calendar; without, a date box.
     bool optional = false;
     QString display = {};
     // toggle: the fields emptied when it is switched off.
@@ -139,6 +143,15 @@ struct FormField {
     QString (S::*unitPlaceholder)() const = nullptr;
     // parentChoice: where its items come from.
     FormLiveChoices live = {};
+    // A line under the input that reads the form's values (what a typed
+    // number means); none: no line.
+    std::function<QString(ProviderContainer&, const S&, const QJsonObject& values)> help = {};
+    // A rule across the form above the field: what follows belongs together.
+    bool ruleAbove = false;
+    // The placeholder when it is the same in every language ("0.00"); `placeholder` comes first.
+    QString placeholderText = {};
+    // The label ends in "*": a field the form cannot do without.
+    bool starred = false;
 };
 
 namespace form_fields {

@@ -1,6 +1,7 @@
 #include "core/forms/form_field_grid.h"
 
 #include "core/logging/logger.h"
+#include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/progress_ring.h"
 #include "generated/l10n/s.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -127,6 +129,7 @@ struct FormFieldGrid::Input {
     QLineEdit* search = nullptr;
     QListWidget* list = nullptr;
     QDateEdit* date = nullptr;
+    CustomDatePicker* picker = nullptr; // a date with a `display`
     QTimeEdit* time = nullptr;
     bool timeUnset = false; // an optional time not picked: drawn blank, read as null
     bool settingTime = false;
@@ -141,6 +144,7 @@ struct FormFieldGrid::Input {
     QLabel* liveProblem = nullptr;
     // A value the choices do not hold, given back unless another is chosen.
     QJsonValue kept;
+    QLabel* help = nullptr; // the line under the input that reads the values
 };
 
 FormFieldGrid::FormFieldGrid(ProviderContainer& container, std::vector<FormField> fields, QWidget* parent, Spacing spacing)
@@ -158,7 +162,7 @@ void FormFieldGrid::build(Spacing spacing)
 {
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(12);
+    grid_->setHorizontalSpacing(spacing.column);
     grid_->setVerticalSpacing(spacing.row);
     int row = 0;
     int col = 0;
@@ -172,6 +176,11 @@ void FormFieldGrid::build(Spacing spacing)
         cellLayout->setContentsMargins(0, 0, 0, spacing.underCell);
         cellLayout->setSpacing(4);
         in->cell = cell;
+        if (field.ruleAbove) {
+            auto* rule = new QFrame(cell);
+            rule->setFrameShape(QFrame::HLine);
+            cellLayout->addWidget(rule);
+        }
         const auto validator = [this, in](const QString&) { return failureOf(*in, values()); };
         const bool boxed = field.kind == FormField::Kind::text || field.kind == FormField::Kind::number
                            || field.kind == FormField::Kind::multiline || field.kind == FormField::Kind::duration;
@@ -190,6 +199,12 @@ void FormFieldGrid::build(Spacing spacing)
             if (in->line && field.obscure)
                 in->line->setEchoMode(QLineEdit::Password);
             connect(in->box, &CustomTextFormBox::textChanged, this, [this, in] { fieldChanged(*in); });
+        } else if (field.kind == FormField::Kind::date && !field.display.isEmpty()) {
+            // The picker carries its caption, as a text box does.
+            in->picker = new CustomDatePicker(QString(), QDateTime(), field.display,
+                                              QDateTime(kFormNoDate, QTime(0, 0)), cell);
+            in->label = in->picker->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly);
+            connect(in->picker, &CustomDatePicker::changed, this, [this, in] { fieldChanged(*in); });
         } else {
             in->label = new QLabel(cell);
             in->label->setObjectName(QStringLiteral("fieldLabel"));
@@ -262,6 +277,10 @@ void FormFieldGrid::build(Spacing spacing)
             break;
         }
         case FormField::Kind::date:
+            if (in->picker) {
+                in->widget = in->picker;
+                break;
+            }
             in->date = new QDateEdit(cell);
             in->date->setCalendarPopup(true);
             in->date->setMinimumDate(kFormNoDate);
@@ -337,6 +356,12 @@ void FormFieldGrid::build(Spacing spacing)
                 error->setProperty("severity", QVariant());
                 error->setProperty("role", QStringLiteral("error"));
             }
+        if (field.help) {
+            in->help = new QLabel(cell);
+            in->help->setWordWrap(true);
+            in->help->setProperty("role", "caption");
+            cellLayout->addWidget(in->help);
+        }
         if (field.loadFailed) {
             in->failed = new QLabel(cell);
             in->failed->setObjectName(QStringLiteral("loadFailed"));
@@ -437,6 +462,18 @@ void FormFieldGrid::loadChoices()
     }
 }
 
+void FormFieldGrid::setChoices(const QString& key, FormChoiceItems items)
+{
+    Input* in = find(key);
+    if (!in || !in->combo)
+        return;
+    const QJsonValue current = valueOf(*in);
+    in->loaded = std::move(items);
+    in->hasLoaded = true;
+    fillChoices(*in);
+    setValueOf(*in, current);
+}
+
 void FormFieldGrid::showLive(Input& in)
 {
     const FormChoiceState state = in.field.live.read(container_, S::of(this));
@@ -455,6 +492,7 @@ void FormFieldGrid::showLive(Input& in)
     fillChoices(in);
     setValueOf(in, current);
     in.liveSlot->setCurrentIndex(kLiveChoice);
+    refreshHelp();
 }
 
 void FormFieldGrid::fillChoices(Input& in)
@@ -467,7 +505,7 @@ void FormFieldGrid::fillChoices(Input& in)
         unit = in.combo->currentIndex() < 0 ? in.kept : QJsonValue::fromVariant(in.combo->currentData());
     FormChoiceItems items;
     for (const FormChoice& c : in.field.choices)
-        items.emplace_back(c.value, c.label ? (s.*c.label)() : c.value.toVariant().toString());
+        items.emplace_back(c.value, c.label ? (s.*c.label)() : !c.text.isEmpty() ? c.text : c.value.toVariant().toString());
     items.insert(items.end(), in.loaded.begin(), in.loaded.end());
     if (in.combo) {
         const QSignalBlocker block(in.combo);
@@ -495,9 +533,9 @@ void FormFieldGrid::retranslate()
     for (const auto& owned : inputs_) {
         Input& in = *owned;
         const FormField& f = in.field;
-        const QString label = f.label ? (s.*f.label)() : QString();
+        const QString label = (f.label ? (s.*f.label)() : QString()) + (f.starred ? QStringLiteral("*") : QString());
         in.label->setText(label);
-        const QString placeholder = f.placeholder ? (s.*f.placeholder)() : QString();
+        const QString placeholder = f.placeholder ? (s.*f.placeholder)() : f.placeholderText;
         if (in.line)
             in.line->setPlaceholderText(placeholder);
         if (in.multi)
@@ -535,6 +573,7 @@ void FormFieldGrid::retranslate()
                 in.error->setText(failure.value_or(QString()));
         }
     }
+    refreshHelp();
 }
 
 void FormFieldGrid::changeEvent(QEvent* event)
@@ -570,6 +609,9 @@ QJsonValue FormFieldGrid::valueOf(const Input& in) const
         return picked;
     }
     case FormField::Kind::date:
+        if (in.picker)
+            return in.picker->value().isValid() ? QJsonValue(in.picker->value().date().toString(QStringLiteral("yyyy-MM-dd")))
+                                                : QJsonValue();
         return in.date->date() == kFormNoDate ? QJsonValue() : QJsonValue(in.date->date().toString(QStringLiteral("yyyy-MM-dd")));
     case FormField::Kind::time:
         if (in.timeUnset)
@@ -606,6 +648,7 @@ void FormFieldGrid::setValues(const QJsonObject& values)
         if (in->field.kind == FormField::Kind::duration)
             setValue(in->field.unitKey, values.value(in->field.unitKey));
     }
+    refreshHelp();
 }
 
 void FormFieldGrid::setValue(const QString& key, const QJsonValue& given)
@@ -656,7 +699,10 @@ void FormFieldGrid::setValueOf(Input& in, const QJsonValue& given)
     }
     case FormField::Kind::date: {
         const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        in.date->setDate(day.isValid() ? day : kFormNoDate);
+        if (in.picker)
+            in.picker->setValue(day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime());
+        else
+            in.date->setDate(day.isValid() ? day : kFormNoDate);
         break;
     }
     case FormField::Kind::time: {
@@ -726,7 +772,16 @@ void FormFieldGrid::fieldChanged(const Input& in)
         for (const QString& key : in.field.clearsWhenOff)
             setValue(key, QJsonValue());
     refreshShown();
+    refreshHelp();
     Q_EMIT valueChanged(in.field.key);
+}
+
+void FormFieldGrid::refreshHelp()
+{
+    const QJsonObject current = values();
+    for (const auto& in : inputs_)
+        if (in->help)
+            in->help->setText(in->field.help(container_, S::of(this), current));
 }
 
 void FormFieldGrid::refreshShown()

@@ -25,6 +25,7 @@ struct FormGridSpacing {
     int underCell = 6; // under each cell
     // The messages under the fields drawn as red text instead of the catalogue's tinted bar.
     bool plainErrors = false;
+    int column = 12; // between the two halves of a row
 };
 
 class FormFieldGrid : public QWidget
@@ -61,6 +62,9 @@ public:
     // `live` ones. Call once the values are set: a value given before its
     // choices came is kept and chosen when they do.
     void loadChoices();
+    // The choices of a `choice` field that its form reads itself (a list that
+    // changes while the form is open), after its fixed ones; the value stays.
+    void setChoices(const QString& key, FormChoiceItems items);
     // Inputs read-only (text) or disabled (the rest) while a save runs.
     void setSaving(bool saving);
     // Runs each shown field's rules and shows their messages under them;
@@ -87,6 +91,7 @@ private:
     void showLive(Input& input);
     std::optional<QString> failureOf(const Input& input, const QJsonObject& values) const;
     void refreshShown();
+    void refreshHelp();
     void fieldChanged(const Input& input);
     Input* find(const QString& key) const;
 

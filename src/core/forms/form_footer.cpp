@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // Whether `w` sits in the error bar at a form's top: its close button is no field.
@@ -21,10 +23,11 @@ bool inFormErrorBar(const QWidget* w, const QWidget* dialog)
 
 } // namespace
 
-FormFooter::FormFooter(QDialog* dialog, QBoxLayout* column, Look look)
+FormFooter::FormFooter(QWidget* dialog, QBoxLayout* column, Look look)
     : QObject(dialog), dialog_(dialog), selectFirst_(look.selectFirst)
 {
     auto* row = new QHBoxLayout();
+    row_ = row;
     if (look.gap >= 0)
         row->setSpacing(look.gap);
     row->addStretch(1);
@@ -47,13 +50,22 @@ FormFooter::FormFooter(QDialog* dialog, QBoxLayout* column, Look look)
     row->addWidget(submit_);
     column->addLayout(row);
 
-    connect(cancel_, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &FormFooter::cancelPressed);
+    if (auto* asDialog = qobject_cast<QDialog*>(dialog))
+        connect(cancel_, &QPushButton::clicked, asDialog, &QDialog::reject);
     connect(submit_, &QPushButton::clicked, this, [this] {
         if (QWidget* focused = dialog_->focusWidget())
             focused->clearFocus();
         Q_EMIT submitPressed();
     });
     dialog->installEventFilter(this);
+}
+
+void FormFooter::addButton(QPushButton* button)
+{
+    button->setAutoDefault(false);
+    row_->insertWidget(0, button);
+    extras_.push_back(button);
 }
 
 void FormFooter::setTexts(const QString& cancel, const QString& submit)
@@ -95,7 +107,7 @@ void FormFooter::placeFocus()
     QWidget* firstField = nullptr;
     for (QWidget* w = dialog_->nextInFocusChain(); w && w != dialog_; w = w->nextInFocusChain()) {
         if (w == cancel_ || w == submit_ || !(w->focusPolicy() & Qt::TabFocus) || !dialog_->isAncestorOf(w)
-            || inFormErrorBar(w, dialog_))
+            || inFormErrorBar(w, dialog_) || std::find(extras_.begin(), extras_.end(), w) != extras_.end())
             continue;
         lastField = w;
         if (!firstField && w->isVisibleTo(dialog_) && w->isEnabled())

@@ -1,7 +1,8 @@
 #pragma once
 
 // The footer of a form dialog: Cancel and the primary button, right-aligned
-// in a row at the end of the dialog's column. Cancel rejects the dialog; the
+// in a row at the end of the dialog's column. Cancel rejects the dialog (a
+// form that is a widget inside a dialog or a page says cancelPressed()); the
 // primary button takes the focus away (which closes the on-screen keyboard)
 // and then says submitPressed(). While busy both are off and a progress ring
 // stands in place of the primary button's label. Enter presses the primary
@@ -14,9 +15,14 @@
 //   connect(footer_, &FormFooter::submitPressed, this, [this] { save(); });
 //   footer_->setTexts(s.common_cancel(), s.common_save());
 //   footer_->setBusy(true); ... footer_->setBusy(false);
+//
+// A dialog with a button of its own in the footer (Print) hands it to
+// addButton(): it stands at the row's start and keeps its own state.
 
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 class ProgressRing;
 class QBoxLayout;
@@ -35,8 +41,9 @@ public:
         int gap = -1; // between the two buttons; the style's own when negative
     };
 
-    FormFooter(QDialog* dialog, QBoxLayout* column, Look look);
-    FormFooter(QDialog* dialog, QBoxLayout* column) : FormFooter(dialog, column, Look{}) {}
+    // `form`: the dialog, or the widget that holds the form's fields.
+    FormFooter(QWidget* form, QBoxLayout* column, Look look);
+    FormFooter(QWidget* form, QBoxLayout* column) : FormFooter(form, column, Look{}) {}
 
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* submitButton() const { return submit_; }
@@ -50,9 +57,13 @@ public:
     bool busy() const { return busy_; }
     // The focus goes to `widget` on the first show instead of the first field.
     void setFirstFocus(QWidget* widget) { firstFocus_ = widget; }
+    // Puts `button` at the row's start, before the stretch; it never takes the first focus.
+    void addButton(QPushButton* button);
 
 Q_SIGNALS:
     void submitPressed();
+    // Cancel was pressed (a dialog is also rejected).
+    void cancelPressed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +71,9 @@ protected:
 private:
     void placeFocus();
 
-    QDialog* dialog_;
+    QWidget* dialog_;
+    QBoxLayout* row_ = nullptr;
+    std::vector<QPushButton*> extras_;
     QPushButton* cancel_ = nullptr;
     QPushButton* submit_ = nullptr;
     ProgressRing* ring_ = nullptr;

@@ -48,27 +48,48 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
     EXPECT_TRUE(cells.contains("1 Dozen = 12.0 Pc(s)")) << cells.join('|').toStdString();
 
     screen->navigateToForm(std::nullopt);
-    QPointer<UnitFormScreenDesktop> form = screen->findChild<UnitFormScreenDesktop*>();
+    QPointer<CatalogueFormDialog> form = screen->findChild<CatalogueFormDialog*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
-    QTest::keyClicks(form->actualNameBox()->lineEdit(), "Half");
-    QTest::keyClicks(form->shortNameBox()->lineEdit(), "hf");
-    form->defineBaseBox()->setChecked(true);
-    ASSERT_TRUE(waitUntil([&] { return form->baseUnitBox()->count() > 0; }));
-    const int pieces = form->baseUnitBox()->findText("Pieces (Pc(s))");
+    QTest::keyClicks(form->box(0)->lineEdit(), "Half");
+    QTest::keyClicks(form->box(1)->lineEdit(), "hf");
+    auto* define = qobject_cast<QCheckBox*>(form->fields()->input("define_base_unit"));
+    auto* base = qobject_cast<QComboBox*>(form->fields()->input("base_unit_id"));
+    CustomTextFormBox* multiplier = form->fields()->textBox("base_unit_multiplier");
+    ASSERT_TRUE(define && base && multiplier);
+    QLabel* help = nullptr;
+    for (QLabel* label : form->fields()->cell("base_unit_multiplier")->findChildren<QLabel*>())
+        if (label->property("role").toString() == "caption")
+            help = label;
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(multiplier->isVisibleTo(form));
+    define->setChecked(true);
+    ASSERT_TRUE(waitUntil([&] { return base->count() > 0; }));
+    EXPECT_EQ(help->text(), "Enter the multiplier to see the relationship.");
+    // Typing keeps to a number: signs and letters do not land.
+    QTest::keyClicks(multiplier->lineEdit(), "-1.5x");
+    EXPECT_EQ(multiplier->text(), "1.5");
+    // Without a base unit the form says what it lacks and sends nothing.
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form->errorText().isEmpty(); }));
+    EXPECT_EQ(form->errorText(), "Please select a base unit and enter a conversion factor.");
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    const int pieces = base->findText("Pieces (Pc(s))");
     ASSERT_GE(pieces, 0);
-    form->baseUnitBox()->setCurrentIndex(pieces);
-    emit form->baseUnitBox()->activated(pieces);
-    for (const char* refused : {"0", "-2", "x"}) {
-        form->multiplierBox()->setText(QString::fromLatin1(refused));
+    base->setCurrentIndex(pieces);
+    const std::pair<const char*, const char*> refused[] = {{"", "Conversion factor is required."},
+                                                           {"0", "Please enter a valid number greater than zero."},
+                                                           {"-2", "Please enter a valid number greater than zero."},
+                                                           {"x", "Please enter a valid number greater than zero."}};
+    for (const auto& [text, message] : refused) {
+        multiplier->setText(QString::fromLatin1(text));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !form->errorText().isEmpty(); })) << refused;
-        EXPECT_EQ(form->multiplierBox()->errorText(), "Please enter a valid number greater than zero.") << refused;
-        EXPECT_EQ(form->errorText(), "Please correct the errors in the form.");
+        ASSERT_TRUE(waitUntil([&] { return form->errorText() == "Please correct the errors in the form."; })) << text;
+        EXPECT_EQ(multiplier->errorText(), message) << text;
         EXPECT_NE(form->result(), QDialog::Accepted);
     }
-    form->multiplierBox()->setText("0.5");
-    EXPECT_EQ(form->helpLabel()->text(), "Meaning: 1 hf = 0.5 Pc(s)");
+    multiplier->setText("0.5");
+    EXPECT_EQ(help->text(), "Meaning: 1 hf = 0.5 Pc(s)");
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         for (const Unit& u : screen->table()->rows())
@@ -195,11 +216,14 @@ TEST_F(MasterDataScreensTest, Screenshots)
     forEachLook([&](const QString& theme, const char* lang) {
         auto categories = open<CategoryListScreenDesktop>();
         shoot(categories.get(), "categories", theme, lang);
-        const CategoryListRow green = categories->table()->rows()[4];
-        CategoryFormScreenDesktop category(container(), green.category);
-        category.show();
-        waitUntil([&] { return category.parentBox()->currentIndex() >= 0; });
-        shoot(&category, "category_form", theme, lang);
+        categories->navigateToForm(categories->table()->rows()[4]);
+        QPointer<CatalogueFormDialog> category = categories->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(category && waitUntil([&] { return category->isVisible(); }));
+        auto* parent = qobject_cast<QComboBox*>(category->fields()->input("parent_id"));
+        waitUntil([&] { return parent->currentIndex() >= 0; });
+        shoot(category, "category_form", theme, lang);
+        category->reject();
+        delete category;
 
         auto units = open<UnitListScreenDesktop>();
         shoot(units.get(), "units", theme, lang);
@@ -207,10 +231,14 @@ TEST_F(MasterDataScreensTest, Screenshots)
         for (const Unit& u : units->table()->rows())
             if (u.actualName == "Dozen")
                 dozen = u;
-        UnitFormScreenDesktop unit(container(), dozen);
-        unit.show();
-        waitUntil([&] { return unit.baseUnitBox()->currentIndex() >= 0; });
-        shoot(&unit, "unit_form", theme, lang);
+        units->navigateToForm(dozen);
+        QPointer<CatalogueFormDialog> unit = units->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(unit && waitUntil([&] { return unit->isVisible(); }));
+        auto* base = qobject_cast<QComboBox*>(unit->fields()->input("base_unit_id"));
+        waitUntil([&] { return base->currentIndex() >= 0; });
+        shoot(unit, "unit_form", theme, lang);
+        unit->reject();
+        delete unit;
 
         auto brands = open<BrandListScreenDesktop>();
         shoot(brands.get(), "brands", theme, lang);

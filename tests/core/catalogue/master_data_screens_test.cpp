@@ -86,8 +86,8 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
 // buttons, made before the fields, would otherwise lead the tab order with).
 TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
 {
-    checkFirstFocus<CategoryListScreenDesktop>(&CategoryFormScreenDesktop::nameBox);
-    checkFirstFocus<UnitListScreenDesktop>(&UnitFormScreenDesktop::actualNameBox);
+    checkFirstFocusOf<CategoryListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<UnitListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<BrandListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
@@ -102,7 +102,7 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
     setConnected(false);
     ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
     CategoryRepository& repository = container().read(categoryRepositoryProvider);
-    const Category parent = awaitTask(repository.create(CategoryForm::dataMap({"Walk Top", "", "", false, std::nullopt})));
+    const Category parent = awaitTask(repository.create(CategoryListScreenDesktop::record({{"name", "Walk Top"}, {"add_as_sub_cat", false}})));
     ASSERT_EQ(parent.id, 0);
     ASSERT_EQ(replayQueue(QStringLiteral("Category")), 1);
     const std::optional<QJsonObject> sent = serverRow("SELECT id FROM categories WHERE name = 'Walk Top'");
@@ -110,7 +110,8 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
     const qint64 serverId = sent->value("id").toInteger();
 
     // The parent as the form's list still has it: no server id.
-    const Category child = awaitTask(repository.create(CategoryForm::dataMap({"Walk Child", "", "", true, parent})));
+    const Category child = awaitTask(repository.create(CategoryListScreenDesktop::record(
+        {{"name", "Walk Child"}, {"add_as_sub_cat", true}, {"parent_id", CategoryRepository::keyOf(parent)}})));
     EXPECT_EQ(child.parentId, serverId);
     const QList<Category> tree = awaitTask(repository.getTaxonomies(QStringLiteral("product")));
     const auto top = std::find_if(tree.begin(), tree.end(), [](const Category& c) { return c.name == "Walk Top"; });
@@ -136,11 +137,14 @@ TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
     const CategoryListRow green = screen->table()->rows().front();
     EXPECT_EQ(green.depth, 2);
     screen->navigateToForm(green);
-    auto* form = screen->findChild<CategoryFormScreenDesktop*>();
+    auto* form = screen->findChild<CatalogueFormDialog*>();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return form->parentBox()->currentIndex() >= 0; }));
-    EXPECT_TRUE(form->subCategoryBox()->isChecked());
-    EXPECT_EQ(form->parentBox()->currentText(), "Tea (TEA)");
+    auto* parent = qobject_cast<QComboBox*>(form->fields()->input("parent_id"));
+    auto* sub = qobject_cast<QCheckBox*>(form->fields()->input("add_as_sub_cat"));
+    ASSERT_TRUE(parent && sub);
+    ASSERT_TRUE(waitUntil([&] { return parent->currentIndex() >= 0; }));
+    EXPECT_TRUE(sub->isChecked());
+    EXPECT_EQ(parent->currentText(), "Tea (TEA)");
     form->reject();
 
     screen->deleteItem(green);

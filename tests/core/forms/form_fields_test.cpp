@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +224,60 @@ TEST(FormFooterTest, TheFirstFieldHasTheFocusEnterSavesEscapeCancelsButNotWhileB
     QTest::keyClick(first, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// A form that is a widget inside a dialog (or a page): Cancel is said, not a
+// rejection of the dialog around it; Escape is still held while busy; a
+// button of the form's own stands first in the row and never has the first focus.
+TEST(FormFooterTest, AFormInsideADialogSaysCancelAndTakesAButtonOfItsOwn)
+{
+    QDialog dialog;
+    auto* outer = new QVBoxLayout(&dialog);
+    auto* form = new QWidget(&dialog);
+    outer->addWidget(form);
+    auto* column = new QVBoxLayout(form);
+    auto* print = new QPushButton("Print", form);
+    auto* footer = new FormFooter(form, column);
+    auto* field = new QLineEdit(form);
+    column->insertWidget(0, field);
+    footer->addButton(print);
+    QSignalSpy cancelled(footer, &FormFooter::cancelPressed);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(dialog.focusWidget(), field) << "the form's own button is no field";
+    auto* row = qobject_cast<QHBoxLayout*>(column->itemAt(column->count() - 1)->layout());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->itemAt(0)->widget(), print);
+    EXPECT_FALSE(print->autoDefault()) << "Enter stays with the primary button";
+
+    QTest::mouseClick(footer->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(dialog.isVisible()) << "the form's owner decides";
+
+    footer->setBusy(true);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    footer->setBusy(false);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// A date with a display format is the calendar button: it reads back the day
+// given (or null), and a placeholder that is the same in every language stands.
+TEST(FormFieldGridTest, ADatePickerReadsBackItsDayAndAFixedPlaceholderStands)
+{
+    ProviderContainer container;
+    FormFieldGrid grid(container, {{.kind = Kind::date, .key = "born", .display = "yyyy-MM-dd"},
+                                   {.kind = Kind::text, .key = "balance", .placeholderText = "0.00"}});
+    EXPECT_EQ(grid.value("born"), QJsonValue());
+    grid.setValue("born", "1990-03-05T00:00:00");
+    EXPECT_EQ(grid.value("born"), QJsonValue("1990-03-05"));
+    EXPECT_NE(grid.input("born")->findChild<QLabel*>("dateText")->text().indexOf("1990-03-05"), -1);
+    grid.setValue("born", QJsonValue());
+    EXPECT_EQ(grid.value("born"), QJsonValue());
+    EXPECT_EQ(grid.textBox("balance")->lineEdit()->placeholderText(), "0.00");
+    grid.retranslate();
+    EXPECT_EQ(grid.textBox("balance")->lineEdit()->placeholderText(), "0.00");
 }
 
 } // namespace

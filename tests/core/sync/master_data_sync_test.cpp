@@ -17,17 +17,17 @@
 #include "core/catalogue/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
-#include "features/categories/providers/category_form.h"
+#include "features/categories/views/category_list_screen_desktop.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/service/category_service.h"
 #include "features/categories/sync/category_sync_handler.h"
 #include "features/schema/app_schema.h"
-#include "features/units/providers/unit_form.h"
+#include "features/units/views/unit_list_screen_desktop.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 #include "features/units/service/unit_service.h"
-#include "features/warranties/providers/warranty_form.h"
+#include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "test_support/sandbox_fixture.h"
@@ -136,18 +136,15 @@ protected:
     {
         switch (e.kind) {
         case Kind::category: {
-            CategoryForm form(*categories_, std::nullopt);
-            CategoryFormValues v;
-            v.name = name;
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+            CatalogueForm form = categoryForm(std::nullopt);
+            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record({{"name", name}, {"add_as_sub_cat", false}}), false)),
+                      FormSubmitResult::saved);
             break;
         }
         case Kind::unit: {
-            UnitForm form(*units_, std::nullopt);
-            UnitFormValues v;
-            v.actualName = name;
-            v.shortName = QStringLiteral("u");
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+            CatalogueForm form = unitForm(std::nullopt);
+            const QJsonObject values{{"actual_name", name}, {"short_name", "u"}, {"allow_decimal", false}, {"define_base_unit", false}};
+            EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(values), false)), FormSubmitResult::saved);
             break;
         }
         case Kind::brand: {
@@ -157,7 +154,8 @@ protected:
         }
         case Kind::warranty: {
             CatalogueForm form = warrantyForm(std::nullopt);
-            const QJsonObject record = WarrantyForm::dataMap({name, QString(), QStringLiteral("6"), DurationType::months});
+            const QJsonObject record = WarrantyListScreenDesktop::record(
+                {{"name", name}, {"description", ""}, {"duration", "6"}, {"duration_type", "months"}});
             EXPECT_EQ(awaitTask(form.submitRecord(record, false)), FormSubmitResult::saved);
             break;
         }
@@ -171,18 +169,20 @@ protected:
         switch (e.kind) {
         case Kind::category: {
             const Category c = categoryOf(localId);
-            CategoryForm form(*categories_, c);
-            CategoryFormValues v = CategoryForm::initialValues(c);
-            v.name = name;
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            CatalogueForm form = categoryForm(c);
+            QJsonObject v = CategoryListScreenDesktop::formValues(c);
+            v.insert("name", name);
+            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+                << form.error().detail.toStdString();
             break;
         }
         case Kind::unit: {
             const Unit u = unitOf(localId);
-            UnitForm form(*units_, u);
-            UnitFormValues v = UnitForm::initialValues(u);
-            v.actualName = name;
-            EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved) << form.error().detail.toStdString();
+            CatalogueForm form = unitForm(u);
+            QJsonObject v = UnitListScreenDesktop::formValues(u);
+            v.insert("actual_name", name);
+            EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+                << form.error().detail.toStdString();
             break;
         }
         case Kind::brand: {
@@ -195,9 +195,9 @@ protected:
         case Kind::warranty: {
             const Warranty w = warrantyOf(localId);
             CatalogueForm form = warrantyForm(w);
-            WarrantyFormValues v = WarrantyForm::initialValues(w);
-            v.name = name;
-            EXPECT_EQ(awaitTask(form.submitRecord(WarrantyForm::dataMap(v), false)), FormSubmitResult::saved)
+            QJsonObject v = WarrantyListScreenDesktop::formValues(w);
+            v.insert("name", name);
+            EXPECT_EQ(awaitTask(form.submitRecord(WarrantyListScreenDesktop::record(v), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -350,6 +350,22 @@ protected:
                              });
     }
 
+    // The category and unit lists' forms: the record their declarations send.
+    CatalogueForm categoryForm(std::optional<Category> category)
+    {
+        CategoryRepository* repository = categories_.get();
+        return CatalogueForm(QStringLiteral("Category"), {}, category.has_value(), [repository, category](QJsonObject data) {
+            return catalogue::saveRecord<CategoryRepository, Category>(repository, category, std::move(data));
+        });
+    }
+    CatalogueForm unitForm(std::optional<Unit> unit)
+    {
+        UnitRepository* repository = units_.get();
+        return CatalogueForm(QStringLiteral("Unit"), {}, unit.has_value(), [repository, unit](QJsonObject data) {
+            return catalogue::saveRecord<UnitRepository, Unit>(repository, unit, std::move(data));
+        });
+    }
+
     // The warranty list's form: the record its declaration sends.
     CatalogueForm warrantyForm(std::optional<Warranty> warranty)
     {
@@ -488,13 +504,10 @@ TEST_F(MasterDataSyncTest, ACreateWhoseAnswerWasLostIsBookedOnce)
     const Entity& category = kEntities[0];
     const qint64 parentId = create(category, QStringLiteral("Lost parent"));
     ASSERT_EQ(replay(category), 1);
-    CategoryForm form(*categories_, std::nullopt);
-    CategoryFormValues v;
-    v.name = QStringLiteral("Lost child");
-    v.addAsSubCategory = true;
-    v.parent = categoryOf(parentId);
+    CatalogueForm form = categoryForm(std::nullopt);
+    const QJsonObject child{{"name", "Lost child"}, {"add_as_sub_cat", true}, {"parent_id", CategoryRepository::keyOf(categoryOf(parentId))}};
     goOffline();
-    ASSERT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+    ASSERT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(child), false)), FormSubmitResult::saved);
     goOnline();
     const qint64 childId = localIdOf(category, QStringLiteral("Lost child"));
     loseAnswer(category, childId);
@@ -570,15 +583,12 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
 {
     // A ticked box without a parent saves nothing.
     {
-        CategoryForm form(*categories_, std::nullopt);
-        CategoryFormValues v;
-        v.name = QStringLiteral("Orphan");
-        v.addAsSubCategory = true;
-        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused);
+        const QJsonObject orphan{{"name", "Orphan"}, {"add_as_sub_cat", true}, {"parent_id", QJsonValue()}};
+        ASSERT_FALSE(CategoryListScreenDesktop::complete(orphan));
+        CatalogueForm form = categoryForm(std::nullopt);
+        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(orphan), FormError{FormError::Kind::incomplete, {}})),
+                  FormSubmitResult::refused);
         EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
-        v.name = QStringLiteral("  ");
-        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused);
-        EXPECT_EQ(form.error().kind, FormError::Kind::invalidFields);
     }
     const Entity& category = kEntities[0];
     EXPECT_TRUE(openOperations(category).isEmpty());
@@ -587,17 +597,15 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
     const qint64 parentId = create(category, QStringLiteral("Seasonal"));
     EXPECT_EQ(categoryOf(parentId).id, 0) << "no server id yet";
     {
-        CategoryForm form(*categories_, std::nullopt);
-        CategoryFormValues v;
-        v.name = QStringLiteral("Winter blends");
-        v.addAsSubCategory = true;
+        CatalogueForm form = categoryForm(std::nullopt);
+        QJsonObject v{{"name", "Winter blends"}, {"add_as_sub_cat", true}};
         // Chosen from the parents the form offers, as its picker does.
         const QList<Category> flat = CategoryRepository::flatten(awaitTask(categories_->getTaxonomies(QStringLiteral("product"))));
-        for (const Category& c : CategoryForm::parentCandidates(flat, std::nullopt))
-            if (c.localId == parentId)
-                v.parent = c;
-        ASSERT_TRUE(v.parent);
-        EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+        for (const auto& [value, text] : CategoryListScreenDesktop::parentChoices(flat, std::nullopt))
+            if (text.trimmed() == QStringLiteral("Seasonal"))
+                v.insert("parent_id", value);
+        ASSERT_TRUE(CategoryListScreenDesktop::complete(v));
+        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved);
     }
     const qint64 childId = localIdOf(category, QStringLiteral("Winter blends"));
     // Listed under its parent already.
@@ -635,18 +643,16 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
             pieces = u;
     ASSERT_TRUE(pieces && pieces->id);
 
-    UnitForm form(*units_, std::nullopt);
-    UnitFormValues v;
-    v.actualName = QStringLiteral("Crate");
-    v.shortName = QStringLiteral("cr");
-    v.defineBaseUnit = true;
-    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused) << "no multiplier";
-    EXPECT_EQ(form.error().kind, FormError::Kind::invalidFields);
-    v.multiplier = QStringLiteral("24");
-    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::refused) << "no base unit";
-    EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
-    v.baseUnit = pieces;
-    EXPECT_EQ(awaitTask(form.submit(v)), FormSubmitResult::saved);
+    CatalogueForm form = unitForm(std::nullopt);
+    QJsonObject v{{"actual_name", "Crate"}, {"short_name", "cr"}, {"allow_decimal", false}, {"define_base_unit", true},
+                  {"base_unit_multiplier", "24"}};
+    EXPECT_FALSE(UnitListScreenDesktop::complete(v)) << "no base unit";
+    // Chosen from the base units the form offers, as its picker does.
+    for (const auto& [value, text] : UnitListScreenDesktop::baseUnitChoices(awaitTask(units_->getUnits()), std::nullopt))
+        if (text.startsWith(QStringLiteral("Pieces ")))
+            v.insert("base_unit_id", value);
+    ASSERT_TRUE(UnitListScreenDesktop::complete(v));
+    EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(v), false)), FormSubmitResult::saved);
     EXPECT_EQ(replay(kEntities[1]), 1);
     const auto crate = serverRow("SELECT base_unit_id, base_unit_multiplier, business_id FROM units WHERE actual_name = 'Crate'");
     ASSERT_TRUE(crate);
@@ -662,8 +668,9 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     // A unit whose row went away meanwhile: the form says so and can try again.
     const Unit crateUnit = unitOf(localIdOf(kEntities[1], QStringLiteral("Crate")));
     db().runBlocking([id = *crateUnit.localId](Connection& c) { c.execute(QStringLiteral("DELETE FROM units_table WHERE local_id = ?"), {qint64(id)}); });
-    UnitForm edit(*units_, crateUnit);
-    EXPECT_EQ(awaitTask(edit.submit(UnitForm::initialValues(crateUnit))), FormSubmitResult::failed);
+    CatalogueForm edit = unitForm(crateUnit);
+    EXPECT_EQ(awaitTask(edit.submitRecord(UnitListScreenDesktop::record(UnitListScreenDesktop::formValues(crateUnit)), false)),
+              FormSubmitResult::failed);
     EXPECT_EQ(edit.error().kind, FormError::Kind::saveFailed);
     EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))
         << edit.error().detail.toStdString();

@@ -345,7 +345,8 @@ TEST_F(RegisterReportTest, Screenshots)
         bool dark;
         const char* language;
     };
-    for (const Shot& shot : {Shot{"light", false, "en"}, Shot{"dark", true, "en"}, Shot{"arabic", false, "ar"}}) {
+    for (const Shot& shot : {Shot{"light", false, "en"}, Shot{"dark", true, "en"}, Shot{"arabic", false, "ar"},
+                            Shot{"arabic_dark", true, "ar"}}) {
         AppTheme::apply(*qApp, shot.dark);
         const QLocale locale(QString::fromLatin1(shot.language));
         QLocale::setDefault(locale);

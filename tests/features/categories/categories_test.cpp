@@ -9,7 +9,7 @@
 #include "core/json/json_readers.h"
 #include "features/categories/database/category_dao.h"
 #include "features/categories/models/category.h"
-#include "features/categories/providers/category_form.h"
+#include "features/categories/views/category_list_screen_desktop.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -188,8 +188,8 @@ TEST(CategoryTree, EveryLevelWhateverTheNameOrder)
     EXPECT_EQ(orders, 5040);
 }
 
-// The category form below its view: how it opens, the parents it offers and
-// the record it sends.
+// The category form as its list declares it: how it opens, the parents it
+// offers and the record it sends.
 namespace {
 
 Category listed(int id, std::optional<int> localId, const char* name, std::optional<int> parentId = {},
@@ -204,11 +204,11 @@ Category listed(int id, std::optional<int> localId, const char* name, std::optio
     return c;
 }
 
-QStringList namesOf(const QList<Category>& list)
+QStringList textsOf(const FormChoiceItems& items)
 {
     QStringList out;
-    for (const Category& c : list)
-        out << c.name.value_or(QString());
+    for (const auto& [value, text] : items)
+        out << text.trimmed();
     return out;
 }
 
@@ -216,28 +216,34 @@ QStringList namesOf(const QList<Category>& list)
 
 TEST(CategoryFormTest, OpensWithTheCategorysTextsAndTheBoxOnlyForARealParent)
 {
-    const CategoryFormValues fresh = CategoryForm::initialValues(std::nullopt);
-    EXPECT_TRUE(fresh.name.isEmpty() && fresh.shortCode.isEmpty() && fresh.description.isEmpty());
-    EXPECT_FALSE(fresh.addAsSubCategory);
-
     Category top = listed(3, 3, "Tea", 0);
     top.shortCode = QStringLiteral("TEA");
-    const CategoryFormValues editTop = CategoryForm::initialValues(top);
-    EXPECT_EQ(editTop.name, QStringLiteral("Tea"));
-    EXPECT_EQ(editTop.shortCode, QStringLiteral("TEA"));
-    EXPECT_TRUE(editTop.description.isEmpty());
-    EXPECT_FALSE(editTop.addAsSubCategory) << "a parent id of 0 is no parent";
-    EXPECT_FALSE(editTop.parent);
-    EXPECT_TRUE(CategoryForm::initialValues(listed(4, 4, "Green", 7)).addAsSubCategory);
+    const QJsonObject editTop = CategoryListScreenDesktop::formValues(top);
+    EXPECT_EQ(editTop.value("name"), "Tea");
+    EXPECT_EQ(editTop.value("short_code"), "TEA");
+    EXPECT_EQ(editTop.value("description"), "");
+    EXPECT_EQ(editTop.value("add_as_sub_cat"), false) << "a parent id of 0 is no parent";
+    EXPECT_TRUE(editTop.value("parent_id").isNull());
+    const QJsonObject green = CategoryListScreenDesktop::formValues(listed(4, 4, "Green", 7));
+    EXPECT_EQ(green.value("add_as_sub_cat"), true);
+    EXPECT_EQ(green.value("parent_id"), 7);
 }
 
+// The parent a sub-category names is the value of its item: by server id, or
+// by the negated local id of a parent not sent yet.
 TEST(CategoryFormTest, ThePreselectedParentIsFoundByServerIdOrByTheNegatedLocalId)
 {
     const QList<Category> flat{listed(7, 1, "Drinks"), listed(0, 5, "Not sent yet"), listed(9, 2, "Food")};
-    EXPECT_EQ(CategoryForm::initialParent(flat, listed(4, 4, "Green", 7))->name, QStringLiteral("Drinks"));
-    EXPECT_EQ(CategoryForm::initialParent(flat, listed(0, 6, "Child", -5))->name, QStringLiteral("Not sent yet"));
-    EXPECT_FALSE(CategoryForm::initialParent(flat, listed(4, 4, "Orphan", 70)));
-    EXPECT_FALSE(CategoryForm::initialParent(flat, std::nullopt));
+    const FormChoiceItems items = CategoryListScreenDesktop::parentChoices(flat, std::nullopt);
+    const auto textOfValue = [&items](const QJsonValue& value) {
+        for (const auto& [v, text] : items)
+            if (v == value)
+                return text.trimmed();
+        return QString();
+    };
+    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(4, 4, "Green", 7)).value("parent_id")), "Drinks");
+    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(0, 6, "Child", -5)).value("parent_id")), "Not sent yet");
+    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(4, 4, "Orphan", 70)).value("parent_id")), "");
 }
 
 TEST(CategoryFormTest, AnEditedCategoryCannotBecomeItsOwnOrItsDescendantsChild)
@@ -247,16 +253,17 @@ TEST(CategoryFormTest, AnEditedCategoryCannotBecomeItsOwnOrItsDescendantsChild)
     const Category edited = listed(10, 1, "Tea", 0, {child});
     const QList<Category> flat{listed(5, 5, "Bakery"), child, grandchild, edited, listed(0, 6, "Local")};
     // The record handed to the form may lack the children the list knows.
-    EXPECT_EQ(namesOf(CategoryForm::parentCandidates(flat, listed(10, 1, "Tea", 0))), (QStringList{"Bakery", "Local"}));
-    EXPECT_EQ(CategoryForm::parentCandidates(flat, std::nullopt).size(), 5);
+    EXPECT_EQ(textsOf(CategoryListScreenDesktop::parentChoices(flat, listed(10, 1, "Tea", 0))), (QStringList{"Bakery", "Local"}));
+    EXPECT_EQ(CategoryListScreenDesktop::parentChoices(flat, std::nullopt).size(), 5u);
     // A category never sent is told apart by its local id only.
-    EXPECT_EQ(namesOf(CategoryForm::parentCandidates(flat, listed(0, 6, "Local"))),
+    EXPECT_EQ(textsOf(CategoryListScreenDesktop::parentChoices(flat, listed(0, 6, "Local"))),
               (QStringList{"Bakery", "Green", "Sencha", "Tea"}));
 
     Category coded = listed(5, 5, "Bakery");
-    EXPECT_EQ(CategoryForm::parentItemText(coded), QStringLiteral("Bakery "));
+    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery "));
     coded.shortCode = QStringLiteral("BAK");
-    EXPECT_EQ(CategoryForm::parentItemText(coded), QStringLiteral("Bakery (BAK)"));
+    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery (BAK)"));
+    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({listed(0, 5, "New")}, std::nullopt).front().first, -5);
 }
 
 TEST(CategoryFormTest, TheRecordSent)
@@ -264,30 +271,28 @@ TEST(CategoryFormTest, TheRecordSent)
     struct Case {
         const char* what;
         bool sub;
-        std::optional<Category> parent;
+        QJsonValue chosen;   // the parent's item value
         QJsonValue parentId; // undefined: no key
+        bool complete;
     };
     const Case cases[] = {
-        {"top level", false, std::nullopt, QJsonValue(QJsonValue::Undefined)},
-        {"under a synced parent", true, listed(14, 2, "Drinks"), QJsonValue(14)},
-        {"box cleared again", false, listed(14, 2, "Drinks"), QJsonValue(QJsonValue::Undefined)},
+        {"top level", false, QJsonValue(), QJsonValue(QJsonValue::Undefined), true},
+        {"under a synced parent", true, 14, 14, true},
+        {"box cleared again", false, 14, QJsonValue(QJsonValue::Undefined), true},
         // Not yet on the server: named by its negated local id, so the sync waits for it.
-        {"under a parent not yet sent", true, listed(0, 5, "New"), QJsonValue(-5)},
+        {"under a parent not yet sent", true, -5, -5, true},
+        {"box ticked without a parent", true, QJsonValue(), QJsonValue(), false},
     };
     for (const Case& c : cases) {
-        CategoryFormValues v;
-        v.name = QStringLiteral("  Green tea ");
-        v.shortCode = QStringLiteral("   ");
-        v.addAsSubCategory = c.sub;
-        v.parent = c.parent;
-        const QJsonObject data = CategoryForm::dataMap(v);
+        const QJsonObject values{{"name", "  Green tea "}, {"short_code", "   "}, {"description", ""},
+                                 {"add_as_sub_cat", c.sub}, {"parent_id", c.chosen}};
+        const QJsonObject data = CategoryListScreenDesktop::record(values);
         EXPECT_EQ(data.value(QStringLiteral("name")), QJsonValue(QStringLiteral("Green tea"))) << c.what;
         EXPECT_EQ(data.value(QStringLiteral("category_type")), QJsonValue(QStringLiteral("product")));
         EXPECT_TRUE(data.value(QStringLiteral("short_code")).isNull()) << c.what;
         EXPECT_TRUE(data.value(QStringLiteral("description")).isNull());
         EXPECT_EQ(data.value(QStringLiteral("add_as_sub_cat")), QJsonValue(c.sub));
         EXPECT_EQ(data.value(QStringLiteral("parent_id")), c.parentId) << c.what;
+        EXPECT_EQ(CategoryListScreenDesktop::complete(values), c.complete) << c.what;
     }
-    EXPECT_TRUE(CategoryForm::nameError(QStringLiteral("   ")));
-    EXPECT_FALSE(CategoryForm::nameError(QStringLiteral("x")));
 }

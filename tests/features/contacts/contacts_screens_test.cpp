@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -252,6 +254,47 @@ TEST_F(ContactsScreenTest, FormSavesThroughTheRepositoryAndShowsRefusals)
     ASSERT_TRUE(waitUntil([&] { return saved; }));
     EXPECT_TRUE(serverRow("SELECT * FROM contacts WHERE first_name = 'Ida' AND city = 'Kiel'"));
     EXPECT_FALSE(form.isSaving());
+}
+
+// The type box decides which name fields stand, what a switch clears and
+// which tab is there; the values read back are the contact's own.
+TEST_F(ContactsScreenTest, FormTypeDecidesItsFieldsAndWhatIsRead)
+{
+    Contact c = storedContact();
+    c.payTermNumber = 30;
+    c.payTermType = QStringLiteral("months");
+    c.dob = QStringLiteral("1990-03-05");
+    ContactFormContentDesktop form(container(), c, std::nullopt, [] {}, [](const Contact&) {});
+    form.show();
+    auto* type = qobject_cast<QComboBox*>(form.input("type"));
+    ASSERT_NE(type, nullptr);
+    const auto shown = [&](const char* key) { return form.box(key)->isVisibleTo(&form); };
+    EXPECT_FALSE(shown("supplier_business_name"));
+    EXPECT_TRUE(shown("first_name"));
+    const QJsonObject edit = form.values().requestBody(true);
+    EXPECT_EQ(edit.value("pay_term_type").toString(), "months");
+    EXPECT_EQ(edit.value("pay_term_number").toDouble(), 30);
+    EXPECT_EQ(edit.value("dob").toString(), "1990-03-05");
+
+    type->setCurrentIndex(type->findData("supplier"));
+    EXPECT_EQ(form.selectedType(), "supplier");
+    EXPECT_TRUE(shown("supplier_business_name"));
+    EXPECT_FALSE(shown("first_name"));
+    EXPECT_TRUE(form.box("first_name")->text().isEmpty()); // a supplier has no name parts
+
+    // Back to a person with no business name typed: the name parts come
+    // again from the stored name.
+    type->setCurrentIndex(type->findData("both"));
+    EXPECT_TRUE(shown("supplier_business_name"));
+    EXPECT_EQ(form.box("first_name")->text(), "Jamie");
+    EXPECT_EQ(form.box("last_name")->text(), "Rivera");
+    type->setCurrentIndex(type->findData("supplier"));
+    QTest::keyClicks(form.box("supplier_business_name")->lineEdit(), "Rivera Supplies");
+    EXPECT_EQ(form.values().requestBody(true).value("first_name").toString(), "Rivera Supplies");
+    type->setCurrentIndex(type->findData("lead"));
+    EXPECT_EQ(form.tabs()->count(), 4);
+    type->setCurrentIndex(type->findData("customer"));
+    EXPECT_EQ(form.tabs()->count(), 3);
 }
 
 TEST_F(ContactsScreenTest, PaymentDialogQueuesOfflineAndValidates)
@@ -523,6 +566,61 @@ TEST_F(ContactsScreenTest, Screenshots)
             waitUntil([] { return false; }, 300);
             dialog.grab().save(QStringLiteral("%1/payment_dialog_%2_%3.png").arg(out, dark ? "dark" : "light", lang));
         }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+}
+
+// The contact form of each type and each of its tabs at a laptop's size, to
+// compare by eye or byte for byte across a rework of its fields:
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*FormScreenshots*
+TEST_F(ContactsScreenTest, FormScreenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const auto contactOf = [](const char* type) {
+        Contact c = storedContact();
+        c.type = QString::fromLatin1(type);
+        c.supplierBusinessName = QStringLiteral("Rivera Supplies");
+        c.taxNumber = QStringLiteral("DE123");
+        c.payTermNumber = 30;
+        c.payTermType = QStringLiteral("days");
+        c.city = QStringLiteral("Kiel");
+        c.shippingAddress = QStringLiteral("Hafenstrasse 1\n24103 Kiel");
+        c.dob = QStringLiteral("1990-03-05");
+        return c;
+    };
+    for (const auto& [dark, lang] : {std::pair{false, "en"}, std::pair{true, "ar"}}) {
+        AppTheme::apply(*app, dark);
+        const QLocale locale{QString::fromLatin1(lang)};
+        QLocale::setDefault(locale);
+        for (const char* type : {"customer", "supplier", "both", "lead"}) {
+            ContactFormScreenDesktop page(container(), contactOf(type));
+            page.setLocale(locale);
+            page.setLayoutDirection(locale.textDirection());
+            page.resize(1366, 768);
+            page.show();
+            for (int tab = 0; tab < page.form()->tabs()->count(); ++tab) {
+                page.form()->tabs()->setCurrentIndex(tab);
+                QCoreApplication::sendPostedEvents();
+                page.grab().save(QStringLiteral("%1/contact_form_%2_tab%3_%4_%5.png")
+                                     .arg(out, type).arg(tab).arg(dark ? "dark" : "light", lang));
+            }
+        }
+        // A new customer in the add window's size.
+        QDialog dialog;
+        dialog.setLocale(locale);
+        dialog.setLayoutDirection(locale.textDirection());
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* form = new ContactFormContentDesktop(container(), std::nullopt, QStringLiteral("customer"), [] {},
+                                                   [](const Contact&) {}, &dialog);
+        layout->addWidget(form, 1);
+        dialog.resize(650, 550);
+        dialog.show();
+        QCoreApplication::sendPostedEvents();
+        dialog.grab().save(QStringLiteral("%1/contact_form_new_%2_%3.png").arg(out, dark ? "dark" : "light", lang));
     }
     AppTheme::apply(*app, false);
     QLocale::setDefault(QLocale(QLocale::English));

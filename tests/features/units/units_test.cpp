@@ -10,7 +10,8 @@
 #include "core/json/json_readers.h"
 #include "features/units/database/unit_dao.h"
 #include "features/units/models/unit.h"
-#include "features/units/providers/unit_form.h"
+#include "features/units/views/unit_list_screen_desktop.h"
+#include "generated/l10n/s.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -275,54 +276,57 @@ TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
     dozen.baseUnitId = 1;
     dozen.baseUnitMultiplier = 12;
     dozen.baseUnit = std::make_shared<const Unit>(piece);
-    const UnitFormValues v = UnitForm::initialValues(dozen);
-    EXPECT_TRUE(v.defineBaseUnit);
-    EXPECT_EQ(v.multiplier, QStringLiteral("12.0"));
-    ASSERT_TRUE(v.baseUnit);
-    EXPECT_EQ(v.baseUnit->id, 1);
-    EXPECT_FALSE(v.allowDecimal);
-    EXPECT_EQ(UnitForm::multiplierText(0.001), QStringLiteral("0.001"));
+    const QJsonObject v = UnitListScreenDesktop::formValues(dozen);
+    EXPECT_EQ(v, QJsonObject({{"actual_name", "Dozen"}, {"short_name", "dz"}, {"allow_decimal", false},
+                              {"define_base_unit", true}, {"base_unit_id", 1}, {"base_unit_multiplier", "12.0"}}));
+    EXPECT_EQ(UnitListScreenDesktop::multiplierText(0.001), QStringLiteral("0.001"));
     // Saved unchanged, the multiplier goes back as 12.
-    EXPECT_EQ(UnitForm::dataMap(v),
+    EXPECT_EQ(UnitListScreenDesktop::record(v),
               obj(R"({"actual_name": "Dozen", "short_name": "dz", "allow_decimal": false, "define_base_unit": true,
                       "base_unit_id": 1, "base_unit_multiplier": 12.0})"));
-    EXPECT_EQ(UnitForm::multiplierMeaning(v), (UnitMultiplierMeaning{"dz", "12.0", "pc"}));
-
-    UnitFormValues off = v;
-    off.defineBaseUnit = false;
-    EXPECT_FALSE(UnitForm::dataMap(off).contains(QStringLiteral("base_unit_id")));
-    EXPECT_FALSE(UnitForm::dataMap(off).contains(QStringLiteral("base_unit_multiplier")));
-    off.shortName.clear();
-    EXPECT_EQ(UnitForm::multiplierMeaning(off)->shortName, QStringLiteral("?"));
-    off.multiplier.clear();
-    EXPECT_FALSE(UnitForm::multiplierMeaning(off));
-
+    QWidget place;
+    const S& s = S::of(&place);
     const QList<Unit> all{piece, dozen, unitNamed(std::nullopt, 9, "Tray", "tr")};
-    EXPECT_EQ(UnitForm::baseUnitCandidates(all, dozen).size(), 2);
-    EXPECT_EQ(UnitForm::baseUnitCandidates(all, all.at(2)).size(), 2); // a unit not yet sent, by its local id
-    EXPECT_EQ(UnitForm::baseUnitCandidates(all, std::nullopt).size(), 3);
-    EXPECT_EQ(UnitForm::baseUnitItemText(piece), QStringLiteral("Pieces (pc)"));
+    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, v), s.units_form_multiplierMeaning("dz", "12.0", "pc"));
+
+    QJsonObject off = v;
+    off.insert("define_base_unit", false);
+    EXPECT_FALSE(UnitListScreenDesktop::record(off).contains(QStringLiteral("base_unit_id")));
+    EXPECT_FALSE(UnitListScreenDesktop::record(off).contains(QStringLiteral("base_unit_multiplier")));
+    off.insert("short_name", " ");
+    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, off), s.units_form_multiplierMeaning("?", "12.0", "pc"));
+    off.insert("base_unit_multiplier", "");
+    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, off), s.units_form_multiplierHelper());
+
+    EXPECT_EQ(UnitListScreenDesktop::baseUnitChoices(all, dozen).size(), 2u);
+    EXPECT_EQ(UnitListScreenDesktop::baseUnitChoices(all, all.at(2)).size(), 2u); // a unit not yet sent, by its local id
+    const FormChoiceItems every = UnitListScreenDesktop::baseUnitChoices(all, std::nullopt);
+    ASSERT_EQ(every.size(), 3u);
+    EXPECT_EQ(every.front().second, QStringLiteral("Pieces (pc)"));
+    EXPECT_EQ(every.back().first, -9);
 }
 
 TEST(UnitFormTest, FieldChecks)
 {
-    using E = UnitForm::FieldError;
-    struct Case {
-        const char* multiplier;
-        bool relation;
-        QList<E> expected;
-    } cases[] = {
-        {"12", true, {}},          {"0.5", true, {}},   {"", true, {E::multiplierRequired}},
-        {"0", true, {E::multiplierInvalid}}, {"-2", true, {E::multiplierInvalid}}, {"twelve", true, {E::multiplierInvalid}},
-        {"", false, {}}, // only checked with the relation on
-    };
-    for (const Case& c : cases) {
-        UnitFormValues v;
-        v.actualName = QStringLiteral("Dozen");
-        v.shortName = QStringLiteral("dz");
-        v.defineBaseUnit = c.relation;
-        v.multiplier = QString::fromLatin1(c.multiplier);
-        EXPECT_EQ(UnitForm::fieldErrors(v), c.expected) << c.multiplier;
-    }
-    EXPECT_EQ(UnitForm::fieldErrors(UnitFormValues{}), (QList<E>{E::actualNameRequired, E::shortNameRequired}));
+    QWidget place;
+    const S& s = S::of(&place);
+    const std::vector<CatalogueField> fields = UnitListScreenDesktop::formFields(std::nullopt);
+    const CatalogueField& multiplier = fields.back();
+    ASSERT_EQ(multiplier.key, QStringLiteral("base_unit_multiplier"));
+    EXPECT_EQ(multiplier.required, &S::units_form_multiplierRequired);
+    const std::pair<const char*, bool> cases[] = {{"12", true}, {"0.5", true}, {"0", false}, {"-2", false}, {"twelve", false}};
+    for (const auto& [text, passes] : cases)
+        EXPECT_EQ(!multiplier.check(s, QString::fromLatin1(text), {}).has_value(), passes) << text;
+    // Only held to its rules with the base unit on.
+    EXPECT_FALSE(multiplier.shownWhen({{"define_base_unit", false}}));
+    EXPECT_TRUE(fields.at(0).required && fields.at(1).required);
+
+    // With the base unit on, one the server has must be chosen.
+    const struct {
+        bool on;
+        QJsonValue base;
+        bool complete;
+    } bases[] = {{false, QJsonValue(), true}, {true, 1, true}, {true, QJsonValue(), false}, {true, -9, false}};
+    for (const auto& c : bases)
+        EXPECT_EQ(UnitListScreenDesktop::complete({{"define_base_unit", c.on}, {"base_unit_id", c.base}}), c.complete);
 }

@@ -8,7 +8,6 @@
 #include "features/warranties/models/warranty.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "generated/l10n/s.h"
-#include "features/warranties/providers/warranty_form.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -156,26 +155,24 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
 
 TEST(WarrantyFormTest, OpensChecksAndBuildsTheRecord)
 {
-    const WarrantyFormValues fresh = WarrantyForm::initialValues(std::nullopt);
-    EXPECT_TRUE(fresh.duration.isEmpty());
-    EXPECT_EQ(fresh.durationType, DurationType::days);
     const Warranty stored = Warranty::fromJson(obj(R"({"id": 2, "name": "Extended", "duration": 3, "durationType": "years"})"));
-    const WarrantyFormValues edit = WarrantyForm::initialValues(stored);
-    EXPECT_EQ(edit.duration, QStringLiteral("3"));
-    EXPECT_EQ(edit.durationType, DurationType::years);
-    EXPECT_TRUE(edit.description.isEmpty());
+    EXPECT_EQ(WarrantyListScreenDesktop::formValues(stored),
+              obj(R"({"name": "Extended", "description": "", "duration": "3", "duration_type": "years"})"));
 
-    using E = WarrantyForm::FieldError;
-    const std::pair<const char*, std::optional<E>> durations[] = {
-        {" 12 ", std::nullopt}, {"0", std::nullopt}, {"", E::durationRequired}, {"  ", E::durationRequired},
-        {"1.5", E::durationInvalid}, {"-1", E::durationInvalid}, {"abc", E::durationInvalid}};
-    for (const auto& [text, expected] : durations)
-        EXPECT_EQ(WarrantyForm::durationError(QString::fromLatin1(text)), expected) << text;
-    EXPECT_EQ(WarrantyForm::nameError(QStringLiteral(" ")), E::nameRequired);
+    QWidget place;
+    const S& s = S::of(&place);
+    const CatalogueField duration = WarrantyListScreenDesktop::formFields().at(2);
+    ASSERT_EQ(duration.key, QStringLiteral("duration"));
+    EXPECT_TRUE(duration.required); // a blank one is refused by its required message
+    const std::pair<const char*, bool> durations[] = {
+        {" 12 ", true}, {"0", true}, {"1.5", false}, {"-1", false}, {"abc", false}};
+    for (const auto& [text, passes] : durations)
+        EXPECT_EQ(!duration.check(s, QString::fromLatin1(text), {}).has_value(), passes) << text;
+    EXPECT_EQ(duration.check(s, QStringLiteral("1.5"), {}), s.warranties_form_durationInvalid());
 
-    WarrantyFormValues v{QStringLiteral(" Return window "), QStringLiteral("  "), QStringLiteral(" 12 "), DurationType::months};
-    EXPECT_EQ(WarrantyForm::dataMap(v),
+    QJsonObject values{{"name", " Return window "}, {"description", "  "}, {"duration", " 12 "}, {"duration_type", "months"}};
+    EXPECT_EQ(WarrantyListScreenDesktop::record(values),
               obj(R"({"name": "Return window", "description": null, "duration": 12, "duration_type": "months"})"));
-    v.duration = QStringLiteral("x");
-    EXPECT_EQ(WarrantyForm::dataMap(v).value(QStringLiteral("duration")).toInt(-1), 0);
+    values.insert("duration", "x");
+    EXPECT_EQ(WarrantyListScreenDesktop::record(values).value(QStringLiteral("duration")).toInt(-1), 0);
 }

@@ -99,7 +99,7 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
     const std::vector<std::pair<std::string, long long>> expected{
         {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 44}, {"retrieve_queue", 0},
         {"currencies", 2}, {"business", 2}, {"accounts", 4}, {"payment_methods", 9}, {"business_locations", 3},
-        {"permissions", 85}, {"roles", 5}, {"role_has_permissions", 177}, {"users", 7}, {"user_locations", 6},
+        {"permissions", 88}, {"roles", 5}, {"role_has_permissions", 183}, {"users", 7}, {"user_locations", 6},
         {"user_profiles", 2}, {"oauth_access_tokens", 0}, {"oauth_refresh_tokens", 0}, {"password_resets", 0},
         {"res_tables", 5}, {"tax_rates", 3}, {"units", 5}, {"brands", 3}, {"categories", 8}, {"warranties", 4},
         {"products", 5}, {"product_locations", 7}, {"product_variations", 5}, {"variations", 7},

@@ -220,7 +220,7 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
     EXPECT_TRUE(tax.value("tables").toArray().isEmpty());
     EXPECT_TRUE(tax.value("html").toString().contains("<table"));
     EXPECT_EQ(call("GET", "/web-report?path=/reports/nothing").status, 404);
-    EXPECT_EQ(call("GET", "/web-report").data().toArray().size(), 3);
+    EXPECT_EQ(call("GET", "/web-report").data().toArray().size(), 19);
 
     // The sales table, in the DataTables protocol, over the columns the description names.
     std::string columns;

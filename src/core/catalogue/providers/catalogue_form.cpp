@@ -36,12 +36,17 @@ QCoro::Task<FormSubmitResult> CatalogueForm::submit(QStringList values)
 
 QCoro::Task<FormSubmitResult> CatalogueForm::submitRecord(QJsonObject data, bool invalid)
 {
-    std::function<std::optional<FormError>()> refusal = [invalid]() -> std::optional<FormError> {
-        if (invalid)
-            return FormError{FormError::Kind::invalidFields, {}};
+    return submitRecord(std::move(data), FormError{invalid ? FormError::Kind::invalidFields : FormError::Kind::none, {}});
+}
+
+QCoro::Task<FormSubmitResult> CatalogueForm::submitRecord(QJsonObject data, FormError refusal)
+{
+    std::function<std::optional<FormError>()> refused = [refusal]() -> std::optional<FormError> {
+        if (refusal.isSet())
+            return refusal;
         return std::nullopt;
     };
-    return send(std::move(refusal), std::move(data));
+    return send(std::move(refused), std::move(data));
 }
 
 QCoro::Task<FormSubmitResult> CatalogueForm::send(std::function<std::optional<FormError>()> refusal, QJsonObject data)

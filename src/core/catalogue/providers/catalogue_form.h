@@ -47,6 +47,8 @@ public:
     // `data` as the form's Record gave it; `invalid`: a field's rule failed,
     // and nothing is sent.
     QCoro::Task<FormSubmitResult> submitRecord(QJsonObject data, bool invalid);
+    // `data` sent unless `refusal` is set (a field's rule, the form's own rule).
+    QCoro::Task<FormSubmitResult> submitRecord(QJsonObject data, FormError refusal);
     // The record names a person (e-mails, phones): its values are logged at debug level only.
     void setPersonalData(bool personal) { personal_ = personal; }
 

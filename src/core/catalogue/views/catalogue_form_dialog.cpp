@@ -42,14 +42,17 @@ CustomTextFormBox* CatalogueFormDialog::box(int index) const
 void CatalogueFormDialog::retranslate()
 {
     const S& s = S::of(this);
-    setTexts(form_.editing() ? (s.*texts_.editTitle)() : (s.*texts_.addTitle)(),
-             form_.editing() ? s.common_saveChanges() : s.common_add());
+    QString (S::*titleText)() const = form_.editing() ? texts_.editTitle : texts_.addTitle;
+    const QString title = title_ ? title_(s, form_.editing()) : titleText ? (s.*titleText)() : QString();
+    setTexts(title, form_.editing() ? s.common_saveChanges() : texts_.addButton ? (s.*texts_.addButton)() : s.common_add());
 }
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
 {
     if (error.kind == FormError::Kind::invalidFields && texts_.invalid)
         return (S::of(this).*texts_.invalid)();
+    if (error.kind == FormError::Kind::incomplete && texts_.incomplete)
+        return (S::of(this).*texts_.incomplete)();
     // A field error shows under its field only.
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
@@ -63,7 +66,12 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
     if (record_) {
         const S& s = S::of(this);
         const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
-        QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), invalid);
+        FormError refusal;
+        if (invalid)
+            refusal.kind = FormError::Kind::invalidFields;
+        else if (complete_ && !complete_(current))
+            refusal.kind = FormError::Kind::incomplete;
+        QCoro::Task<FormSubmitResult> running = form_.submitRecord(record_(current, form_.editing()), refusal);
         co_await submitWith(std::move(running), success);
         co_return;
     }

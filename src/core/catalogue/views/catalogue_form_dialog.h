@@ -29,6 +29,10 @@ struct CatalogueFormTexts {
     QString (S::*saveFailed)(const l10n::Arg& error) const = nullptr;
     // The error bar when a field's rule fails (none: the messages under the fields only).
     QString (S::*invalid)() const = nullptr;
+    // The error bar when the form's rule across its fields fails (see setComplete).
+    QString (S::*incomplete)() const = nullptr;
+    // The primary button of a new record's form (none: "Add").
+    QString (S::*addButton)() const = nullptr;
 };
 
 // Adds or edits a catalogue record made of text fields: the fields in their
@@ -50,6 +54,15 @@ public:
     CatalogueForm& form() { return form_; }
     // The record is the form's own (see CatalogueForm::Record), not the fields' texts.
     void setRecord(CatalogueForm::Record record) { record_ = std::move(record); }
+    // A rule across the fields, run once each of them passes: whether the
+    // record may be sent (no: the texts' `incomplete` in the error bar).
+    void setComplete(std::function<bool(const QJsonObject& values)> complete) { complete_ = std::move(complete); }
+    // The title when the texts' two do not say it (one that names the record's kind).
+    void setTitle(std::function<QString(const S&, bool editing)> title)
+    {
+        title_ = std::move(title);
+        retranslate();
+    }
     QCoro::Task<void> submitForm() override;
 
 protected:
@@ -61,5 +74,7 @@ private:
     CatalogueFormTexts texts_;
     CatalogueForm form_;
     CatalogueForm::Record record_;
+    std::function<bool(const QJsonObject&)> complete_;
+    std::function<QString(const S&, bool)> title_;
     FormFieldGrid* grid_ = nullptr;
 };

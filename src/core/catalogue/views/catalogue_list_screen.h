@@ -23,6 +23,15 @@ struct CatalogueTexts {
     QString (S::*deleteFailed)(const l10n::Arg& error) const = nullptr;
 };
 
+// Rows read another way than a notifier of the rows themselves (a tree shown
+// flat): their state as rows, whom to follow, and a fresh read.
+template <class Row>
+struct CatalogueRowSource {
+    std::function<AsyncValue<std::vector<Row>>(ProviderContainer&)> read;
+    std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> listen;
+    std::function<void(ProviderContainer&)> reload;
+};
+
 template <class Row>
 struct CatalogueList {
     QString entity; // "Brand": the form's object name ("BrandForm") and the log's noun
@@ -44,6 +53,20 @@ struct CatalogueList {
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
     std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject)> save = {};
+    // The form's fields for the record it opens on (none: a new one) when
+    // they depend on it, as a choice that leaves the record itself out does
+    // (none: `fields`).
+    std::function<std::vector<CatalogueField>(const std::optional<Row>&)> fieldsFor = {};
+    // The form's rule across its fields (see CatalogueFormDialog::setComplete).
+    std::function<bool(const QJsonObject& values)> complete = {};
+    // The form's title when the form texts do not say it.
+    std::function<QString(const S&, bool editing)> title = {};
+    // The deletion's texts when `texts` do not say them (`page` for its direction).
+    std::function<MasterDataDeleteTexts(const S&, const Row&, const QWidget* page)> deleteTexts = {};
+    // Why a row cannot be deleted as it stands; none when it can.
+    std::function<std::optional<QString>(const S&, const Row&, const QWidget* page)> deleteRefusal = {};
+    // The rows when `rows` is none (catalogue::rowsThrough).
+    CatalogueRowSource<Row> source = {};
 };
 
 namespace catalogue {
@@ -51,16 +74,40 @@ namespace catalogue {
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
 // the server first when online (a record still in use is refused at once).
+// `recordOf` gives the repository's record of a row the list shows another way.
+template <class Repository, class Row, class RecordOf>
+CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Repository>& repository, RecordOf recordOf)
+{
+    using Record = std::decay_t<std::invoke_result_t<RecordOf, const Row&>>;
+    const Provider<Repository>* r = &repository;
+    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
+    list.remove = [r, recordOf](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(recordOf(row)); };
+    list.save = [r, recordOf](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+        std::optional<Record> record;
+        if (row)
+            record = recordOf(*row);
+        return saveRecord<Repository, Record>(&c.read(*r), std::move(record), std::move(data));
+    };
+    return list;
+}
+
 template <class Repository, class Row>
 CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Repository>& repository)
 {
-    const Provider<Repository>* r = &repository;
-    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
-    list.remove = [r](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(std::move(row)); };
-    list.save = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
-        return saveRecord<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
-    };
-    return list;
+    return withRepository(std::move(list), repository, [](const Row& row) { return row; });
+}
+
+// The rows `rowsOf` makes of what the notifier of `provider` holds (a tree:
+// each node and its descendants).
+template <class Row, class N, class RowsOf>
+CatalogueRowSource<Row> rowsThrough(const Provider<N>& provider, RowsOf rowsOf)
+{
+    const Provider<N>* p = &provider;
+    return {[p, rowsOf](ProviderContainer& c) { return master_data::rowsFrom<Row>(c.read(*p).state(), rowsOf); },
+            [p](ProviderContainer& c, QObject* owner, std::function<void()> changed) {
+                c.listen<N>(*p, owner, [changed](N&) { changed(); }, false);
+            },
+            [p](ProviderContainer& c) { c.invalidate(*p); }};
 }
 
 } // namespace catalogue
@@ -73,7 +120,12 @@ public:
         : MasterDataListScreen<Row>(container, list.phrase, list.rights, parent), list_(std::move(list))
     {
         this->setColumns(list_.columns);
-        this->begin(*list_.rows);
+        if (list_.rows) {
+            this->begin(*list_.rows);
+            return;
+        }
+        list_.source.listen(container, this, [this] { this->render(); });
+        this->begin();
     }
 
 protected:
@@ -81,9 +133,17 @@ protected:
     QString addText() const override { return (S::of(this).*list_.texts.add)(); }
     AsyncValue<std::vector<Row>> rowsState() const override
     {
+        if (!list_.rows)
+            return list_.source.read(this->container_);
         return master_data::rowsFrom<Row>(this->container_.read(*list_.rows).state(), &master_data::allOf<Row, QList<Row>>);
     }
-    void reloadRows() override { this->container_.invalidate(*list_.rows); }
+    void reloadRows() override
+    {
+        if (list_.rows)
+            this->container_.invalidate(*list_.rows);
+        else
+            list_.source.reload(this->container_);
+    }
     QCoro::Task<void> downloadRows() override { return list_.download(this->container_); }
     QCoro::Task<void> removeRow(Row row) override { return list_.remove(this->container_, std::move(row)); }
     QDialog* makeForm(std::optional<Row> row) override
@@ -93,15 +153,26 @@ protected:
             initial = list_.values(*row);
         ProviderContainer* c = &this->container_;
         auto save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
-        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, list_.fields, list_.formTexts, std::move(initial),
-                                               std::move(save), this);
+        std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row) : list_.fields;
+        auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts,
+                                               std::move(initial), std::move(save), this);
         if (list_.record)
             dialog->setRecord(list_.record);
+        if (list_.complete)
+            dialog->setComplete(list_.complete);
+        if (list_.title)
+            dialog->setTitle(list_.title);
         return dialog;
+    }
+    std::optional<QString> deleteRefusal(const Row& row) const override
+    {
+        return list_.deleteRefusal ? list_.deleteRefusal(S::of(this), row, this) : std::nullopt;
     }
     MasterDataDeleteTexts deleteTexts(const Row& row) const override
     {
         const S& s = S::of(this);
+        if (list_.deleteTexts)
+            return list_.deleteTexts(s, row, this);
         const QString name = bidi::embed(nameOf(row), this);
         const CatalogueTexts& t = list_.texts;
         return {(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),

@@ -1,6 +1,7 @@
 #include "features/cash_register/views/close_register_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -85,24 +86,19 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
     form_->hide();
     layout->addWidget(form_);
 
-    auto* buttons = new QHBoxLayout;
     print_->setText(s.common_print());
-    buttons->addWidget(print_);
-    buttons->addStretch();
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    buttons->addWidget(cancel_);
-    confirm_ = new QPushButton(confirmText(s), this);
-    confirm_->setDefault(true);
+    footer_ = new FormFooter(this, layout, {.ring = 20, .submitMinWidth = 0});
+    footer_->addButton(print_);
+    footer_->setTexts(s.common_cancel(), confirmText(s));
+    cancel_ = footer_->cancelButton();
+    confirm_ = footer_->submitButton();
     confirm_->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
-    buttons->addWidget(confirm_);
-    layout->addLayout(buttons);
 
     connect(amount_, &QLineEdit::textEdited, this, [this] {
         if (amountError_->isVisible())
             amountError_->hide();
     });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirm_, &QPushButton::clicked, this, [this] { confirmClose(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { confirmClose(); });
 
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
@@ -129,11 +125,9 @@ void CloseRegisterDialogDesktop::figuresShown()
 void CloseRegisterDialogDesktop::setBusy(bool busy)
 {
     RegisterDialogBase::setBusy(busy);
-    cancel_->setEnabled(!busy);
-    confirm_->setEnabled(!busy);
     const S& s = S::of(this);
     print_->setText(printing_ ? QStringLiteral("\u2026") : s.common_print());
-    confirm_->setText(closing_ ? QStringLiteral("\u2026") : confirmText(s));
+    footer_->setBusy(busy, closing_ ? QStringLiteral("\u2026") : confirmText(s));
 }
 
 void CloseRegisterDialogDesktop::printFailed(const QString& error)

@@ -2,6 +2,7 @@
 
 #include "features/cash_register/views/register_dialog_base.h"
 
+class FormFooter;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -40,6 +41,7 @@ private:
     QLineEdit* cheques_;
     QPlainTextEdit* note_;
     QWidget* form_;
+    FormFooter* footer_;
     QPushButton* cancel_;
     QPushButton* confirm_;
     bool closing_ = false;

@@ -7,17 +7,6 @@
 const Provider<CategoryRepository> categoryRepositoryProvider = entity_kit::localFirstRepositoryProvider<CategoryRepository>(
     QStringLiteral("categoryRepository"), categoryServiceProvider, categoryDaoProvider);
 
-const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider{
-    QStringLiteral("taxonomyList"),
-    [](Ref& ref, const QString& type) {
-        CategoryRepository* repository = &ref.watch(categoryRepositoryProvider);
-        return std::make_unique<CategoryListNotifier>([repository, type] {
-            logger().info(QStringLiteral("[taxonomyListProvider(type: %1)] Fetching list from repo...").arg(type));
-            return repository->getTaxonomies(type);
-        });
-    },
-    ProviderOptions{.autoDispose = true}};
-
 const Provider<CategoryListNotifier> productCategoryListProvider{
     QStringLiteral("productCategoryList"),
     [](Ref& ref) {

@@ -16,8 +16,6 @@ extern const Provider<CategoryRepository> categoryRepositoryProvider;
 
 using CategoryListNotifier = FetchNotifier<QList<Category>>;
 
-// The category tree of one type, from the local table; dropped when unwatched.
-extern const ProviderFamily<CategoryListNotifier, QString> taxonomyListProvider;
 // The tree of "product" categories.
 extern const Provider<CategoryListNotifier> productCategoryListProvider;
 // Every product category at every depth in one name order (the parent choice

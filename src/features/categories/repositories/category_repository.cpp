@@ -7,8 +7,6 @@ namespace {
 // Plain character-code order, a missing name counting as empty.
 bool byName(const Category& a, const Category& b) { return a.name.value_or(QString()) < b.name.value_or(QString()); }
 
-qint64 keyOf(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.localId.value_or(0)); }
-
 } // namespace
 
 QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& rows)
@@ -19,10 +17,12 @@ QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& row
     // A row whose parent is not listed, and rows caught in a cycle (each
     // other's parents), are listed at the top level.
     static const entity_kit::TreeShape<Category> shape{
-        &keyOf, [](const Category& c) { return c.parentId.value_or(0) != 0 ? std::optional<qint64>(*c.parentId) : std::nullopt; },
+        &CategoryRepository::keyOf, [](const Category& c) { return c.parentId.value_or(0) != 0 ? std::optional<qint64>(*c.parentId) : std::nullopt; },
         &byName, &Category::subCategories, true};
     return entity_kit::treeOf(std::move(nodes), shape);
 }
+
+qint64 CategoryRepository::keyOf(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.localId.value_or(0)); }
 
 QList<Category> CategoryRepository::flatten(const QList<Category>& tree)
 {

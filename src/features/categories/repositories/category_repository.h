@@ -20,12 +20,6 @@ public:
     {
     }
 
-    // Online, the server deletes it first: a category that products still use
-    // is refused at once with the server's message (RefusedException) and
-    // stays. Offline it is hidden and its deletion queued, the refusal coming
-    // with the replay.
-    QCoro::Task<void> removeCategory(Category category) { return removeOnlineFirst(std::move(category)); }
-
     // As the kit's writes, but a parent named by its negated local id is
     // named by its server id when it has one by now: the form's list of
     // parents may have been read before the parent reached the server.
@@ -43,6 +37,8 @@ public:
     static QList<Category> buildTree(const QList<CategoryDbEntity>& rows);
     // Every category of the tree at every depth, by name.
     static QList<Category> flatten(const QList<Category>& tree);
+    // How a category is named as a parent: its server id, or its negated local id while it has none.
+    static qint64 keyOf(const Category& category);
 
 private:
     QCoro::Task<QJsonObject> withCurrentParent(QJsonObject data);

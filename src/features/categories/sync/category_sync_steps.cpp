@@ -5,13 +5,8 @@
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
 
-// The kit's classes for this entity, compiled here once: the headers that
-// derive from them declare them extern, so the other units that include them
-// do not compile them again.
-template class EntityDao<CategoryEntity>;
-template class LocalFirstRepository<CategoryEntity>;
-template class EntityService<CategoryEntity>;
-template class EntitySyncHandler<CategoryEntity>;
+// The kit's classes for this entity, compiled here once.
+ENTITY_KIT_INSTANTIATION(CategoryEntity)
 
 CategorySyncHandler::CategorySyncHandler(Ref& ref)
     : CategorySyncHandler(ref.read(categoryServiceProvider), ref.read(categoryDaoProvider))

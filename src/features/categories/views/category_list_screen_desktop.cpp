@@ -1,36 +1,84 @@
 #include "features/categories/views/category_list_screen_desktop.h"
 
+#include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
 #include "features/categories/providers/category_providers.h"
-#include "features/categories/views/category_form_screen_desktop.h"
-#include "generated/l10n/s.h"
+
+#include <QSet>
 
 namespace {
 
-void appendRows(const Category& category, int depth, std::vector<CategoryListRow>& out)
+void appendCategoryRows(const Category& category, int depth, std::vector<CategoryListRow>& out)
 {
     out.push_back({category, depth});
     for (const Category& child : category.subCategories)
-        appendRows(child, depth + 1, out);
+        appendCategoryRows(child, depth + 1, out);
+}
+
+bool underAParent(const QJsonObject& values) { return values.value(QStringLiteral("add_as_sub_cat")).toBool(); }
+
+MasterDataDeleteTexts categoryDeleteTexts(const S& s, const CategoryListRow& row, const QWidget* page)
+{
+    const QString name = row.category.name.value_or(QString());
+    const QString shown = bidi::embed(name.isEmpty() ? QStringLiteral("...") : name, page);
+    return {s.common_confirmDeletion(), s.categoryList_deleteConfirmation(shown, QString()),
+            s.categoryList_deleteSuccess(bidi::embed(name, page)),
+            [&s](const QString& error) { return s.categoryList_deleteErrorMessage(error); }, s.categoryList_deleteErrorTitle()};
+}
+
+// Deleting a category does not take its sub-categories along: the server
+// refuses it while it has any, so it is not offered until they are gone.
+std::optional<QString> categoryDeleteRefusal(const S& s, const CategoryListRow& row, const QWidget* page)
+{
+    if (row.category.subCategories.isEmpty())
+        return std::nullopt;
+    return s.categoryList_deleteHasSubCategories(bidi::embed(row.category.name.value_or(QStringLiteral("...")), page));
+}
+
+// `page` is read only once it is built: the name cell follows its direction.
+CatalogueList<CategoryListRow> categoryList(const CategoryListScreenDesktop* page)
+{
+    using Row = CategoryListRow;
+    CatalogueList<Row> list{
+        .entity = QStringLiteral("Category"),
+        .phrase = QStringLiteral("Categories"),
+        .rights = {{QStringLiteral("category.view"), QStringLiteral("category.create")}, QStringLiteral("category.create"),
+                   QStringLiteral("category.update"), QStringLiteral("category.delete")},
+        .columns = {listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
+                                    [page](const Row& r) { return CategoryListScreenDesktop::nameText(r, page->layoutDirection()); }),
+                    listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,
+                                    [](const Row& r) { return r.category.shortCode.value_or(QString()); }),
+                    listColumn<Row>(QStringLiteral("description"), QStringLiteral("Description"), 320,
+                                    [](const Row& r) { return r.category.description.value_or(QString()); })},
+        .texts = {&S::categoryList_title_products, &S::categoryForm_addButton},
+        .formTexts = {nullptr, nullptr, &S::categoryForm_success_added, &S::categoryForm_success_updated, &S::common_error_generic,
+                      &S::contacts_correctFormErrors, &S::categoryForm_validation_parentRequired, &S::categoryForm_addButton},
+        .values = [](const Row& r) { return CategoryListScreenDesktop::formValues(r.category); },
+        .record = [](const QJsonObject& values, bool) { return CategoryListScreenDesktop::record(values); },
+        .fieldsFor = [](const std::optional<Row>& r) {
+            return CategoryListScreenDesktop::formFields(r ? std::optional<Category>(r->category) : std::nullopt);
+        },
+        .complete = &CategoryListScreenDesktop::complete,
+        // The form makes product categories, whatever type its opener named.
+        .title = [](const S& s, bool editing) {
+            return editing ? s.categoryForm_editTitle() : s.categoryForm_addTitle(QStringLiteral("product"));
+        },
+        .deleteTexts = &categoryDeleteTexts,
+        .deleteRefusal = &categoryDeleteRefusal,
+        .source = catalogue::rowsThrough<Row>(productCategoryListProvider, &CategoryListScreenDesktop::rowsOf)};
+    // The other lists of categories are read again with the tree.
+    list.source.reload = [](ProviderContainer& c) {
+        c.invalidate(productCategoryListProvider);
+        c.invalidate(flatProductCategoryListProvider);
+    };
+    return catalogue::withRepository(std::move(list), categoryRepositoryProvider, [](const Row& r) { return r.category; });
 }
 
 } // namespace
 
 CategoryListScreenDesktop::CategoryListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : MasterDataListScreen<CategoryListRow>(container, QStringLiteral("Categories"),
-                                            {{QStringLiteral("category.view"), QStringLiteral("category.create")},
-                                             QStringLiteral("category.create"), QStringLiteral("category.update"),
-                                             QStringLiteral("category.delete")},
-                                            parent)
+    : CatalogueListScreen<CategoryListRow>(container, categoryList(this), parent)
 {
-    using Row = CategoryListRow;
-    setColumns({listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
-                                [this](const Row& r) { return nameText(r, layoutDirection()); }),
-                listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,
-                                [](const Row& r) { return r.category.shortCode.value_or(QString()); }),
-                listColumn<Row>(QStringLiteral("description"), QStringLiteral("Description"), 320,
-                                [](const Row& r) { return r.category.description.value_or(QString()); })});
-    begin(productCategoryListProvider);
 }
 
 std::vector<CategoryListRow> CategoryListScreenDesktop::rowsOf(const QList<Category>& tree)
@@ -38,7 +86,7 @@ std::vector<CategoryListRow> CategoryListScreenDesktop::rowsOf(const QList<Categ
     std::vector<CategoryListRow> out;
     out.reserve(size_t(tree.size()));
     for (const Category& top : tree)
-        appendRows(top, 0, out);
+        appendCategoryRows(top, 0, out);
     return out;
 }
 
@@ -53,56 +101,65 @@ QString CategoryListScreenDesktop::nameText(const CategoryListRow& row, Qt::Layo
     return QChar(bidi::kRightToLeftMark) + dashes + bidi::isolate(name);
 }
 
-QString CategoryListScreenDesktop::titleText() const { return S::of(this).categoryList_title_products(); }
-
-QString CategoryListScreenDesktop::addText() const { return S::of(this).categoryForm_addButton(); }
-
-AsyncValue<std::vector<CategoryListRow>> CategoryListScreenDesktop::rowsState() const
+std::vector<CatalogueField> CategoryListScreenDesktop::formFields(const std::optional<Category>& editing)
 {
-    return master_data::rowsFrom<CategoryListRow>(container_.read(productCategoryListProvider).state(), &rowsOf);
+    const auto choices = [editing](const QList<Category>& flat) { return parentChoices(flat, editing); };
+    return {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::categoryForm_nameLabel,
+             .placeholder = &S::categoryForm_namePlaceholder, .required = &S::categoryForm_validation_nameRequired},
+            {.kind = FormField::Kind::text, .key = QStringLiteral("short_code"), .label = &S::categoryForm_shortCodeLabel,
+             .placeholder = &S::categoryForm_shortCodePlaceholder},
+            {.kind = FormField::Kind::multiline, .key = QStringLiteral("description"), .label = &S::categoryForm_descriptionLabel,
+             .placeholder = &S::categoryForm_descriptionPlaceholder, .lines = 3},
+            {.kind = FormField::Kind::toggle, .key = QStringLiteral("add_as_sub_cat"), .label = &S::categoryForm_addAsSubCategory,
+             .clearsWhenOff = {QStringLiteral("parent_id")}, .ruleAbove = true},
+            {.kind = FormField::Kind::parentChoice, .key = QStringLiteral("parent_id"), .label = &S::categoryForm_parentCategoryLabel,
+             .placeholder = &S::categoryForm_parentCategoryPlaceholder, .shownWhen = &underAParent,
+             .live = liveChoices(flatProductCategoryListProvider, choices, &S::categoryForm_error_loadingParents)}};
 }
 
-void CategoryListScreenDesktop::reloadRows()
+FormChoiceItems CategoryListScreenDesktop::parentChoices(const QList<Category>& flat, const std::optional<Category>& editing)
 {
-    container_.invalidate(taxonomyListProvider(QStringLiteral("product")));
-    container_.invalidate(productCategoryListProvider);
-    container_.invalidate(flatProductCategoryListProvider);
+    QSet<qint64> excluded;
+    if (editing) {
+        // The edited category as the list has it, with its sub-categories.
+        Category self = *editing;
+        for (const Category& c : flat)
+            if ((editing->id != 0 && c.id == editing->id) || (editing->localId && c.localId == editing->localId)) {
+                self = c;
+                break;
+            }
+        for (const Category& c : CategoryExtensions::selfAndAllSubCategoriesFlattened(self))
+            excluded.insert(CategoryRepository::keyOf(c));
+    }
+    FormChoiceItems items;
+    for (const Category& c : flat) {
+        if (excluded.contains(CategoryRepository::keyOf(c)) || (editing && editing->localId && c.localId == editing->localId))
+            continue;
+        const QString code = c.shortCode.value_or(QString());
+        items.emplace_back(CategoryRepository::keyOf(c), c.name.value_or(QString()) + QLatin1Char(' ')
+                                                             + (code.isEmpty() ? QString() : QStringLiteral("(%1)").arg(code)));
+    }
+    return items;
 }
 
-QCoro::Task<void> CategoryListScreenDesktop::downloadRows()
+QJsonObject CategoryListScreenDesktop::formValues(const Category& category)
 {
-    co_await container_.read(categoryRepositoryProvider).syncAndCache();
+    const bool sub = category.parentId && *category.parentId != 0;
+    return {{QStringLiteral("name"), category.name.value_or(QString())},
+            {QStringLiteral("short_code"), category.shortCode.value_or(QString())},
+            {QStringLiteral("description"), category.description.value_or(QString())},
+            {QStringLiteral("add_as_sub_cat"), sub},
+            {QStringLiteral("parent_id"), sub ? QJsonValue(*category.parentId) : QJsonValue()}};
 }
 
-QCoro::Task<void> CategoryListScreenDesktop::removeRow(CategoryListRow row)
+QJsonObject CategoryListScreenDesktop::record(const QJsonObject& values)
 {
-    co_await container_.read(categoryRepositoryProvider).removeCategory(row.category);
+    QJsonObject record = form_fields::recordOf(formFields(std::nullopt), values);
+    record.insert(QStringLiteral("category_type"), QStringLiteral("product"));
+    return record;
 }
 
-QDialog* CategoryListScreenDesktop::makeForm(std::optional<CategoryListRow> row)
+bool CategoryListScreenDesktop::complete(const QJsonObject& values)
 {
-    std::optional<Category> category;
-    if (row)
-        category = row->category;
-    return new CategoryFormScreenDesktop(container_, category, QStringLiteral("product"), this);
+    return !underAParent(values) || values.value(QStringLiteral("parent_id")).isDouble();
 }
-
-MasterDataDeleteTexts CategoryListScreenDesktop::deleteTexts(const CategoryListRow& row) const
-{
-    const S& s = S::of(this);
-    const QString name = row.category.name.value_or(QString());
-    const QString shown = bidi::embed(name.isEmpty() ? QStringLiteral("...") : name, this);
-    return {s.common_confirmDeletion(), s.categoryList_deleteConfirmation(shown, QString()),
-            s.categoryList_deleteSuccess(bidi::embed(name, this)),
-            [&s](const QString& error) { return s.categoryList_deleteErrorMessage(error); }, s.categoryList_deleteErrorTitle()};
-}
-
-std::optional<QString> CategoryListScreenDesktop::deleteRefusal(const CategoryListRow& row) const
-{
-    if (row.category.subCategories.isEmpty())
-        return std::nullopt;
-    const QString name = row.category.name.value_or(QStringLiteral("..."));
-    return S::of(this).categoryList_deleteHasSubCategories(bidi::embed(name, this));
-}
-
-#include "moc_category_list_screen_desktop.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/categories/models/category.h"
-#include "core/catalogue/views/master_data_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 
 // A category as the list shows it: every level of the tree, in the tree's
 // order, indented by its depth.
@@ -11,10 +11,10 @@ struct CategoryListRow {
 };
 
 // "Manage Categories (Products)": the product categories of the local table
-// with their sub-categories at every depth.
-class CategoryListScreenDesktop : public MasterDataListScreen<CategoryListRow>
+// with their sub-categories at every depth, each added and edited with its
+// name, code and note, and its parent when it is a sub-category.
+class CategoryListScreenDesktop : public CatalogueListScreen<CategoryListRow>
 {
-    Q_OBJECT
 public:
     explicit CategoryListScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
@@ -24,16 +24,20 @@ public:
     // marks keep the dashes at the start (the right) of any name.
     static QString nameText(const CategoryListRow& row, Qt::LayoutDirection direction = Qt::LeftToRight);
 
-protected:
-    QString titleText() const override;
-    QString addText() const override;
-    AsyncValue<std::vector<CategoryListRow>> rowsState() const override;
-    void reloadRows() override;
-    QCoro::Task<void> downloadRows() override;
-    QCoro::Task<void> removeRow(CategoryListRow row) override;
-    QDialog* makeForm(std::optional<CategoryListRow> row) override;
-    MasterDataDeleteTexts deleteTexts(const CategoryListRow& row) const override;
-    // Deleting a category does not take its sub-categories along: the server
-    // refuses it while it has any, so it is not offered until they are gone.
-    std::optional<QString> deleteRefusal(const CategoryListRow& row) const override;
+    // The form of `editing` (none: a new category), which cannot be put under itself.
+    static std::vector<CatalogueField> formFields(const std::optional<Category>& editing);
+    // The parents `flat` offers, by CategoryRepository::keyOf, as "Name (CODE)"
+    // (the name and one blank without a code): every category for a new one;
+    // when editing, neither the category nor any of its sub-categories at any depth.
+    static FormChoiceItems parentChoices(const QList<Category>& flat, const std::optional<Category>& editing);
+    // The form's values of a category; it is a sub-category only under a parent id other than 0.
+    static QJsonObject formValues(const Category& category);
+    // What the form sends: "name", "category_type" ("product"), "short_code"
+    // and "description" (null when blank), "add_as_sub_cat" and, for a
+    // sub-category, "parent_id". A parent not yet sent is named by its
+    // negated local id, so that the sync sends the child once the parent has
+    // its server id instead of making it a top-level category.
+    static QJsonObject record(const QJsonObject& values);
+    // A sub-category has a parent chosen.
+    static bool complete(const QJsonObject& values);
 };

@@ -7,19 +7,14 @@
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/custom_date_picker.h"
+#include "core/forms/form_field_grid.h"
+#include "core/forms/form_footer.h"
 #include "core/widgets/custom_text_form_box.h"
-#include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "generated/l10n/s.h"
 
-#include <QComboBox>
-#include <QGridLayout>
 #include <QJsonDocument>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -48,6 +43,127 @@ void splitName(const QString& name, QString& first, QString& middle, QString& la
     if (words.size() >= 3)
         middle = words.mid(1, words.size() - 2).join(QLatin1Char(' '));
 }
+
+bool contactTypeIs(const QJsonObject& values, std::initializer_list<const char*> types)
+{
+    const QString type = values.value(QStringLiteral("type")).toString();
+    for (const char* t : types)
+        if (type == QLatin1String(t))
+            return true;
+    return false;
+}
+
+FormField contactBox(const char* key, QString (S::*label)() const, QString (S::*placeholder)() const, bool half = true)
+{
+    return {.kind = FormField::Kind::text, .key = QString::fromLatin1(key), .label = label, .placeholder = placeholder,
+            .half = half};
+}
+
+// The form's tabs, each a list of fields; the type decides which of the
+// name fields are shown. The messages of its rules are shown in a bar by the
+// form (ContactFormValues::firstError), not under the fields.
+std::vector<FormField> contactBasicFields()
+{
+    auto person = [](const QJsonObject& v) { return !contactTypeIs(v, {"supplier"}); };
+    std::vector<FormField> fields{
+        {.kind = FormField::Kind::choice, .key = QStringLiteral("type"), .label = &S::contactForm_typeLabel,
+         .choices = {{QStringLiteral("customer"), &S::contactForm_type_customer},
+                     {QStringLiteral("supplier"), &S::contactForm_type_supplier},
+                     {QStringLiteral("lead"), &S::contactForm_type_lead},
+                     {QStringLiteral("both"), &S::contactForm_type_both}}},
+        contactBox("supplier_business_name", &S::contactForm_businessNameLabel, &S::contactForm_businessNamePlaceholder,
+                   false),
+        contactBox("prefix", &S::contactForm_prefixLabel, &S::contactForm_prefixPlaceholder),
+        contactBox("first_name", &S::contactForm_firstNameLabel, &S::contactForm_firstNamePlaceholder),
+        contactBox("middle_name", &S::contactForm_middleNameLabel, &S::contactForm_middleNamePlaceholder),
+        contactBox("last_name", &S::contactForm_lastNameLabel, &S::contactForm_lastNamePlaceholder),
+        contactBox("mobile", &S::contactForm_mobileLabel, &S::contactForm_mobilePlaceholder),
+        contactBox("alternate_number", &S::contactForm_alternateMobileLabel, &S::contactForm_alternateMobilePlaceholder),
+        contactBox("landline", &S::contactForm_landlineLabel, &S::contactForm_landlinePlaceholder),
+        contactBox("email", &S::contacts_email, &S::contactForm_emailPlaceholder),
+        contactBox("position", &S::contactForm_positionLabel, &S::contactForm_positionPlaceholder, false),
+        {.kind = FormField::Kind::date, .key = QStringLiteral("dob"), .label = &S::contactForm_dobLabel,
+         .display = QStringLiteral("yyyy-MM-dd")},
+    };
+    fields[1].shownWhen = [](const QJsonObject& v) { return contactTypeIs(v, {"supplier", "both"}); };
+    for (size_t i = 2; i <= 5; ++i)
+        fields[i].shownWhen = person;
+    return fields;
+}
+
+std::vector<FormField> contactFinancialFields()
+{
+    FormField balance = contactBox("opening_balance", &S::contactForm_openingBalanceLabel, nullptr);
+    balance.placeholderText = QStringLiteral("0.00");
+    return {
+        contactBox("tax_number", &S::contactForm_taxNumberLabel, &S::contactForm_taxNumberPlaceholder),
+        balance,
+        contactBox("pay_term_number", &S::contactForm_payTermNumberLabel, &S::contactForm_payTermNumberPlaceholder),
+        {.kind = FormField::Kind::choice, .key = QStringLiteral("pay_term_type"), .label = &S::contactForm_payTermTypeLabel,
+         .placeholder = &S::contactForm_payTermTypePlaceholder,
+         .choices = {{QStringLiteral("days"), &S::contacts_days}, {QStringLiteral("months"), &S::contactForm_payTermType_months}},
+         .half = true},
+        contactBox("contact_id", &S::contactForm_externalIdLabel, &S::contactForm_externalIdPlaceholder),
+        contactBox("customer_group_id", &S::contactForm_customerGroupIdLabel, &S::contactForm_customerGroupIdPlaceholder),
+    };
+}
+
+std::vector<FormField> contactAddressFields()
+{
+    FormField shipping = contactBox("shipping_address", &S::contacts_shippingAddress,
+                                    &S::contactForm_shippingAddressPlaceholder, false);
+    shipping.kind = FormField::Kind::multiline;
+    shipping.lines = 3;
+    return {
+        contactBox("address_line_1", &S::contactForm_address1Label, &S::contactForm_address1Placeholder, false),
+        contactBox("address_line_2", &S::contactForm_address2Label, &S::contactForm_address2Placeholder, false),
+        contactBox("city", &S::contacts_city, &S::contactForm_cityPlaceholder),
+        contactBox("state", &S::contactForm_stateLabel, &S::contactForm_statePlaceholder),
+        contactBox("country", &S::contacts_country, &S::contactForm_countryPlaceholder),
+        contactBox("zip_code", &S::contacts_zipCode, &S::contactForm_zipCodePlaceholder),
+        shipping,
+    };
+}
+
+std::vector<FormField> contactLeadFields()
+{
+    return {
+        contactBox("source_id", &S::contactForm_leadSourceIdLabel, &S::contactForm_leadSourceIdPlaceholder),
+        contactBox("life_stage_id", &S::contactForm_lifeStageIdLabel, &S::contactForm_lifeStageIdPlaceholder),
+    };
+}
+
+// The text keys of ContactFormValues, in the order of its members.
+struct ContactTextKey {
+    const char* key;
+    QString ContactFormValues::*member;
+};
+const ContactTextKey kContactTextKeys[] = {
+    {"supplier_business_name", &ContactFormValues::businessName},
+    {"prefix", &ContactFormValues::prefix},
+    {"first_name", &ContactFormValues::firstName},
+    {"middle_name", &ContactFormValues::middleName},
+    {"last_name", &ContactFormValues::lastName},
+    {"mobile", &ContactFormValues::mobile},
+    {"alternate_number", &ContactFormValues::alternateNumber},
+    {"landline", &ContactFormValues::landline},
+    {"email", &ContactFormValues::email},
+    {"position", &ContactFormValues::position},
+    {"tax_number", &ContactFormValues::taxNumber},
+    {"opening_balance", &ContactFormValues::openingBalance},
+    {"pay_term_number", &ContactFormValues::payTermNumber},
+    {"contact_id", &ContactFormValues::contactId},
+    {"customer_group_id", &ContactFormValues::customerGroupId},
+    {"address_line_1", &ContactFormValues::addressLine1},
+    {"address_line_2", &ContactFormValues::addressLine2},
+    {"city", &ContactFormValues::city},
+    {"state", &ContactFormValues::state},
+    {"country", &ContactFormValues::country},
+    {"zip_code", &ContactFormValues::zipCode},
+    {"shipping_address", &ContactFormValues::shippingAddress},
+    {"source_id", &ContactFormValues::sourceId},
+    {"life_stage_id", &ContactFormValues::lifeStageId},
+};
 
 } // namespace
 
@@ -216,7 +332,39 @@ ContactFormContentDesktop::ContactFormContentDesktop(ProviderContainer& containe
     });
 }
 
-CustomTextFormBox* ContactFormContentDesktop::box(const QString& key) const { return boxes_.value(key); }
+FormFieldGrid* ContactFormContentDesktop::gridOf(const QString& key) const
+{
+    for (FormFieldGrid* grid : grids_)
+        if (grid->cell(key))
+            return grid;
+    return nullptr;
+}
+
+CustomTextFormBox* ContactFormContentDesktop::box(const QString& key) const
+{
+    FormFieldGrid* grid = gridOf(key);
+    return grid ? grid->textBox(key) : nullptr;
+}
+
+QWidget* ContactFormContentDesktop::input(const QString& key) const
+{
+    FormFieldGrid* grid = gridOf(key);
+    return grid ? grid->input(key) : nullptr;
+}
+
+QJsonValue ContactFormContentDesktop::value(const QString& key) const
+{
+    FormFieldGrid* grid = gridOf(key);
+    return grid ? grid->value(key) : QJsonValue();
+}
+
+void ContactFormContentDesktop::setValue(const QString& key, const QJsonValue& value)
+{
+    if (FormFieldGrid* grid = gridOf(key))
+        grid->setValue(key, value);
+}
+
+QPushButton* ContactFormContentDesktop::saveButton() const { return footer_->submitButton(); }
 
 void ContactFormContentDesktop::build()
 {
@@ -226,192 +374,66 @@ void ContactFormContentDesktop::build()
     tabs_->setDocumentMode(true);
     column->addWidget(tabs_, 1);
 
-    // Every text comes from the catalogue and is set again when the language changes.
-    auto makeBox = [&](const QString& key, Text label, Text placeholder, QWidget* parent, int lines = 1) {
-        auto* b = new CustomTextFormBox(QString(), {}, lines, parent);
-        b->setObjectName(key);
-        boxes_.insert(key, b);
-        boxTexts_.push_back({b, label, placeholder});
-        return b;
-    };
-    auto page = [&](Text title) {
+    auto page = [&](Text title, std::vector<FormField> fields) {
         auto* scroll = new QScrollArea(tabs_);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* inner = new QWidget(scroll);
-        auto* grid = new QGridLayout(inner);
-        grid->setContentsMargins(12, 12, 12, 12);
-        grid->setHorizontalSpacing(16);
-        grid->setVerticalSpacing(10);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
+        auto* rows = new QVBoxLayout(inner);
+        rows->setContentsMargins(12, 12, 12, 12);
+        rows->setSpacing(0);
+        auto* grid = new FormFieldGrid(container_, std::move(fields), inner,
+                                       FormGridSpacing{.row = 10, .underCell = 0, .plainErrors = false, .column = 16});
+        rows->addWidget(grid);
+        rows->addStretch(1);
         scroll->setWidget(inner);
         tabs_->addTab(scroll, QString());
         tabTexts_.push_back({scroll, title});
-        return std::pair{inner, grid};
+        grids_.push_back(grid);
+        return scroll;
     };
-
-    // Basic information.
-    auto [basic, g] = page(&S::contacts_basicInformation);
-    int r = 0;
-    auto* typeHolder = new QWidget(basic);
-    auto* typeColumn = new QVBoxLayout(typeHolder);
-    typeColumn->setContentsMargins(0, 0, 0, 0);
-    typeLabel_ = new QLabel(typeHolder);
-    type_ = new QComboBox(typeHolder);
-    for (const char* type : {"customer", "supplier", "lead", "both"})
-        type_->addItem(QString(), QString::fromLatin1(type));
-    typeColumn->addWidget(typeLabel_);
-    typeColumn->addWidget(type_);
-    g->addWidget(typeHolder, r++, 0, 1, 2);
-    businessRow_ = makeBox(QStringLiteral("supplier_business_name"), &S::contactForm_businessNameLabel,
-                           &S::contactForm_businessNamePlaceholder, basic);
-    g->addWidget(businessRow_, r++, 0, 1, 2);
-    personRows_ = new QWidget(basic);
-    auto* person = new QGridLayout(personRows_);
-    person->setContentsMargins(0, 0, 0, 0);
-    person->setHorizontalSpacing(16);
-    person->setVerticalSpacing(10);
-    person->addWidget(makeBox("prefix", &S::contactForm_prefixLabel, &S::contactForm_prefixPlaceholder, personRows_), 0, 0);
-    person->addWidget(makeBox("first_name", &S::contactForm_firstNameLabel, &S::contactForm_firstNamePlaceholder, personRows_), 0, 1);
-    person->addWidget(makeBox("middle_name", &S::contactForm_middleNameLabel, &S::contactForm_middleNamePlaceholder, personRows_), 1, 0);
-    person->addWidget(makeBox("last_name", &S::contactForm_lastNameLabel, &S::contactForm_lastNamePlaceholder, personRows_), 1, 1);
-    g->addWidget(personRows_, r++, 0, 1, 2);
-    g->addWidget(makeBox("mobile", &S::contactForm_mobileLabel, &S::contactForm_mobilePlaceholder, basic), r, 0);
-    g->addWidget(makeBox("alternate_number", &S::contactForm_alternateMobileLabel, &S::contactForm_alternateMobilePlaceholder, basic), r++, 1);
-    g->addWidget(makeBox("landline", &S::contactForm_landlineLabel, &S::contactForm_landlinePlaceholder, basic), r, 0);
-    g->addWidget(makeBox("email", &S::contacts_email, &S::contactForm_emailPlaceholder, basic), r++, 1);
-    g->addWidget(makeBox("position", &S::contactForm_positionLabel, &S::contactForm_positionPlaceholder, basic), r++, 0, 1, 2);
-    dob_ = new CustomDatePicker(QString(), QDateTime(), QStringLiteral("yyyy-MM-dd"),
-                                QDateTime(QDate(1900, 1, 1), QTime(0, 0)), basic);
-    connect(dob_, &CustomDatePicker::changed, this, [this](const QDateTime& v) { dobValue_ = v.date(); });
-    g->addWidget(dob_, r++, 0, 1, 2);
-    g->setRowStretch(r, 1);
-
-    // Financial and tax information.
-    auto [fin, f] = page(&S::contactForm_section_financial);
-    f->addWidget(makeBox("tax_number", &S::contactForm_taxNumberLabel, &S::contactForm_taxNumberPlaceholder, fin), 0, 0);
-    f->addWidget(makeBox("opening_balance", &S::contactForm_openingBalanceLabel, nullptr, fin), 0, 1);
-    f->addWidget(makeBox("pay_term_number", &S::contactForm_payTermNumberLabel, &S::contactForm_payTermNumberPlaceholder, fin), 1, 0);
-    auto* termHolder = new QWidget(fin);
-    auto* termColumn = new QVBoxLayout(termHolder);
-    termColumn->setContentsMargins(0, 0, 0, 0);
-    payTermTypeLabel_ = new QLabel(termHolder);
-    payTermType_ = new QComboBox(termHolder);
-    payTermType_->addItem(QString(), QStringLiteral("days"));
-    payTermType_->addItem(QString(), QStringLiteral("months"));
-    payTermType_->setCurrentIndex(-1);
-    termColumn->addWidget(payTermTypeLabel_);
-    termColumn->addWidget(payTermType_);
-    f->addWidget(termHolder, 1, 1, Qt::AlignTop);
-    f->addWidget(makeBox("contact_id", &S::contactForm_externalIdLabel, &S::contactForm_externalIdPlaceholder, fin), 2, 0);
-    f->addWidget(makeBox("customer_group_id", &S::contactForm_customerGroupIdLabel, &S::contactForm_customerGroupIdPlaceholder, fin), 2, 1);
-    f->setRowStretch(3, 1);
-
-    // Address.
-    auto [addr, a] = page(&S::contactForm_section_address);
-    a->addWidget(makeBox("address_line_1", &S::contactForm_address1Label, &S::contactForm_address1Placeholder, addr), 0, 0, 1, 2);
-    a->addWidget(makeBox("address_line_2", &S::contactForm_address2Label, &S::contactForm_address2Placeholder, addr), 1, 0, 1, 2);
-    a->addWidget(makeBox("city", &S::contacts_city, &S::contactForm_cityPlaceholder, addr), 2, 0);
-    a->addWidget(makeBox("state", &S::contactForm_stateLabel, &S::contactForm_statePlaceholder, addr), 2, 1);
-    a->addWidget(makeBox("country", &S::contacts_country, &S::contactForm_countryPlaceholder, addr), 3, 0);
-    a->addWidget(makeBox("zip_code", &S::contacts_zipCode, &S::contactForm_zipCodePlaceholder, addr), 3, 1);
-    a->addWidget(makeBox("shipping_address", &S::contacts_shippingAddress, &S::contactForm_shippingAddressPlaceholder, addr, 3), 4, 0, 1, 2);
-    a->setRowStretch(5, 1);
-
+    page(&S::contacts_basicInformation, contactBasicFields());
+    page(&S::contactForm_section_financial, contactFinancialFields());
+    page(&S::contactForm_section_address, contactAddressFields());
     // Lead information, shown for leads only.
-    auto [leadPage, l] = page(&S::contactForm_section_lead);
-    l->addWidget(makeBox("source_id", &S::contactForm_leadSourceIdLabel, &S::contactForm_leadSourceIdPlaceholder, leadPage), 0, 0);
-    l->addWidget(makeBox("life_stage_id", &S::contactForm_lifeStageIdLabel, &S::contactForm_lifeStageIdPlaceholder, leadPage), 0, 1);
-    l->setRowStretch(1, 1);
-    leadTab_ = tabs_->widget(3);
+    leadTab_ = page(&S::contactForm_section_lead, contactLeadFields());
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(this);
-    save_ = new QPushButton(this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
-
-    connect(type_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            setType(type_->itemData(index).toString());
-    });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
+    footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
+    connect(footer_, &FormFooter::cancelPressed, this, [this] {
         if (onCancel_)
             onCancel_();
     });
-    connect(save_, &QPushButton::clicked, this, [this] { saveContact(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { saveContact(); });
+    connect(grids_.front(), &FormFieldGrid::valueChanged, this, [this](const QString& key) {
+        if (key != QLatin1String("type"))
+            return;
+        const QString type = value(key).toString();
+        if (!type.isEmpty() && type != selectedType_)
+            setType(type);
+    });
 }
 
 void ContactFormContentDesktop::fill(const ContactFormValues& v)
 {
-    auto set = [this](const char* key, const QString& text) { boxes_.value(QString::fromLatin1(key))->setText(text); };
-    set("supplier_business_name", v.businessName);
-    set("prefix", v.prefix);
-    set("first_name", v.firstName);
-    set("middle_name", v.middleName);
-    set("last_name", v.lastName);
-    set("mobile", v.mobile);
-    set("alternate_number", v.alternateNumber);
-    set("landline", v.landline);
-    set("email", v.email);
-    set("position", v.position);
-    set("tax_number", v.taxNumber);
-    set("opening_balance", v.openingBalance);
-    set("pay_term_number", v.payTermNumber);
-    set("contact_id", v.contactId);
-    set("customer_group_id", v.customerGroupId);
-    set("address_line_1", v.addressLine1);
-    set("address_line_2", v.addressLine2);
-    set("city", v.city);
-    set("state", v.state);
-    set("country", v.country);
-    set("zip_code", v.zipCode);
-    set("shipping_address", v.shippingAddress);
-    set("source_id", v.sourceId);
-    set("life_stage_id", v.lifeStageId);
-    payTermType_->setCurrentIndex(v.payTermType ? payTermType_->findData(*v.payTermType) : -1);
-    dobValue_ = v.dob;
-    if (v.dob)
-        dob_->setValue(QDateTime(*v.dob, QTime(0, 0)));
+    setValue(QStringLiteral("type"), v.type);
+    for (const ContactTextKey& k : kContactTextKeys)
+        setValue(QString::fromLatin1(k.key), v.*k.member);
+    setValue(QStringLiteral("pay_term_type"), v.payTermType ? QJsonValue(*v.payTermType) : QJsonValue());
+    setValue(QStringLiteral("dob"), v.dob ? QJsonValue(v.dob->toString(QStringLiteral("yyyy-MM-dd"))) : QJsonValue());
 }
 
 ContactFormValues ContactFormContentDesktop::values() const
 {
     ContactFormValues v;
-    auto get = [this](const char* key) { return boxes_.value(QString::fromLatin1(key))->text(); };
     v.type = selectedType_;
-    v.businessName = get("supplier_business_name");
-    v.prefix = get("prefix");
-    v.firstName = get("first_name");
-    v.middleName = get("middle_name");
-    v.lastName = get("last_name");
-    v.mobile = get("mobile");
-    v.alternateNumber = get("alternate_number");
-    v.landline = get("landline");
-    v.email = get("email");
-    v.position = get("position");
-    v.taxNumber = get("tax_number");
-    v.openingBalance = get("opening_balance");
-    v.payTermNumber = get("pay_term_number");
-    v.contactId = get("contact_id");
-    v.customerGroupId = get("customer_group_id");
-    v.addressLine1 = get("address_line_1");
-    v.addressLine2 = get("address_line_2");
-    v.city = get("city");
-    v.state = get("state");
-    v.country = get("country");
-    v.zipCode = get("zip_code");
-    v.shippingAddress = get("shipping_address");
-    v.sourceId = get("source_id");
-    v.lifeStageId = get("life_stage_id");
-    if (payTermType_->currentIndex() >= 0)
-        v.payTermType = payTermType_->currentData().toString();
-    v.dob = dobValue_;
+    for (const ContactTextKey& k : kContactTextKeys)
+        v.*k.member = value(QString::fromLatin1(k.key)).toString();
+    const QJsonValue term = value(QStringLiteral("pay_term_type"));
+    if (term.isString())
+        v.payTermType = term.toString();
+    const QDate dob = QDate::fromString(value(QStringLiteral("dob")).toString(), QStringLiteral("yyyy-MM-dd"));
+    if (dob.isValid())
+        v.dob = dob;
     return v;
 }
 
@@ -420,24 +442,23 @@ void ContactFormContentDesktop::setType(const QString& type)
     selectedType_ = type;
     if (type == QLatin1String("supplier")) {
         for (const char* key : {"prefix", "first_name", "middle_name", "last_name"})
-            boxes_.value(QString::fromLatin1(key))->setText(QString());
-    } else if (box("supplier_business_name")->text().isEmpty() && box("first_name")->text().isEmpty() && contact_ &&
-               contact_->name && !contact_->name->isEmpty()) {
+            setValue(QString::fromLatin1(key), QString());
+    } else if (value(QStringLiteral("supplier_business_name")).toString().isEmpty()
+               && value(QStringLiteral("first_name")).toString().isEmpty() && contact_ && contact_->name
+               && !contact_->name->isEmpty()) {
         QString first, middle, last;
         splitName(*contact_->name, first, middle, last);
-        box("first_name")->setText(first);
-        box("middle_name")->setText(middle);
-        box("last_name")->setText(last);
+        setValue(QStringLiteral("first_name"), first);
+        setValue(QStringLiteral("middle_name"), middle);
+        setValue(QStringLiteral("last_name"), last);
     }
     applyType();
 }
 
 void ContactFormContentDesktop::applyType()
 {
-    type_->setCurrentIndex(type_->findData(selectedType_));
-    const bool supplier = selectedType_ == QLatin1String("supplier");
-    businessRow_->setVisible(supplier || selectedType_ == QLatin1String("both"));
-    personRows_->setVisible(!supplier);
+    if (value(QStringLiteral("type")).toString() != selectedType_)
+        setValue(QStringLiteral("type"), selectedType_);
     const bool lead = selectedType_ == QLatin1String("lead");
     const int leadIndex = tabs_->indexOf(leadTab_);
     if (lead && leadIndex < 0)
@@ -465,13 +486,9 @@ QString ContactFormContentDesktop::getContactTypeName() const
 void ContactFormContentDesktop::setSaving(bool saving)
 {
     saving_ = saving;
-    for (CustomTextFormBox* b : boxes_)
-        b->setEnabled(!saving);
-    type_->setEnabled(!saving);
-    payTermType_->setEnabled(!saving);
-    dob_->setEnabled(!saving);
-    cancel_->setEnabled(!saving);
-    save_->setEnabled(!saving);
+    for (FormFieldGrid* grid : grids_)
+        grid->setEnabled(!saving);
+    footer_->setBusy(saving);
 }
 
 QCoro::Task<void> ContactFormContentDesktop::saveContact()
@@ -526,30 +543,12 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
 void ContactFormContentDesktop::retranslate()
 {
     const S& s = S::of(this);
-    for (const BoxTexts& t : boxTexts_) {
-        if (auto* caption = t.box->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
-            caption->setText((s.*t.label)());
-        if (t.box->lineEdit())
-            t.box->lineEdit()->setPlaceholderText(t.placeholder ? (s.*t.placeholder)() : QStringLiteral("0.00"));
-    }
     for (const TabTexts& t : tabTexts_) {
         const int index = tabs_->indexOf(t.page);
         if (index >= 0)
             tabs_->setTabText(index, (s.*t.title)().replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
-    typeLabel_->setText(s.contactForm_typeLabel());
-    type_->setItemText(0, s.contactForm_type_customer());
-    type_->setItemText(1, s.contactForm_type_supplier());
-    type_->setItemText(2, s.contactForm_type_lead());
-    type_->setItemText(3, s.contactForm_type_both());
-    if (auto* caption = dob_->findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
-        caption->setText(s.contactForm_dobLabel());
-    payTermTypeLabel_->setText(s.contactForm_payTermTypeLabel());
-    payTermType_->setPlaceholderText(s.contactForm_payTermTypePlaceholder());
-    payTermType_->setItemText(0, s.contacts_days());
-    payTermType_->setItemText(1, s.contactForm_payTermType_months());
-    cancel_->setText(s.common_cancel());
-    save_->setText(s.contactForm_saveButton());
+    footer_->setTexts(s.common_cancel(), s.contactForm_saveButton());
 }
 
 #include "moc_contact_form_content_desktop.cpp"

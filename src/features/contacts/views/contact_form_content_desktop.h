@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QWidget>
 
 #include <functional>
@@ -13,13 +14,11 @@
 #include <vector>
 
 class CustomTextFormBox;
+class FormFieldGrid;
+class FormFooter;
 class S;
-class CustomDatePicker;
-class QComboBox;
-class QLabel;
 class QPushButton;
 class QTabWidget;
-class ProgressRing;
 
 // What the form's boxes hold, as typed.
 struct ContactFormValues {
@@ -43,11 +42,11 @@ struct ContactFormValues {
     QString fullName() const;
 };
 
-// The contact form: tabs of labelled boxes with Cancel and Save. It creates or
-// updates through CustomerRepository and reports the outcome in info bars; the
-// caller decides how it is shown and closes it from onSaved or onCancel. Its
-// texts follow the language in place, and its boxes open the on-screen
-// keyboard in touch mode or when it is forced.
+// The contact form: tabs of typed fields (one field grid a tab) with the one
+// form footer. It creates or updates through CustomerRepository and reports
+// the outcome in info bars; the caller decides how it is shown and closes it
+// from onSaved or onCancel. Its texts follow the language in place, and its
+// boxes open the on-screen keyboard in touch mode or when it is forced.
 class ContactFormContentDesktop : public QWidget
 {
     Q_OBJECT
@@ -62,19 +61,15 @@ public:
     QString getContactTypeName() const;
     bool isSaving() const { return saving_; }
     QTabWidget* tabs() const { return tabs_; }
-    QPushButton* saveButton() const { return save_; }
+    QPushButton* saveButton() const;
     // The box of a request key ("first_name", "mobile", ...), for tests and focus.
     CustomTextFormBox* box(const QString& key) const;
+    // The input of a request key ("type", "pay_term_type", "dob", or a box's editor).
+    QWidget* input(const QString& key) const;
     void setType(const QString& type);
 
 private:
-    // A catalogue message of the form.
     using Text = QString (S::*)() const;
-    struct BoxTexts {
-        CustomTextFormBox* box;
-        Text label;
-        Text placeholder; // nullptr: "0.00"
-    };
     struct TabTexts {
         QWidget* page;
         Text title;
@@ -85,6 +80,9 @@ private:
     void applyType();
     void setSaving(bool saving);
     void fill(const ContactFormValues& v);
+    QJsonValue value(const QString& key) const;
+    void setValue(const QString& key, const QJsonValue& value);
+    FormFieldGrid* gridOf(const QString& key) const;
 
     ProviderContainer& container_;
     std::optional<Contact> contact_;
@@ -94,18 +92,8 @@ private:
     bool saving_ = false;
 
     QTabWidget* tabs_ = nullptr;
-    QComboBox* type_ = nullptr;
-    QComboBox* payTermType_ = nullptr;
-    CustomDatePicker* dob_ = nullptr;
-    std::optional<QDate> dobValue_;
-    QMap<QString, CustomTextFormBox*> boxes_;
-    QWidget* businessRow_ = nullptr;
-    QWidget* personRows_ = nullptr;
+    std::vector<FormFieldGrid*> grids_;
     QWidget* leadTab_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QLabel* typeLabel_ = nullptr;
-    QLabel* payTermTypeLabel_ = nullptr;
-    std::vector<BoxTexts> boxTexts_;
+    FormFooter* footer_ = nullptr;
     std::vector<TabTexts> tabTexts_;
 };

@@ -1,5 +1,7 @@
 #include "features/products/views/bulk_edit_dialog.h"
 
+#include "core/forms/form_footer.h"
+
 #include "core/logging/logger.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/flow_layout.h"
@@ -99,18 +101,11 @@ BulkEditDialog::BulkEditDialog(ProviderContainer& container, QList<qint64> produ
     scroll->setWidget(rowsArea_);
     root->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    cancel_->setAutoDefault(false);
-    save_ = new QPushButton(s.common_saveChanges(), this);
-    save_->setProperty("accent", true);
-    save_->setDefault(true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(save_);
-    root->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    footer_ = new FormFooter(this, root, {.ring = 20, .submitMinWidth = 0});
+    footer_->setTexts(s.common_cancel(), s.common_saveChanges());
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { save(); });
 
     // As wide as a large screen allows; fitToScreen keeps it inside a small one.
     resize(1350, 700);
@@ -141,8 +136,9 @@ void BulkEditDialog::render()
 {
     const BulkEditState& st = notifier_->state();
     loading_->setVisible(st.isLoading);
-    save_->setEnabled(!st.isSaving && !st.isLoading);
-    save_->setText(st.isSaving ? S::of(this).productScreens_loadingData() : S::of(this).common_saveChanges());
+    footer_->setBusy(st.isSaving, S::of(this).productScreens_loadingData());
+    if (!st.isSaving)
+        save_->setEnabled(!st.isLoading);
     if (st.error) {
         message_->setProperty("role", "error");
         message_->setText(S::of(this).error_loading_products(*st.error));

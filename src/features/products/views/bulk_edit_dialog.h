@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class FormFooter;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -51,6 +52,7 @@ private:
     QLabel* loading_ = nullptr;
     QWidget* rowsArea_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
+    FormFooter* footer_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::vector<std::unique_ptr<Row>> rows_;

@@ -1,5 +1,7 @@
 #include "features/products/views/bulk_location_update_dialog.h"
 
+#include "core/forms/form_footer.h"
+
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -48,19 +50,12 @@ BulkLocationUpdateDialog::BulkLocationUpdateDialog(ProviderContainer& container,
     list_->addWidget(problem_);
     frame->setWidget(listArea_);
     root->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    cancel_->setAutoDefault(false);
-    update_ = new QPushButton(s.common_update(), this);
-    update_->setProperty("accent", true);
-    update_->setDefault(true);
+    auto* footer = new FormFooter(this, root, {.ring = 20, .submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.common_update());
+    cancel_ = footer->cancelButton();
+    update_ = footer->submitButton();
     update_->setEnabled(false);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(update_);
-    root->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update_, &QPushButton::clicked, this, [this] {
+    connect(footer, &FormFooter::submitPressed, this, [this] {
         if (chosen_.isEmpty())
             return;
         result_ = BulkLocationUpdateResult{chosen_, remove_->isChecked() ? LocationUpdateType::remove : LocationUpdateType::add};

@@ -1,6 +1,7 @@
 #include "features/products/views/product_add_dialog_desktop.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_field_grid.h"
 #include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -42,8 +43,6 @@
 
 namespace {
 
-constexpr int kClearItem = -999;
-
 QScrollArea* scrolling(QWidget* content, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
@@ -64,33 +63,6 @@ QString unitLabel(const Unit& u)
             .arg(actual, u.shortName.value_or(QString()), multiplier, u.baseUnit->shortName.value_or(QString()));
     }
     return actual;
-}
-
-// Fills a master-data choice: the items of the records that have an id, a
-// clearing item first when asked, and the current value chosen.
-void fillChoice(QComboBox* box, const QList<std::pair<std::optional<int>, QString>>& records, std::optional<int> current,
-                bool allowClear, const QString& clearText, const QString& placeholder)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    bool hasClear = false;
-    for (const auto& [id, label] : records) {
-        if (!id && !allowClear)
-            continue;
-        box->addItem(label, id.value_or(kClearItem));
-        hasClear = hasClear || !id;
-    }
-    if (allowClear && !hasClear)
-        box->insertItem(0, clearText, kClearItem);
-    box->setPlaceholderText(placeholder);
-    const int wanted = current.value_or(allowClear ? kClearItem : INT_MIN);
-    box->setCurrentIndex(box->findData(wanted));
-}
-
-std::optional<int> choiceValue(QComboBox* box, int index)
-{
-    const int v = box->itemData(index).toInt();
-    return v == kClearItem ? std::nullopt : std::optional<int>(v);
 }
 
 // The window of a page opened over the modal form. Enter belongs to the
@@ -117,6 +89,79 @@ void quietButtons(QWidget* root, QPushButton* main)
     for (QPushButton* b : root->findChildren<QPushButton*>())
         if (b != main)
             b->setAutoDefault(false);
+}
+
+// The basic tab's fields. The lists (units, categories, brands) are read by
+// the form as they change; a choice that may stay empty offers "None" first.
+std::vector<FormField> productBasicFields()
+{
+    using Kind = FormField::Kind;
+    std::vector<FormChoice> barcodes;
+    for (const auto& [value, text] : {std::pair{"C128", "Code 128 (C128)"}, {"C39", "Code 39 (C39)"}, {"EAN13", "EAN-13"},
+                                      {"EAN8", "EAN-8"}, {"UPCA", "UPC-A"}, {"UPCE", "UPC-E"}})
+        barcodes.push_back({QString::fromLatin1(value), nullptr, QString::fromLatin1(text)});
+    const auto list = [](const char* key, QString (S::*label)() const) {
+        return FormField{.kind = Kind::choice, .key = QString::fromLatin1(key), .label = label,
+                         .placeholder = &S::productScreens_select};
+    };
+    std::vector<FormField> fields{
+        {.kind = Kind::text, .key = QStringLiteral("product_name"), .label = &S::productForm_label_productName,
+         .placeholder = &S::productForm_label_productName, .starred = true},
+        {.kind = Kind::text, .key = QStringLiteral("sku"), .label = &S::productForm_label_sku,
+         .placeholder = &S::productForm_placeholder_sku},
+        {.kind = Kind::choice, .key = QStringLiteral("barcode_type"), .label = &S::productForm_label_barcodeType,
+         .choices = barcodes},
+        {.kind = Kind::choice, .key = QStringLiteral("type"), .label = &S::productForm_label_productType,
+         .choices = {{QStringLiteral("single"), &S::productForm_type_single},
+                     {QStringLiteral("variable"), &S::productForm_type_variable}}},
+        list("unit_id", &S::productForm_label_unit),
+        list("category_id", &S::productForm_label_category),
+        list("sub_category_id", &S::productForm_label_subCategory),
+        list("brand_id", &S::productScreens_brand),
+        {.kind = Kind::multiline, .key = QStringLiteral("product_description"), .label = &S::productForm_label_description,
+         .placeholder = &S::productForm_placeholder_description, .lines = 3},
+    };
+    return fields;
+}
+
+std::vector<FormField> productStockFields()
+{
+    return {
+        {.kind = FormField::Kind::toggle, .key = QStringLiteral("enable_stock"), .label = &S::productForm_label_enableStock},
+        {.kind = FormField::Kind::text, .key = QStringLiteral("alert_quantity"), .label = &S::productForm_label_alertQuantity,
+         .shownWhen = [](const QJsonObject& v) { return v.value(QStringLiteral("enable_stock")).toBool(); },
+         .placeholderText = QStringLiteral("0")},
+    };
+}
+
+std::vector<FormField> productPricingFields()
+{
+    return {
+        {.kind = FormField::Kind::choice, .key = QStringLiteral("tax_id"), .label = &S::productForm_label_tax,
+         .placeholder = &S::productScreens_select},
+        {.kind = FormField::Kind::choice, .key = QStringLiteral("tax_type"), .label = &S::productForm_label_taxType,
+         .choices = {{QStringLiteral("inclusive"), &S::taxType_inclusive}, {QStringLiteral("exclusive"), &S::taxType_exclusive}}},
+    };
+}
+
+// A list's records as choices: those with an id, after "None" when the
+// choice may stay empty.
+FormChoiceItems productChoiceItems(const QList<std::pair<std::optional<int>, QString>>& records, const QString& none)
+{
+    FormChoiceItems items;
+    if (!none.isEmpty())
+        items.emplace_back(QJsonValue(), none);
+    for (const auto& [id, label] : records)
+        if (id)
+            items.emplace_back(*id, label);
+    return items;
+}
+
+QJsonValue productChoiceValue(std::optional<int> id) { return id ? QJsonValue(*id) : QJsonValue(); }
+
+std::optional<int> productChosenId(const QJsonValue& value)
+{
+    return value.isDouble() ? std::optional<int>(value.toInt()) : std::nullopt;
 }
 
 template <class Notifier>
@@ -265,67 +310,28 @@ QWidget* ProductFormDialogDesktop::card(const QString&, QVBoxLayout** body, QLab
 QWidget* ProductFormDialogDesktop::buildBasicTab()
 {
     auto* page = new QWidget(this);
-    basicForm_ = new QFormLayout(page);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    basicGrid_ = new FormFieldGrid(container_, productBasicFields(), page, FormGridSpacing{.row = 6, .underCell = 0});
+    column->addWidget(basicGrid_);
+    auto* rest = new QWidget(page);
+    basicForm_ = new QFormLayout(rest);
     basicForm_->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    basicForm_->setContentsMargins(16, 16, 16, 16);
-    name_ = boundBox(notifier_->productNameController);
-    sku_ = boundBox(notifier_->skuController);
-    barcode_ = new QComboBox(page);
-    for (const auto& [value, text] : {std::pair{"C128", "Code 128 (C128)"}, {"C39", "Code 39 (C39)"}, {"EAN13", "EAN-13"},
-                                      {"EAN8", "EAN-8"}, {"UPCA", "UPC-A"}, {"UPCE", "UPC-E"}})
-        barcode_->addItem(QString::fromLatin1(text), QString::fromLatin1(value));
-    connect(barcode_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.barcodeType = std::optional<QString>(barcode_->itemData(i).toString());
-        notifier_->updateField(f);
-    });
-    type_ = new QComboBox(page);
-    type_->addItem(QString(), QStringLiteral("single"));
-    type_->addItem(QString(), QStringLiteral("variable"));
-    connect(type_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.productType = type_->itemData(i).toString();
-        notifier_->updateField(f);
-    });
-    unit_ = new QComboBox(page);
-    connect(unit_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.unitId = choiceValue(unit_, i);
-        notifier_->updateField(f);
-    });
-    category_ = new QComboBox(page);
-    connect(category_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.categoryId = choiceValue(category_, i);
-        f.subCategoryId = std::optional<int>();
-        notifier_->updateField(f);
-    });
-    subCategory_ = new QComboBox(page);
-    connect(subCategory_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.subCategoryId = choiceValue(subCategory_, i);
-        notifier_->updateField(f);
-    });
-    brand_ = new QComboBox(page);
-    connect(brand_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.brandId = choiceValue(brand_, i);
-        notifier_->updateField(f);
-    });
-    listProblems_ = new QLabel(page);
+    basicForm_->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(rest);
+    column->addStretch(1);
+    name_ = qobject_cast<QLineEdit*>(basicGrid_->input(QStringLiteral("product_name")));
+    type_ = qobject_cast<QComboBox*>(basicGrid_->input(QStringLiteral("type")));
+    unit_ = qobject_cast<QComboBox*>(basicGrid_->input(QStringLiteral("unit_id")));
+    bindTexts(basicGrid_, {{QStringLiteral("product_name"), &notifier_->productNameController},
+                           {QStringLiteral("sku"), &notifier_->skuController},
+                           {QStringLiteral("product_description"), &notifier_->descriptionController}});
+    listProblems_ = new QLabel(rest);
     listProblems_->setProperty("role", "error");
     listProblems_->setWordWrap(true);
-    description_ = new QPlainTextEdit(page);
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 16);
-    description_->setPlainText(notifier_->descriptionController.text());
-    connect(description_, &QPlainTextEdit::textChanged, this,
-            [this] { notifier_->descriptionController.setText(description_->toPlainText()); });
-    connect(&notifier_->descriptionController, &TextController::textChanged, description_, [this](const QString& t) {
-        if (description_->toPlainText() != t)
-            description_->setPlainText(t);
-    });
 
-    auto* imageRow = new QWidget(page);
+    auto* imageRow = new QWidget(rest);
     auto* imageLine = new QHBoxLayout(imageRow);
     imageLine->setContentsMargins(0, 0, 0, 0);
     imagePreview_ = new ProductPictureBox(ProductImageCache::shared(), QSize(60, 60), imageRow);
@@ -336,7 +342,7 @@ QWidget* ProductFormDialogDesktop::buildBasicTab()
     imageLine->addWidget(selectImage_);
     imageLine->addWidget(removeImage_);
     imageLine->addStretch(1);
-    imageNote_ = new QLabel(page);
+    imageNote_ = new QLabel(rest);
     imageNote_->setWordWrap(true);
     imageNote_->setProperty("role", "caption");
     connect(selectImage_, &QPushButton::clicked, this, [this] { chooseImage(); });
@@ -347,13 +353,76 @@ QWidget* ProductFormDialogDesktop::buildBasicTab()
         notifier_->updateField(f);
     });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, sku_, barcode_, type_, unit_, category_, subCategory_, brand_,
-                                                     description_})
-        basicForm_->addRow(QStringLiteral("-"), w);
     basicForm_->addRow(listProblems_);
     basicForm_->addRow(QStringLiteral("-"), imageRow);
     basicForm_->addRow(imageNote_);
     return page;
+}
+
+void ProductFormDialogDesktop::bindTexts(FormFieldGrid* grid, std::vector<std::pair<QString, TextController*>> texts)
+{
+    // The texts live in the notifier's controllers, which the prices and the
+    // edit's first reading also write.
+    for (const auto& [key, controller] : texts) {
+        grid->setValue(key, controller->text());
+        const QString k = key;
+        connect(controller, &TextController::textChanged, grid, [grid, k](const QString& text) {
+            if (grid->value(k).toString() != text)
+                grid->setValue(k, text);
+        });
+        connect(grid, &FormFieldGrid::valueChanged, controller, [grid, k, controller](const QString& changed) {
+            if (changed == k)
+                controller->setText(grid->value(k).toString());
+        });
+    }
+    connect(grid, &FormFieldGrid::valueChanged, this, [this, grid](const QString& key) { formFieldChanged(key, grid->value(key)); });
+}
+
+void ProductFormDialogDesktop::formFieldChanged(const QString& key, const QJsonValue& value)
+{
+    if (showingState_)
+        return; // the notifier's own values coming in
+    const ProductFormState& st = notifier_->state();
+    const std::optional<int> id = productChosenId(value);
+    ProductFormFields f;
+    if (key == QLatin1String("barcode_type") && value.isString() && value.toString() != st.barcodeType)
+        f.barcodeType = std::optional<QString>(value.toString());
+    else if (key == QLatin1String("type") && value.isString() && value.toString() != st.productType)
+        f.productType = value.toString();
+    else if (key == QLatin1String("unit_id") && id != st.unitId)
+        f.unitId = id;
+    else if (key == QLatin1String("category_id") && id != st.categoryId) {
+        f.categoryId = id;
+        f.subCategoryId = std::optional<int>();
+    } else if (key == QLatin1String("sub_category_id") && id != st.subCategoryId)
+        f.subCategoryId = id;
+    else if (key == QLatin1String("brand_id") && id != st.brandId)
+        f.brandId = id;
+    else if (key == QLatin1String("tax_id") && id != st.taxId)
+        f.taxId = id;
+    else if (key == QLatin1String("tax_type") && value.isString() && value.toString() != st.taxType)
+        f.taxType = value.toString();
+    else if (key == QLatin1String("enable_stock") && value.toBool() != st.enableStock)
+        f.enableStock = value.toBool();
+    else
+        return;
+    notifier_->updateField(f);
+}
+
+void ProductFormDialogDesktop::showChosen()
+{
+    const ProductFormState& st = notifier_->state();
+    showingState_ = true;
+    basicGrid_->setValue(QStringLiteral("barcode_type"), st.barcodeType.value_or(QStringLiteral("C128")));
+    basicGrid_->setValue(QStringLiteral("type"), st.productType);
+    basicGrid_->setValue(QStringLiteral("unit_id"), productChoiceValue(st.unitId));
+    basicGrid_->setValue(QStringLiteral("category_id"), productChoiceValue(st.categoryId));
+    basicGrid_->setValue(QStringLiteral("sub_category_id"), productChoiceValue(st.subCategoryId));
+    basicGrid_->setValue(QStringLiteral("brand_id"), productChoiceValue(st.brandId));
+    stockGrid_->setValue(QStringLiteral("enable_stock"), st.enableStock);
+    pricingGrid_->setValue(QStringLiteral("tax_id"), productChoiceValue(st.taxId));
+    pricingGrid_->setValue(QStringLiteral("tax_type"), st.taxType);
+    showingState_ = false;
 }
 
 QWidget* ProductFormDialogDesktop::buildStockTab()
@@ -364,18 +433,9 @@ QWidget* ProductFormDialogDesktop::buildStockTab()
     column->setSpacing(12);
     QVBoxLayout* stock = nullptr;
     column->addWidget(card(QString(), &stock, &stockTitle_));
-    enableStock_ = new QCheckBox(page);
-    connect(enableStock_, &QCheckBox::toggled, this, [this](bool on) {
-        ProductFormFields f;
-        f.enableStock = on;
-        notifier_->updateField(f);
-    });
-    stock->addWidget(enableStock_);
-    alertLabel_ = new QLabel(page);
-    alert_ = boundBox(notifier_->alertQuantityController);
-    alert_->setPlaceholderText(QStringLiteral("0"));
-    stock->addWidget(alertLabel_);
-    stock->addWidget(alert_);
+    stockGrid_ = new FormFieldGrid(container_, productStockFields(), page, FormGridSpacing{.row = 6, .underCell = 0});
+    stock->addWidget(stockGrid_);
+    bindTexts(stockGrid_, {{QStringLiteral("alert_quantity"), &notifier_->alertQuantityController}});
     locationsLabel_ = new QLabel(page);
     stock->addWidget(locationsLabel_);
     locationsColumn_ = new QVBoxLayout;
@@ -391,20 +451,10 @@ QWidget* ProductFormDialogDesktop::buildStockTab()
     pricingForm_ = new QFormLayout(form);
     pricingForm_->setRowWrapPolicy(QFormLayout::WrapAllRows);
     pricingForm_->setContentsMargins(0, 0, 0, 0);
-    tax_ = new QComboBox(form);
-    connect(tax_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.taxId = choiceValue(tax_, i);
-        notifier_->updateField(f);
-    });
-    taxType_ = new QComboBox(form);
-    taxType_->addItem(QString(), QStringLiteral("inclusive"));
-    taxType_->addItem(QString(), QStringLiteral("exclusive"));
-    connect(taxType_, &QComboBox::activated, this, [this](int i) {
-        ProductFormFields f;
-        f.taxType = taxType_->itemData(i).toString();
-        notifier_->updateField(f);
-    });
+    pricingGrid_ = new FormFieldGrid(container_, productPricingFields(), pricingCard_,
+                                     FormGridSpacing{.row = 6, .underCell = 0});
+    pricing->addWidget(pricingGrid_);
+    bindTexts(pricingGrid_, {});
     purchase_ = boundBox(notifier_->singlePurchasePriceExTaxController, 4);
     purchaseInc_ = boundBox(notifier_->singlePurchasePriceIncTaxController, 4);
     sell_ = boundBox(notifier_->singleSellPriceIncTaxController, 2);
@@ -412,7 +462,7 @@ QWidget* ProductFormDialogDesktop::buildStockTab()
     profit_->setReadOnly(true);
     profit_->setFocusPolicy(Qt::NoFocus);
     profit_->setPlaceholderText(QStringLiteral("0.00 %"));
-    for (QWidget* w : std::initializer_list<QWidget*>{tax_, taxType_, purchase_, purchaseInc_, sell_, profit_})
+    for (QWidget* w : std::initializer_list<QWidget*>{purchase_, purchaseInc_, sell_, profit_})
         pricingForm_->addRow(QStringLiteral("-"), w);
     pricing->addWidget(form);
     column->addStretch(1);
@@ -595,34 +645,14 @@ void ProductFormDialogDesktop::retranslate()
         if (auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
             l->setText(text);
     };
-    label(basicForm_, name_, s.productForm_label_productName() + QStringLiteral("*"));
-    name_->setPlaceholderText(s.productForm_label_productName());
-    label(basicForm_, sku_, s.productForm_label_sku());
-    sku_->setPlaceholderText(s.productForm_placeholder_sku());
-    label(basicForm_, barcode_, s.productForm_label_barcodeType());
-    label(basicForm_, type_, s.productForm_label_productType());
-    type_->setItemText(0, s.productForm_type_single());
-    type_->setItemText(1, s.productForm_type_variable());
-    label(basicForm_, unit_, s.productForm_label_unit());
-    label(basicForm_, category_, s.productForm_label_category());
-    label(basicForm_, subCategory_, s.productForm_label_subCategory());
-    label(basicForm_, brand_, s.productScreens_brand());
-    label(basicForm_, description_, s.productForm_label_description());
-    description_->setPlaceholderText(s.productForm_placeholder_description());
     if (auto* l = qobject_cast<QLabel*>(basicForm_->labelForField(selectImage_->parentWidget())))
         l->setText(s.productForm_label_productImage());
     selectImage_->setText(s.productForm_button_selectImage());
     imageNote_->setText(s.productForm_imageStaysLocal());
     stockTitle_->setText(s.productForm_section_stockAndLocations());
-    enableStock_->setText(s.productForm_label_enableStock());
-    alertLabel_->setText(s.productForm_label_alertQuantity());
     locationsLabel_->setText(s.productForm_label_availableLocations());
     locationHint_->setText(s.productForm_validation_locationRequired());
     pricingTitle_->setText(s.productForm_section_pricing_single());
-    label(pricingForm_, tax_, s.productForm_label_tax());
-    label(pricingForm_, taxType_, s.productForm_label_taxType());
-    taxType_->setItemText(0, s.taxType_inclusive());
-    taxType_->setItemText(1, s.taxType_exclusive());
     label(pricingForm_, purchase_, s.productForm_label_purchasePriceExTax() + QStringLiteral("*"));
     label(pricingForm_, purchaseInc_, s.productForm_label_purchasePriceIncTax() + QStringLiteral("*"));
     label(pricingForm_, sell_, s.productForm_label_sellPriceIncTax() + QStringLiteral("*"));
@@ -661,11 +691,7 @@ void ProductFormDialogDesktop::render()
     errorText_->setText(st.errorMessage.value_or(QString()));
     footer_->setBusy(st.isLoading);
     {
-        const QSignalBlocker b1(barcode_), b2(type_), b3(enableStock_), b4(taxType_), b5(manual_), b6(combinations_);
-        barcode_->setCurrentIndex(barcode_->findData(st.barcodeType.value_or(QStringLiteral("C128"))));
-        type_->setCurrentIndex(type_->findData(st.productType));
-        enableStock_->setChecked(st.enableStock);
-        taxType_->setCurrentIndex(taxType_->findData(st.taxType));
+        const QSignalBlocker b5(manual_), b6(combinations_);
         manual_->setChecked(st.variationMode == QLatin1String("manual"));
         combinations_->setChecked(st.variationMode == QLatin1String("combinations"));
     }
@@ -686,8 +712,6 @@ void ProductFormDialogDesktop::render()
     } else if (!hasPicture) {
         shownPicture_.clear();
     }
-    alertLabel_->setVisible(st.enableStock);
-    alert_->setVisible(st.enableStock);
     locationHint_->setVisible(st.selectedLocations.isEmpty() && st.productType != QLatin1String("service"));
     for (QCheckBox* box : locationBoxes_) {
         const QSignalBlocker b(box);
@@ -697,6 +721,7 @@ void ProductFormDialogDesktop::render()
     manualSection_->setVisible(st.variationMode != QLatin1String("combinations"));
     combinationsSection_->setVisible(st.variationMode == QLatin1String("combinations"));
     variableProfit_->setText(st.variableProfitPercent.value_or(QStringLiteral("0.00")) + QStringLiteral(" %"));
+    showChosen();
     renderTabs();
     renderVariationRows();
     watchSubCategories();
@@ -882,7 +907,6 @@ void ProductFormDialogDesktop::renderLists()
         return;
     const S& s = S::of(this);
     const ProductFormState& st = notifier_->state();
-    const QString select = s.productScreens_select();
     QStringList problems;
 
     const auto& units = container_.read(unitsProvider);
@@ -890,7 +914,7 @@ void ProductFormDialogDesktop::renderLists()
     if (const auto* list = units.state().valueOrNull())
         for (const Unit& u : *list)
             records.append({u.id, unitLabel(u)});
-    fillChoice(unit_, records, st.unitId, false, QString(), select);
+    basicGrid_->setChoices(QStringLiteral("unit_id"), productChoiceItems(records, QString()));
     if (const QString p = problemOf(units); !p.isEmpty())
         problems.append(s.error_loading_units(p));
 
@@ -899,7 +923,7 @@ void ProductFormDialogDesktop::renderLists()
     if (const auto* list = categories.state().valueOrNull())
         for (const Category& c : *list)
             records.append({c.id, c.name.value_or(QString())});
-    fillChoice(category_, records, st.categoryId, false, QString(), select);
+    basicGrid_->setChoices(QStringLiteral("category_id"), productChoiceItems(records, QString()));
     if (const QString p = problemOf(categories); !p.isEmpty())
         problems.append(s.error_loading_categories(p));
 
@@ -913,17 +937,15 @@ void ProductFormDialogDesktop::renderLists()
             subShown = !list->isEmpty();
         }
     }
-    fillChoice(subCategory_, records, st.subCategoryId, true, s.common_none(), select);
-    subCategory_->setVisible(subShown);
-    if (auto* l = basicForm_->labelForField(subCategory_))
-        l->setVisible(subShown);
+    basicGrid_->setChoices(QStringLiteral("sub_category_id"), productChoiceItems(records, s.common_none()));
+    basicGrid_->cell(QStringLiteral("sub_category_id"))->setVisible(subShown);
 
     records.clear();
     const auto& brands = container_.read(brandListProvider);
     if (const auto* list = brands.state().valueOrNull())
         for (const Brand& b : *list)
             records.append({b.id, b.name});
-    fillChoice(brand_, records, st.brandId, true, s.common_none(), select);
+    basicGrid_->setChoices(QStringLiteral("brand_id"), productChoiceItems(records, s.common_none()));
     if (const QString p = problemOf(brands); !p.isEmpty())
         problems.append(s.error_loading_brands(p));
 
@@ -932,7 +954,7 @@ void ProductFormDialogDesktop::renderLists()
     if (const auto* list = taxes.state().valueOrNull())
         for (const TaxRate& t : *list)
             records.append({t.id, t.name});
-    fillChoice(tax_, records, st.taxId, true, s.common_none(), select);
+    pricingGrid_->setChoices(QStringLiteral("tax_id"), productChoiceItems(records, s.common_none()));
     if (const QString p = problemOf(taxes); !p.isEmpty())
         problems.append(QStringLiteral("Error loading taxes: ") + p);
 

@@ -8,6 +8,8 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ProductPictureBox;
 class QCheckBox;
@@ -21,7 +23,9 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class FormFieldGrid;
 class FormFooter;
+class QJsonValue;
 
 // Adds a product, or edits one, offline as well as online: everything typed
 // lives in the form's notifier; Save hands it to the product repository and
@@ -79,6 +83,11 @@ private:
     QWidget* buildVariationsTab();
     QWidget* card(const QString& title, QVBoxLayout** body, QLabel** titleLabel);
     QLineEdit* boundBox(TextController& controller, int priceDecimals = -1);
+    // Two-way: each key's text and its controller; the grid's choices go to the notifier.
+    void bindTexts(FormFieldGrid* grid, std::vector<std::pair<QString, TextController*>> texts);
+    void formFieldChanged(const QString& key, const QJsonValue& value);
+    // The notifier's choices into the grids.
+    void showChosen();
     void listenToLists();
     void watchSubCategories();
     void render();
@@ -108,17 +117,12 @@ private:
     FormFooter* footer_ = nullptr;
 
     // Basic info.
-    QFormLayout* basicForm_ = nullptr;
+    FormFieldGrid* basicGrid_ = nullptr;
+    QFormLayout* basicForm_ = nullptr; // the picture and the lists' problems
     QLineEdit* name_ = nullptr;
-    QLineEdit* sku_ = nullptr;
-    QComboBox* barcode_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* unit_ = nullptr;
-    QComboBox* category_ = nullptr;
-    QComboBox* subCategory_ = nullptr;
-    QComboBox* brand_ = nullptr;
     QLabel* listProblems_ = nullptr;
-    QPlainTextEdit* description_ = nullptr;
     ProductPictureBox* imagePreview_ = nullptr;
     QString shownPicture_; // the file or address the preview shows
     QPushButton* selectImage_ = nullptr;
@@ -126,21 +130,19 @@ private:
     QLabel* imageNote_ = nullptr;
     QObject* subCategoryWatch_ = nullptr;
     std::optional<int> watchedCategory_;
+    bool showingState_ = false; // the grids are given the notifier's values
 
     // Stock and pricing.
     QLabel* stockTitle_ = nullptr;
-    QCheckBox* enableStock_ = nullptr;
-    QLabel* alertLabel_ = nullptr;
-    QLineEdit* alert_ = nullptr;
+    FormFieldGrid* stockGrid_ = nullptr;
     QLabel* locationsLabel_ = nullptr;
     QVBoxLayout* locationsColumn_ = nullptr;
     QList<QCheckBox*> locationBoxes_;
     QLabel* locationHint_ = nullptr;
     QWidget* pricingCard_ = nullptr;
     QLabel* pricingTitle_ = nullptr;
+    FormFieldGrid* pricingGrid_ = nullptr;
     QFormLayout* pricingForm_ = nullptr;
-    QComboBox* tax_ = nullptr;
-    QComboBox* taxType_ = nullptr;
     QLineEdit* purchase_ = nullptr;
     QLineEdit* purchaseInc_ = nullptr;
     QLineEdit* sell_ = nullptr;

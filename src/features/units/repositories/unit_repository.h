@@ -33,11 +33,6 @@ public:
     {
     }
 
-    // Online, the server deletes it first, so a unit that products use (or
-    // that is another unit's base) is refused at once in the server's words
-    // and stays; offline the deletion is queued.
-    QCoro::Task<void> removeUnit(Unit unit) { return removeOnlineFirst(std::move(unit)); }
-
     // The units not deleted here, by actual name, each with its base unit when
     // that one has a server id and is listed.
     QCoro::Task<QList<Unit>> getUnits();

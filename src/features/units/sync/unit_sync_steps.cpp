@@ -4,13 +4,8 @@
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 
-// The kit's classes for this entity, compiled here once: the headers that
-// derive from them declare them extern, so the other units that include them
-// do not compile them again.
-template class EntityDao<UnitEntity>;
-template class LocalFirstRepository<UnitEntity>;
-template class EntityService<UnitEntity>;
-template class EntitySyncHandler<UnitEntity>;
+// The kit's classes for this entity, compiled here once.
+ENTITY_KIT_INSTANTIATION(UnitEntity)
 
 void registerUnitSyncSteps(SyncRegistry& registry)
 {

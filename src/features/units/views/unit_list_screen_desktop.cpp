@@ -1,25 +1,140 @@
 #include "features/units/views/unit_list_screen_desktop.h"
 
-#include "features/units/providers/unit_form.h"
+#include "core/forms/form_record.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/views/unit_form_screen_desktop.h"
-#include "generated/l10n/s.h"
+
+#include <QLocale>
+
+namespace {
+
+qint64 unitChoiceKey(const Unit& u) { return u.id ? qint64(*u.id) : -qint64(u.localId.value_or(0)); }
+
+bool baseUnitOn(const QJsonObject& values) { return values.value(QStringLiteral("define_base_unit")).toBool(); }
+
+std::optional<QString> unitMultiplierProblem(const S& s, const QJsonValue& value, const QJsonObject&)
+{
+    bool ok = false;
+    const double multiplier = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !(multiplier > 0))
+        return s.units_form_multiplierInvalid();
+    return std::nullopt;
+}
+
+// `page` is read only once it is built: the cells speak its language.
+CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
+{
+    CatalogueList<Unit> list{
+        .entity = QStringLiteral("Unit"),
+        .phrase = QStringLiteral("Units"),
+        .rights = {{QStringLiteral("unit.view"), QStringLiteral("unit.create")}, QStringLiteral("unit.create"),
+                   QStringLiteral("unit.update"), QStringLiteral("unit.delete")},
+        .columns = {listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220,
+                                     [](const Unit& u) { return u.actualName.value_or(QString()); }),
+                    listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160,
+                                     [](const Unit& u) { return u.shortName.value_or(QString()); }),
+                    listColumn<Unit>(QStringLiteral("allow_decimal"), QStringLiteral("Allow decimal"), 140,
+                                     [page](const Unit& u) {
+                                         return u.allowDecimal.value_or(false) ? S::of(page).common_yes() : S::of(page).common_no();
+                                     }),
+                    listColumn<Unit>(QStringLiteral("base_unit"), QStringLiteral("Base unit"), 260, &UnitListScreenDesktop::baseUnitText)},
+        .rows = &unitsProvider,
+        .texts = {&S::units_manageTitle, &S::units_addUnitButton},
+        .formTexts = {&S::units_form_addTitle, &S::units_form_editTitle, &S::units_form_success_add, &S::units_form_success_edit,
+                      &S::units_form_error_submitting, &S::contacts_correctFormErrors, &S::units_form_error_baseUnitRequired,
+                      &S::units_addUnitButton},
+        .values = &UnitListScreenDesktop::formValues,
+        .record = [](const QJsonObject& values, bool) { return UnitListScreenDesktop::record(values); },
+        .fieldsFor = &UnitListScreenDesktop::formFields,
+        .complete = &UnitListScreenDesktop::complete,
+        .deleteTexts = [](const S& s, const Unit& row, const QWidget*) -> MasterDataDeleteTexts {
+            const QString name = row.actualName.value_or(QString());
+            return {s.common_confirmDeletion(), s.units_deleteDialog_content(name.isEmpty() ? QStringLiteral("...") : name),
+                    s.units_deleteDialog_success(), [&s](const QString& error) { return s.units_deleteDialog_error(error); }};
+        }};
+    return catalogue::withRepository(std::move(list), unitRepositoryProvider);
+}
+
+} // namespace
 
 UnitListScreenDesktop::UnitListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : MasterDataListScreen<Unit>(container, QStringLiteral("Units"),
-                                 {{QStringLiteral("unit.view"), QStringLiteral("unit.create")}, QStringLiteral("unit.create"),
-                                  QStringLiteral("unit.update"), QStringLiteral("unit.delete")},
-                                 parent)
+    : CatalogueListScreen<Unit>(container, unitList(this), parent)
 {
-    setColumns({listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220,
-                                 [](const Unit& u) { return u.actualName.value_or(QString()); }),
-                listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160,
-                                 [](const Unit& u) { return u.shortName.value_or(QString()); }),
-                listColumn<Unit>(QStringLiteral("allow_decimal"), QStringLiteral("Allow decimal"), 140,
-                                 [this](const Unit& u) { return u.allowDecimal.value_or(false) ? yes_ : no_; }),
-                listColumn<Unit>(QStringLiteral("base_unit"), QStringLiteral("Base unit"), 260, &UnitListScreenDesktop::baseUnitText)});
-    begin(unitsProvider);
+}
+
+std::vector<CatalogueField> UnitListScreenDesktop::formFields(const std::optional<Unit>& editing)
+{
+    const auto choices = [editing](const QList<Unit>& units) { return baseUnitChoices(units, editing); };
+    return {{.kind = FormField::Kind::text, .key = QStringLiteral("actual_name"), .label = &S::units_form_actualNameLabel,
+             .placeholder = &S::units_form_actualNamePlaceholder, .required = &S::units_form_actualNameRequired},
+            {.kind = FormField::Kind::text, .key = QStringLiteral("short_name"), .label = &S::units_form_shortNameLabel,
+             .placeholder = &S::units_form_shortNamePlaceholder, .required = &S::units_form_shortNameRequired},
+            {.kind = FormField::Kind::toggle, .key = QStringLiteral("allow_decimal"), .label = &S::units_form_allowDecimalCheckbox},
+            {.kind = FormField::Kind::toggle, .key = QStringLiteral("define_base_unit"), .label = &S::units_form_defineBaseCheckbox,
+             .clearsWhenOff = {QStringLiteral("base_unit_id"), QStringLiteral("base_unit_multiplier")}, .ruleAbove = true},
+            {.kind = FormField::Kind::parentChoice, .key = QStringLiteral("base_unit_id"), .label = &S::units_form_baseUnitLabel,
+             .placeholder = &S::units_form_baseUnitPlaceholder, .shownWhen = &baseUnitOn,
+             .live = liveChoices(unitsProvider, choices, &S::units_form_error_loadingBaseUnits)},
+            {.kind = FormField::Kind::number, .key = QStringLiteral("base_unit_multiplier"), .label = &S::units_form_multiplierLabel,
+             .placeholder = &S::units_form_multiplierPlaceholder, .pattern = QStringLiteral("\\d*\\.?\\d*"), .shownWhen = &baseUnitOn,
+             .required = &S::units_form_multiplierRequired, .check = &unitMultiplierProblem,
+             .help = [](ProviderContainer& c, const S& s, const QJsonObject& values) {
+                 return multiplierHelp(s, c.read(unitsProvider).state().valueOrNull(), values);
+             }}};
+}
+
+FormChoiceItems UnitListScreenDesktop::baseUnitChoices(const QList<Unit>& units, const std::optional<Unit>& editing)
+{
+    FormChoiceItems items;
+    for (const Unit& u : units) {
+        const bool self = editing && (editing->localId && u.localId ? *editing->localId == *u.localId
+                                                                    : editing->id && u.id && *editing->id == *u.id);
+        if (!self)
+            items.emplace_back(unitChoiceKey(u),
+                               u.actualName.value_or(QString()) + QStringLiteral(" (") + u.shortName.value_or(QString()) + QLatin1Char(')'));
+    }
+    return items;
+}
+
+QJsonObject UnitListScreenDesktop::formValues(const Unit& unit)
+{
+    return {{QStringLiteral("actual_name"), unit.actualName.value_or(QString())},
+            {QStringLiteral("short_name"), unit.shortName.value_or(QString())},
+            {QStringLiteral("allow_decimal"), unit.allowDecimal.value_or(false)},
+            {QStringLiteral("define_base_unit"), unit.baseUnitId.has_value()},
+            {QStringLiteral("base_unit_id"), unit.baseUnit ? QJsonValue(unitChoiceKey(*unit.baseUnit)) : QJsonValue()},
+            {QStringLiteral("base_unit_multiplier"), unit.baseUnitMultiplier ? multiplierText(*unit.baseUnitMultiplier) : QString()}};
+}
+
+QJsonObject UnitListScreenDesktop::record(const QJsonObject& values) { return form_fields::recordOf(formFields(std::nullopt), values); }
+
+bool UnitListScreenDesktop::complete(const QJsonObject& values)
+{
+    return !baseUnitOn(values) || values.value(QStringLiteral("base_unit_id")).toDouble() > 0;
+}
+
+QString UnitListScreenDesktop::multiplierHelp(const S& s, const QList<Unit>* units, const QJsonObject& values)
+{
+    const QString multiplier = values.value(QStringLiteral("base_unit_multiplier")).toString();
+    const QJsonValue chosen = values.value(QStringLiteral("base_unit_id"));
+    const Unit* base = nullptr;
+    for (qsizetype i = 0; units && chosen.isDouble() && i < units->size(); ++i)
+        if (unitChoiceKey(units->at(i)) == qint64(chosen.toDouble()))
+            base = &units->at(i);
+    if (!base || multiplier.isEmpty())
+        return s.units_form_multiplierHelper();
+    const QString shortName = values.value(QStringLiteral("short_name")).toString().trimmed();
+    const QString baseShort = base->shortName.value_or(QString());
+    const QString unknown = QStringLiteral("?");
+    return s.units_form_multiplierMeaning(shortName.isEmpty() ? unknown : shortName, multiplier, baseShort.isEmpty() ? unknown : baseShort);
+}
+
+QString UnitListScreenDesktop::multiplierText(double multiplier)
+{
+    QString text = QString::number(multiplier, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 QString UnitListScreenDesktop::baseUnitText(const Unit& unit)
@@ -30,38 +145,5 @@ QString UnitListScreenDesktop::baseUnitText(const Unit& unit)
     if (unit.baseUnit)
         base = unit.baseUnit->shortName.value_or(unit.baseUnit->actualName.value_or(QString()));
     return QStringLiteral("1 %1 = %2 %3")
-        .arg(unit.actualName.value_or(QString()), UnitForm::multiplierText(unit.baseUnitMultiplier.value_or(1.0)), base);
+        .arg(unit.actualName.value_or(QString()), multiplierText(unit.baseUnitMultiplier.value_or(1.0)), base);
 }
-
-QString UnitListScreenDesktop::titleText() const { return S::of(this).units_manageTitle(); }
-
-QString UnitListScreenDesktop::addText() const { return S::of(this).units_addUnitButton(); }
-
-void UnitListScreenDesktop::retranslateList()
-{
-    yes_ = S::of(this).common_yes();
-    no_ = S::of(this).common_no();
-}
-
-AsyncValue<std::vector<Unit>> UnitListScreenDesktop::rowsState() const
-{
-    return master_data::rowsFrom<Unit>(container_.read(unitsProvider).state(), &master_data::allOf<Unit, QList<Unit>>);
-}
-
-void UnitListScreenDesktop::reloadRows() { container_.invalidate(unitsProvider); }
-
-QCoro::Task<void> UnitListScreenDesktop::downloadRows() { co_await container_.read(unitRepositoryProvider).syncAndCache(); }
-
-QCoro::Task<void> UnitListScreenDesktop::removeRow(Unit row) { co_await container_.read(unitRepositoryProvider).removeUnit(row); }
-
-QDialog* UnitListScreenDesktop::makeForm(std::optional<Unit> row) { return new UnitFormScreenDesktop(container_, row, this); }
-
-MasterDataDeleteTexts UnitListScreenDesktop::deleteTexts(const Unit& row) const
-{
-    const S& s = S::of(this);
-    const QString name = row.actualName.value_or(QString());
-    return {s.common_confirmDeletion(), s.units_deleteDialog_content(name.isEmpty() ? QStringLiteral("...") : name),
-            s.units_deleteDialog_success(), [&s](const QString& error) { return s.units_deleteDialog_error(error); }};
-}
-
-#include "moc_unit_list_screen_desktop.cpp"

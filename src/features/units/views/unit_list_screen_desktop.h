@@ -1,29 +1,35 @@
 #pragma once
 
-#include "core/catalogue/views/master_data_list_screen.h"
+#include "core/catalogue/views/catalogue_list_screen.h"
 #include "features/units/models/unit.h"
 
-// "Manage Units": the units of the local table with their base units.
-class UnitListScreenDesktop : public MasterDataListScreen<Unit>
+// "Manage Units": the units of the local table with their base units, each
+// added and edited with its names, whether it takes decimals and, when it is
+// a multiple of another unit, that base unit and the multiplier.
+class UnitListScreenDesktop : public CatalogueListScreen<Unit>
 {
-    Q_OBJECT
 public:
     explicit UnitListScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
 
     // "1 Dozen = 12.0 pc"; empty for a unit without a base unit.
     static QString baseUnitText(const Unit& unit);
+    // At least one decimal: "12.0", "0.001".
+    static QString multiplierText(double multiplier);
 
-protected:
-    QString titleText() const override;
-    QString addText() const override;
-    void retranslateList() override;
-    AsyncValue<std::vector<Unit>> rowsState() const override;
-    void reloadRows() override;
-    QCoro::Task<void> downloadRows() override;
-    QCoro::Task<void> removeRow(Unit row) override;
-    QDialog* makeForm(std::optional<Unit> row) override;
-    MasterDataDeleteTexts deleteTexts(const Unit& row) const override;
-
-private:
-    QString yes_, no_;
+    // The form of `editing` (none: a new unit), which it cannot take as its own base unit.
+    static std::vector<CatalogueField> formFields(const std::optional<Unit>& editing);
+    // The base units offered: every unit but `editing`, as "Kilogram (kg)", each
+    // by its server id (by its negated local id while it has none).
+    static FormChoiceItems baseUnitChoices(const QList<Unit>& units, const std::optional<Unit>& editing);
+    // The form's values of a unit: its resolved base unit, its multiplier as multiplierText.
+    static QJsonObject formValues(const Unit& unit);
+    // What the form sends: "actual_name", "short_name", "allow_decimal",
+    // "define_base_unit" and, with the base unit on, "base_unit_id" and
+    // "base_unit_multiplier".
+    static QJsonObject record(const QJsonObject& values);
+    // With the base unit on, a base unit the server has must be chosen.
+    static bool complete(const QJsonObject& values);
+    // The line under the multiplier: what it means once a base unit is
+    // chosen and a multiplier typed ("?" for a missing short name).
+    static QString multiplierHelp(const S& s, const QList<Unit>* units, const QJsonObject& values);
 };

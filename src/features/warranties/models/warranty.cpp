@@ -4,27 +4,20 @@
 
 using namespace jsonfields;
 
-QString durationTypeName(DurationType type)
-{
-    switch (type) {
-    case DurationType::months:
-        return QStringLiteral("months");
-    case DurationType::years:
-        return QStringLiteral("years");
-    case DurationType::days:
-        break;
-    }
-    return QStringLiteral("days");
-}
+namespace {
+
+// By DurationType: its name, and the duration's unit in one and in several.
+const char* const kWarrantyDurationTypes[][3] = {{"days", "Day", "Days"}, {"months", "Month", "Months"}, {"years", "Year", "Years"}};
+
+} // namespace
+
+QString durationTypeName(DurationType type) { return QLatin1String(kWarrantyDurationTypes[int(type)][0]); }
 
 std::optional<DurationType> durationTypeFromName(const QString& name)
 {
-    if (name == QLatin1String("days"))
-        return DurationType::days;
-    if (name == QLatin1String("months"))
-        return DurationType::months;
-    if (name == QLatin1String("years"))
-        return DurationType::years;
+    for (int i = 0; i < 3; ++i)
+        if (name == QLatin1String(kWarrantyDurationTypes[i][0]))
+            return DurationType(i);
     return std::nullopt;
 }
 
@@ -51,18 +44,5 @@ QString Warranty::calculatedDurationDisplay() const
 {
     if (durationDisplay && !durationDisplay->isEmpty())
         return *durationDisplay;
-    const bool one = duration == 1;
-    QString unit;
-    switch (durationType) {
-    case DurationType::days:
-        unit = one ? QStringLiteral("Day") : QStringLiteral("Days");
-        break;
-    case DurationType::months:
-        unit = one ? QStringLiteral("Month") : QStringLiteral("Months");
-        break;
-    case DurationType::years:
-        unit = one ? QStringLiteral("Year") : QStringLiteral("Years");
-        break;
-    }
-    return QString::number(duration) + QLatin1Char(' ') + unit;
+    return QString::number(duration) + QLatin1Char(' ') + QLatin1String(kWarrantyDurationTypes[int(durationType)][duration == 1 ? 1 : 2]);
 }

@@ -1,18 +1,40 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 
-#include "features/warranties/providers/warranty_form.h"
+#include "core/forms/form_record.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 
 namespace {
 
-// Its own message for a duration that is not a whole number from 0; a blank one is the field's required message.
+// A duration is a whole number from 0; a blank one is the field's required message.
 std::optional<QString> warrantyDurationProblem(const S& s, const QJsonValue& value, const QJsonObject&)
 {
-    if (WarrantyForm::durationError(value.toString()) == WarrantyForm::FieldError::durationInvalid)
-        return s.warranties_form_durationInvalid();
-    return std::nullopt;
+    const QString text = value.toString().trimmed();
+    bool whole = false;
+    if (text.isEmpty() || (text.toInt(&whole) >= 0 && whole))
+        return std::nullopt;
+    return s.warranties_form_durationInvalid();
 }
+
+} // namespace
+
+std::vector<CatalogueField> WarrantyListScreenDesktop::formFields()
+{
+    return {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::warranties_form_nameLabel,
+             .placeholder = &S::warranties_form_namePlaceholder, .required = &S::warranties_form_nameRequired},
+            {.kind = FormField::Kind::multiline, .key = QStringLiteral("description"), .label = &S::catalogue_description,
+             .placeholder = &S::warranties_form_descriptionPlaceholder, .lines = 3},
+            {.kind = FormField::Kind::duration, .key = QStringLiteral("duration"), .label = &S::warranties_form_durationLabel,
+             .placeholder = &S::warranties_form_durationPlaceholder,
+             .choices = {{QStringLiteral("days"), &S::warranties_form_durationDays},
+                         {QStringLiteral("months"), &S::warranties_form_durationMonths},
+                         {QStringLiteral("years"), &S::warranties_form_durationYears}},
+             .required = &S::warranties_form_durationRequired, .check = &warrantyDurationProblem,
+             .unitKey = QStringLiteral("duration_type"), .unitLabel = &S::warranties_form_durationTypeLabel,
+             .unitPlaceholder = &S::warranties_form_durationTypePlaceholder}};
+}
+
+namespace {
 
 // `page` is read only once it is built: the duration cell speaks its language.
 CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
@@ -30,22 +52,11 @@ CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
         .rows = &warrantyListProvider,
         .texts = {&S::warranties_manageTitle, &S::warranties_addButton, &S::warranties_deleteConfirmTitle,
                   &S::warranties_deleteConfirmContent, &S::warranties_deleteSuccessContent, &S::warranties_deleteErrorContent},
-        .fields = {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::warranties_form_nameLabel,
-                    .placeholder = &S::warranties_form_namePlaceholder, .required = &S::warranties_form_nameRequired},
-                   {.kind = FormField::Kind::multiline, .key = QStringLiteral("description"), .label = &S::catalogue_description,
-                    .placeholder = &S::warranties_form_descriptionPlaceholder, .lines = 3},
-                   {.kind = FormField::Kind::duration, .key = QStringLiteral("duration"), .label = &S::warranties_form_durationLabel,
-                    .placeholder = &S::warranties_form_durationPlaceholder,
-                    .choices = {{QStringLiteral("days"), &S::warranties_form_durationDays},
-                                {QStringLiteral("months"), &S::warranties_form_durationMonths},
-                                {QStringLiteral("years"), &S::warranties_form_durationYears}},
-                    .required = &S::warranties_form_durationRequired, .check = &warrantyDurationProblem,
-                    .unitKey = QStringLiteral("duration_type"), .unitLabel = &S::warranties_form_durationTypeLabel,
-                    .unitPlaceholder = &S::warranties_form_durationTypePlaceholder}},
+        .fields = WarrantyListScreenDesktop::formFields(),
         .formTexts = {&S::warranties_form_addTitle, &S::warranties_form_editTitle, &S::warranties_form_success_add,
                       &S::warranties_form_success_edit, &S::warranties_form_error_submitting, &S::contacts_correctFormErrors},
-        .values = [](const Warranty& w) { return WarrantyForm::valuesOf(WarrantyForm::initialValues(w)); },
-        .record = [](const QJsonObject& values, bool) { return WarrantyForm::dataMap(WarrantyForm::fromValues(values)); }};
+        .values = &WarrantyListScreenDesktop::formValues,
+        .record = [](const QJsonObject& values, bool) { return WarrantyListScreenDesktop::record(values); }};
     return catalogue::withRepository(std::move(list), warrantyRepositoryProvider);
 }
 
@@ -55,6 +66,15 @@ WarrantyListScreenDesktop::WarrantyListScreenDesktop(ProviderContainer& containe
     : CatalogueListScreen<Warranty>(container, warrantyList(this), parent)
 {
 }
+
+QJsonObject WarrantyListScreenDesktop::formValues(const Warranty& w)
+{
+    return QJsonObject{{QStringLiteral("name"), w.name}, {QStringLiteral("description"), w.description.value_or(QString())},
+                       {QStringLiteral("duration"), QString::number(w.duration)},
+                       {QStringLiteral("duration_type"), durationTypeName(w.durationType)}};
+}
+
+QJsonObject WarrantyListScreenDesktop::record(const QJsonObject& values) { return form_fields::recordOf(formFields(), values); }
 
 QString WarrantyListScreenDesktop::durationText(const S& s, const Warranty& w)
 {

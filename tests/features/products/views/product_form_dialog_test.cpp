@@ -87,6 +87,41 @@ TEST_F(ProductFormDialogTest, SaveClosesWithTrueAndQueuesOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE name = 'Tea'")), 1);
 }
 
+// The typed fields and the form's notifier: a choice made in a box reaches
+// the notifier, and the notifier's values show in the boxes.
+TEST_F(ProductFormDialogTest, ChoicesReachTheNotifierAndItsValuesShowInTheBoxes)
+{
+    auto d = open();
+    auto* brand = d->findChild<QComboBox*>("brand_id");
+    auto* taxType = d->findChild<QComboBox*>("tax_type");
+    auto* barcode = d->findChild<QComboBox*>("barcode_type");
+    auto* stock = d->findChild<QCheckBox*>("enable_stock");
+    ASSERT_TRUE(brand && taxType && barcode && stock);
+    EXPECT_EQ(brand->currentText(), QStringLiteral("None")) << "a brand may stay unchosen";
+    EXPECT_EQ(d->unitBox()->currentIndex(), -1) << "no unit chosen yet: the box says Select...";
+    EXPECT_EQ(barcode->currentText(), QStringLiteral("Code 128 (C128)"));
+
+    barcode->setCurrentIndex(barcode->findData("EAN13"));
+    EXPECT_EQ(d->notifier().state().barcodeType, QStringLiteral("EAN13"));
+    taxType->setCurrentIndex(taxType->findData("exclusive"));
+    EXPECT_EQ(d->notifier().state().taxType, QStringLiteral("exclusive"));
+    const bool stocked = d->notifier().state().enableStock;
+    stock->click();
+    EXPECT_EQ(d->notifier().state().enableStock, !stocked);
+    EXPECT_EQ(d->findChild<QLineEdit*>("alert_quantity")->isVisibleTo(d.get()), !stocked);
+    QTest::keyClicks(d->findChild<QLineEdit*>("sku"), QStringLiteral("T-1"));
+    EXPECT_EQ(d->notifier().skuController.text(), QStringLiteral("T-1"));
+
+    ProductFormFields f;
+    f.barcodeType = std::optional<QString>(QStringLiteral("UPCA"));
+    f.taxType = QStringLiteral("inclusive");
+    d->notifier().updateField(f);
+    EXPECT_EQ(barcode->currentText(), QStringLiteral("UPC-A"));
+    EXPECT_EQ(taxType->currentData().toString(), QStringLiteral("inclusive"));
+    d->notifier().skuController.setText(QStringLiteral("SKU-9"));
+    EXPECT_EQ(d->findChild<QLineEdit*>("sku")->text(), QStringLiteral("SKU-9"));
+}
+
 TEST_F(ProductFormDialogTest, EditTitleFollowsTheName)
 {
     Product p;

@@ -316,6 +316,18 @@ TEST_F(ProductScreensTest, Screenshots)
             shoot(details, "product_details", [&] { return details->stateName() == "details"; });
             auto* history = new ProductStockHistoryScreenDesktop(container(), espresso, &frame);
             shoot(history, "product_history", [&] { return history->stateName() == "rows"; });
+            BulkEditDialog bulk(container(), {1, 3});
+            bulk.setLocale(locale);
+            bulk.setLayoutDirection(locale.textDirection());
+            bulk.show();
+            waitUntil([&] { return bulk.rowCount() == 2; }, 8000);
+            bulk.grab().save(QStringLiteral("%1/bulk_edit_%2.png").arg(out, suffix));
+            BulkLocationUpdateDialog locations(container());
+            locations.setLocale(locale);
+            locations.setLayoutDirection(locale.textDirection());
+            locations.show();
+            waitUntil([&] { return locations.locationBoxes().size() == 2; }, 8000);
+            locations.grab().save(QStringLiteral("%1/bulk_locations_%2.png").arg(out, suffix));
         }
     }
     AppTheme::apply(*app, false);
