@@ -112,12 +112,16 @@ void MyAppDesktop::applyTheme()
 {
     const ThemeNotifier& theme = container_.read(themeProvider);
     const auto& state = theme.state();
-    AppTheme::apply(*qApp, theme.isDark());
     if (state.isLoading() && !state.hasValue()) {
+        // Until the theme is read, its colours alone: the ring needs no style
+        // sheet, and reading one before the first window shows delays it.
+        AppTheme::recordSystemPreference();
+        qApp->setPalette(AppTheme::palette(theme.isDark()));
         setWindowTitle(QString());
         outer_->setCurrentWidget(loadingPage_);
         return;
     }
+    AppTheme::apply(*qApp, theme.isDark());
     if (state.hasError() && !state.hasValue()) {
         setWindowTitle(QString());
         if (!errorPage_) {

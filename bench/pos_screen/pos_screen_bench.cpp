@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -185,9 +187,11 @@ QFrame* plainRow(QWidget* parent, int n)
     return row;
 }
 
-// A window of the screen's size whose right part is a scroll area of plain rows.
+// A window of the screen's size whose right part is a scroll area of plain
+// rows; an appended row is shown and scrolled to, as the cart does.
 struct PlainCart {
     QWidget window;
+    QScrollArea* scroll = nullptr;
     QVBoxLayout* rows = nullptr;
     QList<QFrame*> lines;
 
@@ -195,7 +199,7 @@ struct PlainCart {
     {
         auto* columns = new QHBoxLayout(&window);
         columns->addWidget(new QWidget(&window), 9);
-        auto* scroll = new QScrollArea(&window);
+        scroll = new QScrollArea(&window);
         scroll->setWidgetResizable(true);
         auto* host = new QWidget;
         rows = new QVBoxLayout(host);
@@ -214,7 +218,14 @@ struct PlainCart {
     {
         QFrame* row = plainRow(rows->parentWidget(), n);
         rows->insertWidget(rows->count() - 1, row);
+        row->show();
         lines.append(row);
+        QTimer::singleShot(0, scroll, [area = scroll, shown = QPointer<QFrame>(row)] {
+            if (!shown)
+                return;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            area->ensureWidgetVisible(shown, 0, 0);
+        });
         return row;
     }
     void dropLast() { delete lines.takeLast(); }
@@ -233,15 +244,17 @@ struct Samples {
 };
 
 // One scan of a product not yet in the cart, on a cart of 49 lines (filled
-// first, then the scanned line removed after each round, untimed).
-double scanCode(PaintWatch& watch, const QString& code)
+// first, then the scanned line removed after each round, untimed). Without a
+// watch (filling the cart) it returns once the row is there.
+double scanCode(PaintWatch* watch, const QString& code)
 {
     PosScreenDesktop& screen = host->screen();
     QLineEdit* field = screen.searchField();
     CartNotifier& cart = host->providers().read(cartProvider);
     field->setText(code);
     const qsizetype before = cart.state().items.size();
-    watch.painted.clear();
+    if (watch)
+        watch->painted.clear();
     QElapsedTimer timer;
     timer.start();
     QTest::keyClick(field, Qt::Key_Return);
@@ -250,13 +263,15 @@ double scanCode(PaintWatch& watch, const QString& code)
     // The new row has its place: the pending layout requests are done.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     CartTableRowDesktop* row = screen.cartList()->rows().last();
-    if (row->geometry().isEmpty() || !waitForPaint(watch, row))
+    if (!watch)
+        return double(timer.nsecsElapsed()) / 1e6;
+    if (row->geometry().isEmpty() || !waitForPaint(*watch, row))
         return -1;
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The rounds scan products 1 to 90,000; the filled lines are of the rest.
-double scanOnce(PaintWatch& watch, int n) { return scanCode(watch, QStringLiteral("GEN%1").arg(1 + (n * 7919) % 90000)); }
+double scanOnce(PaintWatch& watch, int n) { return scanCode(&watch, QStringLiteral("GEN%1").arg(1 + (n * 7919) % 90000)); }
 
 double plainOnce(PlainCart& plain, PaintWatch& watch, int n)
 {
@@ -274,9 +289,9 @@ double plainOnce(PlainCart& plain, PaintWatch& watch, int n)
 void fillCart()
 {
     CartNotifier& cart = host->providers().read(cartProvider);
-    PaintWatch none;
     for (int n = 0; cart.state().items.size() < kLinesPerCart - 1; ++n)
-        scanCode(none, QStringLiteral("GEN%1").arg(90001 + n));
+        scanCode(nullptr, QStringLiteral("GEN%1").arg(90001 + n));
+    QCoreApplication::processEvents();
 }
 
 // Times `once` round by round (a negative time stops the run), with `undo`

@@ -1,7 +1,7 @@
 // The catalogue's first download and a restart after a bulk change, as whole
-// processes for farm-bench (which times them and reads their peak memory),
-// against a sandbox server running as a program of its own (so that its
-// work and memory are not counted here):
+// processes (to be timed from outside, with their peak memory, e.g. by
+// /usr/bin/time -v), against a sandbox server running as a program of its
+// own (so that its work and memory are not counted here):
 //
 //   sandbox_server --data DIR --catalogue 100000 --client-secret S &
 //   catalogue_download_bench client URL S DB      the first sign-in's download of
@@ -9,9 +9,10 @@
 //   catalogue_download_bench pull URL S DB        a restart: the change pull over
 //                                                 DB, or the whole download when the
 //                                                 pull leaves it to that
-//   catalogue_download_bench fetch URL S          every page of both locations read
-//                                                 and thrown away: the time spent
-//                                                 waiting on the server
+//   catalogue_download_bench fetch URL S          every page of both locations
+//                                                 received and thrown away, no
+//                                                 product read: its time less its
+//                                                 CPU is the wait on the server
 //   catalogue_download_bench sqlite SANDBOX_DB DB the same rows (taken from the
 //                                                 sandbox's own store) written by
 //                                                 SQLite in one transaction, with
@@ -24,6 +25,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/connection.h"
 #include "core/database/database_providers.h"
+#include "core/http/api_client.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "features/products/database/product_search_index.h"
@@ -96,24 +98,31 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     return 0;
 }
 
-// Every page of both locations asked for and thrown away.
+// Every page of both locations asked for and thrown away without reading
+// its products (the HTTP layer still parses each answer).
 int fetch(const QString& url, const QString& secret)
 {
     QTemporaryDir dir;
     ProviderContainer container;
     signInToSandbox(container, url, secret, dir.filePath(QStringLiteral("unused.sqlite")));
-    ProductService& service = container.read(productServiceProvider);
+    ApiClient& dio = container.read(dioProvider);
     QElapsedTimer timer;
     timer.start();
     qint64 records = 0;
+    qint64 bytes = 0;
     for (const BusinessLocation& l : bothLocations())
         for (int page = 1;; ++page) {
-            const ProductPage answer = wait(service.getProducts(l.id, page, 1000));
-            records += answer.records.size();
-            if (answer.records.size() < 1000)
+            const ApiResponse answer = wait(dio.get(QStringLiteral("/new_product"),
+                                                    {{QStringLiteral("location_id"), QString::number(l.id)},
+                                                     {QStringLiteral("page"), QString::number(page)},
+                                                     {QStringLiteral("per_page"), QStringLiteral("1000")}}));
+            const qsizetype n = answer.data.toObject().value(QStringLiteral("data")).toArray().size();
+            records += n;
+            bytes += answer.body.size();
+            if (n < 1000)
                 break;
         }
-    std::printf("fetch: %lld records read in %lld ms\n", records, timer.elapsed());
+    std::printf("fetch: %lld records (%lld bytes) received in %lld ms\n", records, bytes, timer.elapsed());
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // The reports drawn by the client, from the answer to what is on screen: a
 // profit and loss answer with 50 module lines read and laid out, an expense
 // report page of 15 rows shown, and a trending list of 100 products shown.
-// Each iteration asks the screen again and waits until it shows the answer.
+// Each iteration asks the screen again and waits until it shows the answer,
+// under the program's style sheet.
 // Run: build/bench/reports/reports_bench
 
 #include "../../tests/core/online_resource/fake_resource_server.h"
 #include "bench_support/offline_bench.h"
+#include "core/theme/app_theme.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/reports/views/expense_report_screen_desktop.h"
@@ -70,6 +72,8 @@ struct ReportBench {
 
     ReportBench()
     {
+        // The program's style and style sheet, which every widget is polished with.
+        AppTheme::apply(*qApp, false);
         offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWith(dioProvider, fakeResourceClient(server));
         container.overrideWith(userAuthProfileSourceProvider, std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{

@@ -6,6 +6,8 @@
 #include "bench_support/offline_bench.h"
 #include "core/database/database_providers.h"
 #include "core/secrets/secret_providers.h"
+#include "core/session/user_rights.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/views/user_list_screen_desktop.h"
@@ -73,6 +75,8 @@ struct Page {
     {
         offline_bench::prepareContainer(container, dir.filePath(QStringLiteral("bench.sqlite")));
         container.overrideWith(secureStoreBackendProvider, std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
+        // The rights the list reads come from the profile, as the program registers them.
+        container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
         container.overrideWithBuild(userAuthProfileProvider, [](Ref& ref) {
             auto n = std::make_unique<UserAuthProfileNotifier>(ref.read(userAuthProfileRepositoryProvider));
             n->setData(QJsonObject{{QStringLiteral("roles"), QJsonArray{QStringLiteral("Admin")}}});

@@ -1,6 +1,7 @@
 // What the real program loads before its first window: the toolkit parts only
-// a later screen needs (PDF, web view, sound, Bluetooth, and Qt Quick that
-// some of them bring) stay out until that screen asks for them.
+// a later screen needs (PDF, web view, sound, Bluetooth, printing, bar codes,
+// zip archives, and Qt Quick that some of them bring) stay out until that
+// screen asks for them.
 #include "program_run.h"
 
 #include <QDir>
@@ -44,12 +45,13 @@ TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
 
     const char* const laterParts[] = {
         "libQt6Pdf.", "libQt6PdfWidgets.", "libQt6WebEngineCore.", "libQt6WebEngineWidgets.", "libQt6Multimedia.",
-        "libQt6Bluetooth.", "libQt6Qml.", "libQt6Quick.",
+        "libQt6Bluetooth.", "libQt6Qml.", "libQt6Quick.", "libQt6PrintSupport.", "libzint.", "libzip.",
         // The OpenGL driver: the web view's shared context is made on its
         // first use (seen only where the platform can reach a display).
         "libGLX_mesa.", "swrast_dri.", "libLLVM",
         // The program's own modules that link them.
-        "libpos_pdf.", "libpos_web_view.", "libpos_sound.", "libpos_bluetooth.",
+        "libpos_pdf.", "libpos_web_view.", "libpos_sound.", "libpos_bluetooth.", "libpos_print.", "libpos_barcode.",
+        "libpos_zip.",
     };
     for (const char* part : laterParts)
         for (const QString& name : loaded)

@@ -18,6 +18,21 @@
 #include <functional>
 #include <memory>
 
+// The first shown child of `screen` of type `Dialog` (a form or a question the
+// screen opened), once there is one; none when none shows in time.
+template <class Dialog>
+Dialog* shownChild(QWidget& screen)
+{
+    Dialog* found = nullptr;
+    waitUntil([&] {
+        for (Dialog* d : screen.findChildren<Dialog*>())
+            if (d->isVisible() && !found)
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
 // A list screen over the container, shown at `size`, once it shows its first
 // rows or says that the user may not see it.
 template <class Screen>

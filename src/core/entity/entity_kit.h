@@ -60,9 +60,10 @@
 //    service, DAO and repository providers, the initial-sync step) registers
 //    the kit's handler under the entity's queue name and its download
 //    (entity_sync_steps.h).
-// 7. Screens: a catalogue entity whose list and form are columns and text
-//    fields declares them (CatalogueList, core/catalogue); one with a
-//    form of its own derives from MasterDataListScreen.
+// 7. Screens: a catalogue entity whose list and form are columns and typed
+//    fields declares them (CatalogueList, core/catalogue; units and
+//    categories show its hooks); one with a form of its own derives from
+//    MasterDataListScreen.
 // 8. Tests: the field list's JSON (required keys, a round trip), what is
 //    special, and the entity in the master-data replay table of cases. The
 //    kit's own tests (tests/core/entity) cover the download, the queue and

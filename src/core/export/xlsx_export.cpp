@@ -1,12 +1,12 @@
 #include "core/export/xlsx_export.h"
 
 #include "core/export/export_cells.h"
+#include "core/plugins/plugin_loader.h"
+#include "core/plugins/zip_backend.h"
 #include "core/utils/app_exception.h"
 
 #include <QLocale>
 #include <QRegularExpression>
-
-#include <zip.h>
 
 #include <cmath>
 #include <vector>
@@ -129,61 +129,17 @@ QByteArray sheetXml(const QStringList& headers, const QList<QVariantList>& rows)
     return xml.toUtf8();
 }
 
-QString zipError(zip_error_t* error)
+QByteArray zipEntries(const QList<std::pair<QString, QByteArray>>& entries)
 {
-    const QString text = QString::fromUtf8(zip_error_strerror(error));
-    zip_error_fini(error);
-    return text;
-}
-
-QByteArray zipEntries(const std::vector<std::pair<const char*, QByteArray>>& entries)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer)
-        throw AppException(QStringLiteral("Could not build the spreadsheet: ") + zipError(&error));
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    if (!archive) {
-        zip_source_free(buffer);
-        throw AppException(QStringLiteral("Could not build the spreadsheet: ") + zipError(&error));
-    }
-    zip_error_fini(&error);
-    for (const auto& [name, bytes] : entries) {
-        // The bytes stay alive (in `entries`) until the archive is closed.
-        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (source)
-                zip_source_free(source);
-            const QString why = QString::fromUtf8(zip_strerror(archive));
-            zip_discard(archive);
-            zip_source_free(buffer);
-            throw AppException(QStringLiteral("Could not build the spreadsheet: ") + why);
-        }
-    }
-    if (zip_close(archive) < 0) {
-        const QString why = QString::fromUtf8(zip_strerror(archive));
-        zip_discard(archive);
-        zip_source_free(buffer);
-        throw AppException(QStringLiteral("Could not build the spreadsheet: ") + why);
-    }
-    QByteArray out;
-    if (zip_source_open(buffer) == 0) {
-        zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(buffer);
-        zip_source_seek(buffer, 0, SEEK_SET);
-        if (size > 0) {
-            out.resize(qsizetype(size));
-            const zip_int64_t read = zip_source_read(buffer, out.data(), zip_uint64_t(size));
-            if (read != size)
-                out.clear();
-        }
-        zip_source_close(buffer);
-    }
-    zip_source_free(buffer);
+    ZipBackend* zip = plugins::backend<ZipBackend>(kZipModule);
+    if (!zip)
+        throw AppException(QStringLiteral("Could not build the spreadsheet: the program's zip module (%1) is missing.")
+                               .arg(kZipModule));
+    QString why;
+    QByteArray out = zip->pack(entries, &why);
     if (out.isEmpty())
-        throw AppException(QStringLiteral("Could not build the spreadsheet."));
+        throw AppException(why.isEmpty() ? QStringLiteral("Could not build the spreadsheet.")
+                                         : QStringLiteral("Could not build the spreadsheet: ") + why);
     return out;
 }
 
@@ -203,13 +159,13 @@ QString XlsxExport::columnLetters(int column)
 
 QByteArray XlsxExport::bytes(const TableExportData& data)
 {
-    const std::vector<std::pair<const char*, QByteArray>> entries{
-        {"[Content_Types].xml", contentTypesXml()},
-        {"_rels/.rels", rootRelsXml()},
-        {"xl/workbook.xml", workbookXml()},
-        {"xl/_rels/workbook.xml.rels", workbookRelsXml()},
-        {"xl/styles.xml", stylesXml()},
-        {"xl/worksheets/sheet1.xml", sheetXml(data.headers, data.rows)},
+    const QList<std::pair<QString, QByteArray>> entries{
+        {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
+        {QStringLiteral("_rels/.rels"), rootRelsXml()},
+        {QStringLiteral("xl/workbook.xml"), workbookXml()},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelsXml()},
+        {QStringLiteral("xl/styles.xml"), stylesXml()},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(data.headers, data.rows)},
     };
     return zipEntries(entries);
 }

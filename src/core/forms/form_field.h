@@ -137,6 +137,8 @@ struct FormField {
     int lines = 0;
     // text: typed characters drawn as dots (a password).
     bool obscure = false;
+    // text, number: a sign drawn at the end of the box ("%").
+    QString suffix = {};
     // duration: the unit's key, its label and placeholder.
     QString unitKey = {};
     QString (S::*unitLabel)() const = nullptr;

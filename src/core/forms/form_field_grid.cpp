@@ -1,5 +1,6 @@
 #include "core/forms/form_field_grid.h"
 
+#include "core/forms/line_suffix.h"
 #include "core/logging/logger.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
@@ -198,6 +199,8 @@ void FormFieldGrid::build(Spacing spacing)
             }
             if (in->line && field.obscure)
                 in->line->setEchoMode(QLineEdit::Password);
+            if (in->line && !field.suffix.isEmpty())
+                addLineSuffix(in->line, field.suffix);
             connect(in->box, &CustomTextFormBox::textChanged, this, [this, in] { fieldChanged(*in); });
         } else if (field.kind == FormField::Kind::date && !field.display.isEmpty()) {
             // The picker carries its caption, as a text box does.

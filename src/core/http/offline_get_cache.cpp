@@ -194,7 +194,10 @@ QCoro::Task<std::optional<ApiResponse>> OfflineGetCache::lookUp(ApiRequest reque
 
 QCoro::Task<RequestStep> OfflineGetCache::onRequest(ApiRequest request)
 {
-    if (!cacheable(request) || isConnected())
+    const bool copyOnly = request.headers.contains(kCopyOnlyHeader);
+    if (copyOnly && !cacheable(request))
+        co_return RequestStep::reject(ApiError(ApiError::Kind::ConnectionError, std::move(request), std::nullopt, kOfflineMessage));
+    if (!copyOnly && (!cacheable(request) || isConnected()))
         co_return RequestStep::pass(std::move(request));
     std::optional<ApiResponse> copy = co_await lookUp(request);
     if (copy)

@@ -19,6 +19,10 @@ class OfflineGetCache : public ApiInterceptor
 public:
     static inline const QByteArray kCacheHeader = QByteArrayLiteral("x-offline-cache");
     static inline const QByteArray kApproxHeader = QByteArrayLiteral("x-offline-approx");
+    // Set on a request that asks for the stored copy only: it is answered
+    // from the cache, or fails, and never goes to the server (a screen that
+    // shows the copy while its request to a slow server still runs).
+    static inline const QByteArray kCopyOnlyHeader = QByteArrayLiteral("x-offline-copy-only");
     static inline const QString kOfflineMessage = QStringLiteral("Offline, and this page was not opened online before.");
 
     explicit OfflineGetCache(ProviderContainer& container) : container_(container) {}

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // Integer when the text is one, else a real, else null.
@@ -86,26 +88,63 @@ QString camelCaseKey(const QString& key)
     return out;
 }
 
-QJsonValue numericIdsFromText(const QJsonValue& value, const QSet<QString>& idKeys)
+namespace {
+
+// The value with its text ids made numbers, or none when it holds no text id
+// under `idKeys`: a page of a thousand products passes here, and most hold
+// none, so nothing is copied unless something changes.
+std::optional<QJsonValue> numericIdsChanged(const QJsonValue& value, const QSet<QString>& idKeys)
 {
     if (value.isObject()) {
-        QJsonObject out;
         const QJsonObject in = value.toObject();
+        std::optional<QJsonObject> out;
         for (auto it = in.begin(); it != in.end(); ++it) {
-            if (idKeys.contains(it.key()) && it.value().isString())
-                out.insert(it.key(), numberFromText(it.value().toString()));
-            else
-                out.insert(it.key(), numericIdsFromText(it.value(), idKeys));
+            const QJsonValue v = it.value();
+            std::optional<QJsonValue> changed;
+            if (v.isString()) {
+                if (idKeys.contains(it.key()))
+                    changed = numberFromText(v.toString());
+            } else if (v.isObject() || v.isArray()) {
+                changed = numericIdsChanged(v, idKeys);
+            }
+            if (!changed)
+                continue;
+            if (!out)
+                out = in;
+            out->insert(it.key(), *changed);
         }
-        return out;
+        if (!out)
+            return std::nullopt;
+        return QJsonValue(*out);
     }
     if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& element : value.toArray())
-            out.append(numericIdsFromText(element, idKeys));
-        return out;
+        const QJsonArray in = value.toArray();
+        std::optional<QJsonArray> out;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QJsonValue element = in.at(i);
+            if (!element.isObject() && !element.isArray())
+                continue;
+            std::optional<QJsonValue> changed = numericIdsChanged(element, idKeys);
+            if (!changed)
+                continue;
+            if (!out)
+                out = in;
+            out->replace(i, *changed);
+        }
+        if (!out)
+            return std::nullopt;
+        return QJsonValue(*out);
     }
-    return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+QJsonValue numericIdsFromText(const QJsonValue& value, const QSet<QString>& idKeys)
+{
+    if (idKeys.isEmpty())
+        return value;
+    return numericIdsChanged(value, idKeys).value_or(value);
 }
 
 QJsonValue withCamelKeys(const QJsonValue& value, const JsonKeyTypes& types)

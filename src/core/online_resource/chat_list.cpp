@@ -1,5 +1,7 @@
 #include "core/online_resource/chat_list.h"
 
+#include "core/widgets/font_scale.h"
+
 #include <QAbstractListModel>
 #include <QMetaObject>
 #include <QPainter>
@@ -37,11 +39,7 @@ QFont senderFont(QFont f)
     f.setBold(true);
     return f;
 }
-QFont timeFont(QFont f)
-{
-    f.setPointSizeF(f.pointSizeF() * 0.82);
-    return f;
-}
+QFont timeFont(const QFont& f) { return scaledFont(f, 0.82); }
 } // namespace
 
 class ChatListModel : public QAbstractListModel

@@ -3,6 +3,7 @@
 #include "core/online_resource/online_list_screen.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/pull_to_refresh.h"
 #include "core/widgets/widget_icons.h"
@@ -185,7 +186,7 @@ public:
             QFont first = option.font;
             first.setBold(c.strong);
             QFont caption = option.font;
-            caption.setPointSizeF(caption.pointSizeF() * 0.85);
+            caption = scaledFont(caption, 0.85);
             const QFont& top = c.captionOnly ? caption : first;
             const QColor captionColor = pal.color(QPalette::PlaceholderText);
             if (!c.drawn)

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QPluginLoader>
 #include <QSet>
 
@@ -27,6 +30,14 @@ std::map<QString, Entry>& entries()
 {
     static std::map<QString, Entry> loaded;
     return loaded;
+}
+
+// Documents are drawn on worker threads (a receipt's codes, a spreadsheet's
+// archive), so the first use of a module may come from any thread.
+QMutex& entriesLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 QSet<QString>& missingForTests()
@@ -62,6 +73,7 @@ QStringList searchPath()
 
 QObject* instance(const QString& name)
 {
+    const QMutexLocker locked(&entriesLock());
     if (missingForTests().contains(name))
         return nullptr;
     auto& all = entries();
@@ -75,6 +87,10 @@ QObject* instance(const QString& name)
             continue;
         auto loader = std::make_unique<QPluginLoader>(path);
         if (QObject* root = loader->instance()) {
+            // Made on a worker, it still belongs to the program's main thread,
+            // which outlives every worker.
+            if (QCoreApplication::instance() && root->thread() != QCoreApplication::instance()->thread())
+                root->moveToThread(QCoreApplication::instance()->thread());
             entry.loader = std::move(loader);
             entry.root = root;
             break;
@@ -93,12 +109,14 @@ QObject* instance(const QString& name)
 
 bool isLoaded(const QString& name)
 {
+    const QMutexLocker locked(&entriesLock());
     const auto it = entries().find(name);
     return it != entries().end() && it->second.root;
 }
 
 void setMissingForTests(const QString& name, bool missing)
 {
+    const QMutexLocker locked(&entriesLock());
     if (missing)
         missingForTests().insert(name);
     else

@@ -2,6 +2,7 @@
 
 #include "core/l10n/tr.h"
 #include "core/widgets/bidi_text.h"
+#include "core/widgets/cut_text_cache.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
@@ -57,7 +58,7 @@ public:
         QStyle* style = w ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
         const QRect r = textRect(option);
-        const QString shown = opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width());
+        const CutTextCache::Text& shown = shown_.text(text, r.width(), opt.font, opt.fontMetrics);
         painter->save();
         const bool selected = opt.state & QStyle::State_Selected;
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -65,10 +66,13 @@ public:
         // Placed by the layout's direction, laid out in the text's own: an
         // e-mail address or "30 Days" reads the same in an Arabic table.
         const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-        painter->setLayoutDirection(bidi::ownDirection(shown));
-        painter->drawText(r, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
-        painter->setPen(opt.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        const int x = align & Qt::AlignRight     ? r.right() + 1 - shown.advance
+                      : align & Qt::AlignHCenter ? r.left() + (r.width() - shown.advance) / 2
+                                                 : r.left();
+        painter->drawStaticText(QPoint(x, r.top() + (r.height() - opt.fontMetrics.height()) / 2), shown.text);
+        // The border as a one-pixel fill: a line goes through the stroker.
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          opt.palette.color(QPalette::Midlight));
         painter->restore();
     }
 
@@ -92,6 +96,11 @@ public:
     }
 
     static QRect textRect(const QStyleOptionViewItem& option) { return option.rect.adjusted(kCellPadding, 0, -kCellPadding, -1); }
+
+private:
+    // Laying a cell's text out was most of a table's paint: each is laid out once.
+    mutable CutTextCache shown_;
+
     static bool isCut(const QString& text, const QStyleOptionViewItem& option)
     {
         return option.fontMetrics.horizontalAdvance(text) > textRect(option).width();

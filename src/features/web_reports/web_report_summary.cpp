@@ -4,7 +4,6 @@
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/utils/app_exception.h"
-#include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "generated/l10n/s.h"
@@ -14,6 +13,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -76,8 +76,15 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     cardsHost_ = new QWidget(scroll);
-    flow_ = new FlowLayout(cardsHost_, 16, 16);
-    flow_->setContentsMargins(0, 0, 0, 0);
+    auto* hostLayout = new QVBoxLayout(cardsHost_);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    // Cards two to a line from each line's top edge (a card shorter than its
+    // neighbour is not centred beside it), mirrored in a right-to-left page.
+    grid_ = new QGridLayout;
+    grid_->setHorizontalSpacing(16);
+    grid_->setVerticalSpacing(16);
+    hostLayout->addLayout(grid_);
+    hostLayout->addStretch(1);
     scroll->setWidget(cardsHost_);
     scroll->viewport()->installEventFilter(this);
     readyLayout->addWidget(scroll, 1);
@@ -219,7 +226,6 @@ void WebReportSummary::redraw()
             divider->setStyleSheet(QStringLiteral("background: palette(midlight);"));
             layout->addWidget(divider);
         }
-        flow_->addWidget(card);
         cards_.append(card);
     }
     layoutCards();
@@ -230,8 +236,13 @@ void WebReportSummary::layoutCards()
 {
     const int available = std::max(0, cardsHost_->parentWidget() ? cardsHost_->parentWidget()->width() : width());
     const int w = cardWidth(available);
+    const int perLine = w < available ? 2 : 1;
     for (QWidget* card : std::as_const(cards_))
-        card->setFixedWidth(std::max(0, w));
+        grid_->removeWidget(card);
+    for (qsizetype i = 0; i < cards_.size(); ++i) {
+        cards_.at(i)->setFixedWidth(std::max(0, w));
+        grid_->addWidget(cards_.at(i), int(i / perLine), int(i % perLine), Qt::AlignTop | Qt::AlignLeading);
+    }
 }
 
 bool WebReportSummary::eventFilter(QObject* watched, QEvent* event)

@@ -17,8 +17,8 @@
 #include <functional>
 #include <optional>
 
-class FlowLayout;
 class ProviderContainer;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -72,6 +72,6 @@ private:
     QWidget* readyPage_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QWidget* cardsHost_ = nullptr;
-    FlowLayout* flow_ = nullptr;
+    QGridLayout* grid_ = nullptr;
     QList<QWidget*> cards_;
 };

@@ -26,7 +26,8 @@ POS_FEATURE(module_essentials)
           {.anyPermission = {"essentials.add_allowance_and_deduction", "essentials.view_allowance_and_deduction"}});
     entry(20, "ess_attendance", &S::home_pane_attendance, u'\uEA47',
           {.anyPermission = {"essentials.crud_all_attendance", "essentials.view_own_attendance"}});
-    entry(30, "ess_holidays", &S::home_pane_holidays, u'\uEA38');
+    entry(30, "ess_holidays", &S::home_pane_holidays, u'\uEA38',
+          {.anyPermission = {"essentials.view_holidays", "essentials.crud_holidays"}});
     entry(40, "ess_leaves", &S::home_pane_leaveRequests, u'\uED3D',
           {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"}});
     entry(60, "ess_messages", &S::home_pane_messages, u'\uED96',

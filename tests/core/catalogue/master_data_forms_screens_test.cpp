@@ -213,17 +213,25 @@ TEST_F(MasterDataScreensTest, Screenshots)
     auto shoot = [&](QWidget* w, const QString& name, const QString& theme, const char* lang) {
         saveScreenshot(w, out, name, theme, lang);
     };
+    // The form of `list` opened on `row`, once the choice `key` (if any)
+    // shows its value; `submitFirst`: after a press of its button.
+    const auto shootForm = [&](auto& list, auto row, const char* key, bool submitFirst, const QString& name,
+                               const QString& theme, const char* lang) {
+        list.navigateToForm(row);
+        QPointer<CatalogueFormDialog> form = list.template findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(form && waitUntil([&] { return form->isVisible(); }));
+        if (auto* choice = key ? qobject_cast<QComboBox*>(form->fields()->input(key)) : nullptr)
+            waitUntil([&] { return choice->currentIndex() >= 0; });
+        if (submitFirst)
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        shoot(form, name, theme, lang);
+        form->reject();
+        delete form;
+    };
     forEachLook([&](const QString& theme, const char* lang) {
         auto categories = open<CategoryListScreenDesktop>();
         shoot(categories.get(), "categories", theme, lang);
-        categories->navigateToForm(categories->table()->rows()[4]);
-        QPointer<CatalogueFormDialog> category = categories->findChild<CatalogueFormDialog*>();
-        ASSERT_TRUE(category && waitUntil([&] { return category->isVisible(); }));
-        auto* parent = qobject_cast<QComboBox*>(category->fields()->input("parent_id"));
-        waitUntil([&] { return parent->currentIndex() >= 0; });
-        shoot(category, "category_form", theme, lang);
-        category->reject();
-        delete category;
+        shootForm(*categories, categories->table()->rows()[4], "parent_id", false, "category_form", theme, lang);
 
         auto units = open<UnitListScreenDesktop>();
         shoot(units.get(), "units", theme, lang);
@@ -231,33 +239,15 @@ TEST_F(MasterDataScreensTest, Screenshots)
         for (const Unit& u : units->table()->rows())
             if (u.actualName == "Dozen")
                 dozen = u;
-        units->navigateToForm(dozen);
-        QPointer<CatalogueFormDialog> unit = units->findChild<CatalogueFormDialog*>();
-        ASSERT_TRUE(unit && waitUntil([&] { return unit->isVisible(); }));
-        auto* base = qobject_cast<QComboBox*>(unit->fields()->input("base_unit_id"));
-        waitUntil([&] { return base->currentIndex() >= 0; });
-        shoot(unit, "unit_form", theme, lang);
-        unit->reject();
-        delete unit;
+        shootForm(*units, dozen, "base_unit_id", false, "unit_form", theme, lang);
 
         auto brands = open<BrandListScreenDesktop>();
         shoot(brands.get(), "brands", theme, lang);
-        brands->navigateToForm(std::nullopt);
-        QPointer<CatalogueFormDialog> brand = brands->findChild<CatalogueFormDialog*>();
-        ASSERT_TRUE(brand && waitUntil([&] { return brand->isVisible(); }));
-        QTest::mouseClick(brand->submitButton(), Qt::LeftButton);
-        shoot(brand, "brand_form", theme, lang);
-        brand->reject();
-        delete brand;
+        shootForm(*brands, std::optional<Brand>(), nullptr, true, "brand_form", theme, lang);
 
         auto warranties = open<WarrantyListScreenDesktop>();
         shoot(warranties.get(), "warranties", theme, lang);
-        warranties->navigateToForm(warranties->table()->rows().front());
-        QPointer<CatalogueFormDialog> warranty = warranties->findChild<CatalogueFormDialog*>();
-        ASSERT_TRUE(warranty && waitUntil([&] { return warranty->isVisible(); }));
-        shoot(warranty, "warranty_form", theme, lang);
-        warranty->reject();
-        delete warranty;
+        shootForm(*warranties, warranties->table()->rows().front(), nullptr, false, "warranty_form", theme, lang);
     });
 }
 

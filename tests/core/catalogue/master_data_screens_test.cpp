@@ -5,7 +5,7 @@
 
 #include "master_data_screens_fixture.h"
 
-#include "features/tax_rates/service/tax_rate_service.h"
+#include "features/tax_rates/providers/tax_rate_providers.h"
 
 namespace {
 

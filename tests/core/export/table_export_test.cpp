@@ -5,8 +5,10 @@
 #include "core/export/pdf_export.h"
 #include "core/export/xlsx_export.h"
 
+#include "core/plugins/zip_backend.h"
 #include "core/utils/app_exception.h"
 #include "test_support/await_task.h"
+#include "test_support/missing_module.h"
 #include "test_support/wait.h"
 
 #include <QBuffer>
@@ -324,6 +326,23 @@ TEST_F(TableExportTest, SpreadsheetHasSixEntriesInOrderAndTypedCells)
     EXPECT_TRUE(styles.contains("<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font>"));
     EXPECT_TRUE(QString::fromUtf8(entry(entries, "xl/workbook.xml")).contains("<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"));
     EXPECT_TRUE(QString::fromUtf8(entry(entries, "xl/_rels/workbook.xml.rels")).contains("Target=\"styles.xml\""));
+}
+
+// The archive is the zip module's: without it no spreadsheet is made, and the
+// error names the missing part.
+TEST_F(TableExportTest, WithoutTheZipModuleASpreadsheetFailsSayingSo)
+{
+    const TableExport e(QStringLiteral("Stock"), {QStringLiteral("A")}, {{QStringLiteral("1")}});
+    {
+        const MissingModule missing(kZipModule);
+        try {
+            XlsxExport::bytes(e.data());
+            ADD_FAILURE() << "a spreadsheet was made without its archive";
+        } catch (const AppException& failure) {
+            EXPECT_TRUE(QString::fromUtf8(failure.what()).contains(kZipModule)) << failure.what();
+        }
+    }
+    EXPECT_EQ(unzip(XlsxExport::bytes(e.data())).size(), 6u) << "the module found again makes it whole";
 }
 
 TEST_F(TableExportTest, SpreadsheetWithoutRowsHoldsTheHeaderRowOnly)

@@ -230,3 +230,21 @@ TEST_F(OfflineGetCacheTest, BestScoreThenLatestCopyWins)
     EXPECT_EQ(step.response->data.toObject()["n"], QJsonValue("new"));
     EXPECT_EQ(step.response->headers.value("x-offline-cache"), "2026-01-02T10:00:00.000");
 }
+
+// A request that asks for the copy only is answered from it while online too,
+// and without one fails here: neither goes on to the server.
+TEST_F(OfflineGetCacheTest, ACopyOnlyRequestNeverGoesToTheServer)
+{
+    answerOnline(get(kSummary, {{"location_id", "1"}}), R"({"total":5})");
+    const auto copyOnly = [](ApiRequest request) {
+        request.headers.set(OfflineGetCache::kCopyOnlyHeader, "true");
+        return request;
+    };
+    const RequestStep found = awaitTask(cache_.onRequest(copyOnly(get(kSummary, {{"location_id", "1"}}))));
+    ASSERT_EQ(found.action, RequestStep::Action::Resolve);
+    EXPECT_EQ(found.response->data.toObject()["total"], QJsonValue(5));
+    EXPECT_TRUE(offlineCopyTime(*found.response).has_value());
+    // A listed read with no copy, and a read that is not listed.
+    for (const ApiRequest& request : {copyOnly(get(kReportData, {{"report_id", "3"}})), copyOnly(get("/desktopapi/api/not-listed", {}))})
+        EXPECT_EQ(awaitTask(cache_.onRequest(request)).action, RequestStep::Action::Reject) << request.path.toStdString();
+}

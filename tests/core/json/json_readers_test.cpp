@@ -95,6 +95,12 @@ TEST(JsonKeys, NumericIdsFromText)
     EXPECT_EQ(out["taxId"], QJsonValue(4));
     EXPECT_EQ(numericIdsFromText(json("\"7\""), ids), json("\"7\"")) << "a scalar at the top stays";
     EXPECT_EQ(numericIdsFromText(in, {}), in) << "no keys, no change";
+    const QJsonValue deep = json(R"({"a":[1,"x",[{"b":{"id":"9","name":"n"}}]],"c":{"id":2}})");
+    const QJsonValue deepOut = numericIdsFromText(deep, ids);
+    EXPECT_EQ(deepOut, json(R"({"a":[1,"x",[{"b":{"id":9,"name":"n"}}]],"c":{"id":2}})"))
+        << "a text id deep in lists changes, and only it";
+    const QJsonValue none = json(R"({"id":3,"rows":[{"brandId":4,"name":"5"}],"list":["6"]})");
+    EXPECT_EQ(numericIdsFromText(none, ids), none) << "nothing to change";
 }
 
 TEST(JsonKeys, WithCamelKeys)

@@ -98,10 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A web report without permissions of its own goes with any report permission.
         PaneCase{"AnyReportPermission", R"({"permissions":["register_report.view"]})", true,
                  QStringLiteral("queued_ops group_Reports{register_report_main,web_report_activity_log}")},
-        // Shifts are for admins only; holidays and to-dos come with any HR right.
+        // Shifts are for admins only; to-dos come with any HR right, holidays
+        // with a right to read them (the list answers nobody else).
         PaneCase{"EssentialsWithoutAdmin",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", true,
-                 QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_leave_types,ess_todos}")},
+                 QStringLiteral("queued_ops group_Essentials{ess_leave_types,ess_todos}")},
+        PaneCase{"HolidaysViewed",
+                 R"({"permissions":["essentials.crud_leave_type","essentials.view_holidays"],"active_modules":["essentials"]})",
+                 true, QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_leave_types,ess_todos}")},
+        PaneCase{"HolidaysManaged",
+                 R"({"permissions":["essentials.view_message","essentials.crud_holidays"],"active_modules":["essentials"]})",
+                 true, QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_messages,ess_todos}")},
         PaneCase{"EssentialsOffline",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", false,
                  QStringLiteral("queued_ops")},

@@ -4,6 +4,7 @@
 
 #include "core/online_resource/chat_list.h"
 #include "core/online_resource/range_rows.h"
+#include "test_support/program_font.h"
 #include "test_support/wait.h"
 
 #include <QLineEdit>
@@ -45,6 +46,20 @@ TEST(ChatListTest, KeepsItsEndInViewUntilTheReaderScrollsAway)
     list.resize(700, 300);
     runDueEvents();
     EXPECT_TRUE(list.atEnd()) << "and it stays there when the width changes";
+}
+
+// The program's base font is sized in pixels: the messages' times are laid
+// out and drawn without a font sized below zero.
+TEST(ChatListTest, TimesAreDrawnUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    ChatList list;
+    list.resize(600, 400);
+    list.show();
+    list.setEntries(board(5));
+    runDueEvents();
+    list.grab();
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
 }
 
 TEST(RangeRowsTest, RowsShowTheRangeAtTheirPlaceAfterARemove)

@@ -6,6 +6,7 @@
 #include "core/online_resource/scroll_paged_list.h"
 #include "core/online_resource/scroll_paging.h"
 #include "core/online_resource/suggest_box.h"
+#include "test_support/program_font.h"
 #include "test_support/wait.h"
 
 #include <QAbstractItemModel>
@@ -148,6 +149,22 @@ TEST(ScrollPagedList, NextPageAskedForAtNinetyPercentOnly)
     EXPECT_EQ(nearEnd.count(), 0);
     bar->setValue(int(std::ceil(bar->maximum() * 0.9)));
     EXPECT_GE(nearEnd.count(), 1);
+}
+
+// The program's base font is sized in pixels: the rows' captions are drawn
+// from it without a font sized below zero.
+TEST(ScrollPagedList, RowsAreDrawnUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    QWidget host;
+    host.resize(600, 400);
+    auto* list = probeList(&host);
+    list->resize(600, 400);
+    list->show(withRows(5), [] { return QString(); }, 0xe156);
+    host.show();
+    runDueEvents();
+    host.grab();
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
 }
 
 TEST(SuggestBox, OffersWhatContainsTheTypedText)

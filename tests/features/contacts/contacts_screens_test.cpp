@@ -266,6 +266,7 @@ TEST_F(ContactsScreenTest, FormTypeDecidesItsFieldsAndWhatIsRead)
     c.dob = QStringLiteral("1990-03-05");
     ContactFormContentDesktop form(container(), c, std::nullopt, [] {}, [](const Contact&) {});
     form.show();
+    EXPECT_EQ(form.focusWidget(), form.box("prefix")->editor()) << "the first box shown, not the tabs";
     auto* type = qobject_cast<QComboBox*>(form.input("type"));
     ASSERT_NE(type, nullptr);
     const auto shown = [&](const char* key) { return form.box(key)->isVisibleTo(&form); };

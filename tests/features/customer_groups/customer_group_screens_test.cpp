@@ -2,7 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
-#include "features/customer_groups/views/customer_group_form_screen_desktop.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
 #include "core/widgets/info_bar.h"
@@ -10,6 +11,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
+#include "test_support/list_screens.h"
 #include "test_support/ui_texts.h"
 
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -54,6 +57,26 @@ TEST(CustomerGroupTexts, FilterAndSort)
 
 class CustomerGroupScreensTest : public ContactsTest
 {
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        ContactsTest::configure(container);
+        // The list reads the rights through the container: those of the signed-in profile.
+        container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
+    }
+    // The form the list opened for `group` (none: a new one).
+    static CatalogueFormDialog* openForm(CustomerGroupListScreenDesktop& screen, std::optional<CustomerGroup> group = std::nullopt)
+    {
+        // The rights come with the profile: a form opens once the list is on show.
+        waitUntil([&] { return screen.stateName() == "table"; }, 5000);
+        screen.navigateToForm(std::move(group));
+        return shownChild<CatalogueFormDialog>(screen);
+    }
+    static QString lastBar(QWidget* page)
+    {
+        const QList<InfoBar*> bars = page->window()->findChildren<InfoBar*>();
+        return bars.isEmpty() ? QString() : bars.last()->message();
+    }
 };
 
 TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
@@ -65,21 +88,37 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
     EXPECT_EQ(screen.pagerLabel()->text(), "Showing 1 to 2 of 2 entries");
     QTest::keyClicks(screen.searchBox(), "whole");
     ASSERT_TRUE(waitUntil([&] { return screen.table()->rows().size() == 1u; }));
+    screen.searchBox()->clear();
 
-    CustomerGroupFormScreenDesktop form(container(), std::nullopt);
-    form.show();
-    QTest::keyClicks(form.amountBox()->lineEdit(), "abc");
-    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.nameBox()->errorText().has_value(); }));
-    EXPECT_EQ(form.nameBox()->errorText(), "Group name is required.");
-    EXPECT_EQ(form.amountBox()->errorText(), "Please enter a valid number for amount.");
-    EXPECT_NE(form.result(), QDialog::Accepted);
-    QTest::keyClicks(form.nameBox()->lineEdit(), "  Staff ");
-    form.amountBox()->lineEdit()->selectAll();
-    QTest::keyClicks(form.amountBox()->lineEdit(), "15");
-    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.result() == QDialog::Accepted; }));
-    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"));
+    QPointer<CatalogueFormDialog> form = openForm(screen);
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(form->box(1)->errorText(), "Amount is required for percentage type.");
+    QTest::keyClicks(form->box(1)->lineEdit(), "abc");
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->box(0)->errorText().has_value(); }));
+    EXPECT_EQ(form->box(0)->errorText(), "Group name is required.");
+    EXPECT_EQ(form->box(1)->errorText(), "Please enter a valid number for amount.");
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClicks(form->box(0)->lineEdit(), "  Staff ");
+    form->box(1)->lineEdit()->selectAll();
+    QTest::keyClicks(form->box(1)->lineEdit(), "15");
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form; }));
+    EXPECT_TRUE(serverRow("SELECT * FROM customer_groups WHERE name = 'Staff' AND amount = 15"
+                          " AND price_calculation_type = 'percentage' AND selling_price_group_id IS NULL"));
+    ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 3u; }));
+
+    // An edit opens with the group's values, the amount in its shortest form.
+    CustomerGroup staff;
+    for (const CustomerGroup& g : screen.rows())
+        if (g.name == "Staff")
+            staff = g;
+    QPointer<CatalogueFormDialog> edit = openForm(screen, staff);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->box(0)->text(), "Staff");
+    EXPECT_EQ(edit->box(1)->text(), "15.0");
+    EXPECT_EQ(edit->submitButton()->text(), "Save Changes");
 }
 
 // The list relabels itself when the language changes: nothing of its own
@@ -133,22 +172,25 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
 
 TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
 {
-    CustomerGroupFormScreenDesktop form(container(), std::nullopt);
-    form.show();
-    QTest::keyClicks(form.nameBox()->lineEdit(), "Staff");
-    QTest::keyClicks(form.amountBox()->lineEdit(), "x");
-    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.amountBox()->errorText().has_value(); }));
+    CustomerGroupListScreenDesktop screen(container());
+    screen.show();
+    CatalogueFormDialog* found = openForm(screen);
+    ASSERT_TRUE(found);
+    CatalogueFormDialog& form = *found;
+    QTest::keyClicks(form.box(0)->lineEdit(), "Staff");
+    QTest::keyClicks(form.box(1)->lineEdit(), "x");
+    QTest::mouseClick(form.submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.box(1)->errorText().has_value(); }));
     const QString englishTitle = form.windowTitle();
     form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     const S& pt = S::of(&form);
     EXPECT_EQ(form.windowTitle(), pt.customerGroups_form_addTitle());
     EXPECT_NE(form.windowTitle(), englishTitle);
-    EXPECT_EQ(form.nameBox()->findChild<QLabel*>("fieldLabel")->text(), pt.customerGroups_form_nameLabel());
-    EXPECT_EQ(form.amountBox()->errorText(), pt.customerGroups_form_amountInvalid());
-    EXPECT_EQ(form.saveButton()->text(), pt.common_add());
-    EXPECT_EQ(form.nameBox()->text(), "Staff");
-    EXPECT_EQ(form.amountBox()->text(), "x");
+    EXPECT_EQ(form.box(0)->findChild<QLabel*>("fieldLabel")->text(), pt.customerGroups_form_nameLabel());
+    EXPECT_EQ(form.box(1)->errorText(), pt.customerGroups_form_amountInvalid());
+    EXPECT_EQ(form.submitButton()->text(), pt.common_add());
+    EXPECT_EQ(form.box(0)->text(), "Staff");
+    EXPECT_EQ(form.box(1)->text(), "x");
 }
 
 // What the form says once a new group is saved: added only when the server
@@ -177,27 +219,27 @@ TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
         setConnected(c.connected);
         if (c.fault)
             server_->addFault(*c.fault);
-        QWidget page;
+        CustomerGroupListScreenDesktop page(container());
         page.resize(900, 600);
         page.show();
-        auto* form = new CustomerGroupFormScreenDesktop(container(), std::nullopt, &page);
-        form->show();
-        QTest::keyClicks(form->nameBox()->lineEdit(), QStringLiteral("Group %1").arg(++n));
-        QTest::keyClicks(form->amountBox()->lineEdit(), "5");
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !page.findChildren<InfoBar*>().isEmpty(); }, 10000));
-        EXPECT_EQ(form->result(), QDialog::Accepted);
-        EXPECT_EQ(page.findChildren<InfoBar*>().first()->message(), (S::of(&page).*c.text)());
+        QPointer<CatalogueFormDialog> form = openForm(page);
+        ASSERT_TRUE(form);
+        QTest::keyClicks(form->box(0)->lineEdit(), QStringLiteral("Group %1").arg(++n));
+        QTest::keyClicks(form->box(1)->lineEdit(), "5");
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !lastBar(&page).isEmpty(); }));
+        EXPECT_EQ(lastBar(&page), (S::of(&page).*c.text)());
         server_->clearFaults();
     }
 }
 
 TEST(CustomerGroupForm, AmountStartsInItsShortestFormWithAWholePoint)
 {
-    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(12.0), "12.0");
-    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(12.5), "12.5");
-    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(-3.0), "-3.0");
-    EXPECT_EQ(CustomerGroupFormScreenDesktop::amountText(0.1), "0.1");
+    EXPECT_EQ(customer_group_text::amountText(12.0), "12.0");
+    EXPECT_EQ(customer_group_text::amountText(12.5), "12.5");
+    EXPECT_EQ(customer_group_text::amountText(-3.0), "-3.0");
+    EXPECT_EQ(customer_group_text::amountText(0.1), "0.1");
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_group_screens --gtest_filter=*Screenshots*
@@ -220,12 +262,12 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
             waitUntil([&] { return screen.stateName() == "table"; });
             waitUntil([] { return false; }, 200);
             screen.grab().save(QStringLiteral("%1/customer_groups_%2.png").arg(out, suffix));
-            CustomerGroupFormScreenDesktop form(container(), std::nullopt);
-            form.setLayoutDirection(locale.textDirection());
-            form.show();
-            form.requestMap();
+            CatalogueFormDialog* form = openForm(screen);
+            ASSERT_TRUE(form);
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
             waitUntil([] { return false; }, 200);
-            form.grab().save(QStringLiteral("%1/customer_group_form_%2.png").arg(out, suffix));
+            form->grab().save(QStringLiteral("%1/customer_group_form_%2.png").arg(out, suffix));
+            form->reject();
         }
     }
     AppTheme::apply(*app, false);

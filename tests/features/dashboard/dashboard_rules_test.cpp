@@ -11,6 +11,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
@@ -147,8 +148,19 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
     EXPECT_EQ(card.tooltipLines(10.2), (QStringList{"Main: $ 500.00", "All locations: $ 500.00"}));
     const auto series = card.chart()->series();
     ASSERT_EQ(series.size(), 2);
-    EXPECT_TRUE(static_cast<QLineSeries*>(series[0])->pointsVisible());
     EXPECT_EQ(static_cast<QLineSeries*>(series[1])->pen().color(), seriesColor(1));
+    // The view draws the value labels beside the plot area, inside its own
+    // bounds, one above the other from 0 up.
+    card.chartView()->resize(600, 320);
+    card.chart()->resize(600, 320);
+    const QList<QRectF> drawn = card.valueLabelRects();
+    ASSERT_EQ(drawn.size(), 6);
+    const QRectF plot = card.chart()->plotArea();
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        EXPECT_GE(drawn[i].left(), 0) << i;
+        EXPECT_LE(drawn[i].right(), plot.left()) << i;
+        EXPECT_NEAR(drawn[i].center().y(), plot.bottom() - plot.height() * double(i) / 5, 0.5) << i;
+    }
 
     SalesChartCard empty("Sales Current Financial Year", chartOf({}), "", plainMoney(), "All locations", false, &host);
     EXPECT_FALSE(empty.chart());
@@ -194,6 +206,38 @@ TEST(DashboardRules, TableCardsTexts)
     DashboardDataTableCardDesktop empty("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red, {{"Product"}}, {}, 10, &host);
     EXPECT_EQ(empty.shownRows(), 0);
     EXPECT_EQ(empty.findChild<QLabel*>("tableCardEmpty")->text(), "No data available in table");
+}
+
+// Arabic figures are written with the interface's own locale, Western digits
+// as in every other list of the program; other languages keep theirs.
+TEST(DashboardRules, FiguresFollowTheInterfaceLocale)
+{
+    const std::unique_ptr<S> ar = lookupS(QLocale(QLocale::Arabic));
+    const QLocale arabic = localeOf(*ar);
+    EXPECT_EQ(arabic.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(compactNumber(1500, arabic), "1.5K");
+    EXPECT_EQ(money(DashboardData{}, arabic).format(1234.5), "1,234.50");
+    const std::unique_ptr<S> fr = lookupS(QLocale(QLocale::French));
+    EXPECT_EQ(localeOf(*fr).decimalPoint(), ",");
+}
+
+// Under the program's font, sized in pixels, the titles still grow (a factor
+// on its point size, which it has not, gave them none).
+TEST(DashboardRules, TitlesGrowUnderPixelSizedFonts)
+{
+    QWidget host;
+    QFont font = host.font();
+    font.setPixelSize(14);
+    host.setFont(font);
+    SalesChartCard chart("Sales Last 30 Days", chartOf({{"Main", {1, 2}}}, {"1", "2"}), "EUR", plainMoney(), "All locations",
+                         false, &host);
+    DashboardDataTableCardDesktop table("Product Stock Alert", QStringLiteral("inventory_2"), Qt::red, {{"Product"}}, {}, 10,
+                                        &host);
+    for (const QWidget* title : {static_cast<QWidget*>(chart.findChild<QLabel*>("chartTitle")),
+                                 table.findChild<QWidget*>("tableCardTitle")}) {
+        ASSERT_TRUE(title);
+        EXPECT_GT(title->font().pixelSize(), 14) << title->objectName().toStdString();
+    }
 }
 
 TEST(DashboardRules, GreetingByTheHour)

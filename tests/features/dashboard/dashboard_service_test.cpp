@@ -5,7 +5,9 @@
 
 #include "../../core/online_resource/fake_resource_server.h"
 
+#include "core/http/offline_get_cache.h"
 #include "features/dashboard/providers/dashboard_providers.h"
+#include "features/dashboard/repositories/dashboard_repository.h"
 #include "features/dashboard/service/dashboard_service.h"
 #include "test_support/wait.h"
 #include "test_support/await_task.h"
@@ -198,6 +200,39 @@ TEST(DashboardDataProvider, ALateAnswerForOlderFiltersIsDropped)
     EXPECT_EQ(seen, std::vector<double>{2});
     EXPECT_EQ(container.read(dashboardDataProvider).state().value().data.totals.totalSell, 2.0);
     EXPECT_EQ(container.read(dashboardDataProvider).filters().locationId, 2);
+}
+
+// A server that stops answering: once the read is slow the offline copy of
+// the same request shows, and the answer replaces it when it comes at last.
+TEST(DashboardDataProvider, ASlowReadShowsTheCopyUntilTheAnswer)
+{
+    FakeResourceServer* server = nullptr;
+    std::unique_ptr<ApiClient> client = fakeResourceClient(server);
+    server->on("GET", "/dashboard", [](const ApiRequest& request) {
+        QJsonObject data = dataJson();
+        if (request.headers.contains(OfflineGetCache::kCopyOnlyHeader)) {
+            // What the offline read cache answers with its copy.
+            data.insert("totals", QJsonObject{{"totalSell", 1}});
+            return FakeAnswer{200, answerWith(data), {{OfflineGetCache::kCacheHeader, "2026-12-19T10:00:00.000"}}};
+        }
+        data.insert("totals", QJsonObject{{"totalSell", 2}});
+        return FakeAnswer{200, answerWith(data)}.later(1500);
+    });
+    DashboardService service(*client);
+    DashboardRepository repository(service);
+    DashboardDataNotifier notifier(repository, DashboardFilters::today(QDateTime(QDate(2026, 12, 20), QTime(9, 0))),
+                                   std::chrono::milliseconds(20));
+    std::vector<std::pair<double, bool>> seen;
+    QObject::connect(&notifier, &NotifierBase::changed, [&] {
+        if (notifier.state().isData())
+            seen.emplace_back(*notifier.state().value().data.totals.totalSell, notifier.state().value().copy.offline());
+    });
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }, 10000));
+    EXPECT_EQ(seen[0], std::pair(1.0, true));
+    EXPECT_EQ(seen[1], std::pair(2.0, false));
+    // The copy was asked for the same query as the read.
+    ASSERT_EQ(server->sent().size(), 2);
+    EXPECT_EQ(server->sent()[0].query, server->sent()[1].query);
 }
 
 } // namespace

@@ -10,11 +10,14 @@
 #include "features/expenses/providers/expense_providers.h"
 #include "features/expenses/sync/expense_sync_handler.h"
 #include "features/expenses/views/expense_categories_screen_desktop.h"
-#include "features/expenses/views/expense_category_form_screen_desktop.h"
+#include "core/forms/form_field_grid.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
 #include "features/expenses/views/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"
 #include "test_support/bad_answers.h"
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
 
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,6 +67,8 @@ protected:
     }
     void configure(ProviderContainer& container) override
     {
+        // The category list reads the rights through the container: those of the signed-in profile.
+        container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
         auto registry = std::make_unique<SyncRegistry>();
         registerExpenseSync(*registry);
         container.overrideWith(syncRegistryProvider, std::move(registry));
@@ -101,6 +107,22 @@ protected:
         dialog->show();
         EXPECT_TRUE(waitUntil([&] { return dialog->form()->isLoaded(); }));
         return dialog;
+    }
+    // The category form the list opened for `category` (none: a new one).
+    static CatalogueFormDialog* openCategoryForm(ExpenseCategoriesScreenDesktop& screen,
+                                                 std::optional<ExpenseCategory> category = std::nullopt)
+    {
+        waitUntil([&] { return screen.stateName() == QLatin1String("table"); });
+        std::optional<ExpenseCategoryRow> row;
+        if (category)
+            row = ExpenseCategoryRow{*category, category->name};
+        screen.navigateToForm(row);
+        return shownChild<CatalogueFormDialog>(screen);
+    }
+    static QComboBox* parentBox(CatalogueFormDialog& form) { return qobject_cast<QComboBox*>(form.fields()->input("parent_id")); }
+    static QCheckBox* subCategoryCheck(CatalogueFormDialog& form)
+    {
+        return qobject_cast<QCheckBox*>(form.fields()->input("add_as_sub"));
     }
     Gate methodsGate_;
 };
@@ -274,9 +296,10 @@ TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
 
     ExpenseCategoriesScreenDesktop screen(container());
     screen.show();
-    EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
-    EXPECT_TRUE(waitUntil([&] { return screen.allowed(QStringLiteral("expense.edit")); }));
+    EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("table"); }));
+    EXPECT_TRUE(waitUntil([&] { return screen.may(QStringLiteral("expense.edit")); }));
     EXPECT_TRUE(screen.addButton()->isVisible());
+    EXPECT_FALSE(screen.searchBox()->placeholderText().isEmpty());
 }
 
 // The server answers, badly: the list says so and keeps the stored tree.
@@ -286,7 +309,7 @@ TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
     ExpenseCategoriesScreenDesktop screen(container());
     screen.resize(1366, 700);
     screen.show();
-    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("rows"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("table"); }));
     const std::size_t shown = screen.table()->rows().size();
     ASSERT_EQ(shown, 4u);
     for (const bad_answers::Case& c : bad_answers::forPath("/expense-categories")) {
@@ -296,7 +319,7 @@ TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
         screen.refreshButton()->click();
         EXPECT_TRUE(bad_answers::showsErrorBar(&screen));
         server().clearFaults();
-        EXPECT_EQ(screen.stateName(), QStringLiteral("rows"));
+        EXPECT_EQ(screen.stateName(), QStringLiteral("table"));
         EXPECT_EQ(screen.table()->rows().size(), shown);
     }
 }
@@ -304,19 +327,25 @@ TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
 TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
 {
     awaitTask(container().read(expensecategoryRepositoryProvider).getExpenseCategoriesTree());
+    ExpenseCategoriesScreenDesktop screen(container());
+    screen.show();
     ExpenseCategory water;
     water.id = 3;
     water.name = QStringLiteral("Water");
     water.parentId = 1;
-    ExpenseCategoryFormScreenDesktop form(container(), water);
-    form.show();
-    ASSERT_TRUE(waitUntil([&] { return form.parentsLoaded(); }));
-    EXPECT_TRUE(form.subCategoryCheck()->isChecked());
-    EXPECT_EQ(form.parentBox()->currentText(), QStringLiteral("Utilities"));
+    CatalogueFormDialog* form = openCategoryForm(screen, water);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitUntil([&] { return parentBox(*form)->count() > 0; }));
+    EXPECT_TRUE(subCategoryCheck(*form)->isChecked());
+    EXPECT_EQ(parentBox(*form)->currentText(), QStringLiteral("Utilities"));
     QStringList offered;
-    for (int i = 0; i < form.parentBox()->count(); ++i)
-        offered << form.parentBox()->itemText(i);
+    for (int i = 0; i < parentBox(*form)->count(); ++i)
+        offered << parentBox(*form)->itemText(i);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Cleaning"), QStringLiteral("Utilities")}));
+    // The fields say what to type.
+    EXPECT_FALSE(form->box(0)->lineEdit()->placeholderText().isEmpty());
+    EXPECT_FALSE(form->box(1)->lineEdit()->placeholderText().isEmpty());
+    form->reject();
 
     // A sub-category of a sub-category keeps the parent it has.
     awaitTask(container().read(expensecategoryRepositoryProvider)
@@ -325,24 +354,23 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
                                                      {QStringLiteral("parent_id"), 3}}));
     const QList<ExpenseCategory> subs = awaitTask(container().read(expenseCategoryDaoProvider).getSubCategories(3));
     ASSERT_EQ(subs.size(), 1);
-    ExpenseCategoryFormScreenDesktop deep(container(), subs.first());
-    deep.show();
-    ASSERT_TRUE(waitUntil([&] { return deep.parentBox()->currentText() == QLatin1String("Water"); }));
-    EXPECT_EQ(deep.requestMap()->value(QStringLiteral("parent_id")).toInt(), 3);
+    CatalogueFormDialog* deep = openCategoryForm(screen, subs.first());
+    ASSERT_TRUE(deep);
+    ASSERT_TRUE(waitUntil([&] { return parentBox(*deep)->currentText() == QLatin1String("Water"); }));
+    EXPECT_EQ(expenseCategoryRecord(deep->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 3);
 
     // Unticked, the parent is sent as null; a blank name is not sent at all.
-    deep.subCategoryCheck()->setChecked(false);
-    EXPECT_TRUE(deep.requestMap()->value(QStringLiteral("parent_id")).isNull());
-    deep.nameBox()->setText(QStringLiteral("   "));
-    EXPECT_FALSE(deep.requestMap());
+    subCategoryCheck(*deep)->setChecked(false);
+    EXPECT_TRUE(expenseCategoryRecord(deep->fields()->values()).value(QStringLiteral("parent_id")).isNull());
+    deep->box(0)->setText(QStringLiteral("   "));
+    EXPECT_TRUE(deep->fields()->validate().has_value());
 
     // The server refuses (here: no right): the reason shows and the form stays.
     server().faults().add(sandbox::FaultRule::fail(403, 1, "/expense-categories"));
-    deep.nameBox()->setText(QStringLiteral("Bottled water"));
-    awaitTask(deep.submitForm());
-    EXPECT_FALSE(deep.errorLabel()->isHidden());
-    EXPECT_FALSE(deep.errorLabel()->text().isEmpty());
-    EXPECT_NE(deep.result(), QDialog::Accepted);
+    deep->box(0)->setText(QStringLiteral("Bottled water"));
+    awaitTask(deep->submitForm());
+    EXPECT_FALSE(deep->errorText().isEmpty());
+    EXPECT_TRUE(deep->isVisible());
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_expense_screens --gtest_filter=*Screenshots*
@@ -359,12 +387,16 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsAParentSentSinceTheListWasRead)
     ASSERT_EQ(before.first().parentId, std::optional<qint64>(-travel));
     awaitTask(dao.markAsSynced(travel, 900)); // the parent's create was replayed
 
-    ExpenseCategoryFormScreenDesktop form(container(), before.first());
-    form.show();
-    ASSERT_TRUE(waitUntil([&] { return form.parentBox()->currentText() == QLatin1String("Travel"); }))
-        << "offered: " << form.parentBox()->currentText().toStdString();
-    EXPECT_TRUE(form.subCategoryCheck()->isChecked());
-    EXPECT_EQ(form.requestMap()->value(QStringLiteral("parent_id")).toInt(), 900);
+    // The list shows the stored tree: no download drops this parent the server does not have.
+    server().addFault(sandbox::FaultRule::fail(503, 20, "/expense-categories").onlyFor("GET"));
+    ExpenseCategoriesScreenDesktop screen(container());
+    screen.show();
+    CatalogueFormDialog* form = openCategoryForm(screen, before.first());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitUntil([&] { return parentBox(*form)->currentText() == QLatin1String("Travel"); }))
+        << "offered: " << parentBox(*form)->currentText().toStdString();
+    EXPECT_TRUE(subCategoryCheck(*form)->isChecked());
+    EXPECT_EQ(expenseCategoryRecord(form->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 900);
 }
 
 TEST_F(ExpenseScreensTest, Screenshots)
@@ -384,7 +416,7 @@ TEST_F(ExpenseScreensTest, Screenshots)
             screen.setLayoutDirection(locale.textDirection());
             screen.resize(1100, 520);
             screen.show();
-            waitUntil([&] { return screen.stateName() == QLatin1String("rows"); });
+            waitUntil([&] { return screen.stateName() == QLatin1String("table"); });
             waitUntil([] { return false; }, 200);
             screen.grab().save(QStringLiteral("%1/expense_categories_%2.png").arg(out, suffix));
 
@@ -392,12 +424,12 @@ TEST_F(ExpenseScreensTest, Screenshots)
             water.id = 3;
             water.name = QStringLiteral("Water");
             water.parentId = 1;
-            ExpenseCategoryFormScreenDesktop form(container(), water);
-            form.setLayoutDirection(locale.textDirection());
-            form.show();
-            waitUntil([&] { return form.parentsLoaded(); });
+            CatalogueFormDialog* form = openCategoryForm(screen, water);
+            ASSERT_TRUE(form);
+            waitUntil([&] { return parentBox(*form)->count() > 0; });
             waitUntil([] { return false; }, 150);
-            form.grab().save(QStringLiteral("%1/expense_category_form_%2.png").arg(out, suffix));
+            form->grab().save(QStringLiteral("%1/expense_category_form_%2.png").arg(out, suffix));
+            form->reject();
 
             AddEditExpenseDialogDesktop dialog(container(), id);
             dialog.setLayoutDirection(locale.textDirection());

@@ -4,6 +4,12 @@
 
 #include "role_screens_fixture.h"
 
+#include "core/forms/form_field_grid.h"
+#include "core/widgets/info_bar.h"
+#include "generated/l10n/s.h"
+
+#include <QPointer>
+
 namespace {
 
 TEST_F(RoleScreensTest, TheListsFollowTheUsersRights)
@@ -59,6 +65,46 @@ TEST_F(RoleScreensTest, TheAgentSearchTakesEveryWord)
 
 // The form offers the catalogue with the grants of the stored locations only,
 // ticks what the role holds, and keeps a grant it does not show.
+
+// A new agent's bar says what became of it: added when the server answered,
+// kept for later offline, and perhaps saved when the call went out and no
+// verdict came back (it waits in the queue, to be looked up first).
+TEST_F(RoleScreensTest, TheAgentFormSaysWhatBecameOfTheAgent)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        std::optional<sandbox::FaultRule> fault;
+        QString (S::*text)() const;
+    };
+    const Case cases[] = {
+        {"answered", true, std::nullopt, &S::salesCommissionAgents_form_success_add},
+        {"offline", false, std::nullopt, &S::common_savedForLater},
+        {"a failure on the server's side", true, sandbox::FaultRule::fail(500, 1, "/sales-commission-agents").onlyFor("POST"),
+         &S::common_savedAnswerLost},
+        {"an answer cut after booking", true, sandbox::FaultRule::dropAfterRead(1, "/sales-commission-agents").onlyFor("POST"),
+         &S::common_savedAnswerLost},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setConnected(c.connected);
+        if (c.fault)
+            server_->addFault(*c.fault);
+        auto list = open<SalesCommissionAgentListScreenDesktop>();
+        list->navigateToForm(std::nullopt);
+        QPointer<CatalogueFormDialog> form = list->findChild<CatalogueFormDialog*>();
+        ASSERT_TRUE(form && waitUntil([&] { return form->isVisible(); }));
+        form->fields()->setValue("first_name", QStringLiteral("Agent %1").arg(++n));
+        form->fields()->setValue("cmmsn_percent", "4");
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form; }, 10000));
+        const QList<InfoBar*> bars = list->window()->findChildren<InfoBar*>();
+        ASSERT_FALSE(bars.isEmpty());
+        EXPECT_EQ(bars.last()->message(), (S::of(list.get()).*c.text)());
+        server_->clearFaults();
+    }
+}
 
 TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
 {

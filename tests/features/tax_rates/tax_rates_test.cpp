@@ -7,7 +7,6 @@
 #include "core/database/database_providers.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
-#include "features/tax_rates/providers/tax_rate_form.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
@@ -203,8 +202,8 @@ QCoro::Task<void> refreshInto(TaxRateRepository& repository, bool* done, QString
 
 TEST_F(TaxRatesTest, TheFormsWritesGoToTheServerAndRefreshTheCache)
 {
-    TaxRateForm add(repo(), std::nullopt);
-    EXPECT_EQ(awaitTask(add.submit({QStringLiteral(" GST "), QStringLiteral(" 5 "), true})), FormSubmitResult::saved);
+    awaitTask(repo().create(QJsonObject{{QStringLiteral("name"), QStringLiteral("GST")}, {QStringLiteral("amount"), 5},
+                                        {QStringLiteral("for_tax_group"), true}}));
     const auto stored = serverRow("SELECT id, amount, for_tax_group FROM tax_rates WHERE name = 'GST'");
     ASSERT_TRUE(stored);
     EXPECT_DOUBLE_EQ(stored->value(QStringLiteral("amount")).toDouble(), 5.0);
@@ -213,11 +212,8 @@ TEST_F(TaxRatesTest, TheFormsWritesGoToTheServerAndRefreshTheCache)
     EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"GST", "VAT 19%", "VAT 7%"}));
 
     const TaxRate gst = TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).value(id);
-    TaxRateForm edit(repo(), gst);
-    TaxRateFormValues values = TaxRateForm::initialValues(gst);
-    EXPECT_EQ(values.amount, QStringLiteral("5.00"));
-    values.amount = QStringLiteral("6.5");
-    EXPECT_EQ(awaitTask(edit.submit(values)), FormSubmitResult::saved);
+    awaitTask(repo().update(gst.id, QJsonObject{{QStringLiteral("name"), gst.name}, {QStringLiteral("amount"), 6.5},
+                                                {QStringLiteral("for_tax_group"), gst.forTaxGroup}}));
     EXPECT_DOUBLE_EQ(TaxRateRepository::byServerId(awaitTask(dao().getAllTaxRates())).value(id).amount, 6.5);
 
     const int listsBefore = listRequests();
@@ -280,13 +276,6 @@ TEST_F(TaxRatesTest, ARefusedWriteChangesNothingAndSaysWhy)
     }
     EXPECT_TRUE(serverRow("SELECT id FROM tax_rates WHERE id = 2 AND deleted_at IS NULL"));
 
-    // Without the server the form keeps its input and shows the failure.
-    server_->stop();
-    TaxRateForm form(repo(), std::nullopt);
-    EXPECT_EQ(awaitTask(form.submit({QStringLiteral("GST"), QStringLiteral("5"), false})), FormSubmitResult::failed);
-    EXPECT_EQ(form.error().kind, FormError::Kind::saveFailed);
-    EXPECT_TRUE(form.error().detail.startsWith(QStringLiteral("Exception: "))) << form.error().detail.toStdString();
-    EXPECT_FALSE(form.submitting());
     EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2);
 }
 
@@ -307,26 +296,3 @@ TEST_F(TaxRatesTest, RefreshesRunningSideBySideLeaveOneCompleteCopy)
     EXPECT_EQ(awaitTask(dao().getAllTaxRates()).size(), 2);
 }
 } // namespace
-
-TEST(TaxRateFormTest, OpensWithTwoDecimalsAndSendsNumbers)
-{
-    TaxRate rate;
-    rate.id = 3;
-    rate.name = QStringLiteral("VAT");
-    rate.amount = 7.5;
-    rate.forTaxGroup = true;
-    const TaxRateFormValues v = TaxRateForm::initialValues(rate);
-    EXPECT_EQ(v.amount, QStringLiteral("7.50"));
-    EXPECT_TRUE(v.forTaxGroup);
-    const TaxRateFormValues fresh = TaxRateForm::initialValues(std::nullopt);
-    EXPECT_TRUE(fresh.name.isEmpty() && fresh.amount.isEmpty());
-    EXPECT_FALSE(fresh.forTaxGroup);
-
-    EXPECT_EQ(TaxRateForm::body({QStringLiteral(" GST "), QStringLiteral(" 7.5 "), false}),
-              obj(R"({"name": "GST", "amount": 7.5, "for_tax_group": false})"));
-    using E = TaxRateForm::FieldError;
-    EXPECT_EQ(TaxRateForm::fieldErrors({QStringLiteral("GST"), QStringLiteral("abc"), false}), QList<E>{E::amountInvalid});
-    EXPECT_EQ(TaxRateForm::fieldErrors({QString(), QString(), false}), (QList<E>{E::nameInvalid, E::amountInvalid}));
-    // Blanks only pass; the server judges the empty name.
-    EXPECT_TRUE(TaxRateForm::fieldErrors({QStringLiteral("  "), QStringLiteral("5"), false}).isEmpty());
-}

@@ -57,6 +57,40 @@ TEST_F(UserScreensTest, TheListSearchesSortsAndExportsEveryMatchingUser)
     EXPECT_TRUE(priyaIsCashier);
 }
 
+// A search keystroke hands the name cells other users, of either status: the
+// first row's cell stays the same widget and shows its new user's name and dot.
+TEST_F(UserScreensTest, ASearchHandsTheNameCellsOtherUsersWithTheirStatus)
+{
+    auto screen = open();
+    const auto firstCell = [&]() -> QWidget* {
+        QWidget* first = nullptr;
+        for (QWidget* cell : screen->findChildren<QWidget*>(QStringLiteral("userNameCell")))
+            if (cell->isVisible() && (!first || cell->mapTo(screen.get(), QPoint()).y() < first->mapTo(screen.get(), QPoint()).y()))
+                first = cell;
+        return first;
+    };
+    const auto shows = [&](QWidget* cell) {
+        const User& user = screen->table()->rows().front();
+        return cell && cell->accessibleName() == UserListScreenDesktop::displayName(user)
+               && cell->property("active").toBool() == (user.status != QStringLiteral("inactive"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return firstCell() != nullptr; }, 3000));
+    QWidget* const cell = firstCell();
+    EXPECT_TRUE(shows(cell));
+    EXPECT_TRUE(cell->property("active").toBool());
+
+    QTest::keyClicks(screen->searchBox(), QStringLiteral("disabled"));
+    ASSERT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"disabled"}; }, 3000));
+    EXPECT_EQ(firstCell(), cell);
+    EXPECT_TRUE(shows(cell));
+    EXPECT_FALSE(cell->property("active").toBool());
+
+    screen->searchBox()->clear();
+    ASSERT_TRUE(waitUntil([&] { return usernames(*screen).size() == 6; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return shows(firstCell()); }, 3000));
+    EXPECT_TRUE(firstCell()->property("active").toBool());
+}
+
 TEST_F(UserScreensTest, ADeleteConfirmedThroughTheDialogHidesTheRowAndQueuesIt)
 {
     auto screen = open();

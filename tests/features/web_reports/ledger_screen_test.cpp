@@ -90,6 +90,16 @@ TEST_F(LedgerScreenTest, RequestsRangesAndBalances)
     EXPECT_EQ(cell(2, 0), QStringLiteral("-")) << "no date";
     EXPECT_EQ(cell(2, 4), LedgerScreenDesktop::moneyText(-49.5, locale));
     EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Balance"));
+    // A movement's two lines fit its row, also in the taller font of another language.
+    QTableView* grid = screen.grid();
+    QAbstractItemView* view = grid; // the table's row measure is public through its base
+    const auto fits = [grid, view] { return view->sizeHintForRow(1) <= grid->rowHeight(1); };
+    EXPECT_TRUE(fits());
+    QFont taller = grid->font();
+    taller.setPointSizeF(taller.pointSizeF() * 1.8);
+    grid->setFont(taller);
+    EXPECT_TRUE(waitUntil(fits)) << view->sizeHintForRow(1) << " > " << grid->rowHeight(1);
+    grid->setFont(QFont());
     EXPECT_EQ(LedgerScreenDesktop::cellsOf(LedgerEntry{.transactionDate = QStringLiteral("2024-03-14T00:00:00")}, QLocale("en_US")).first(),
               QStringLiteral("3/14/2024"));
 

@@ -2,17 +2,27 @@
 // client asks (its query builder and its shared client): each is described,
 // its panels fill, its tables' first pages answer with counts that agree with
 // their rows, and per family one figure follows records made in the test.
-// Each needs its report's right.
+// Each needs its report's right. Screenshots of a summary and of a table over
+// the sandbox's records on request (MORQUENT_SCREENSHOT_DIR).
 
 #include "core/navigation/models/web_report_def.h"
+#include "core/widgets/table_prefs.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/schema/app_schema.h"
+#include "features/web_reports/web_report_screen.h"
+#include "features/web_reports/web_report_summary.h"
+#include "features/web_reports/web_report_table.h"
 #include "features/web_reports/web_report_fetch.h"
 #include "features/web_reports/web_report_query.h"
 #include "features/web_reports/web_report_text.h"
 #include "test_support/await_task.h"
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,7 +99,8 @@ protected:
     {
         const QJsonObject sale{{"location_id", 1}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
                                {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
-                                                                   {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
+                                                                   {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"},
+                                                                   {"item_tax", "1.0500"}, {"tax_rate_id", 2}}}},
                                {"payments", QJsonArray{QJsonObject{{"amount", paid}, {"method", "cash"}}}}};
         const auto a = rawClient().api("POST", "/sell", QJsonDocument(QJsonObject{{"sells", QJsonArray{sale}}}).toJson().toStdString());
         EXPECT_EQ(a.status, 200) << a.body;
@@ -186,12 +197,23 @@ TEST_F(WebReportSandboxTest, OneFigurePerFamilyFollowsTheRecordsMadeHere)
     };
     const auto beansGrouped = [&] { return figure(rowsOf("/reports/product-sell-report", "grouped"), "sku", "MH0001", "quantity"); };
 
+    // The output tax of a rate this month, from the HTML report's row of it.
+    const QString rate = serverRow("SELECT name FROM tax_rates WHERE id = 2")->value("name").toString();
+    const auto outputTax = [&] {
+        const QString html = describe(QStringLiteral("/reports/tax-report")).value("html").toString();
+        const QRegularExpression row(QStringLiteral("<tr><td>%1</td><td>([-\\d.]+)</td>").arg(QRegularExpression::escape(rate)));
+        const QRegularExpressionMatch m = row.match(html);
+        EXPECT_TRUE(m.hasMatch()) << html.toStdString();
+        return m.captured(1).toDouble();
+    };
+    const double taxBefore = outputTax();
     const double salesBefore = monthSales(), soldToJamie = jamie("total_sell"), jamieDue = jamie("sell_due"), agedBefore = ageOfJamie(),
                  beansBefore = beansSold(), groupedBefore = beansGrouped();
     const QString invoice = ringSale(10);
     ASSERT_FALSE(invoice.isEmpty());
 
     EXPECT_NEAR(monthSales() - salesBefore, 32.1, 1e-6) << "figures: the monthly report's " << month.toStdString();
+    EXPECT_NEAR(outputTax() - taxBefore, 2.1, 1e-6) << "figures: the tax of the sale's lines";
     EXPECT_NEAR(jamie("total_sell") - soldToJamie, 32.1, 1e-6) << "contacts: the customer's sales";
     EXPECT_NEAR(jamie("sell_due") - jamieDue, 22.1, 1e-6) << "contacts: what is left to pay";
     EXPECT_NEAR(ageOfJamie() - agedBefore, 22.1, 1e-6) << "contacts: due within 30 days";
@@ -252,6 +274,48 @@ TEST_F(WebReportSandboxTest, EachReportAndItsDataNeedTheirRight)
         EXPECT_EQ(rawClient().api("GET", url, {}).status, 403);
     }
     EXPECT_TRUE(rawClient().api("GET", "/web-report", {}).data().toArray().isEmpty());
+}
+
+// The screens over the sandbox's records, as a user of the sandbox sees them.
+class WebReportSandboxScreensTest : public WebReportSandboxTest
+{
+protected:
+    WebReportSandboxScreensTest() { setup_.schema = app_schema::schema(); }
+    void SetUp() override
+    {
+        WebReportSandboxTest::SetUp();
+        TablePrefs::resetForTesting(true);
+        container().overrideWith(businessDetailsProvider, std::make_unique<BusinessDetailsNotifier>());
+    }
+};
+
+TEST_F(WebReportSandboxScreensTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the reports";
+    const std::pair<WebReportDef, const char*> shots[] = {
+        {{"stock", "Stock Report", "/reports/stock-report", {}}, "sandbox_stock_summary"},
+        {{"product_sell", "Product Sell Report", "/reports/product-sell-report", {}}, "sandbox_product_sell_table"},
+    };
+    for (const auto& [def, name] : shots) {
+        WebReportScreen screen(container(), def);
+        screen.resize(1366, 768);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return !screen.isLoading(); }, 8000));
+        ASSERT_FALSE(screen.error()) << screen.error()->toStdString();
+        screen.filtersButton()->setChecked(true);
+        // Since the seeded records, picked as a user picks it.
+        if (auto* start = screen.findChild<QDateEdit*>(QStringLiteral("webReportRangeStart")))
+            start->setDate(QDate(2024, 1, 1));
+        ASSERT_TRUE(waitUntil([&] {
+            if (auto* t = dynamic_cast<WebReportTable*>(screen.currentView()))
+                return t->hasLoaded() && !t->isLoading();
+            auto* s = qobject_cast<WebReportSummary*>(screen.currentView());
+            return s && !s->isLoading();
+        }, 8000));
+        forEachLook([&](const QString& theme, const char* lang) { saveScreenshot(&screen, dir, name, theme, lang); });
+    }
 }
 
 } // namespace

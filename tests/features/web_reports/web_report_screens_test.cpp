@@ -179,6 +179,13 @@ TEST_F(WebReportScreensTest, OpensOnTheSummaryAndKeepsAPickedTableThroughRefresh
     EXPECT_EQ(exported.rows.first(), (QVariantList{"Totals", ""}));
     EXPECT_EQ(exported.rows.at(5), (QVariantList{"Single", ""}));
     EXPECT_EQ(exported.rows.last(), (QVariantList{"Untitled", ""})) << "a card without a title exports no title row";
+    // Two to a line, each line's cards from its top edge, whatever their heights.
+    const QList<QWidget*> shown = summary->cards();
+    ASSERT_EQ(shown.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return shown.at(0)->width() == WebReportSummary::cardWidth(shown.at(0)->parentWidget()->width()); }));
+    EXPECT_GT(shown.at(0)->height(), shown.at(1)->height());
+    EXPECT_EQ(shown.at(0)->y(), shown.at(1)->y());
+    EXPECT_GT(shown.at(2)->y(), shown.at(0)->y() + shown.at(0)->height());
 
     screen->viewButtons().at(1)->click();
     EXPECT_EQ(screen->view(), 0);
@@ -318,12 +325,20 @@ TEST_F(WebReportScreensTest, EmptyCountsFailuresAndAnOlderAnswerArrivingLast)
         const QString search = queryOf(r, "search[value]");
         QJsonArray rows{QJsonObject{{"date", search}, {"invoice", "x"}, {"total", "1"}}};
         const FakeAnswer a = FakeAnswer::json(QJsonObject{{"recordsFiltered", 1}, {"data", rows}});
-        return search == "old" ? a.later(400) : a;
+        return search == "old" ? a.later(1000) : a;
     };
     table->searchBox()->setText("old");
     ASSERT_TRUE(waitUntil([&] { return table->readsInFlight() == 1; }));
     table->searchBox()->setText("new");
-    ASSERT_TRUE(waitUntil([&] { return table->readsInFlight() == 0; }, 5000));
+    // Both asked and both answered: the newer search's request may start only
+    // after its pause, so no read in flight alone does not say it was answered.
+    const auto asked = [&](const char* search) {
+        for (const auto& s : dataRequests("/r/sales"))
+            if (s.queryValue("search[value]") == QLatin1String(search))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return asked("new") && table->readsInFlight() == 0; }, 8000));
     ASSERT_EQ(table->rows().size(), 1u);
     EXPECT_EQ(table->rows().front().value("date").toString(), QStringLiteral("new"));
     QStringList draws;

@@ -20,6 +20,7 @@
 #include "modules/crm/views/follow_up_list_screen.h"
 #include "modules/crm/views/lead_list_screen.h"
 #include "test_support/list_screens.h"
+#include "test_support/program_font.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QApplication>
@@ -331,6 +332,22 @@ TEST_F(CrmScreensTest, FilterDialogChecksAndClears)
     EXPECT_FALSE(again.workingFilter().status);
 }
 
+// Under the program's pixel-sized base font the pages' and the filter
+// dialog's titles are larger than their text, and no font is sized below zero.
+TEST_F(CrmScreensTest, TitlesAreLargerUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    auto leads = open<LeadListScreen>();
+    auto followUps = open<FollowUpListScreen>();
+    auto calls = open<CallLogScreen>();
+    FollowUpFilterDialog dialog(container(), FollowUpFilter{});
+    const std::pair<const char*, const QWidget*> pages[] = {
+        {"leads", leads.get()}, {"follow-ups", followUps.get()}, {"call logs", calls.get()}, {"filter dialog", &dialog}};
+    for (const auto& [name, page] : pages)
+        EXPECT_GT(largestLabelPixels(*page), font.pixels()) << name;
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
+}
+
 TEST_F(CrmScreensTest, CallLoggedOnceForACustomer)
 {
     // The customers of the local list (the sandbox's downloaded into the store).
@@ -408,6 +425,7 @@ TEST_F(CrmScreensTest, Screenshots)
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to draw the pages";
+    ProgramBaseFont font; // drawn in the program's own kind of font
     awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
     auto leads = openLeads();
     auto followUps = open<FollowUpListScreen>();

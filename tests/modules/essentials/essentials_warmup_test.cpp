@@ -30,10 +30,8 @@ TEST_F(EssentialsWarmupTest, EveryListTheModuleWarmsUpIsOneTheServerAnswers)
     features.startProcess();
     const QStringList paths = offline_read_paths::warmup();
     ASSERT_TRUE(paths.contains(QStringLiteral("/messages")));
+    ASSERT_TRUE(paths.contains(QStringLiteral("/settings/Essentials")));
     for (const QString& path : paths) {
-        // Kept for a server that has the module's settings; the sandbox has none.
-        if (path == QStringLiteral("/settings/Essentials"))
-            continue;
         int status = 0;
         try {
             status = awaitTask(client().get(path, {{QStringLiteral("page"), QStringLiteral("1")},

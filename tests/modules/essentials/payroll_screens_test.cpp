@@ -14,6 +14,7 @@
 #include "modules/essentials/providers/essentials_providers.h"
 #include "modules/essentials/repositories/essentials_repository.h"
 #include "test_support/list_screens.h"
+#include "test_support/program_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -443,11 +444,44 @@ TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
     EXPECT_EQ(awaitTask(repository.viewPayrollGroup(made->id)).paymentStatus, QStringLiteral("paid"));
 }
 
+// The program's base font is sized in pixels: each payroll page still shows
+// its headings larger than its text, and no font is sized below zero.
+TEST_F(PayrollScreensTest, HeadingsAreLargerThanTheTextUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    auto form = openForm();
+    form->setLocation(1);
+    form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    form->cards()[0]->setExpanded(true);
+    form->appendDefinition(1, "allowance", catalogue_[0]);
+
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    const QList<PayrollGroup> groups = awaitTask(repository.listPayrollGroups(1)).data;
+    ASSERT_FALSE(groups.isEmpty());
+    PayrollGroupDetailsScreen group(container(), groups.at(1).id);
+    group.show();
+    ASSERT_TRUE(waitUntil([&] { return group.group().has_value(); }, 8000));
+    PayrollDetailsScreen details(container(), group.group()->transactions->at(0).transactionId);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.payroll().has_value(); }, 8000));
+    PaymentStandIns standIns;
+    AddPayrollPaymentDialog dialog(container(), *group.group(), standIns.sources());
+    ASSERT_TRUE(waitUntil([&] { return dialog.isSettled(); }));
+
+    const std::pair<const char*, const QWidget*> pages[] = {
+        {"form", form.get()}, {"employee card", form->cards()[0]}, {"group details", &group}, {"details", &details},
+        {"payment dialog", &dialog}};
+    for (const auto& [name, page] : pages)
+        EXPECT_GT(largestLabelPixels(*page), font.pixels()) << name;
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
+}
+
 TEST_F(PayrollScreensTest, Screenshots)
 {
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to take them";
+    ProgramBaseFont font; // drawn in the program's own kind of font
     auto form = openForm();
     form->nameBox()->setText(QStringLiteral("Main Store May 2026"));
     form->setLocation(1);

@@ -10,6 +10,7 @@
 #include "modules/essentials/sales_targets/sales_target_screen.h"
 #include "modules/essentials/sales_targets/sales_targets.h"
 #include "test_support/list_screens.h"
+#include "test_support/program_font.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -237,6 +238,18 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
     EXPECT_EQ(screen->achievementValues()[3]->text(), QStringLiteral("24.0%"));
 }
 
+// Under the program's pixel-sized base font the screen's headings are larger
+// than its text, and no font is sized below zero.
+TEST_F(SalesTargetsTest, HeadingsAreLargerUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    server_->on("GET", "/sales-targets/achievement/2", FakeAnswer{200, kTwoRangesNext});
+    auto screen = open();
+    chooseSam(*screen);
+    EXPECT_GT(largestLabelPixels(*screen), font.pixels());
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
+}
+
 TEST_F(SalesTargetsTest, ChoosingAnotherUserNeverShowsTheFormerRanges)
 {
     server_->on("GET", "/sales-targets/1", FakeAnswer{200, R"({"user_id":1,"sales_targets":[]})"}.later(100));
@@ -279,6 +292,7 @@ TEST_F(SalesTargetsTest, Screenshots)
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to take them";
+    ProgramBaseFont font; // drawn in the program's own kind of font
     auto screen = open();
     chooseSam(*screen);
     forEachLook([&](const QString& theme, const char* lang) {

@@ -10,6 +10,7 @@
 #include "modules/essentials/todos/todo_details_screen.h"
 #include "modules/essentials/todos/todos.h"
 #include "test_support/list_screens.h"
+#include "test_support/program_font.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -243,11 +244,26 @@ TEST_F(ToDosTest, ACommentIsDeletedAfterConfirmingAndAFailureIsShown)
     EXPECT_TRUE(sentWith("DELETE").isEmpty());
 }
 
+// Under the program's pixel-sized base font a task's page still shows its
+// task and headings larger than its text, and no font is sized below zero.
+TEST_F(ToDosTest, TheDetailsHeadingsAreLargerUnderThePixelSizedProgramFont)
+{
+    ProgramBaseFont font;
+    auto screen = open();
+    const std::vector<ToDo> rows = screen->rows();
+    screen->rowMenu(rows[2])[0].run(rows[2]);
+    ToDoDetailsScreen* page = details();
+    ASSERT_TRUE(page);
+    EXPECT_GT(largestLabelPixels(*page), font.pixels());
+    EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
+}
+
 TEST_F(ToDosTest, Screenshots)
 {
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to take them";
+    ProgramBaseFont font; // drawn in the program's own kind of font
     auto screen = open();
     auto* page = new ToDoDetailsScreen(container(), 3);
     container().read(appNavigatorProvider).pushWidget(page);

@@ -152,7 +152,7 @@ void purchaseSellPurchases(Call& call)
         Where where("pu.business_id = ?", {range.businessId});
         where.days(range, "pu.transaction_date").location(range, "pu.location_id");
         rows = call.ctx.db().rows(
-            "SELECT pu.transaction_date, pu.ref_no, COALESCE(NULLIF(c.supplier_business_name, ''), c.name) AS supplier, "
+            "SELECT pu.transaction_date, pu.ref_no, " + contactNameSql("c") + " AS supplier, "
             "l.name AS location, pu.final_total, pu.final_total - COALESCE((SELECT SUM(amount) FROM purchase_payments p WHERE "
             "p.transaction_id = pu.id), 0) AS payment_due, '/purchases/' || pu.id AS action FROM purchases pu LEFT JOIN contacts c "
             "ON c.id = pu.contact_id LEFT JOIN business_locations l ON l.id = pu.location_id WHERE " + where.sql() + " ORDER BY pu.id",
@@ -177,7 +177,8 @@ void purchaseSellSells(Call& call)
 
 // ---- tax
 
-// Tax collected on this month's sales and paid on its purchases, per tax rate.
+// Tax collected on this month's sales and paid on its purchases, per tax rate: the
+// documents' own tax and their lines'.
 QJsonObject taxDescription(Call& call)
 {
     const QDate today = QDate::currentDate();
@@ -192,17 +193,28 @@ QJsonObject taxDescription(Call& call)
     for (const QJsonValue& v : db.rows("SELECT id, name, amount FROM tax_rates WHERE business_id = ? AND deleted_at IS NULL ORDER BY id",
                                        {business})) {
         const long long rate = v.toObject().value("id").toInteger();
-        const double sold = db.row("SELECT COALESCE(SUM(tax_amount), 0) AS s FROM transactions WHERE business_id = ? AND type = 'sell' "
-                                   "AND status = 'final' AND deleted_at IS NULL AND tax_id = ? AND substr(transaction_date, 1, 7) = ?",
-                                   {business, rate, month.toStdString()})
-                                ->value("s")
-                                .toDouble();
-        const double bought = purchasesThere ? db.row("SELECT COALESCE(SUM(tax_amount), 0) AS s FROM purchases WHERE business_id = ? "
-                                                      "AND tax_id = ? AND substr(transaction_date, 1, 7) = ?",
-                                                      {business, rate, month.toStdString()})
-                                                   ->value("s")
-                                                   .toDouble()
-                                             : 0;
+        // A document's own tax under its rate, and the tax its lines carry under theirs
+        // (per unit; of a sale, what was not returned).
+        const std::string monthText = month.toStdString();
+        const double sold =
+            db.row("SELECT COALESCE((SELECT SUM(tax_amount) FROM transactions WHERE business_id = ? AND type = 'sell' AND "
+                   "status = 'final' AND deleted_at IS NULL AND tax_id = ? AND substr(transaction_date, 1, 7) = ?), 0) + "
+                   "COALESCE((SELECT SUM(l.item_tax * (l.quantity - l.quantity_returned)) FROM transaction_sell_lines l JOIN "
+                   "transactions t ON t.id = l.transaction_id WHERE t.business_id = ? AND t.type = 'sell' AND t.status = 'final' "
+                   "AND t.deleted_at IS NULL AND l.tax_id = ? AND substr(t.transaction_date, 1, 7) = ?), 0) AS s",
+                   {business, rate, monthText, business, rate, monthText})
+                ->value("s")
+                .toDouble();
+        const double bought =
+            purchasesThere
+                ? db.row("SELECT COALESCE((SELECT SUM(tax_amount) FROM purchases WHERE business_id = ? AND tax_id = ? AND "
+                         "substr(transaction_date, 1, 7) = ?), 0) + COALESCE((SELECT SUM(l.item_tax * l.quantity) FROM "
+                         "purchase_lines l JOIN purchases pu ON pu.id = l.transaction_id WHERE pu.business_id = ? AND l.tax_id = ? "
+                         "AND substr(pu.transaction_date, 1, 7) = ?), 0) AS s",
+                         {business, rate, monthText, business, rate, monthText})
+                      ->value("s")
+                      .toDouble()
+                : 0;
         output += sold;
         input += bought;
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")

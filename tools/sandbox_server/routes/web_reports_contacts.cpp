@@ -85,7 +85,7 @@ void contactsRows(Call& call)
     const bool purchases = tableMade(db, "purchases");
     const bool purchaseReturns = tableMade(db, "purchase_returns_booked");
     QJsonArray rows;
-    for (const QJsonValue& v : db.rows("SELECT c.id, COALESCE(NULLIF(c.supplier_business_name, ''), c.name) AS contact, c.contact_id, "
+    for (const QJsonValue& v : db.rows("SELECT c.id, " + contactNameSql("c") + " AS contact, c.contact_id, "
                                        "c.opening_balance FROM contacts c WHERE " + where.sql() + " ORDER BY c.id",
                                        where.args())) {
         const QJsonObject c = v.toObject();
@@ -224,7 +224,7 @@ void paymentAgeRows(Call& call)
     }
     QJsonArray rows;
     for (const auto& [contact, buckets] : owed) {
-        const auto c = db.row("SELECT COALESCE(NULLIF(supplier_business_name, ''), name) AS name FROM contacts WHERE id = ?", {contact});
+        const auto c = db.row("SELECT " + contactNameSql("") + " AS name FROM contacts WHERE id = ?", {contact});
         rows.append(QJsonObject{{"contact", c ? c->value("name") : QJsonValue("")}, {"days_30", buckets[0]}, {"days_60", buckets[1]},
                                 {"days_90", buckets[2]}, {"days_over", buckets[3]},
                                 {"total_due", buckets[0] + buckets[1] + buckets[2] + buckets[3]},

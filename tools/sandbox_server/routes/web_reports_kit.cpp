@@ -15,6 +15,12 @@ namespace sandbox::web_reports {
 
 const char* const kUserNameSql = "TRIM(COALESCE(u.surname || ' ', '') || COALESCE(u.first_name, '') || ' ' || COALESCE(u.last_name, ''))";
 
+std::string contactNameSql(const char* alias)
+{
+    const std::string a = *alias ? std::string(alias) + "." : std::string();
+    return "COALESCE(NULLIF(" + a + "supplier_business_name, ''), " + a + "name)";
+}
+
 // ---- filters
 
 QJsonObject option(const QString& value, const QString& label)
@@ -73,7 +79,7 @@ QJsonArray contactOptions(Call& call, const char* allLabel, std::initializer_lis
         args.emplace_back(std::string(t));
     }
     return optionsFrom(call.ctx.db(), allLabel,
-                       "SELECT id, COALESCE(NULLIF(supplier_business_name, ''), name) AS name FROM contacts WHERE business_id = ? "
+                       "SELECT id, " + contactNameSql("") + " AS name FROM contacts WHERE business_id = ? "
                        "AND deleted_at IS NULL AND type IN (" + in + ") ORDER BY name, id",
                        args);
 }

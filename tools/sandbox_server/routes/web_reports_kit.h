@@ -126,6 +126,9 @@ private:
     SqlArgs args_;
 };
 
+// A contact's name as the reports show it: its business name when it has one
+// ("c" gives COALESCE(NULLIF(c.supplier_business_name, ''), c.name); "" the bare columns).
+std::string contactNameSql(const char* alias);
 // A user's name as the server shows it.
 extern const char* const kUserNameSql; // over the users table aliased "u"
 

@@ -42,7 +42,7 @@ void purchasePaymentRows(Call& call)
         const FigureRange range = rangeOf(call);
         Where where("pu.business_id = ?", {range.businessId});
         where.days(range, "p.paid_on").location(range, "pu.location_id").id(call, "supplier_id", "pu.contact_id");
-        rows = db.rows("SELECT p.payment_ref_no, p.paid_on, p.amount, COALESCE(NULLIF(s.supplier_business_name, ''), s.name) AS "
+        rows = db.rows("SELECT p.payment_ref_no, p.paid_on, p.amount, " + contactNameSql("s") + " AS "
                        "supplier, COALESCE(m.label, p.method) AS method, pu.ref_no AS purchase_ref, '/purchases/' || pu.id AS action "
                        "FROM purchase_payments p JOIN purchases pu ON pu.id = p.transaction_id LEFT JOIN contacts s ON s.id = "
                        "pu.contact_id LEFT JOIN payment_methods m ON m.business_id = pu.business_id AND m.method_key = p.method "
@@ -186,7 +186,7 @@ void activityRows(Call& call)
             const long long by = r.value("created_by").toInteger();
             if (user && by != *user)
                 continue;
-            rows.append(QJsonObject{{"date", r.value("date")}, {"subject_type", s.subject}, {"event", "added"},
+            rows.append(QJsonObject{{"date", r.value("date")}, {"subject_type", s.subject}, {"event", "Added"},
                                     {"description", r.value("description")}, {"by", names.count(by) ? names[by] : QString()}});
         }
     }

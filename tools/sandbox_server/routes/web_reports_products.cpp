@@ -31,7 +31,6 @@ Where soldLinesWhere(const Call& call)
     return where;
 }
 
-const char* const kSupplierSql = "COALESCE(NULLIF(s.supplier_business_name, ''), s.name)";
 
 // ---- items
 
@@ -68,7 +67,7 @@ void itemsRows(Call& call)
                           "WHERE pl.variation_id = x.variation_id AND pu.location_id = x.location_id AND pu.transaction_date <= "
                           "x.sell_date ORDER BY pu.transaction_date DESC, pl.id DESC LIMIT 1) AS purchase_line FROM (" + sold +
                           ") x) SELECT sold.*, sold.unit_price_inc_tax AS selling_price, pu.transaction_date AS purchase_date, "
-                          "pu.ref_no AS purchase_ref, " + std::string(kSupplierSql) + " AS supplier, pl.purchase_price_inc_tax AS "
+                          "pu.ref_no AS purchase_ref, " + contactNameSql("s") + " AS supplier, pl.purchase_price_inc_tax AS "
                           "purchase_price FROM sold LEFT JOIN purchase_lines pl ON pl.id = sold.purchase_line LEFT JOIN purchases pu "
                           "ON pu.id = pl.transaction_id LEFT JOIN contacts s ON s.id = pu.contact_id WHERE ";
         // The sold lines' conditions come first in the text, then the supplier's.
@@ -117,7 +116,7 @@ QJsonArray purchasedLines(Call& call)
     Where where("pu.business_id = ?", {range.businessId});
     where.days(range, "pu.transaction_date").location(range, "pu.location_id").id(call, "supplier_id", "pu.contact_id");
     where.contains(call, "product", "(p.name || ' ' || v.sub_sku)");
-    return db.rows("SELECT pl.variation_id, p.name AS product, v.sub_sku AS sku, " + std::string(kSupplierSql) + " AS supplier, "
+    return db.rows("SELECT pl.variation_id, p.name AS product, v.sub_sku AS sku, " + contactNameSql("s") + " AS supplier, "
                    "pu.ref_no, pu.transaction_date, pl.quantity, pl.purchase_price_inc_tax AS unit_price, "
                    "pl.quantity * pl.purchase_price_inc_tax AS subtotal, '/purchases/' || pu.id AS action FROM purchase_lines pl "
                    "JOIN purchases pu ON pu.id = pl.transaction_id JOIN products p ON p.id = pl.product_id JOIN variations v ON "

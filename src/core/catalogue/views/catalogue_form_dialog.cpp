@@ -44,7 +44,8 @@ void CatalogueFormDialog::retranslate()
     const S& s = S::of(this);
     QString (S::*titleText)() const = form_.editing() ? texts_.editTitle : texts_.addTitle;
     const QString title = title_ ? title_(s, form_.editing()) : titleText ? (s.*titleText)() : QString();
-    setTexts(title, form_.editing() ? s.common_saveChanges() : texts_.addButton ? (s.*texts_.addButton)() : s.common_add());
+    const QString add = texts_.addButton ? (s.*texts_.addButton)() : s.common_add();
+    setTexts(title, texts_.submit ? (s.*texts_.submit)() : form_.editing() ? s.common_saveChanges() : add);
 }
 
 QString CatalogueFormDialog::errorMessage(const FormError& error) const
@@ -56,6 +57,8 @@ QString CatalogueFormDialog::errorMessage(const FormError& error) const
     // A field error shows under its field only.
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
+    if (!texts_.saveFailed)
+        return QString(error.detail).remove(QStringLiteral("Exception: "));
     return (S::of(this).*texts_.saveFailed)(error.detail);
 }
 
@@ -64,8 +67,13 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
     const bool invalid = grid_->validate().has_value();
     const QJsonObject current = grid_->values();
     if (record_) {
+        if (invalid && !texts_.invalid) {
+            form_.dismissError(); // the messages under the fields say it
+            co_return;
+        }
         const S& s = S::of(this);
-        const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
+        const auto successText = form_.editing() ? texts_.edited : texts_.added;
+        const QString success = successText ? (s.*successText)() : QString();
         FormError refusal;
         if (invalid)
             refusal.kind = FormError::Kind::invalidFields;
@@ -79,7 +87,8 @@ QCoro::Task<void> CatalogueFormDialog::submitForm()
     for (const FormField& f : grid_->fields())
         values.append(form_fields::textOf(current.value(f.key)));
     const S& s = S::of(this);
-    const QString success = form_.editing() ? (s.*texts_.edited)() : (s.*texts_.added)();
+    const auto successText = form_.editing() ? texts_.edited : texts_.added;
+    const QString success = successText ? (s.*successText)() : QString();
     QCoro::Task<FormSubmitResult> running = form_.submit(values);
     co_await submitWith(std::move(running), success);
 }

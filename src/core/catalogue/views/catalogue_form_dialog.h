@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <memory>
+
 #include <optional>
 #include <vector>
 
@@ -33,7 +35,11 @@ struct CatalogueFormTexts {
     QString (S::*incomplete)() const = nullptr;
     // The primary button of a new record's form (none: "Add").
     QString (S::*addButton)() const = nullptr;
+    // The submit button's label, adding and editing alike (none: "Add" or "Save Changes").
+    QString (S::*submit)() const = nullptr;
 };
+// `added` or `edited` left out: that save shows no success bar. `saveFailed`
+// left out: a failed save shows the failure's own text.
 
 // Adds or edits a catalogue record made of text fields: the fields in their
 // order (the first has the focus), "Add" or "Save Changes", the success bar
@@ -64,9 +70,12 @@ public:
         retranslate();
     }
     QCoro::Task<void> submitForm() override;
+    // Where the save writes what became of the record (see savedOutcome()).
+    void setOutcome(std::shared_ptr<std::optional<SavedOutcome>> outcome) { outcome_ = std::move(outcome); }
 
 protected:
     QString errorMessage(const FormError& error) const override;
+    std::optional<SavedOutcome> savedOutcome() const override { return outcome_ ? *outcome_ : std::nullopt; }
 
 private:
     void retranslate();
@@ -77,4 +86,5 @@ private:
     std::function<bool(const QJsonObject&)> complete_;
     std::function<QString(const S&, bool)> title_;
     FormFieldGrid* grid_ = nullptr;
+    std::shared_ptr<std::optional<SavedOutcome>> outcome_;
 };

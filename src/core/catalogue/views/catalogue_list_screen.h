@@ -1,10 +1,14 @@
 #pragma once
 
 // A catalogue list given whole by its declaration: its columns, the notifier
-// of its rows, the text fields of its form, its texts in the catalogue and
+// of its rows, the typed fields of its form, its texts in the catalogue and
 // its repository's calls. A catalogue entity with nothing of its own on
-// screen (brands) writes only that declaration; one with a form or rules of
-// its own derives from MasterDataListScreen.
+// screen (brands) writes only that declaration; what one has of its own is a
+// named member: the fields for the record edited (a choice that leaves the
+// record out), a rule across the fields, the record sent, the deletion's
+// texts and refusal, rows read from another notifier (a tree shown flat).
+// Units, categories and warranties are declared so. One with a screen of its
+// own derives from MasterDataListScreen.
 
 #include "core/widgets/bidi_text.h"
 #include "generated/l10n/s.h"
@@ -21,6 +25,8 @@ struct CatalogueTexts {
     QString (S::*deleteQuestion)(const l10n::Arg& name) const = nullptr;
     QString (S::*deleted)(const l10n::Arg& name) const = nullptr;
     QString (S::*deleteFailed)(const l10n::Arg& error) const = nullptr;
+    // A failed deletion shows the error's text form ("Exception: " and the message).
+    bool failureTextForm = false;
 };
 
 // Rows read another way than a notifier of the rows themselves (a tree shown
@@ -67,9 +73,37 @@ struct CatalogueList {
     std::function<std::optional<QString>(const S&, const Row&, const QWidget* page)> deleteRefusal = {};
     // The rows when `rows` is none (catalogue::rowsThrough).
     CatalogueRowSource<Row> source = {};
+    // The save that says what became of the record (catalogue::withServerRepository fills it).
+    std::function<QCoro::Task<SavedOutcome>(ProviderContainer&, std::optional<Row>, QJsonObject)> judgedSave = {};
+    // The columns made for the screen, when a cell's text is in its language (in place of `columns`).
+    std::function<std::vector<ListColumn<Row>>(const QWidget* screen)> columnsAt = {};
+    // Where the page size and the hidden columns are kept (none: under the phrase).
+    std::optional<ListPrefsKeys> prefs = {};
+    QString objectName = {};
+    // The column first sorted by, ascending (none: the rows' order); whether a
+    // newly sorted column starts ascending; the page count under the table.
+    QString sortKey = {};
+    bool ascending = false;
+    bool pageCount = false;
+    // The add, edit and delete commands need a connection (writes the server takes only).
+    bool needsConnection = false;
+    // The form's least width (0: the catalogue's), and whether the record names
+    // a person (its values logged at debug level only).
+    int formWidth = 0;
+    bool personal = false;
+    // What the list says once its rows are on show (a download that failed on the way).
+    std::function<void(QWidget* screen, ProviderContainer&)> shown = {};
 };
 
 namespace catalogue {
+
+// The rights "<prefix>.view" (or ".create") to see the list, ".create",
+// ".update" and ".delete".
+inline MasterDataRights rightsOf(const QString& prefix)
+{
+    const QString create = prefix + QStringLiteral(".create");
+    return {{prefix + QStringLiteral(".view"), create}, create, prefix + QStringLiteral(".update"), prefix + QStringLiteral(".delete")};
+}
 
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
@@ -110,6 +144,75 @@ CatalogueRowSource<Row> rowsThrough(const Provider<N>& provider, RowsOf rowsOf)
             [p](ProviderContainer& c) { c.invalidate(*p); }};
 }
 
+// The id of a record as its model carries it (0 for none).
+template <class Row>
+qint64 recordId(const Row& row)
+{
+    if constexpr (requires { row.id.value_or(0); })
+        return qint64(row.id.value_or(0));
+    else
+        return qint64(row.id);
+}
+
+// The record's update by its id, or a new record; the server's answer.
+template <class Repository, class Row>
+auto sendRecord(Repository* repository, std::optional<Row> row, QJsonObject data) -> QCoro::Task<Row>
+{
+    if (row)
+        co_return co_await repository->update(recordId(*row), std::move(data));
+    co_return co_await repository->create(std::move(data));
+}
+
+template <class Repository, class Row>
+QCoro::Task<void> sendOnly(Repository* repository, std::optional<Row> row, QJsonObject data)
+{
+    QCoro::Task<Row> sending = sendRecord<Repository, Row>(repository, std::move(row), std::move(data));
+    co_await std::move(sending);
+}
+
+// The send, then what became of the record: a server-first repository's outcomeOf.
+template <class Repository, class Row>
+QCoro::Task<SavedOutcome> sendJudged(Repository* repository, std::optional<Row> row, QJsonObject data)
+{
+    QCoro::Task<Row> sending = sendRecord<Repository, Row>(repository, std::move(row), std::move(data));
+    const Row saved = co_await std::move(sending);
+    const auto outcome = co_await repository->outcomeOf(recordId(saved));
+    using Outcome = std::remove_cvref_t<decltype(outcome)>;
+    static_assert(int(Outcome::keptForLater) == int(SavedOutcome::keptForLater)
+                  && int(Outcome::mayHaveBeenSaved) == int(SavedOutcome::mayHaveBeenSaved));
+    co_return SavedOutcome(int(outcome));
+}
+
+// The list's calls through a repository that writes by id (server first, or
+// on the server only): Refresh downloads the table, the form creates or
+// updates the record of the row's id, a deletion removes it by its id. A
+// server-first repository also says what became of a save.
+template <class Repository, class Row>
+CatalogueList<Row> withServerRepository(CatalogueList<Row> list, const Provider<Repository>& repository)
+{
+    const Provider<Repository>* r = &repository;
+    list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
+    list.remove = [r](ProviderContainer& c, Row row) { return c.read(*r).remove(recordId(row)); };
+    list.save = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+        return sendOnly<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
+    };
+    if constexpr (requires(Repository& x) { x.outcomeOf(qint64()); })
+        list.judgedSave = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
+            return sendJudged<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
+        };
+    return list;
+}
+
+// A judged save that notes its outcome for the form's success bar.
+template <class Row>
+QCoro::Task<void> noteOutcome(std::function<QCoro::Task<SavedOutcome>(ProviderContainer&, std::optional<Row>, QJsonObject)> save,
+                              ProviderContainer* container, std::optional<Row> row, QJsonObject data,
+                              std::shared_ptr<std::optional<SavedOutcome>> outcome)
+{
+    QCoro::Task<SavedOutcome> saving = save(*container, std::move(row), std::move(data));
+    *outcome = co_await std::move(saving);
+}
+
 } // namespace catalogue
 
 template <class Row>
@@ -119,7 +222,19 @@ public:
     CatalogueListScreen(ProviderContainer& container, CatalogueList<Row> list, QWidget* parent = nullptr)
         : MasterDataListScreen<Row>(container, list.phrase, list.rights, parent), list_(std::move(list))
     {
-        this->setColumns(list_.columns);
+        if (list_.prefs)
+            this->setPrefsKeys(*list_.prefs);
+        if (!list_.objectName.isEmpty())
+            this->setObjectName(list_.objectName);
+        if (!list_.sortKey.isEmpty())
+            this->setSort(list_.sortKey, true);
+        if (list_.ascending)
+            this->setNewSortAscending(true);
+        if (list_.pageCount)
+            this->setShowPageCount(true);
+        if (list_.needsConnection)
+            this->needConnection();
+        this->setColumns(list_.columnsAt ? list_.columnsAt(this) : list_.columns);
         if (list_.rows) {
             this->begin(*list_.rows);
             return;
@@ -152,7 +267,14 @@ protected:
         if (row)
             initial = list_.values(*row);
         ProviderContainer* c = &this->container_;
-        auto save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
+        CatalogueForm::Save save = [c, save = list_.save, row](QJsonObject data) { return save(*c, row, std::move(data)); };
+        std::shared_ptr<std::optional<SavedOutcome>> outcome;
+        if (list_.judgedSave) {
+            outcome = std::make_shared<std::optional<SavedOutcome>>();
+            save = [c, judged = list_.judgedSave, row, outcome](QJsonObject data) {
+                return catalogue::noteOutcome<Row>(judged, c, row, std::move(data), outcome);
+            };
+        }
         std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row) : list_.fields;
         auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts,
                                                std::move(initial), std::move(save), this);
@@ -162,6 +284,11 @@ protected:
             dialog->setComplete(list_.complete);
         if (list_.title)
             dialog->setTitle(list_.title);
+        if (outcome)
+            dialog->setOutcome(outcome);
+        if (list_.formWidth > 0)
+            dialog->setMinimumWidth(list_.formWidth);
+        dialog->form().setPersonalData(list_.personal);
         return dialog;
     }
     std::optional<QString> deleteRefusal(const Row& row) const override
@@ -175,8 +302,10 @@ protected:
             return list_.deleteTexts(s, row, this);
         const QString name = bidi::embed(nameOf(row), this);
         const CatalogueTexts& t = list_.texts;
-        return {(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
-                [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
+        MasterDataDeleteTexts texts{(s.*t.deleteTitle)(), (s.*t.deleteQuestion)(name), (s.*t.deleted)(name),
+                                    [&s, failed = t.deleteFailed](const QString& error) { return (s.*failed)(error); }};
+        texts.failureTextForm = t.failureTextForm;
+        return texts;
     }
 
 private:
@@ -187,6 +316,12 @@ private:
         if constexpr (requires { row.name; })
             return row.name;
         return QString();
+    }
+
+    void rowsShown() override
+    {
+        if (list_.shown)
+            list_.shown(this, this->container_);
     }
 
     CatalogueList<Row> list_;

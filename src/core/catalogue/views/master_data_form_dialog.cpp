@@ -136,9 +136,17 @@ QCoro::Task<FormSubmitResult> MasterDataFormDialog::submitWith(QCoro::Task<FormS
         co_return FormSubmitResult::closed;
     if (result == FormSubmitResult::saved) {
         QWidget* behind = parentWidget();
+        const std::optional<SavedOutcome> outcome = savedOutcome();
+        const S& s = S::of(this);
+        QString text = AppUtils::savedText(s, outcome ? *outcome == SavedOutcome::keptForLater : keptForLater, success);
+        InfoBarSeverity severity = InfoBarSeverity::success;
+        if (outcome == SavedOutcome::mayHaveBeenSaved) {
+            text = s.common_savedAnswerLost();
+            severity = InfoBarSeverity::warning;
+        }
         accept();
-        AppUtils::showInfoBar(behind ? behind : this, AppUtils::savedText(S::of(this), keptForLater, success),
-                              InfoBarSeverity::success);
+        if (!text.isEmpty())
+            AppUtils::showInfoBar(behind ? behind : this, text, severity);
     } else if (result == FormSubmitResult::failed) {
         AppUtils::showInfoBar(this, errorMessage(form_->error()), InfoBarSeverity::error);
     }

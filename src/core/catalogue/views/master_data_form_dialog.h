@@ -2,6 +2,7 @@
 
 #include "core/forms/form_field.h"
 #include "core/forms/form_submission.h"
+#include "core/forms/saved_outcome.h"
 #include "core/providers/provider_container.h"
 
 #include <QCoroTask>
@@ -54,8 +55,11 @@ protected:
     virtual QCoro::Task<void> submitForm() = 0;
     // The form's own error in the user's language.
     virtual QString errorMessage(const FormError& error) const = 0;
-    // After a save: the success bar over the page behind and accept(); after
-    // a failed save also an error bar.
+    // What became of the record the last save wrote, when the save knows it
+    // (none: kept for later when there is no connection).
+    virtual std::optional<SavedOutcome> savedOutcome() const { return std::nullopt; }
+    // After a save: the success bar over the page behind (none for an empty
+    // `success` sent) and accept(); after a failed save also an error bar.
     QCoro::Task<FormSubmitResult> submitWith(QCoro::Task<FormSubmitResult> running, QString success);
 
     ProviderContainer& container_;

@@ -1,5 +1,7 @@
 #include "core/catalogue/views/master_data_list_screen.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/forms/form_submission.h"
 #include "core/session/user_rights.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -46,6 +48,13 @@ QString stateName(const QString& shellState, bool denied)
 
 QPushButton* addButton(QWidget* parent) { return listAddButton(parent); }
 
+bool connected(ProviderContainer& container) { return container.read(isConnectedProvider).value(); }
+
+void onConnectionChange(ProviderContainer& container, QObject* owner, std::function<void(bool online)> changed)
+{
+    container.listen<IsConnectedNotifier>(isConnectedProvider, owner, [changed](IsConnectedNotifier& n) { changed(n.value()); });
+}
+
 void openForm(QWidget* page, QDialog* dialog, std::function<void()> saved)
 {
     dialog->setParent(page, dialog->windowFlags() | Qt::Dialog);
@@ -77,7 +86,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, s
         co_await remove();
         done = true;
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = texts.failureTextForm ? FormSubmission::errorTextForm(e) : QString::fromUtf8(e.what());
         logger().error(QStringLiteral("[MasterData] Error deleting \"%1\": %2").arg(texts.title, failure));
     }
     if (!self)
@@ -87,7 +96,8 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, s
         AppUtils::showInfoBar(page, texts.success, InfoBarSeverity::success);
         co_return;
     }
-    failure.remove(QStringLiteral("Exception: "));
+    if (!texts.failureTextForm)
+        failure.remove(QStringLiteral("Exception: "));
     AppUtils::showInfoBar(page, texts.failure(failure), InfoBarSeverity::error,
                           texts.failureTitle.isEmpty() ? std::nullopt : std::optional<QString>(texts.failureTitle));
 }

@@ -38,6 +38,7 @@ struct MasterDataDeleteTexts {
     std::function<QString(const QString&)> failure; // of the error's text
     QString failureTitle = {};                     // empty: the generic "Error"
     QString confirmLabel = {};                     // empty: the catalogue's "Delete"
+    bool failureTextForm = false;                  // the error's text form ("Exception: " and the message)
 };
 
 namespace master_data {
@@ -80,6 +81,9 @@ std::vector<Row> allOf(const List& list)
 }
 // "loading", "error", "denied" or "table" from the shell's state.
 QString stateName(const QString& shellState, bool denied);
+// Whether the server can be reached now; `changed` runs with each change, while `owner` lives.
+bool connected(ProviderContainer& container);
+void onConnectionChange(ProviderContainer& container, QObject* owner, std::function<void(bool online)> changed);
 } // namespace master_data
 
 template <class Row>
@@ -88,7 +92,11 @@ class MasterDataListScreen : public ListShell<Row>
 public:
     QPushButton* addButton() const { return add_; }
     QString stateName() const { return master_data::stateName(ListShell<Row>::stateName(), denied_); }
-    bool may(const QString& permission) const { return master_data::allowed(container_, permission); }
+    bool may(const QString& permission) const
+    {
+        return (!needsConnection_ || online_) && master_data::allowed(container_, permission);
+    }
+    bool isOnline() const { return online_; }
 
     // A new record without the create right, or an existing one without the
     // update right, opens nothing.
@@ -156,6 +164,20 @@ protected:
     // The add button's label and anything else of the list's own.
     virtual QString addText() const = 0;
     virtual void retranslateList() {}
+    // After the rows are on show.
+    virtual void rowsShown() {}
+
+    // The commands (add, edit, delete, a double click) need a connection:
+    // offline they are gone and the rows stay on show as this computer's copy.
+    void needConnection()
+    {
+        needsConnection_ = true;
+        online_ = master_data::connected(container_);
+        master_data::onConnectionChange(container_, this, [this](bool online) {
+            online_ = online;
+            render();
+        });
+    }
 
     // Call at the end of the list's constructor, with `rows` the notifier of its rows.
     template <class N>
@@ -195,7 +217,7 @@ protected:
         }
         bool visible = false;
         for (const QString& p : rights_.view)
-            visible = visible || may(p);
+            visible = visible || master_data::allowed(container_, p);
         if (!visible) {
             // A page the user may not see offers nothing either.
             add_->setVisible(false);
@@ -205,8 +227,10 @@ protected:
         }
         this->clearNotice();
         const AsyncValue<std::vector<Row>> rows = rowsState();
-        if (const std::vector<Row>* list = rows.valueOrNull())
-            this->showAllRows(*list);
+        if (const std::vector<Row>* list = rows.valueOrNull()) {
+            this->showAllRows(*list, needsConnection_ && !online_);
+            rowsShown();
+        }
         else if (rows.hasError())
             this->showState(AsyncValue<ListPage<Row>>::error(rows.error()));
         else
@@ -227,4 +251,6 @@ private:
     MasterDataRights rights_;
     QPushButton* add_ = nullptr;
     bool denied_ = false;
+    bool needsConnection_ = false;
+    bool online_ = true;
 };

@@ -5,6 +5,7 @@
 #include "core/export/pdf_export.h"
 #include "core/export/xlsx_export.h"
 #include "core/logging/logger.h"
+#include "core/plugins/print_backend.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/safe_file_name.h"
 #include "core/widgets/dialog_fit.h"
@@ -14,7 +15,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -49,9 +50,9 @@ std::optional<QString> systemSaveDialog(const QString& suggestedName, const QStr
 
 bool systemPrintDialog(QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    fitToScreen(&dialog);
-    return dialog.exec() == QDialog::Accepted;
+    const std::unique_ptr<QDialog> dialog(plugins::printing().createPrintDialog(&printer, QApplication::activeWindow()));
+    fitToScreen(dialog.get());
+    return dialog->exec() == QDialog::Accepted;
 }
 
 struct BuiltBytes {
@@ -147,16 +148,17 @@ QCoro::Task<std::optional<QString>> TableExport::toPdf() const
 QCoro::Task<void> TableExport::printTable() const
 {
     const TableExport self = *this;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(self.data_.title);
+    PrintBackend& print = plugins::printing();
+    const std::unique_ptr<QPrinter> made = print.createPrinter(self.data_.title);
+    QPrinter& printer = *made;
     const PrintRunner runner = printRunner() ? printRunner() : PrintRunner(systemPrintDialog);
     if (!runner(printer))
         co_return;
     // Whatever paper the dialog chose, the table goes across it.
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt), QPageLayout::Point);
+    print.setPageOrientation(printer, QPageLayout::Landscape);
+    print.setPageMargins(printer, QMarginsF(PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt), QPageLayout::Point);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(print.paintDevice(printer)))
         throw AppException(QStringLiteral("Could not start printing %1.").arg(self.data_.title));
     PdfExport::paint(self.data_, painter, printer);
     if (!painter.end())

@@ -1,31 +1,22 @@
 #include "core/printing/pdf/barcode_painter.h"
 
-#include <zint.h>
+#include "core/plugins/barcode_backend.h"
+#include "core/plugins/plugin_loader.h"
 
 std::shared_ptr<const BarcodeShape> BarcodeShape::make(Kind kind, const QString& text)
 {
-    zint_symbol* symbol = ZBarcode_Create();
-    if (!symbol)
+    // A document without its codes still prints; the loader has said why.
+    BarcodeBackend* encoder = plugins::backend<BarcodeBackend>(kBarcodeModule);
+    if (!encoder)
         return nullptr;
-    symbol->symbology = kind == Kind::qr ? BARCODE_QRCODE : BARCODE_CODE128;
-    symbol->input_mode = UNICODE_MODE;
-    symbol->show_hrt = 0;
-    symbol->whitespace_width = 0;
-    symbol->border_width = 0;
-    if (kind == Kind::qr)
-        symbol->option_1 = 2; // error correction M
-    const QByteArray data = text.toUtf8();
-    std::shared_ptr<BarcodeShape> shape;
-    const int encoded = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
-    if (encoded < ZINT_ERROR && ZBarcode_Buffer_Vector(symbol, 0) < ZINT_ERROR && symbol->vector) {
-        shape = std::make_shared<BarcodeShape>();
-        shape->width_ = symbol->vector->width;
-        shape->height_ = symbol->vector->height;
-        for (zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
-            if (r->colour <= 0 || r->colour == 7)
-                shape->bars_.append(QRectF(r->x, r->y, r->width, r->height));
-    }
-    ZBarcode_Delete(symbol);
+    std::optional<BarcodeBars> code =
+        encoder->encode(kind == Kind::qr ? BarcodeSymbology::qr : BarcodeSymbology::code128, text);
+    if (!code)
+        return nullptr;
+    auto shape = std::make_shared<BarcodeShape>();
+    shape->width_ = code->size.width();
+    shape->height_ = code->size.height();
+    shape->bars_ = std::move(code->bars);
     return shape;
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/plugins/pdf_backend.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 
 #include <stdexcept>
 
@@ -35,17 +35,18 @@ void printPdfOnPrinter(QPrinter& printer, const QByteArray& pdf, const QString& 
         return QPageLayout(QPageSize(pages->pagePointSize(page), QPageSize::Point), QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0));
     };
-    printer.setDocName(jobName);
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(0));
+    PrintBackend& print = plugins::printing();
+    print.setDocumentName(printer, jobName);
+    print.setFullPage(printer, true);
+    print.setPageLayout(printer, layoutFor(0));
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(print.paintDevice(printer)))
         throw std::runtime_error("the printer did not accept the job");
-    const int dpi = std::min(300, printer.resolution());
+    const int dpi = std::min(300, print.resolution(printer));
     for (int page = 0; page < pages->pageCount(); ++page) {
         if (page > 0) {
-            printer.setPageLayout(layoutFor(page));
-            printer.newPage();
+            print.setPageLayout(printer, layoutFor(page));
+            print.newPage(printer);
         }
         const QSizeF points = pages->pagePointSize(page);
         const QImage image = pages->render(page, (points * dpi / 72.0).toSize());

@@ -3,11 +3,11 @@
 #include "core/logging/logger.h"
 #include "core/plugins/bluetooth_backend.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 #include "core/printing/service/pdf_printing.h"
 
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -41,13 +41,16 @@ public:
     QList<DiscoveredPrinter> systemPrinters() override
     {
         QList<DiscoveredPrinter> out;
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        PrintBackend* print = plugins::backend<PrintBackend>(kPrintModule);
+        if (!print)
+            return out;
+        for (const SystemPrinterListing& info : print->availablePrinters()) {
             DiscoveredPrinter p;
-            p.name = info.printerName();
+            p.name = info.name;
             p.kind = DiscoveredPrinter::Kind::desktop;
-            p.model = info.makeAndModel();
-            p.location = info.location();
-            p.comment = info.description();
+            p.model = info.makeAndModel;
+            p.location = info.location;
+            p.comment = info.description;
             out.append(p);
         }
         return out;
@@ -55,11 +58,11 @@ public:
 
     QCoro::Task<void> printPdf(QString printerName, QByteArray pdf, QString jobName) override
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(printerName);
-        if (!printer.isValid())
+        PrintBackend& print = plugins::printing();
+        const std::unique_ptr<QPrinter> printer = print.createPrinter(jobName, printerName);
+        if (!print.isValid(*printer))
             throw std::runtime_error(QStringLiteral("the printer %1 cannot be used").arg(printerName).toStdString());
-        printPdfOnPrinter(printer, pdf, jobName);
+        printPdfOnPrinter(*printer, pdf, jobName);
         co_return;
     }
 

@@ -15,11 +15,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 enum Page { kDiscovering, kMessage, kList };
+
+// The message in place of the list wears its severity's colours of the theme,
+// as the info bars do.
+void showSeverityColours(QLabel* label, InfoBarSeverity severity)
+{
+    label->setProperty("severity", severityName(severity));
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
+} // namespace
 
 PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidget* parent, bool embedded)
     : QDialog(parent), container_(container), embedded_(embedded)
@@ -155,7 +165,7 @@ void PrinterSettingsScreen::render()
         logger().error(QStringLiteral("[PrinterSettings] Error discovering printers: ") + devices.error());
         message_->setProperty("kind", QStringLiteral("error"));
         message_->setText(s.common_error() + QStringLiteral("\n") + s.settings_printer_discover_error(devices.error()));
-        message_->setStyleSheet(QStringLiteral("QLabel{background:#FDE7E9;color:#8A1C1C;border-radius:6px;}"));
+        showSeverityColours(message_, InfoBarSeverity::error);
         area_->setCurrentIndex(kMessage);
         return;
     }
@@ -163,7 +173,7 @@ void PrinterSettingsScreen::render()
     if (list.isEmpty()) {
         message_->setProperty("kind", QStringLiteral("none"));
         message_->setText(s.infoBar_info() + QStringLiteral("\n") + s.settings_printer_discover_none());
-        message_->setStyleSheet(QStringLiteral("QLabel{background:#E8F1FB;color:#0B3D6B;border-radius:6px;}"));
+        showSeverityColours(message_, InfoBarSeverity::info);
         area_->setCurrentIndex(kMessage);
         return;
     }

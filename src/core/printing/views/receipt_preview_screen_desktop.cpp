@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/plugins/pdf_backend.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 #include "core/utils/safe_file_name.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/dialog_fit.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -115,15 +115,14 @@ void ReceiptPreviewScreenDesktop::changeEvent(QEvent* event)
 
 bool ReceiptPreviewScreenDesktop::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(fileName_);
-    QPrintDialog dialog(&printer, this);
-    fitToScreen(&dialog);
-    dialog.setWindowTitle(fileName_);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
     try {
-        printPdfOnPrinter(printer, pdf_, fileName_);
+        const std::unique_ptr<QPrinter> printer = plugins::choosePrinter(this, fileName_, [this](QDialog& dialog) {
+            fitToScreen(&dialog);
+            dialog.setWindowTitle(fileName_);
+        });
+        if (!printer)
+            return false;
+        printPdfOnPrinter(*printer, pdf_, fileName_);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ReceiptPreview] Printing failed: "), e);
         const S& s = S::of(this);

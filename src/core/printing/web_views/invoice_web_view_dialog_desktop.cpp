@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 #include "core/plugins/web_view_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -201,13 +201,11 @@ bool InvoiceWebViewDialogDesktop::printPdf(const QByteArray& pdf)
 {
     if (pdfPrintForTests_)
         return pdfPrintForTests_(pdf);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title_);
-    QPrintDialog dialog(&printer, this);
-    fitToScreen(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QPrinter> printer =
+        plugins::choosePrinter(this, title_, [](QDialog& dialog) { fitToScreen(&dialog); });
+    if (!printer)
         return false;
-    printPdfOnPrinter(printer, pdf, title_);
+    printPdfOnPrinter(*printer, pdf, title_);
     return true;
 }
 
@@ -228,11 +226,9 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         if (pagePrintForTests_) {
             printed = pagePrintForTests_();
         } else if (view_) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setDocName(title_);
-            QPrintDialog dialog(printer.get(), this);
-            fitToScreen(&dialog);
-            if (dialog.exec() != QDialog::Accepted)
+            const std::unique_ptr<QPrinter> printer =
+                plugins::choosePrinter(this, title_, [](QDialog& dialog) { fitToScreen(&dialog); });
+            if (!printer)
                 printed = true; // cancelled: nothing to fall back to
             else if (!co_await printWebPage(view_, printer.get()))
                 throw std::runtime_error("WebView print failed: the printer did not take the page");

@@ -2,6 +2,7 @@
 
 #include "core/export/widgets/workflow_notices.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 #include "core/plugins/web_view_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/progress_ring.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -138,14 +138,17 @@ std::unique_ptr<QPrinter> ReceiptHtmlDialog::choosePrinter()
 {
     if (printerForTests_)
         return printerForTests_();
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(title_);
-    QPrintDialog dialog(printer.get(), this);
-    fitToScreen(&dialog);
-    dialog.setWindowTitle(title_);
-    if (dialog.exec() != QDialog::Accepted)
+    try {
+        return plugins::choosePrinter(this, title_, [this](QDialog& dialog) {
+            fitToScreen(&dialog);
+            dialog.setWindowTitle(title_);
+        });
+    } catch (const std::exception& e) {
+        // No print support: said here, as a print the printer did not take is.
+        lastPrintError_ = QString::fromUtf8(e.what());
+        showWorkflowError(this, lastPrintError_);
         return nullptr;
-    return printer;
+    }
 }
 
 QCoro::Task<void> ReceiptHtmlDialog::printPage()

@@ -1,6 +1,7 @@
 #include "features/barcodes/views/purchase_labels.h"
 
 #include "core/logging/logger.h"
+#include "core/plugins/print_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -9,7 +10,7 @@
 #include "core/printing/service/pdf_printing.h"
 
 #include <QPointer>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QPrinter>
 
 #include <memory>
@@ -25,13 +26,13 @@ LabelPrintRunner& runner()
 QCoro::Task<void> printWithSystemDialog(QWidget* owner, QByteArray pdf, QString jobName)
 {
     // The printer stays until the print dialog is freed, whoever frees it.
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
-    auto* dialog = new QPrintDialog(printer.get(), owner);
+    PrintBackend& print = plugins::printing();
+    std::shared_ptr<QPrinter> printer = print.createPrinter(jobName);
+    QDialog* dialog = print.createPrintDialog(printer.get(), owner);
     QObject::connect(dialog, &QObject::destroyed, [printer] {});
     dialog->setWindowTitle(jobName);
     fitToScreen(dialog);
-    const DialogRun<QPrintDialog> run = co_await runDialog(dialog);
+    const DialogRun<QDialog> run = co_await runDialog(dialog);
     if (!run.accepted())
         co_return;
     // The labels keep their own page size whatever paper the dialog chose.

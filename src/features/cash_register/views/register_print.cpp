@@ -1,12 +1,13 @@
 #include "features/cash_register/views/register_print.h"
 
+#include "core/plugins/print_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "features/business_details/models/business_details.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "core/printing/service/pdf_printing.h"
 
 #include <QPointer>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QPrinter>
 
 namespace {
@@ -19,15 +20,14 @@ RegisterPrintRunner& runner()
 
 QCoro::Task<void> printWithDialog(QWidget* parent, QByteArray pdf, QString jobName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(jobName);
-    QPrintDialog dialog(&printer, parent);
-    fitToScreen(&dialog);
-    dialog.setWindowTitle(jobName);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QPrinter> printer = plugins::choosePrinter(parent, jobName, [&jobName](QDialog& dialog) {
+        fitToScreen(&dialog);
+        dialog.setWindowTitle(jobName);
+    });
+    if (!printer)
         co_return;
     // Whatever paper the dialog chose, the roll page keeps its own size.
-    printPdfOnPrinter(printer, pdf, jobName);
+    printPdfOnPrinter(*printer, pdf, jobName);
 }
 
 } // namespace

@@ -44,15 +44,8 @@ QJsonValue jsonFieldValue(const QList<Category>& subs)
 
 ENTITY_MODEL_JSON(Category, CATEGORY_FIELDS, entity_fields::JsonWrite::allKeys)
 
-bool Category::operator==(const Category& o) const
-{
-    return localId == o.localId && id == o.id && name == o.name && businessId == o.businessId
-           && shortCode == o.shortCode && parentId == o.parentId && createdBy == o.createdBy
-           && categoryType == o.categoryType && description == o.description && slug == o.slug
-           && woocommerceCatId == o.woocommerceCatId && subCategories == o.subCategories && deletedAt == o.deletedAt
-           && createdAt == o.createdAt && updatedAt == o.updatedAt && needsSync == o.needsSync
-           && isDeletedLocally == o.isDeletedLocally;
-}
+// Every member, the sub-categories in order and the dates by instant.
+bool Category::operator==(const Category&) const = default;
 
 size_t qHash(const Category& c, size_t seed)
 {

@@ -67,6 +67,12 @@ QCoro::Task<QList<Category>> CategoryRepository::getTaxonomies(QString categoryT
     co_return buildTree(rows);
 }
 
+QCoro::Task<QList<Category>> CategoryRepository::getFlatProducts()
+{
+    const QList<Category> tree = co_await getProductTree();
+    co_return flatten(tree);
+}
+
 QCoro::Task<QList<Category>> CategoryRepository::getSubCategoriesFromCache(qint64 parentId)
 {
     const QList<CategoryDbEntity> rows = co_await dao_.getSubCategoriesFromDb(parentId);

@@ -30,6 +30,9 @@ public:
     // sub-categories at every depth (by name). A row whose parent is not
     // listed is at the top level.
     QCoro::Task<QList<Category>> getTaxonomies(QString categoryType);
+    // The tree of "product" categories, and all of them at every depth by name.
+    QCoro::Task<QList<Category>> getProductTree() { return getTaxonomies(QStringLiteral("product")); }
+    QCoro::Task<QList<Category>> getFlatProducts();
     // The direct children of the parent, by name, without their own children.
     QCoro::Task<QList<Category>> getSubCategoriesFromCache(qint64 parentId);
 

@@ -42,8 +42,7 @@ CatalogueList<CategoryListRow> categoryList(const CategoryListScreenDesktop* pag
     CatalogueList<Row> list{
         .entity = QStringLiteral("Category"),
         .phrase = QStringLiteral("Categories"),
-        .rights = {{QStringLiteral("category.view"), QStringLiteral("category.create")}, QStringLiteral("category.create"),
-                   QStringLiteral("category.update"), QStringLiteral("category.delete")},
+        .rights = catalogue::rightsOf(QStringLiteral("category")),
         .columns = {listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
                                     [page](const Row& r) { return CategoryListScreenDesktop::nameText(r, page->layoutDirection()); }),
                     listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,

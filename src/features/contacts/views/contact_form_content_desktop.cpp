@@ -324,6 +324,12 @@ ContactFormContentDesktop::ContactFormContentDesktop(ProviderContainer& containe
     build();
     fill(initial);
     applyType();
+    // The first box shown takes the typing, not the tabs above it.
+    for (const FormField& field : grids_.front()->fields())
+        if (CustomTextFormBox* b = grids_.front()->textBox(field.key); b && !grids_.front()->cell(field.key)->isHidden()) {
+            footer_->setFirstFocus(b->editor());
+            break;
+        }
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     ProviderContainer* c = &container_;

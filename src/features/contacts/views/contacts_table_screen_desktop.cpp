@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/export_buttons.h"
 #include "core/json/json_fields.h"
+#include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
@@ -21,6 +22,7 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "generated/l10n/s.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +65,8 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     addHeaderWidget(add_);
     connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
     buildFilters();
-    setOfflineText(QStringLiteral("Offline: showing contacts saved on this device."));
+    l10n::onLanguageChange(this, [this] { setOfflineText(S::of(this).contacts_offlineSavedHere()); });
+    setOfflineText(S::of(this).contacts_offlineSavedHere());
     setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."), 210);
     setSearchDelay(350);
     setNewSortAscending(true);

@@ -2,6 +2,9 @@
 
 #include "features/dashboard/repositories/dashboard_repository.h"
 
+#include <QPointer>
+#include <QTimer>
+
 const Provider<DashboardService> dashboardServiceProvider{
     QStringLiteral("dashboardService"), [](Ref& ref) { return createService<DashboardService>(ref); }};
 
@@ -38,13 +41,39 @@ QString serverDate(const QDateTime& at)
 }
 } // namespace
 
-DashboardDataNotifier::DashboardDataNotifier(const DashboardRepository& repository, DashboardFilters filters)
-    : FetchNotifier<DashboardAnswer>([&repository, filters]() -> QCoro::Task<DashboardAnswer> {
-          return repository.getDashboardData(filters.locationId, serverDate(filters.totalsStartDate),
-                                             serverDate(filters.totalsEndDate));
-      }),
-      filters_(std::move(filters))
+DashboardDataNotifier::DashboardDataNotifier(const DashboardRepository& repository, DashboardFilters filters,
+                                             std::chrono::milliseconds slowAfter)
+    : FetchNotifier<DashboardAnswer>(readFor(this, repository, filters, slowAfter)), filters_(std::move(filters))
 {
+}
+
+std::function<QCoro::Task<DashboardAnswer>()> DashboardDataNotifier::readFor(DashboardDataNotifier* self,
+                                                                             const DashboardRepository& repository,
+                                                                             DashboardFilters filters,
+                                                                             std::chrono::milliseconds slowAfter)
+{
+    auto attempts = std::make_shared<quint64>(0);
+    return [self, &repository, filters, slowAfter, attempts]() -> QCoro::Task<DashboardAnswer> {
+        const quint64 attempt = ++*attempts;
+        QTimer::singleShot(slowAfter, self, [self, &repository, filters, attempts, attempt] {
+            self->showCopyIfStillLoading(repository, filters, attempts, attempt);
+        });
+        return repository.getDashboardData(filters.locationId, serverDate(filters.totalsStartDate),
+                                           serverDate(filters.totalsEndDate));
+    };
+}
+
+QCoro::Task<void> DashboardDataNotifier::showCopyIfStillLoading(const DashboardRepository& repository, DashboardFilters filters,
+                                                                Attempts attempts, quint64 attempt)
+{
+    if (attempt != *attempts || !state().isLoading())
+        co_return;
+    QPointer<DashboardDataNotifier> self(this);
+    std::optional<DashboardAnswer> copy = co_await repository.getDashboardCopy(
+        filters.locationId, serverDate(filters.totalsStartDate), serverDate(filters.totalsEndDate));
+    // Shown only while that same read is still on its way.
+    if (self && copy && attempt == *attempts && state().isLoading())
+        setData(std::move(*copy));
 }
 
 const Provider<DashboardDataNotifier> dashboardDataProvider{

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/providers/provider.h"
+
+#include <chrono>
+#include <memory>
 #include "features/dashboard/models/dashboard_filters.h"
 #include "features/dashboard/models/dashboard_data.h"
 
@@ -39,13 +42,27 @@ extern const Provider<DashboardFiltersNotifier> dashboardFiltersProvider;
 // The dashboard for the current filters: built anew with each change of
 // them (a load for older filters ends in the instance it started in, never
 // in the one the screen now watches) and dropped when no screen watches it.
+// A read still unanswered after `slowAfter` shows the offline copy of the
+// same request meanwhile: a server that stops answering held the page on its
+// ring until the request timed out. The answer replaces the copy when it
+// comes; a copy for a read that has been replaced is never shown.
 class DashboardDataNotifier : public FetchNotifier<DashboardAnswer>
 {
 public:
-    DashboardDataNotifier(const DashboardRepository& repository, DashboardFilters filters);
+    static constexpr std::chrono::milliseconds kSlowAfter{2500};
+
+    DashboardDataNotifier(const DashboardRepository& repository, DashboardFilters filters,
+                          std::chrono::milliseconds slowAfter = kSlowAfter);
     const DashboardFilters& filters() const { return filters_; }
 
 private:
+    using Attempts = std::shared_ptr<quint64>;
+    // The read, started in the base's constructor: all it uses is its own.
+    static std::function<QCoro::Task<DashboardAnswer>()> readFor(DashboardDataNotifier* self, const DashboardRepository& repository,
+                                                                 DashboardFilters filters, std::chrono::milliseconds slowAfter);
+    QCoro::Task<void> showCopyIfStillLoading(const DashboardRepository& repository, DashboardFilters filters, Attempts attempts,
+                                             quint64 attempt);
+
     DashboardFilters filters_;
 };
 extern const Provider<DashboardDataNotifier> dashboardDataProvider;

@@ -13,6 +13,12 @@ public:
         return service_.getDashboardData(locationId, std::move(startDate), std::move(endDate));
     }
 
+    QCoro::Task<std::optional<DashboardAnswer>> getDashboardCopy(std::optional<int> locationId, QString startDate,
+                                                                 QString endDate) const
+    {
+        return service_.getDashboardCopy(locationId, std::move(startDate), std::move(endDate));
+    }
+
 private:
     const DashboardService& service_;
 };

@@ -1,6 +1,7 @@
 #include "features/dashboard/service/dashboard_service.h"
 
 #include "core/http/log_masking.h"
+#include "core/http/offline_get_cache.h"
 #include "core/logging/logger.h"
 
 namespace {
@@ -63,5 +64,23 @@ QCoro::Task<DashboardAnswer> DashboardService::getDashboardData(std::optional<in
             throw AppException(QStringLiteral("Error processing dashboard data received from server."));
         }
         throw AppException(QStringLiteral("An unexpected error occurred fetching dashboard data: ") + textForm(error));
+    }
+}
+
+QCoro::Task<std::optional<DashboardAnswer>> DashboardService::getDashboardCopy(std::optional<int> locationId, QString startDate,
+                                                                               QString endDate) const
+{
+    ApiRequest request = dio().request("GET", QStringLiteral("/dashboard"), query(locationId, startDate, endDate));
+    request.headers.set(OfflineGetCache::kCopyOnlyHeader, "true");
+    try {
+        const ApiResponse answer = co_await dio().fetch(std::move(request));
+        if (answer.statusCode != 200 || !answer.data.isObject() || !OnlineCopy::of(answer).offline())
+            co_return std::nullopt;
+        DashboardAnswer read;
+        read.data = DashboardData::fromJson(online_record::requiredObject(answer.data.toObject(), QStringLiteral("data")));
+        read.copy = OnlineCopy::of(answer);
+        co_return read;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
     }
 }

@@ -18,6 +18,11 @@ public:
     QCoro::Task<DashboardAnswer> getDashboardData(std::optional<int> locationId, QString startDate,
                                                   QString endDate) const;
 
+    // The offline copy of the same request, without asking the server;
+    // nothing when there is none or it cannot be read.
+    QCoro::Task<std::optional<DashboardAnswer>> getDashboardCopy(std::optional<int> locationId, QString startDate,
+                                                                 QString endDate) const;
+
     // The query sent: empty values dropped, payment dues always 7 days ahead.
     static ApiQuery query(std::optional<int> locationId, const QString& startDate, const QString& endDate);
 };

@@ -2,6 +2,7 @@
 
 #include "core/theme/glyphs.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/font_scale.h"
 #include "generated/l10n/s.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
@@ -18,6 +19,40 @@
 
 namespace {
 
+// A stat card's caption: one line, cut with an ellipsis when too long.
+// Painted: eight elided labels cost more to make and lay out than the
+// cards around them.
+class StatTitle : public QWidget
+{
+public:
+    StatTitle(const QString& text, const QColor& colour, QWidget* parent) : QWidget(parent), text_(text), colour_(colour)
+    {
+        setObjectName(QStringLiteral("statTitle"));
+        QFont f = scaledFont(font(), 0.85);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().height());
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(colour_);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.drawText(rect(), int(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft)),
+                   fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString text_;
+    QColor colour_;
+};
+
 // A bold line shrunk as a whole when wider than its space, never grown.
 class FittedValue : public QWidget
 {
@@ -26,7 +61,7 @@ public:
     {
         QFont f = font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.45);
+        f = scaledFont(f, 1.45);
         setFont(f);
         setObjectName(QStringLiteral("statValue"));
         setMinimumWidth(20);
@@ -360,19 +395,7 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     row->addWidget(new IconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    const QString upper = title.toUpper();
-    title_ = new ElidedLabel(upper, this);
-    title_->setObjectName(QStringLiteral("statTitle"));
-    title_->setMaxLines(1);
-    QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 0.85);
-    tf.setWeight(QFont::DemiBold);
-    title_->setFont(tf);
-    QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, faintText(dashboard_rules::darkPalette(palette())));
-    title_->setPalette(titlePalette);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title_->setToolTip(upper);
+    title_ = new StatTitle(title.toUpper(), faintText(dashboard_rules::darkPalette(palette())), this);
     column->addWidget(title_);
     value_ = new FittedValue(value, this);
     column->addWidget(value_);
@@ -388,7 +411,7 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     });
 }
 
-QString StatsCardDesktop::title() const { return title_->text(); }
+QString StatsCardDesktop::title() const { return static_cast<StatTitle*>(title_)->text(); }
 QString StatsCardDesktop::value() const { return static_cast<FittedValue*>(value_)->text(); }
 
 void StatsCardDesktop::setHovered(bool hovered)
@@ -520,7 +543,7 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
     title_->setMaxLines(1);
     QFont hf = title_->font();
     hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.1);
+    hf = scaledFont(hf, 1.1);
     title_->setFont(hf);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setToolTip(title);

@@ -57,7 +57,7 @@ protected:
 private:
     void setHovered(bool hovered);
 
-    ElidedLabel* title_ = nullptr;
+    QWidget* title_ = nullptr;
     QWidget* value_ = nullptr;
     QVariantAnimation* liftAnimation_ = nullptr;
     double lift_ = 0;

@@ -1,5 +1,6 @@
 #include "features/dashboard/views/dashboard_rules.h"
 
+#include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 
 #include <QJsonArray>
@@ -32,7 +33,9 @@ MoneyFormat money(const DashboardData& data, const QLocale& locale)
     return MoneyFormat{data.currency ? data.currency->symbol : QString(), 2, locale};
 }
 
-QLocale localeOf(const S& s) { return QLocale(s.localeName()); }
+// The program's own formatting locale for the language, as the rest of the
+// program formats with: Arabic with Western digits.
+QLocale localeOf(const S& s) { return l10n::interfaceLocale(s.localeName()); }
 
 bool darkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 

@@ -26,7 +26,8 @@ bool duesSideBySide(int width);
 
 // The money of the answer: its currency's symbol and a blank, 2 decimals.
 MoneyFormat money(const DashboardData& data, const QLocale& locale);
-// The catalogue's language as a locale (its digits, separators and names).
+// The formatting locale of the catalogue's language (its digits, separators
+// and names), the one the whole interface uses.
 QLocale localeOf(const S& s);
 // Whether a widget's palette is the dark theme's (its colours follow it).
 bool darkPalette(const QPalette& palette);
@@ -39,8 +40,6 @@ QString greeting(const S& s, int hour, const QString& name);
 double chartTop(const ChartData& chart);
 // The label of the bottom axis at x: the label at a whole x within the list.
 QString xLabel(const QStringList& labels, double x);
-// A series of more points than this is drawn without its dots.
-inline constexpr int kMostDottedPoints = 62;
 // Which whole x carry a bottom label: every one up to 31 points, else every
 // n-th so that about 31 stand side by side.
 int labelStep(int points);

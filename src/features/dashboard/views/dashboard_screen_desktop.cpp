@@ -10,6 +10,7 @@
 #include "core/theme/glyphs.h"
 #include "core/theme/theme_provider.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/placeholder_screen.h"
 #include "core/widgets/progress_ring.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -50,11 +51,11 @@ QColor bannerColor(bool dark) { return dark ? QColor(0x1E40AF) : QColor(0x0369A1
 class DashboardBanner : public QFrame
 {
 public:
-    explicit DashboardBanner(QWidget* parent) : QFrame(parent)
+    // Its gradient is painted: a style sheet of its own would be cascaded
+    // into every widget of the hero, the stat cards among them.
+    explicit DashboardBanner(QWidget* parent) : QFrame(parent), dark_(dashboard_rules::darkPalette(parent->palette()))
     {
         setObjectName(QStringLiteral("dashboardHero"));
-        setStyleSheet(QStringLiteral("QFrame#dashboardHero { background: %1; border-radius: 16px; }")
-                          .arg(bannerGradient(dashboard_rules::darkPalette(parent->palette()))));
     }
     // The widgets the cross keeps clear of: above it and below it.
     void keepClear(QWidget* above, QWidget* below)
@@ -77,14 +78,19 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, dark_ ? QColor(0x0B3A5B) : QColor(0x0369A1));
+        gradient.setColorAt(1, dark_ ? QColor(0x1E3A8A) : QColor(0x2563EB));
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
         const QRect box = crossRect();
         if (box.isEmpty())
             return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 22));
         const int w = box.width(), t = w / 4;
@@ -97,6 +103,7 @@ protected:
     }
 
 private:
+    bool dark_ = false;
     QPointer<QWidget> above_, below_;
 };
 
@@ -156,7 +163,7 @@ QWidget* pushedPage(AppNavigator& navigator, const QString& title, QWidget* chil
     label->setObjectName(QStringLiteral("pushedPageTitle"));
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = scaledFont(f, 1.2);
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(label, 1);
@@ -532,7 +539,7 @@ DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWi
     errorTitle_ = new QLabel(errorView_);
     QFont tf = errorTitle_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    tf = scaledFont(tf, 1.4);
     errorTitle_->setFont(tf);
     errorTitle_->setAlignment(Qt::AlignCenter);
     errorMessage_ = new QLabel(errorView_);
@@ -544,7 +551,7 @@ DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWi
     errorDetail_->setWordWrap(true);
     errorDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont df = errorDetail_->font();
-    df.setPointSizeF(df.pointSizeF() * 0.9);
+    df = scaledFont(df, 0.9);
     errorDetail_->setFont(df);
     retry_ = new QPushButton(errorView_);
     retry_->setObjectName(QStringLiteral("dashboardRetry"));

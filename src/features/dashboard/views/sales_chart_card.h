@@ -38,6 +38,8 @@ public:
     // The tooltip's lines for the points nearest to x (a position on the chart).
     QStringList tooltipLines(double x) const;
     QCategoryAxis* valueAxis() const;
+    // Where the view draws the value labels, from the lowest up, in its coordinates.
+    QList<QRectF> valueLabelRects() const;
     QCategoryAxis* labelAxis() const;
     double top() const { return top_; }
 

@@ -1,22 +1,156 @@
 #include "features/expenses/views/expense_categories_screen_desktop.h"
 
-#include "core/l10n/retranslate.h"
+#include "core/forms/form_field_grid.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
-#include "core/widgets/bidi_text.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/widget_icons.h"
 #include "features/expenses/providers/expense_providers.h"
-#include "features/expenses/views/expense_category_form_screen_desktop.h"
-#include "features/permissions_profile/models/user_auth_profile.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "generated/l10n/s.h"
 
 #include <QPointer>
-#include <QPushButton>
 
 namespace {
-constexpr char16_t kAddGlyph = 0xe145;
+
+using CategoryRow = ExpenseCategoryRow;
+
+// The parents a category may have: the roots but itself, and the parent an
+// edited category has when that is not a root. `changed` refills the choice.
+struct ExpenseParentPick {
+    std::optional<qint64> self;
+    std::optional<qint64> parentId; // as the copy the form was opened with names it
+    std::optional<ExpenseCategory> own;
+    std::function<void()> changed;
+};
+
+// The copy the form was opened with may name its parent by the negated local
+// id it had before it was sent: the parent is chosen by the id it has now,
+// else the form would offer no parent and save a root. A parent that is not
+// a root joins the choices.
+QCoro::Task<void> keepExpenseParent(ProviderContainer* container, QPointer<FormFieldGrid> grid, qint64 parentId,
+                                    std::shared_ptr<ExpenseParentPick> pick)
+{
+    std::optional<ExpenseCategory> parent;
+    try {
+        parent = co_await container->read(expensecategoryRepositoryProvider).getCategory(parentId);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[ExpenseCategoryForm] Reading the parent failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!grid || !parent)
+        co_return;
+    if (parent->parentId)
+        pick->own = parent;
+    if (pick->changed)
+        pick->changed();
+    if (grid->value(QStringLiteral("parent_id")) == QJsonValue(double(parentId)))
+        grid->setValue(QStringLiteral("parent_id"), double(parent->id));
+}
+
+FormLiveChoices expenseParentChoices(std::shared_ptr<ExpenseParentPick> pick)
+{
+    auto itemsOf = [pick](const QList<ExpenseCategory>& roots) {
+        FormChoiceItems items;
+        if (pick->own)
+            items.emplace_back(QJsonValue(double(pick->own->id)), pick->own->name);
+        for (const ExpenseCategory& c : roots)
+            if (c.id != pick->self)
+                items.emplace_back(QJsonValue(double(c.id)), c.name);
+        return items;
+    };
+    FormLiveChoices live = liveChoices(parentExpenseCategoriesProvider, itemsOf, &S::expenseCategories_form_errorLoadingParents);
+    // The grid starts following the parents once the record's values are in.
+    live.listen = [listen = live.listen, pick](ProviderContainer& c, QObject* grid, std::function<void()> changed) {
+        pick->changed = changed;
+        listen(c, grid, std::move(changed));
+        if (pick->parentId)
+            keepExpenseParent(&c, qobject_cast<FormFieldGrid*>(grid), *pick->parentId, pick);
+    };
+    return live;
+}
+
+std::vector<FormField> expenseCategoryFields(const std::optional<CategoryRow>& row)
+{
+    auto pick = std::make_shared<ExpenseParentPick>();
+    if (row) {
+        pick->self = row->category.id;
+        pick->parentId = row->category.parentId;
+    }
+    using K = FormField::Kind;
+    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::expenseCategories_form_nameLabel,
+             .placeholder = &S::expenseCategories_form_namePlaceholder, .required = &S::common_validation_required},
+            {.kind = K::text, .key = QStringLiteral("code"), .label = &S::expenseCategories_form_codeLabel,
+             .placeholder = &S::expenseCategories_form_codePlaceholder},
+            {.kind = K::toggle, .key = QStringLiteral("add_as_sub"), .label = &S::expenseCategories_form_addAsSubCategory},
+            {.kind = K::parentChoice, .key = QStringLiteral("parent_id"), .label = &S::expenseCategories_form_parentCategoryLabel,
+             .placeholder = &S::expenseCategories_form_selectParent,
+             .shownWhen = [](const QJsonObject& v) { return v.value(QStringLiteral("add_as_sub")).toBool(); },
+             .live = expenseParentChoices(pick)}};
+}
+
+QCoro::Task<void> downloadExpenseCategories(ExpenseCategoryRepository* categories)
+{
+    co_await categories->getExpenseCategoriesTree();
+    if (const std::optional<QString> failure = categories->takeDownloadFailure())
+        throw AppException(*failure);
+}
+
+QCoro::Task<void> saveExpenseCategory(ExpenseCategoryRepository* categories, std::optional<qint64> id, QJsonObject data)
+{
+    if (id)
+        co_await categories->updateExpenseCategory(*id, std::move(data));
+    else
+        co_await categories->createExpenseCategory(std::move(data));
+}
+
+CatalogueList<CategoryRow> expenseCategoryList()
+{
+    const Provider<ExpenseCategoryRepository>* r = &expensecategoryRepositoryProvider;
+    return {
+        .entity = QStringLiteral("ExpenseCategory"),
+        .phrase = QStringLiteral("Expense Categories"),
+        .rights = {{QStringLiteral("expense.add"), QStringLiteral("expense.edit")}, QStringLiteral("expense.add"),
+                   QStringLiteral("expense.edit"), QStringLiteral("expense.delete")},
+        .columns = {listColumn<CategoryRow>(QStringLiteral("name"), QStringLiteral("Category Name"), 380,
+                                            [](const CategoryRow& r) { return r.displayName; }, QStringLiteral("name")),
+                    listColumn<CategoryRow>(QStringLiteral("code"), QStringLiteral("Code"), 200,
+                                            [](const CategoryRow& r) { return r.category.code.value_or(QString()); },
+                                            QStringLiteral("code"))},
+        .texts = {&S::expenseCategories_manageTitle, &S::expenseCategories_addCategoryButton},
+        .formTexts = {.addTitle = &S::expenseCategories_form_addTitle, .editTitle = &S::expenseCategories_form_editTitle,
+                      .added = &S::expenseCategories_addedSuccess, .edited = &S::expenseCategories_updatedSuccess,
+                      .submit = &S::common_save},
+        .values = [](const CategoryRow& row) {
+            const ExpenseCategory& c = row.category;
+            return QJsonObject{{QStringLiteral("name"), c.name}, {QStringLiteral("code"), c.code.value_or(QString())},
+                               {QStringLiteral("add_as_sub"), c.parentId.has_value()},
+                               {QStringLiteral("parent_id"), c.parentId ? QJsonValue(double(*c.parentId)) : QJsonValue()}};
+        },
+        .record = [](const QJsonObject& values, bool) { return expenseCategoryRecord(values); },
+        .name = [](const CategoryRow& row) { return row.category.name; },
+        .download = [r](ProviderContainer& c) { return downloadExpenseCategories(&c.read(*r)); },
+        .remove = [r](ProviderContainer& c, CategoryRow row) { return c.read(*r).deleteExpenseCategory(row.category.id); },
+        .save = [r](ProviderContainer& c, std::optional<CategoryRow> row, QJsonObject data) {
+            return saveExpenseCategory(&c.read(*r), row ? std::optional<qint64>(row->category.id) : std::nullopt, std::move(data));
+        },
+        .fieldsFor = &expenseCategoryFields,
+        .deleteTexts = [](const S& s, const CategoryRow& row, const QWidget* page) {
+            const QString name = bidi::embed(row.category.name, page);
+            MasterDataDeleteTexts t{s.expenseCategories_deleteConfirmTitle(), s.expenseCategories_deleteConfirmContent(name),
+                                    s.expenseCategories_deletedSuccess(name), [](const QString& error) { return error; }};
+            t.failureTitle = s.sync_label_failed();
+            return t;
+        },
+        .source = catalogue::rowsThrough<CategoryRow>(expenseCategoriesTreeProvider,
+                                                      [](const QList<ExpenseCategory>& tree) {
+                                                          const QList<CategoryRow> rows = expenseCategoryRows(tree);
+                                                          return std::vector<CategoryRow>(rows.cbegin(), rows.cend());
+                                                      }),
+        .prefs = ListPrefsKeys{QStringLiteral("expense_categories"), QStringLiteral("expense_categories_hidden_cols")},
+        // The stored tree is on show; a download that failed on the way says so.
+        .shown = [r](QWidget* screen, ProviderContainer& c) {
+            if (const std::optional<QString> failure = c.read(*r).takeDownloadFailure())
+                AppUtils::showInfoBar(screen, S::of(screen).pos_refreshDataFailed(*failure), InfoBarSeverity::error,
+                                      S::of(screen).common_error());
+        }};
+}
+
 } // namespace
 
 QList<ExpenseCategoryRow> expenseCategoryRows(const QList<ExpenseCategory>& tree)
@@ -30,141 +164,16 @@ QList<ExpenseCategoryRow> expenseCategoryRows(const QList<ExpenseCategory>& tree
     return rows;
 }
 
+QJsonObject expenseCategoryRecord(const QJsonObject& values)
+{
+    const QJsonValue parent = values.value(QStringLiteral("parent_id"));
+    const bool sub = values.value(QStringLiteral("add_as_sub")).toBool() && parent.isDouble();
+    return QJsonObject{{QStringLiteral("name"), values.value(QStringLiteral("name")).toString().trimmed()},
+                       {QStringLiteral("code"), values.value(QStringLiteral("code")).toString().trimmed()},
+                       {QStringLiteral("parent_id"), sub ? parent : QJsonValue()}};
+}
+
 ExpenseCategoriesScreenDesktop::ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : ListShell<ExpenseCategoryRow>(QStringLiteral("Expense Categories"),
-                                    {QStringLiteral("expense_categories"), QStringLiteral("expense_categories_hidden_cols")},
-                                    parent),
-      container_(container)
+    : CatalogueListScreen<ExpenseCategoryRow>(container, expenseCategoryList(), parent)
 {
-    add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
-    add_->setProperty("accent", true);
-    addHeaderWidget(add_);
-    connect(add_, &QPushButton::clicked, this, [this] { showForm(); });
-    setSearchDelay(0);
-    setColumns({
-        listColumn<ExpenseCategoryRow>(QStringLiteral("name"), QStringLiteral("Category Name"), 380,
-                                       [](const ExpenseCategoryRow& r) { return r.displayName; }, QStringLiteral("name")),
-        listColumn<ExpenseCategoryRow>(QStringLiteral("code"), QStringLiteral("Code"), 200,
-                                       [](const ExpenseCategoryRow& r) { return r.category.code.value_or(QString()); },
-                                       QStringLiteral("code")),
-    });
-    setRowActions(
-        [this](const ExpenseCategoryRow&) {
-            using Action = ListRowAction<ExpenseCategoryRow>;
-            return std::vector<Action>{
-                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return allowed(QStringLiteral("expense.edit")); },
-                 [this](const ExpenseCategoryRow& r) { showForm(r.category); }},
-                {QStringLiteral("Delete"), glyphs::kDelete, [this] { return allowed(QStringLiteral("expense.delete")); },
-                 [this](const ExpenseCategoryRow& r) { deleteCategory(r.category); }, true}};
-        },
-        190);
-    setOnRowDoubleTap([this](const ExpenseCategoryRow& r) {
-        if (allowed(QStringLiteral("expense.edit")))
-            showForm(r.category);
-    });
-    setPageRequester([this](ListRequest) -> QCoro::Task<void> {
-        refreshList();
-        co_return;
-    });
-    container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); });
-    container_.listen<FetchNotifier<QList<ExpenseCategory>>>(expenseCategoriesTreeProvider, this,
-                                                             [this](FetchNotifier<QList<ExpenseCategory>>&) { render(); }, false);
-    retranslate();
-    l10n::onLanguageChange(this, [this] { retranslate(); });
 }
-
-QString ExpenseCategoriesScreenDesktop::titleText() const { return S::of(this).expenseCategories_manageTitle(); }
-
-void ExpenseCategoriesScreenDesktop::retranslate()
-{
-    const S& s = S::of(this);
-    setTitle(QStringLiteral("Expense Categories"));
-    add_->setText(s.expenseCategories_addCategoryButton());
-    render();
-}
-
-bool ExpenseCategoriesScreenDesktop::allowed(const QString& permission) const
-{
-    const UserAuthProfile* profile = container_.read(userAuthProfileProvider).state().valueOrNull();
-    return profile && user_auth_profile::allows(*profile, permission);
-}
-
-void ExpenseCategoriesScreenDesktop::render()
-{
-    add_->setVisible(allowed(QStringLiteral("expense.add")));
-    const auto& tree = container_.read(expenseCategoriesTreeProvider).state();
-    if (const QList<ExpenseCategory>* list = tree.valueOrNull()) {
-        const QList<ExpenseCategoryRow> rows = expenseCategoryRows(*list);
-        showAllRows(std::vector<ExpenseCategoryRow>(rows.cbegin(), rows.cend()));
-        // The stored tree is on show; a download that failed on the way says so.
-        if (const std::optional<QString> failure = container_.read(expensecategoryRepositoryProvider).takeDownloadFailure())
-            AppUtils::showInfoBar(this, S::of(this).pos_refreshDataFailed(*failure), InfoBarSeverity::error,
-                                  S::of(this).common_error());
-    } else if (tree.hasError()) {
-        showState(AsyncValue<ListPage<ExpenseCategoryRow>>::error(tree.error()));
-    } else {
-        showState(AsyncValue<ListPage<ExpenseCategoryRow>>::loading());
-    }
-}
-
-void ExpenseCategoriesScreenDesktop::refreshList()
-{
-    container_.invalidate(expenseCategoriesTreeProvider);
-    container_.invalidate(parentExpenseCategoriesProvider);
-    render();
-}
-
-void ExpenseCategoriesScreenDesktop::showForm(std::optional<ExpenseCategory> category)
-{
-    const bool editing = category.has_value();
-    if (!allowed(editing ? QStringLiteral("expense.edit") : QStringLiteral("expense.add"))) {
-        logger().warning(QStringLiteral("[ExpenseCategories] The user may not change expense categories."));
-        return;
-    }
-    auto* dialog = new ExpenseCategoryFormScreenDesktop(container_, std::move(category), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ExpenseCategoriesScreenDesktop> self(this);
-    connect(dialog, &QDialog::accepted, this, [self, editing] {
-        if (!self)
-            return;
-        self->refreshList();
-        const S& s = S::of(self);
-        AppUtils::showInfoBar(self, editing ? s.expenseCategories_updatedSuccess() : s.expenseCategories_addedSuccess(),
-                              InfoBarSeverity::success, s.commonSuccess());
-    });
-    dialog->open();
-}
-
-QCoro::Task<void> ExpenseCategoriesScreenDesktop::deleteCategory(ExpenseCategory category)
-{
-    if (!allowed(QStringLiteral("expense.delete")))
-        co_return;
-    QPointer<ExpenseCategoriesScreenDesktop> self(this);
-    const S& s = S::of(this);
-    const bool confirmed = co_await showConfirmDialog(this, s.expenseCategories_deleteConfirmTitle(),
-                                                      s.expenseCategories_deleteConfirmContent(bidi::embed(category.name, this)),
-                                                      s.common_delete(), true, s.common_cancel());
-    if (!self || !confirmed)
-        co_return;
-    QString failure;
-    bool done = false;
-    try {
-        co_await container_.read(expensecategoryRepositoryProvider).deleteExpenseCategory(category.id);
-        done = true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        logger().error(QStringLiteral("[ExpenseCategories] Deleting category %1 failed: %2").arg(category.id).arg(failure));
-    }
-    if (!self)
-        co_return;
-    const S& now = S::of(this);
-    if (!done) {
-        AppUtils::showInfoBar(this, failure, InfoBarSeverity::error, now.sync_label_failed());
-        co_return;
-    }
-    AppUtils::showInfoBar(this, now.expenseCategories_deletedSuccess(bidi::embed(category.name, this)), InfoBarSeverity::success,
-                          now.commonSuccess());
-    refreshList();
-}
-
-#include "moc_expense_categories_screen_desktop.cpp"

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "core/list_table/list_shell.h"
-#include "core/providers/provider_container.h"
 #include "features/expenses/models/expense_category.h"
-
-#include <QCoroTask>
-
-class QPushButton;
+#include "core/catalogue/views/catalogue_list_screen.h"
 
 // One row of the category list: a root, or a direct sub-category shown as
 // "Root › Sub".
@@ -17,30 +12,19 @@ struct ExpenseCategoryRow {
 
 // The rows of a tree: each root followed by its direct sub-categories.
 QList<ExpenseCategoryRow> expenseCategoryRows(const QList<ExpenseCategory>& tree);
+// The record the category form sends of its values: "name" and "code"
+// (trimmed, an empty code kept) and "parent_id" (null unless the category is
+// added as a sub-category of a chosen parent).
+QJsonObject expenseCategoryRecord(const QJsonObject& values);
 
 // "Manage Expense Categories": the category tree of the local table
 // (downloaded first when connected) with add, edit, delete and refresh, as
 // the user's rights allow ("expense.add", "expense.edit", "expense.delete").
-class ExpenseCategoriesScreenDesktop : public ListShell<ExpenseCategoryRow>
+// A category's form names it, gives it a code and, as a sub-category, a
+// parent; an edited category keeps the parent it has, also one that is not a
+// root.
+class ExpenseCategoriesScreenDesktop : public CatalogueListScreen<ExpenseCategoryRow>
 {
-    Q_OBJECT
 public:
     explicit ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
-
-    QPushButton* addButton() const { return add_; }
-    // Opens the form (a category: edit it); the list reloads after a save.
-    void showForm(std::optional<ExpenseCategory> category = std::nullopt);
-    QCoro::Task<void> deleteCategory(ExpenseCategory category);
-    void refreshList();
-    bool allowed(const QString& permission) const;
-
-protected:
-    QString titleText() const override;
-
-private:
-    void retranslate();
-    void render();
-
-    ProviderContainer& container_;
-    QPushButton* add_ = nullptr;
 };

@@ -667,50 +667,148 @@ QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations kee
 
 namespace {
 
+// Server id to local id of one table's rows, read for a whole page in one
+// statement instead of one look-up per row. An id the page did not name is
+// looked up on its own; a row written here is noted; after a change it
+// cannot follow (rows deleted, or a row given another server id) it forgets
+// what it read and every id is looked up on its own again.
+class StoredIds
+{
+public:
+    StoredIds(Connection& c, QString table)
+        : c_(c), table_(std::move(table)),
+          one_(c.prepare(QStringLiteral("SELECT local_id FROM ") + table_ + QStringLiteral(" WHERE server_id = ?")))
+    {
+    }
+
+    void read(const QList<qint64>& serverIds)
+    {
+        if (serverIds.isEmpty())
+            return;
+        for (qint64 id : serverIds)
+            known_.insert(id, 0);
+        Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
+                                 + QStringLiteral(" WHERE server_id IN (SELECT value FROM json_each(?))"));
+        s.bind(1, jsonIdList(serverIds));
+        while (s.step())
+            known_.insert(s.int64(0), s.int64(1));
+    }
+
+    std::optional<qint64> localId(qint64 serverId)
+    {
+        if (const auto it = known_.constFind(serverId); it != known_.constEnd())
+            return *it ? std::optional<qint64>(*it) : std::nullopt;
+        one_.reset();
+        one_.bind(1, serverId);
+        std::optional<qint64> id;
+        if (one_.step())
+            id = one_.int64(0);
+        one_.reset();
+        return id;
+    }
+
+    void wrote(qint64 serverId, qint64 localId) { known_.insert(serverId, localId); }
+    void forget() { known_.clear(); }
+
+private:
+    Connection& c_;
+    QString table_;
+    Statement one_;
+    QHash<qint64, qint64> known_; // 0: no row
+};
+
+// The variations (by local and by server id) that any stock row names,
+// read once for a page: a variation named by none has no row to find, and
+// its stock is inserted without a search.
+struct StockedVariations {
+    QSet<qint64> localIds;
+    QSet<qint64> serverIds;
+
+    void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
+    {
+        Statement s = c.prepare(QStringLiteral(
+            "SELECT variation_local_id, variation_server_id FROM variation_location_details_table WHERE "
+            "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
+            "json_each(?2))"));
+        s.bind(1, jsonIdList(locals));
+        s.bind(2, jsonIdList(servers));
+        while (s.step()) {
+            if (!s.isNull(0))
+                localIds.insert(s.int64(0));
+            if (!s.isNull(1))
+                serverIds.insert(s.int64(1));
+        }
+    }
+    bool mayHave(std::optional<qint64> local, std::optional<qint64> server) const
+    {
+        return (local && localIds.contains(*local)) || (server && serverIds.contains(*server));
+    }
+    void note(std::optional<qint64> local, std::optional<qint64> server)
+    {
+        if (local)
+            localIds.insert(*local);
+        if (server)
+            serverIds.insert(*server);
+    }
+};
+
+// What one call's stock rows are written with.
+struct StockWrite {
+    StoredIds& variations;
+    StoredIds& stock;
+    StockedVariations& stocked;
+    Statement& find;
+    Statement& doubles;
+    const QHash<pending_stock::Key, double>& unsent;
+};
+
 // The server's stock of one variation at one location, on the one row kept
 // for that pair: the row with the server's id, else the row made here for
 // the variation (a product or a purchase made here before the server knew
 // it), else a new one. Its figure is the server's plus what records still
 // to be sent move; any second row of the pair goes.
-void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, const QHash<qint64, qint64>& variationLocalIds,
-                      const QHash<pending_stock::Key, double>& unsent)
+void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, StockWrite& w)
 {
     const std::optional<qint64> variationServerId = s.variationServerId.present() ? s.variationServerId.value() : std::nullopt;
     std::optional<qint64> variationLocalId;
-    if (variationServerId) {
-        const auto it = variationLocalIds.constFind(*variationServerId);
-        variationLocalId = it != variationLocalIds.constEnd() ? std::optional<qint64>(*it)
-                                                              : localIdBy(c, QStringLiteral("variations"), *variationServerId);
-    }
+    if (variationServerId)
+        variationLocalId = w.variations.localId(*variationServerId);
     const qint64 locationId = s.locationId.value();
     if (variationLocalId) {
         s.variationLocalId = variationLocalId;
-        s.qtyAvailable = s.qtyAvailable.value() + unsent.value({*variationLocalId, locationId}, 0.0);
+        s.qtyAvailable = s.qtyAvailable.value() + w.unsent.value({*variationLocalId, locationId}, 0.0);
     }
+    const std::optional<qint64> serverId =
+        s.serverId.present() && s.serverId.value() ? s.serverId.value() : std::optional<qint64>();
     std::optional<qint64> row;
-    if (s.serverId.present() && s.serverId.value())
-        row = localIdBy(c, QStringLiteral("variation_location_details_table"), *s.serverId.value());
-    if (!row && variationLocalId) {
-        Statement& find = c.cached(QStringLiteral(
-            "SELECT local_id FROM variation_location_details_table WHERE location_id = ?1 AND "
-            "(variation_local_id = ?2 OR variation_server_id = ?3) ORDER BY (server_id IS NOT NULL) DESC, local_id LIMIT 1"));
-        find.bindAll({locationId, *variationLocalId, *variationServerId});
-        if (find.step())
-            row = find.int64(0);
-        find.reset();
+    if (serverId)
+        row = w.stock.localId(*serverId);
+    bool found = false;
+    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId)) {
+        w.find.reset();
+        w.find.bindAll({locationId, *variationLocalId, *variationServerId});
+        if (w.find.step())
+            row = w.find.int64(0);
+        w.find.reset();
+        found = row.has_value();
     }
     const auto& t = variationLocationDetailsTable;
+    w.stocked.note(variationLocalId, variationServerId);
     if (!row) {
-        t.insert(c, s);
+        const qint64 local = t.insert(c, s);
+        if (serverId && local)
+            w.stock.wrote(*serverId, local);
         return;
     }
     t.update(c, s, t.col(&VariationLocationDetailDbEntity::localId) == *row);
+    // A row found by its variation may have held another server id.
+    if (found)
+        w.stock.forget();
     if (variationLocalId) {
-        Statement& doubles = c.cached(QStringLiteral(
-            "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
-            "(variation_local_id = ?2 OR variation_server_id = ?3)"));
-        doubles.bindAll({locationId, *variationLocalId, *variationServerId, *row});
-        doubles.exec();
+        w.doubles.reset();
+        w.doubles.bindAll({locationId, *variationLocalId, *variationServerId, *row});
+        if (w.doubles.exec() > 0)
+            w.stock.forget();
     }
 }
 
@@ -729,11 +827,36 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             const QList<qint64> k = keptProductIds(c, UnsentOperations::read(c));
             kept = QSet<qint64>(k.begin(), k.end());
         }
+        // The rows the page names that are stored already, each table read once.
+        StoredIds products(c, QStringLiteral("products_table"));
+        StoredIds variations(c, QStringLiteral("variations"));
+        StoredIds stock(c, QStringLiteral("variation_location_details_table"));
+        {
+            QList<qint64> productIds;
+            QList<qint64> variationIds;
+            QList<qint64> stockIds;
+            productIds.reserve(entries.size());
+            for (const ProductCacheEntry& e : entries) {
+                productIds.append(e.serverId);
+                for (const VariationsCompanion& v : e.variations)
+                    if (v.serverId.present() && v.serverId.value())
+                        variationIds.append(*v.serverId.value());
+                for (const VariationLocationDetailsTableCompanion& st : e.stock) {
+                    if (st.variationServerId.present() && st.variationServerId.value())
+                        variationIds.append(*st.variationServerId.value());
+                    if (st.serverId.present() && st.serverId.value())
+                        stockIds.append(*st.serverId.value());
+                }
+            }
+            products.read(productIds);
+            variations.read(variationIds);
+            stock.read(stockIds);
+        }
         const QDateTime now = QDateTime::currentDateTime();
         QSet<qint64> skipped; // server ids
         // 1. Product rows, updated in place so that local ids stay.
         for (const ProductCacheEntry& e : entries) {
-            const std::optional<qint64> existing = localIdBy(c, QStringLiteral("products_table"), e.serverId);
+            const std::optional<qint64> existing = products.localId(e.serverId);
             if (existing && kept.contains(*existing)) {
                 skipped.insert(e.serverId);
                 result.localIds.insert(e.serverId, *existing);
@@ -753,20 +876,71 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             } else {
                 productsTable.validateInsert(comp);
                 const qint64 local = productsTable.insert(c, comp);
+                products.wrote(e.serverId, local);
                 result.localIds.insert(e.serverId, local);
                 refreshed.append(local);
             }
         }
-        // 2. Variations, stock, locations and prices of every entry. A
-        //    product's further copies (the same product listed at another
-        //    location) bring only their stock: the variations were written
-        //    with the first.
+        // 2. Variations of every entry. A product's further copies (the same
+        //    product listed at another location) bring only their stock: the
+        //    variations were written with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
-        const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
-        QSet<qint64> locationsRewritten;
+        for (const ProductCacheEntry& e : entries) {
+            const auto localIt = result.localIds.constFind(e.serverId);
+            if (localIt == result.localIds.constEnd() || skipped.contains(e.serverId) || !e.writeVariations)
+                continue;
+            const qint64 productLocalId = *localIt;
+            for (VariationsCompanion v : e.variations) {
+                v.productLocalId = productLocalId;
+                const std::optional<qint64> sid = v.serverId.value();
+                const std::optional<qint64> existing = sid ? variations.localId(*sid) : std::nullopt;
+                qint64 local = 0;
+                if (existing) {
+                    variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
+                    local = *existing;
+                } else {
+                    local = variationsTable.insert(c, v);
+                }
+                if (sid) {
+                    seenVariations.append(*sid);
+                    variations.wrote(*sid, local);
+                }
+            }
+            refreshed.append(productLocalId);
+        }
+        // 3. Stock, locations and prices of every entry.
+        StockedVariations stocked;
+        {
+            QList<qint64> locals;
+            QList<qint64> servers;
+            for (const ProductCacheEntry& e : entries)
+                for (const VariationLocationDetailsTableCompanion& st : e.stock)
+                    if (st.variationServerId.present() && st.variationServerId.value()) {
+                        servers.append(*st.variationServerId.value());
+                        if (const std::optional<qint64> local = variations.localId(*st.variationServerId.value()))
+                            locals.append(*local);
+                    }
+            stocked.read(c, locals, servers);
+        }
+        Statement find = c.prepare(QStringLiteral(
+            "SELECT local_id FROM variation_location_details_table WHERE location_id = ?1 AND "
+            "(variation_local_id = ?2 OR variation_server_id = ?3) ORDER BY (server_id IS NOT NULL) DESC, local_id LIMIT 1"));
+        Statement doubles = c.prepare(QStringLiteral(
+            "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
+            "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        QHash<qint64, qint64> variationLocalIds; // server id to local id
+        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent};
+        const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
+        std::optional<Statement> writePrice;
+        if (prices)
+            writePrice.emplace(c.prepare(QStringLiteral("INSERT OR REPLACE INTO selling_price_groups (server_id, "
+                                                        "variation_server_id, price_group_id, price_inc_tax, price_type) "
+                                                        "VALUES (?, ?, ?, ?, ?)")));
+        Statement clearLocations = c.prepare(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"));
+        Statement addLocation =
+            c.prepare(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES (?, ?)"));
+        QSet<qint64> locationsRewritten;
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd()) {
@@ -776,54 +950,37 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 continue;
             }
             const qint64 productLocalId = *localIt;
-            const bool productKept = skipped.contains(e.serverId);
-            if (!productKept && e.writeVariations) {
-                for (VariationsCompanion v : e.variations) {
-                    v.productLocalId = productLocalId;
-                    const std::optional<qint64> sid = v.serverId.value();
-                    const std::optional<qint64> existing =
-                        sid ? localIdBy(c, QStringLiteral("variations"), *sid) : std::nullopt;
-                    qint64 local = 0;
-                    if (existing) {
-                        variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
-                        local = *existing;
-                    } else {
-                        local = variationsTable.insert(c, v);
-                    }
-                    if (sid) {
-                        seenVariations.append(*sid);
-                        variationLocalIds.insert(*sid, local);
-                    }
-                }
-                refreshed.append(productLocalId);
-            }
             for (VariationLocationDetailsTableCompanion s : e.stock) {
                 s.productLocalId = productLocalId;
                 if (s.serverId.present() && s.serverId.value())
                     seenStock.append(*s.serverId.value());
-                storeServerStock(c, s, variationLocalIds, unsent);
+                storeServerStock(c, s, stockWrite);
             }
             if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
                 if (!locationsRewritten.contains(e.serverId)) {
-                    c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"), {e.serverId});
+                    clearLocations.reset();
+                    clearLocations.bind(1, e.serverId);
+                    clearLocations.exec();
                     locationsRewritten.insert(e.serverId);
                 }
-                for (qint64 location : e.locationIds)
-                    c.execute(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) "
-                                             "VALUES (?, ?)"),
-                              {e.serverId, location});
+                for (qint64 location : e.locationIds) {
+                    addLocation.reset();
+                    addLocation.bind(1, e.serverId);
+                    addLocation.bind(2, location);
+                    addLocation.exec();
+                }
             }
-            if (prices) {
-                for (const SellingPriceGroupRow& p : e.prices)
-                    c.execute(QStringLiteral("INSERT OR REPLACE INTO selling_price_groups (server_id, "
-                                             "variation_server_id, price_group_id, price_inc_tax, price_type) VALUES "
-                                             "(?, ?, ?, ?, ?)"),
-                              {p.serverId, p.variationServerId, p.priceGroupId, p.priceIncTax, p.priceType});
+            if (writePrice) {
+                for (const SellingPriceGroupRow& p : e.prices) {
+                    writePrice->reset();
+                    writePrice->bindAll({p.serverId, p.variationServerId, p.priceGroupId, p.priceIncTax, p.priceType});
+                    writePrice->exec();
+                }
             }
         }
         refreshProductSearchDocs(c, refreshed);
         searchHold.reset();
-        // 3. A whole catalogue: what the server no longer has goes, except the
+        // 4. A whole catalogue: what the server no longer has goes, except the
         //    rows whose local changes are unsent (and their variations and stock).
         if (options.replaceCatalogue) {
             CatalogueSeen seen;

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace jsonfields;
 
 namespace {
@@ -68,6 +70,37 @@ std::optional<int> wholeNumber(const QJsonObject& o, const QString& key)
         return ok ? std::optional<int>(int(d)) : std::nullopt;
     }
     fail(key, QStringLiteral("int"), v);
+}
+
+// The product's locations (`value`, as the server sent it). Every product of
+// a page carries the same few location records in full; each distinct one
+// has its text ids converted and is read once per thread, and that reading
+// is reused while the records stay the same.
+QList<BusinessLocation> productLocationsOf(const QJsonValue& value)
+{
+    const QString key = QStringLiteral("productLocations");
+    if (isAbsent(value))
+        return {};
+    if (!value.isArray())
+        fail(key, QStringLiteral("List"), value);
+    thread_local QList<std::pair<QJsonObject, BusinessLocation>> read;
+    QList<BusinessLocation> out;
+    for (const QJsonValue& e : value.toArray()) {
+        if (!e.isObject())
+            fail(key, QStringLiteral("Map"), e);
+        const QJsonObject record = e.toObject();
+        const auto known = std::find_if(read.cbegin(), read.cend(), [&](const auto& r) { return r.first == record; });
+        if (known != read.cend()) {
+            out.append(known->second);
+            continue;
+        }
+        BusinessLocation l = BusinessLocation::fromJson(numericIdsFromText(record, productIdKeys()).toObject());
+        if (read.size() >= 8)
+            read.removeFirst();
+        read.append({record, l});
+        out.append(std::move(l));
+    }
+    return out;
 }
 
 } // namespace
@@ -134,7 +167,10 @@ std::optional<QList<int>> subUnitIdsFromJson(const QJsonValue& value)
 
 Product Product::fromJson(const QJsonObject& raw)
 {
-    const QJsonObject o = numericIdsFromText(raw, productIdKeys()).toObject();
+    // The locations are converted and read apart: they repeat from product to product.
+    QJsonObject rest = raw;
+    const QJsonValue locations = rest.take(QStringLiteral("productLocations"));
+    const QJsonObject o = numericIdsFromText(rest, productIdKeys()).toObject();
     Product p;
     p.id = intFromStringRequired(o.value(QStringLiteral("id")));
     p.name = requiredString(o, QStringLiteral("name"));
@@ -178,7 +214,7 @@ Product Product::fromJson(const QJsonObject& raw)
     p.subCategory = recordOf<Category>(o, QStringLiteral("subCategory"));
     p.productTax = recordOf<TaxRate>(o, QStringLiteral("productTax"));
     p.productVariations = listOf<ProductVariation>(o, QStringLiteral("productVariations"));
-    p.productLocations = listOf<BusinessLocation>(o, QStringLiteral("productLocations"));
+    p.productLocations = productLocationsOf(locations);
     if (auto w = recordOf<Warranty>(o, QStringLiteral("warranty")))
         p.warranty = std::make_shared<const Warranty>(std::move(*w));
     p.createdAt = optionalString(o, QStringLiteral("createdAt"));

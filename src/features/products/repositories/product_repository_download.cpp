@@ -251,12 +251,22 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
     const int pageSize = std::max(1, context_.cataloguePageSize);
     PagedDownload walk(QStringLiteral("the products of location %1").arg(locationId),
                        {pageSize, std::max(1, context_.maxCataloguePages)});
+    // The next page is asked for while this one is stored: the server makes
+    // it while the database writes, and the download takes about the longer
+    // of the two, not their sum.
+    std::optional<QCoro::Task<ProductPage>> ahead;
     for (int page = 1; !walk.finished(); ++page) {
         QList<Product> products;
         {
             ProductPage answer;
             try {
-                answer = co_await service_.getProducts(locationId, page, pageSize);
+                if (ahead) {
+                    QCoro::Task<ProductPage> next = std::move(*ahead);
+                    ahead.reset();
+                    answer = co_await std::move(next);
+                } else {
+                    answer = co_await service_.getProducts(locationId, page, pageSize);
+                }
             } catch (const AppException& e) {
                 if (page == 1)
                     throw AppException(
@@ -281,6 +291,8 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                     download.unreadable.append(id);
             }
         }
+        if (!walk.finished() && online())
+            ahead.emplace(service_.getProducts(locationId, page + 1, pageSize));
         if (products.isEmpty())
             continue;
         noteNewestChange(download.newestChange, products);
@@ -290,14 +302,31 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
         options.rewriteLocations = true;
         QList<ProductCacheEntry> entries = cacheEntriesFor(products, &download.productOfSku);
         products.clear();
-        const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
-        for (qint64 local : stored.localIds)
-            download.productLocalIds.insert(local);
-        for (qint64 id : stored.variationServerIds)
-            download.variationServerIds.insert(id);
-        for (qint64 id : stored.stockServerIds)
-            download.stockServerIds.insert(id);
-        download.keptUnsent += stored.skippedUnsent.size();
+        std::exception_ptr failure;
+        try {
+            const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
+            for (qint64 local : stored.localIds)
+                download.productLocalIds.insert(local);
+            for (qint64 id : stored.variationServerIds)
+                download.variationServerIds.insert(id);
+            for (qint64 id : stored.stockServerIds)
+                download.stockServerIds.insert(id);
+            download.keptUnsent += stored.skippedUnsent.size();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // The page asked for ahead is let finish before the failure goes on.
+            if (ahead) {
+                QCoro::Task<ProductPage> next = std::move(*ahead);
+                ahead.reset();
+                try {
+                    co_await std::move(next);
+                } catch (...) {
+                }
+            }
+            std::rethrow_exception(failure);
+        }
     }
     logger().info(QStringLiteral("ProductRepository: ") + walk.reason());
     // A download cut short must not remove the products it did not reach.

@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/theme/theme_provider.h"
+#include "core/utils/formatters.h"
 #include "core/widgets/widget_icons.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/business_details/models/money_format.h"
@@ -65,6 +66,16 @@ QString locationNames(const Product& p)
     for (const BusinessLocation& l : p.productLocations)
         names << l.name.value_or(QString());
     return names.join(QStringLiteral(", "));
+}
+
+// The stock as the list shows it: a unit that allows decimals keeps them (at
+// most two: 8.5 kg), any other is counted in whole units.
+QString listedStockText(const Product& p)
+{
+    const double total = p.totalQuantity();
+    if (p.unit && p.unit->allowDecimal.value_or(false))
+        return Formatters::formatQuantityText(total, QLocale::c());
+    return QString::number(std::round(total), 'f', 0);
 }
 
 } // namespace
@@ -392,7 +403,7 @@ void ProductListScreenDesktop::buildColumns()
     ListColumn<Product> stock = listColumn<Product>(
         QStringLiteral("stock"), s.productScreens_stock(), 80,
         [na = s.common_notApplicable()](const Product& p) {
-            return p.enableStock ? QString::number(std::round(p.totalQuantity()), 'f', 0) : na;
+            return p.enableStock ? listedStockText(p) : na;
         },
         std::nullopt, true);
     stock.cell = [na = s.common_notApplicable()](const Product& p, QWidget* parent) -> QWidget* {
@@ -405,7 +416,7 @@ void ProductListScreenDesktop::buildColumns()
         const double total = p.totalQuantity();
         bool ok = false;
         const double alert = p.alertQuantity.value_or(QString()).toDouble(&ok);
-        label->setText(QString::number(std::round(total), 'f', 0));
+        label->setText(listedStockText(p));
         if (total <= (ok ? alert : 0.0))
             label->setStyleSheet(QStringLiteral("color: #d13438; font-weight: bold;"));
         return label;

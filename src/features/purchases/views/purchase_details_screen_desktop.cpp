@@ -9,6 +9,7 @@
 #include "core/utils/formatters.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/app_utils.h"
+#include "core/plugins/print_backend.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/progress_ring.h"
@@ -33,7 +34,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -233,15 +233,16 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
         co_return std::nullopt;
     };
     printPdf = [](QWidget* parent, QByteArray pdf, QString job, PdfPageType type) -> QCoro::Task<void> {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(job);
-        printer.setPageLayout(pageLayoutOf(type));
-        QPrintDialog dialog(&printer, parent);
-        fitToScreen(&dialog);
-        dialog.setWindowTitle(job);
-        if (dialog.exec() != QDialog::Accepted)
+        const std::unique_ptr<QPrinter> printer = plugins::choosePrinter(
+            parent, job,
+            [&job](QDialog& dialog) {
+                fitToScreen(&dialog);
+                dialog.setWindowTitle(job);
+            },
+            pageLayoutOf(type));
+        if (!printer)
             co_return;
-        printPdfOnPrinter(printer, pdf, job);
+        printPdfOnPrinter(*printer, pdf, job);
     };
 
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); });

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/plugins/pdf_backend.h"
 #include "core/plugins/plugin_loader.h"
+#include "core/plugins/print_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -27,7 +28,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -133,14 +133,12 @@ DesignerPreview::DesignerPreview(QWidget* parent) : QFrame(parent)
     connect(print_, &QPushButton::clicked, this, [this] {
         if (pdf_.isEmpty())
             return;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("invoice_template_preview"));
-        QPrintDialog dialog(&printer, this);
-        fitToScreen(&dialog);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
         try {
-            printPdfOnPrinter(printer, pdf_, QStringLiteral("invoice_template_preview"));
+            const std::unique_ptr<QPrinter> printer = plugins::choosePrinter(
+                this, QStringLiteral("invoice_template_preview"), [](QDialog& dialog) { fitToScreen(&dialog); });
+            if (!printer)
+                return;
+            printPdfOnPrinter(*printer, pdf_, QStringLiteral("invoice_template_preview"));
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[InvoiceTemplate] Printing the preview failed: "), e);
             const S& s = S::of(this);

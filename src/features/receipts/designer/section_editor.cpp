@@ -1,5 +1,7 @@
 #include "features/receipts/designer/section_editor.h"
 
+#include "core/forms/form_footer.h"
+
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/font_scale.h"
@@ -137,16 +139,11 @@ CustomTextDialog::CustomTextDialog(const QString& text, QWidget* parent) : QDial
     box_->setFixedHeight(line * 5 + 16);
     box_->setMinimumWidth(360);
     layout->addWidget(box_);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch();
-    cancel_ = new QPushButton(s.common_cancel(), this);
-    save_ = new QPushButton(s.common_save(), this);
-    save_->setProperty("accent", true);
-    actions->addWidget(cancel_);
-    actions->addWidget(save_);
-    layout->addLayout(actions);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* footer = new FormFooter(this, layout, {.ring = 20, .submitMinWidth = 0});
+    footer->setTexts(s.common_cancel(), s.common_save());
+    cancel_ = footer->cancelButton();
+    save_ = footer->submitButton();
+    connect(footer, &FormFooter::submitPressed, this, &QDialog::accept);
     fitToScreen(this);
 }
 

@@ -38,52 +38,213 @@ QString trendingQuantity(const QLocale& locale, double value, int decimals)
     return locale.toString(std::round(value * scale) / scale, 'f', decimals);
 }
 
-QString rgba(const QColor& c, int alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
+// What the head shows, worked out once: the three summary cards, the top
+// product in the colours of the first rank, and the list's title and count.
+struct TrendingHeadLook {
+    struct Summary {
+        QColor box, ink;
+        char16_t glyph = 0;
+        QString caption, value;
+    };
+    Summary summaries[3];
+    trending::RankStyling first;
+    QString topCaption, topName, topSold;
+    QColor accent;
+    QString listTitle, count;
+};
 
-// A rule of the page's one style sheet for `w`, named `name` (one sheet for
-// the whole page costs far less than one per label).
-void trendingStyle(QStringList& css, QWidget* w, const QString& name, const QString& body)
+// The head of the report, painted as one widget: as labels under the page's
+// style sheet, its twenty-odd widgets cost more to polish and lay out than
+// the hundred rows below them to paint.
+class TrendingHeadWidget : public QWidget
 {
-    w->setObjectName(name);
-    css << QStringLiteral("#%1 { %2 }").arg(name, body);
-}
+public:
+    TrendingHeadWidget(TrendingHeadLook look, QWidget* parent) : QWidget(parent), look_(std::move(look))
+    {
+        setObjectName(QStringLiteral("trendingHead"));
+        QStringList texts;
+        for (const TrendingHeadLook::Summary& s : look_.summaries)
+            texts << s.caption << s.value;
+        texts << look_.topCaption << look_.topName << look_.topSold << look_.listTitle << look_.count;
+        setAccessibleDescription(texts.join(QLatin1Char('\n')));
+        setProperty("texts", texts);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
 
-QFrame* summaryCard(QWidget* parent, QStringList& css, int index, const QColor& colour, bool dark, char16_t glyph,
-                    const QString& caption, const QString& value)
-{
-    QFrame* card = report_ui::card(parent, QStringLiteral("trendingSummaryCard"));
-    auto* v = new QVBoxLayout(card);
-    v->setContentsMargins(14, 12, 14, 12);
-    auto* top = new QHBoxLayout;
-    const QColor box = dark ? colour.darker(220) : colour.lighter(185);
-    const QColor ink = dark ? colour.lighter(150) : colour.darker(170);
-    auto* icon = new QLabel(card);
-    icon->setFixedSize(34, 34);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(WidgetIcons::glyph(glyph, ink).pixmap(20, 20));
-    trendingStyle(css, icon, QStringLiteral("trendingSummaryIcon%1").arg(index),
-                  QStringLiteral("background: %1; border-radius: 8px;").arg(box.name()));
-    top->addWidget(icon);
-    top->addStretch(1);
-    auto* badge = new QLabel(card);
-    badge->setPixmap(WidgetIcons::glyph(kTrendingGlyph, report_ui::kGreen).pixmap(14, 14));
-    trendingStyle(css, badge, QStringLiteral("trendingSummaryBadge%1").arg(index),
-                  QStringLiteral("background: %1; border-radius: 8px; padding: 2px 6px;").arg(rgba(report_ui::kGreen, 40)));
-    top->addWidget(badge);
-    v->addLayout(top);
-    v->addWidget(new QLabel(caption, card));
-    auto* amount = new QLabel(value, card);
-    QFont f = amount->font();
-    f.setBold(true);
-    f = scaledFont(f, 1.6);
-    amount->setFont(f);
-    trendingStyle(css, amount, QStringLiteral("trendingSummaryValue%1").arg(index), QStringLiteral("color: %1;").arg(ink.name()));
-    v->addWidget(amount);
-    return card;
-}
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layoutFor(width).height; }
+    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+    QSize minimumSizeHint() const override { return {200, heightForWidth(200)}; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+        QWidget::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setLayoutDirection(layoutDirection());
+        const Layout l = layoutFor(width());
+        const QColor card = palette().color(QPalette::ToolTipBase);
+        const QColor stroke = palette().color(QPalette::Midlight);
+        const QColor text = palette().color(QPalette::WindowText);
+        const int start = leading();
+
+        // The summary cards.
+        for (int i = 0; i < 3; ++i) {
+            const TrendingHeadLook::Summary& s = look_.summaries[i];
+            const QRect box = mirrored(l.cards[i]);
+            framed(p, box, card, stroke, 8);
+            const QRect inner = box.adjusted(14, 12, -14, -12);
+            const QRect icon = mirrored(QRect(l.cards[i].left() + 14, inner.top(), 34, 34));
+            p.setPen(Qt::NoPen);
+            p.setBrush(s.box);
+            p.drawRoundedRect(icon, 8, 8);
+            glyph(p, icon, s.glyph, s.ink, 20);
+            const QRect badge = mirrored(QRect(l.cards[i].right() - 14 - 26, inner.top() + 6, 26, 22));
+            QColor badgeBack = report_ui::kGreen;
+            badgeBack.setAlpha(40);
+            p.setBrush(badgeBack);
+            p.drawRoundedRect(badge, 8, 8);
+            glyph(p, badge, kTrendingGlyph, report_ui::kGreen, 14);
+            const QFontMetrics fm(font());
+            const QRect caption(inner.left(), inner.top() + 34 + kSpacing, inner.width(), fm.height());
+            p.setFont(font());
+            p.setPen(text);
+            p.drawText(caption, start | Qt::AlignVCenter, fm.elidedText(s.caption, Qt::ElideRight, caption.width()));
+            const QFontMetrics vm(valueFont());
+            p.setFont(valueFont());
+            p.setPen(s.ink);
+            p.drawText(QRect(inner.left(), caption.bottom() + 1 + kSpacing, inner.width(), vm.height()), start | Qt::AlignVCenter,
+                       vm.elidedText(s.value, Qt::ElideRight, inner.width()));
+        }
+
+        // The top product.
+        const QRect top = mirrored(l.top);
+        QColor border = look_.first.accent;
+        border.setAlpha(90);
+        framed(p, top, look_.first.card, border, 10);
+        const QRect topIcon = mirrored(QRect(l.top.left() + 16, l.top.top() + 12, 44, 44));
+        p.setPen(Qt::NoPen);
+        p.setBrush(look_.first.accent);
+        p.drawRoundedRect(topIcon, 10, 10);
+        glyph(p, topIcon, kRankGlyphs[0], look_.first.card, 26);
+        const QRect column = mirrored(l.topColumn);
+        const QFontMetrics bm(boldFont());
+        const QRect pill = mirrored(QRect(l.topColumn.right() - l.pillWidth + 1, l.topColumn.top(), l.pillWidth, bm.height() + 2));
+        p.setBrush(look_.first.accent);
+        p.drawRoundedRect(pill, 9, 9);
+        p.setFont(boldFont());
+        p.setPen(look_.first.card);
+        p.drawText(pill, Qt::AlignCenter, QStringLiteral("#1"));
+        p.setPen(look_.first.accent);
+        const QRect captionLine(column.left(), column.top(), column.width() - l.pillWidth - 8, bm.height() + 2);
+        p.drawText(captionLine.translated(layoutDirection() == Qt::RightToLeft ? l.pillWidth + 8 : 0, 0), start | Qt::AlignVCenter,
+                   bm.elidedText(look_.topCaption, Qt::ElideRight, captionLine.width()));
+        p.setFont(nameFont());
+        const QRect name(column.left(), captionLine.bottom() + 1 + 4, column.width(), l.nameHeight);
+        p.drawText(name, start | Qt::AlignTop | Qt::TextWordWrap, look_.topName);
+        p.setFont(font());
+        const QFontMetrics fm(font());
+        p.drawText(QRect(column.left(), name.bottom() + 1 + 4, column.width(), fm.height()), start | Qt::AlignVCenter,
+                   fm.elidedText(look_.topSold, Qt::ElideRight, column.width()));
+
+        // The list's title and count.
+        const QRect header = mirrored(l.header);
+        glyph(p, mirrored(QRect(l.header.left(), l.header.top(), 20, l.header.height())), 0xe85c, look_.accent, 20);
+        const QRect count = mirrored(QRect(l.header.right() - l.countWidth + 1, l.header.top(), l.countWidth, l.header.height()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(look_.accent);
+        p.drawRoundedRect(count, 9, 9);
+        p.setFont(font());
+        p.setPen(Qt::white);
+        p.drawText(count, Qt::AlignCenter, look_.count);
+        p.setFont(boldFont());
+        p.setPen(text);
+        const int titleWidth = header.width() - 20 - 8 - l.countWidth - 8;
+        const QRect title = mirrored(QRect(l.header.left() + 28, l.header.top(), titleWidth, l.header.height()));
+        p.drawText(title, start | Qt::AlignVCenter, bm.elidedText(look_.listTitle, Qt::ElideRight, titleWidth));
+    }
+
+private:
+    static constexpr int kGap = 12;
+    static constexpr int kSpacing = 6;
+
+    struct Layout {
+        QRect cards[3], top, topColumn, header;
+        int nameHeight = 0, pillWidth = 0, countWidth = 0, height = 0;
+    };
+
+    QFont boldFont() const
+    {
+        QFont f = font();
+        f.setBold(true);
+        return f;
+    }
+    QFont valueFont() const { return scaledFont(boldFont(), 1.6); }
+    QFont nameFont() const { return scaledFont(boldFont(), 1.4); }
+
+    // Where everything goes for a width, left to right (mirrored when drawn
+    // right to left).
+    Layout layoutFor(int width) const
+    {
+        Layout l;
+        const QFontMetrics fm(font()), bm(boldFont()), vm(valueFont()), nm(nameFont());
+        const int cardHeight = 12 + 34 + kSpacing + fm.height() + kSpacing + vm.height() + 12;
+        const int cardWidth = std::max(1, (width - 2 * kGap) / 3);
+        for (int i = 0; i < 3; ++i)
+            l.cards[i] = QRect(i * (cardWidth + kGap), 0, i == 2 ? width - 2 * (cardWidth + kGap) : cardWidth, cardHeight);
+        l.pillWidth = bm.horizontalAdvance(QStringLiteral("#1")) + 16;
+        const int columnLeft = 16 + 44 + 12;
+        const int columnWidth = std::max(40, width - columnLeft - 16);
+        l.nameHeight = nm.boundingRect(QRect(0, 0, columnWidth, 10000), Qt::TextWordWrap, look_.topName).height();
+        const int columnHeight = bm.height() + 2 + 4 + l.nameHeight + 4 + fm.height();
+        const int topTop = cardHeight + kGap;
+        l.top = QRect(0, topTop, width, 12 + std::max(44, columnHeight) + 12);
+        l.topColumn = QRect(columnLeft, topTop + 12, columnWidth, columnHeight);
+        l.countWidth = fm.horizontalAdvance(look_.count) + 20;
+        const int headerHeight = std::max({20, bm.height(), fm.height() + 4});
+        l.header = QRect(0, l.top.bottom() + 1 + kGap, width, headerHeight);
+        l.height = l.header.bottom() + 1;
+        return l;
+    }
+
+    QRect mirrored(const QRect& r) const
+    {
+        return layoutDirection() == Qt::RightToLeft ? QRect(width() - r.right() - 1, r.top(), r.width(), r.height()) : r;
+    }
+    // The start of a line in the interface's direction.
+    int leading() const
+    {
+        return int(Qt::AlignAbsolute) | int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    // A card: its border colour under the card one unit smaller (two fills).
+    static void framed(QPainter& p, const QRect& box, const QColor& fill, const QColor& border, double radius)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(border);
+        p.drawRoundedRect(QRectF(box), radius + 0.5, radius + 0.5);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), radius - 0.5, radius - 0.5);
+    }
+    static void glyph(QPainter& p, const QRect& box, char16_t code, const QColor& colour, int size)
+    {
+        QFont iconFont(WidgetIcons::fontFamily());
+        iconFont.setPixelSize(size);
+        p.setFont(iconFont);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, WidgetIcons::text(code));
+    }
+
+    TrendingHeadLook look_;
+};
 
 // What one row shows, worked out once.
 struct TrendingRowLook {
@@ -335,75 +496,27 @@ QWidget* TrendingProductsReportScreenDesktop::buildList(const QList<TrendingProd
     v->setContentsMargins(0, 0, 8, 0);
     v->setSpacing(12);
 
-    // The summary, the top product and the list's header share one style
-    // sheet; the rows below paint themselves and stay outside it.
-    QStringList css;
-    auto* head = new QWidget(page);
-    auto* hv = new QVBoxLayout(head);
-    hv->setContentsMargins(0, 0, 0, 0);
-    hv->setSpacing(12);
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(12);
-    cards->addWidget(summaryCard(page, css, 0, report_ui::kGreen, dark, kQuantityGlyph, s.reports_allProducts(),
-                                 trendingQuantity(loc, sum.totalQuantitySold, 0)), 1);
-    cards->addWidget(summaryCard(page, css, 1, accent, dark, 0xe24b, s.reports_perProduct(),
-                                 trendingQuantity(loc, sum.averageQuantity, 1)), 1);
-    cards->addWidget(summaryCard(page, css, 2, report_ui::kBlue, dark, 0xe8ef, s.reports_trendingProduct(),
-                                 loc.toString(sum.totalProducts)), 1);
-    hv->addLayout(cards);
-
-    // The top product in the colours of the first rank.
-    const trending::RankStyling first = trending::rankStyling(1, dark, text, neutral);
-    auto* top = new QFrame(page);
-    trendingStyle(css, top, QStringLiteral("trendingTopCard"),
-                  QStringLiteral("background: %1; border: 1px solid %2; border-radius: 10px;").arg(first.card.name(), rgba(first.accent, 90)));
-    auto* th = new QHBoxLayout(top);
-    th->setContentsMargins(16, 12, 16, 12);
-    auto* topIcon = new QLabel(top);
-    topIcon->setFixedSize(44, 44);
-    topIcon->setAlignment(Qt::AlignCenter);
-    topIcon->setPixmap(WidgetIcons::glyph(kRankGlyphs[0], first.card).pixmap(26, 26));
-    trendingStyle(css, topIcon, QStringLiteral("trendingTopIcon"), QStringLiteral("background: %1; border-radius: 10px;").arg(first.accent.name()));
-    th->addWidget(topIcon);
-    auto* tv = new QVBoxLayout;
-    auto* topHead = new QHBoxLayout;
-    auto* topCaption = new QLabel(s.reports_topSellingProduct(), top);
-    trendingStyle(css, topCaption, QStringLiteral("trendingTopCaption"), QStringLiteral("color: %1; font-weight: bold;").arg(first.accent.name()));
-    topHead->addWidget(topCaption, 1);
-    auto* pill = new QLabel(QStringLiteral("#1"), top);
-    trendingStyle(css, pill, QStringLiteral("trendingTopPill"),
-                  QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 1px 8px; font-weight: bold;")
-                      .arg(first.accent.name(), first.card.name()));
-    topHead->addWidget(pill);
-    tv->addLayout(topHead);
+    TrendingHeadLook head;
+    const auto summary = [dark](TrendingHeadLook::Summary& out, const QColor& colour, char16_t glyph, const QString& caption,
+                                const QString& value) {
+        out.box = dark ? colour.darker(220) : colour.lighter(185);
+        out.ink = dark ? colour.lighter(150) : colour.darker(170);
+        out.glyph = glyph;
+        out.caption = caption;
+        out.value = value;
+    };
+    summary(head.summaries[0], report_ui::kGreen, kQuantityGlyph, s.reports_allProducts(), trendingQuantity(loc, sum.totalQuantitySold, 0));
+    summary(head.summaries[1], accent, 0xe24b, s.reports_perProduct(), trendingQuantity(loc, sum.averageQuantity, 1));
+    summary(head.summaries[2], report_ui::kBlue, 0xe8ef, s.reports_trendingProduct(), loc.toString(sum.totalProducts));
+    head.first = trending::rankStyling(1, dark, text, neutral);
+    head.topCaption = s.reports_topSellingProduct();
     const QString topName = trending::nameWithoutSku(sum.topProduct);
-    auto* topNameLabel = new QLabel(topName.isEmpty() ? s.common_unspecified() : topName, top);
-    topNameLabel->setWordWrap(true);
-    trendingStyle(css, topNameLabel, QStringLiteral("trendingTopName"),
-                  QStringLiteral("color: %1; font-size: 15pt; font-weight: bold;").arg(first.accent.name()));
-    tv->addWidget(topNameLabel);
-    auto* topSold = new QLabel(s.reports_piecesSoldSubtitle(trendingQuantity(loc, sum.topQuantity, 0)), top);
-    trendingStyle(css, topSold, QStringLiteral("trendingTopSold"), QStringLiteral("color: %1;").arg(first.accent.name()));
-    tv->addWidget(topSold);
-    th->addLayout(tv, 1);
-    hv->addWidget(top);
-
-    auto* listHead = new QHBoxLayout;
-    auto* listIcon = new QLabel(page);
-    listIcon->setPixmap(WidgetIcons::glyph(0xe85c, accent).pixmap(20, 20));
-    listHead->addWidget(listIcon);
-    auto* listTitle = new QLabel(s.reports_trendingProductsList(), page);
-    QFont lf = listTitle->font();
-    lf.setBold(true);
-    listTitle->setFont(lf);
-    listHead->addWidget(listTitle, 1);
-    auto* count = new QLabel(s.reports_productCount(loc.toString(int(rows.size()))), page);
-    trendingStyle(css, count, QStringLiteral("trendingCount"),
-                  QStringLiteral("background: %1; color: white; border-radius: 9px; padding: 2px 10px;").arg(accent.name()));
-    listHead->addWidget(count);
-    hv->addLayout(listHead);
-    head->setStyleSheet(css.join(QLatin1Char('\n')));
-    v->addWidget(head);
+    head.topName = topName.isEmpty() ? s.common_unspecified() : topName;
+    head.topSold = s.reports_piecesSoldSubtitle(trendingQuantity(loc, sum.topQuantity, 0));
+    head.accent = accent;
+    head.listTitle = s.reports_trendingProductsList();
+    head.count = s.reports_productCount(loc.toString(int(rows.size())));
+    v->addWidget(new TrendingHeadWidget(std::move(head), page));
 
     std::vector<TrendingRowLook> looks;
     looks.reserve(size_t(rows.size()));

@@ -1,5 +1,7 @@
 #include "features/sells_workflow/views/edit_shipping_dialog.h"
 
+#include "core/forms/form_footer.h"
+
 #include "core/export/widgets/workflow_notices.h"
 #include "core/widgets/dialog_fit.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
@@ -49,16 +51,11 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
     note_ = new QLineEdit(this);
     labelled(QStringLiteral("Shipping note"), note_);
     column->addLayout(fields);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    update_ = new QPushButton(QStringLiteral("Update"), this);
-    update_->setProperty("accent", true);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(update_);
-    column->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update_, &QPushButton::clicked, this, [this] { submit(); });
+    footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
+    footer_->setTexts(QStringLiteral("Cancel"), QStringLiteral("Update"));
+    cancel_ = footer_->cancelButton();
+    update_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
     fitToScreen(this);
 }
 
@@ -79,7 +76,7 @@ QCoro::Task<void> EditShippingDialog::submit()
     if (busy_)
         co_return;
     busy_ = true;
-    update_->setEnabled(false);
+    footer_->setBusy(true);
     QPointer<EditShippingDialog> self(this);
     WorkflowGateway& api = container_.read(workflowGatewayProvider);
     const qint64 id = row_.id();
@@ -102,7 +99,7 @@ QCoro::Task<void> EditShippingDialog::submit()
         co_return;
     }
     busy_ = false;
-    update_->setEnabled(true);
+    footer_->setBusy(false);
     if (isVisible())
         showWorkflowError(this, failure);
     else

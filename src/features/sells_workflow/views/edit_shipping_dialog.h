@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class FormFooter;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -52,6 +53,7 @@ private:
     QLineEdit* note_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    FormFooter* footer_ = nullptr;
 };
 
 // Opens the dialog for the row once the list options are known. Calls

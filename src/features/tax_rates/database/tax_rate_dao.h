@@ -11,9 +11,23 @@ public:
     // One batch in one transaction; nothing for an empty list. The rows carry
     // no local id, so a server id already stored (or given twice) fails the
     // whole batch on the unique constraint.
-    QCoro::Task<void> cacheTaxRates(QList<TaxRatesTableCompanion> companions);
+    QCoro::Task<void> cacheTaxRates(QList<TaxRatesTableCompanion> companions)
+    {
+        if (companions.isEmpty())
+            co_return;
+        auto work = [](Connection& c, const QList<TaxRatesTableCompanion>& list) {
+            for (const TaxRatesTableCompanion& comp : list)
+                taxRatesTable.validateInsert(comp);
+            taxRatesTable.insertAll(c, list, InsertMode::Upsert);
+        };
+        co_await database().run(work, companions);
+    }
     // Answers the rows deleted.
-    QCoro::Task<int> clearAllTaxRates();
+    QCoro::Task<int> clearAllTaxRates()
+    {
+        auto work = [](Connection& c) { return taxRatesTable.deleteAll(c); };
+        co_return co_await database().run(work);
+    }
     // By name.
     QCoro::Task<QList<TaxRateDbEntity>> getAllTaxRates() { return all(); }
 
@@ -21,3 +35,6 @@ public:
     // batch several tables into one job).
     static QList<TaxRateDbEntity> allTaxRatesIn(Connection& c) { return taxRatesTable.select(c); }
 };
+
+// "/tax-rates" on the server: the kit's calls.
+using TaxRateService = EntityService<TaxRateEntity>;

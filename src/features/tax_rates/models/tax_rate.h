@@ -27,12 +27,9 @@
 struct TaxRate {
     ENTITY_MODEL_MEMBERS(TAX_RATE_FIELDS)
 
-    // "id", "name" and "amount" are required; throws JsonReadError.
-    static TaxRate fromJson(const QJsonObject& json);
-    // All ten keys, nulls included.
-    QJsonObject toJson() const;
-    QString toString() const;
-    bool operator==(const TaxRate&) const = default;
+    // "id", "name" and "amount" are required; throws JsonReadError. All ten
+    // keys are written, nulls included.
+    ENTITY_MODEL_FUNCTIONS(TaxRate)
 };
 
 size_t qHash(const TaxRate& rate, size_t seed = 0);

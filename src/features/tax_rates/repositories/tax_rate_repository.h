@@ -1,24 +1,23 @@
 #pragma once
 
 #include "features/tax_rates/database/tax_rate_dao.h"
-#include "features/tax_rates/service/tax_rate_service.h"
 
 #include <QHash>
 
-extern template class OnlineEntityRepository<TaxRateEntity>; // compiled once, in tax_rate_sync_steps.cpp
+// Compiled once, in tax_rate_sync_steps.cpp.
+extern template class OnlineEntityRepository<TaxRateEntity>;
+extern template class EntityService<TaxRateEntity>;
 
 // The tax-rate copy, replaced wholesale from the server and read by the
 // pickers; writes go to the server (see OnlineEntityRepository).
 class TaxRateRepository : public OnlineEntityRepository<TaxRateEntity>
 {
 public:
-    TaxRateRepository(TaxRateService& service, TaxRateDao& dao) : OnlineEntityRepository(service, dao), service_(service) {}
+    using OnlineEntityRepository::OnlineEntityRepository;
 
     QCoro::Task<void> syncAndCacheAllTaxes() { return syncAndCache(); }
     // The cached rates by name; with an empty cache, the full refresh first.
     QCoro::Task<QList<TaxRate>> getAllTaxesForDropdown() { return getAllOrDownload(); }
-    // The first page of 15, unfiltered, as the server sends it.
-    QCoro::Task<PaginatedResponse<TaxRate>> getTaxRates() { return service_.listTaxRates(); }
 
     static TaxRatesTableCompanion toCompanion(const TaxRate& rate) { return entity_kit::downloadedRow<TaxRateEntity>(rate); }
     // The rows as rates, keyed by server id.
@@ -29,7 +28,4 @@ public:
             out.insert(int(row.serverId), toModel(row));
         return out;
     }
-
-private:
-    TaxRateService& service_;
 };

@@ -27,8 +27,7 @@ CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
     CatalogueList<Unit> list{
         .entity = QStringLiteral("Unit"),
         .phrase = QStringLiteral("Units"),
-        .rights = {{QStringLiteral("unit.view"), QStringLiteral("unit.create")}, QStringLiteral("unit.create"),
-                   QStringLiteral("unit.update"), QStringLiteral("unit.delete")},
+        .rights = catalogue::rightsOf(QStringLiteral("unit")),
         .columns = {listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220,
                                      [](const Unit& u) { return u.actualName.value_or(QString()); }),
                     listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160,

@@ -5,6 +5,7 @@
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/cut_text_cache.h"
 #include "core/widgets/dialog_run.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/repositories/user_repository.h"
@@ -12,17 +13,89 @@
 #include "features/users/views/user_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
 QString orDash(const std::optional<QString>& v) { return v && !v->isEmpty() ? *v : QStringLiteral("-"); }
 
 bool isActive(const User& u) { return !u.status || u.status->toLower() == QStringLiteral("active"); }
+
+// The name column's cell: the status dot and the name, painted by one widget,
+// so that a search keystroke hands the cell another user (of either status)
+// without making widgets or laying any out. The name is its accessible name,
+// the status its "active" property.
+class UserNameCell : public QWidget
+{
+public:
+    UserNameCell(const User& user, std::shared_ptr<CutTextCache> names, QWidget* parent)
+        : QWidget(parent), names_(std::move(names))
+    {
+        setObjectName(QStringLiteral("userNameCell"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setUser(user);
+    }
+    void setUser(const User& user)
+    {
+        const QString name = UserListScreenDesktop::displayName(user);
+        const bool active = isActive(user);
+        if (name == accessibleName() && property("active").toBool() == active)
+            return;
+        const bool renamed = name != accessibleName();
+        setAccessibleName(name);
+        setProperty("active", active);
+        // Another name asks its row for its own room.
+        if (renamed)
+            updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        // Rounded up: a name measured to the pixel below would be cut.
+        return {kDot + kGap + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(accessibleName()))) + 1,
+                std::max(kDot, fontMetrics().height())};
+    }
+    QSize minimumSizeHint() const override { return {kDot, kDot}; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // Another font (a language, the text size) measures the name anew.
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+        QWidget::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF dot(rtl ? width() - kDot : 0, (height() - kDot) / 2.0, kDot, kDot);
+        p.setPen(Qt::NoPen);
+        p.setBrush(property("active").toBool() ? QColor(0x10, 0x7C, 0x10) : QColor(0xC4, 0x2B, 0x1C));
+        p.drawEllipse(dot);
+        const QFontMetrics metrics = fontMetrics();
+        const int room = width() - kDot - kGap;
+        const CutTextCache::Text& shown = names_->text(accessibleName(), room, font(), metrics);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawStaticText(QPoint(rtl ? room - shown.advance : kDot + kGap, (height() - metrics.height()) / 2), shown.text);
+    }
+
+private:
+    static constexpr int kDot = 8;
+    static constexpr int kGap = 8;
+    // The list's names as drawn, shared by its cells.
+    std::shared_ptr<CutTextCache> names_;
+};
 
 } // namespace
 
@@ -54,28 +127,15 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("UserListScreen"));
     ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
-    name.cell = [](const User& u, QWidget* parent) {
-        auto* cell = new QWidget(parent);
-        auto* row = new QHBoxLayout(cell);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto* dot = new QLabel(cell);
-        dot->setObjectName(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot"));
-        dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background:%1; border-radius:4px;").arg(isActive(u) ? QStringLiteral("#107C10")
-                                                                                             : QStringLiteral("#C42B1C")));
-        row->addWidget(dot);
-        auto* text = new QLabel(displayName(u), cell);
-        text->setObjectName(QStringLiteral("userName"));
-        row->addWidget(text, 1);
-        return cell;
+    name.cell = [names = std::make_shared<CutTextCache>()](const User& u, QWidget* parent) {
+        return new UserNameCell(u, names, parent);
     };
-    // Another user of the same status takes the cell over (a search keystroke).
+    // Another user takes the cell over (a search keystroke).
     name.rebind = [](QWidget* cell, const User& u) {
-        auto* text = cell->findChild<QLabel*>(QStringLiteral("userName"));
-        if (!text || !cell->findChild<QLabel*>(isActive(u) ? QStringLiteral("activeDot") : QStringLiteral("inactiveDot")))
+        auto* shown = dynamic_cast<UserNameCell*>(cell);
+        if (!shown)
             return false;
-        text->setText(displayName(u));
+        shown->setUser(u);
         return true;
     };
     ListColumn<User> status = listColumn<User>(QStringLiteral("status"), QStringLiteral("Status"), 100,

@@ -42,8 +42,8 @@ CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
     CatalogueList<Warranty> list{
         .entity = QStringLiteral("Warranty"),
         .phrase = QStringLiteral("Warranties"),
-        .rights = {{QStringLiteral("product.view"), QStringLiteral("product.create")}, QStringLiteral("product.create"),
-                   QStringLiteral("product.update"), QStringLiteral("product.delete")},
+        // Warranties go by the product rights.
+        .rights = catalogue::rightsOf(QStringLiteral("product")),
         .columns = {listColumn<Warranty>(QStringLiteral("name"), QStringLiteral("Name"), 240, [](const Warranty& w) { return w.name; }),
                     listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
                                          [](const Warranty& w) { return w.description.value_or(QString()); }),

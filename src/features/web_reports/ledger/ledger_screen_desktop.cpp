@@ -47,6 +47,31 @@ QString ledgerDateText(const std::optional<QString>& text, const QLocale& locale
         pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return locale.toString(at.date(), pattern);
 }
+
+// Rows as high as a movement's two lines (its kind and its reference) in the
+// grid's font, which another language may make taller; kept so on a change of font.
+class LedgerRowHeight : public QObject
+{
+public:
+    explicit LedgerRowHeight(QTableView* grid) : QObject(grid), grid_(grid)
+    {
+        grid->installEventFilter(this);
+        apply();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == grid_ && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply()
+    {
+        grid_->verticalHeader()->setDefaultSectionSize(std::max(48, 2 * grid_->fontMetrics().lineSpacing() + 16));
+    }
+    QTableView* grid_;
+};
 } // namespace
 
 // The entries of the report, their texts made as the view asks for them.
@@ -254,7 +279,7 @@ LedgerScreenDesktop::LedgerScreenDesktop(ProviderContainer& container, Contact c
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
-    grid_->verticalHeader()->setDefaultSectionSize(48);
+    new LedgerRowHeight(grid_);
     QHeaderView* head = grid_->horizontalHeader();
     head->setSectionResizeMode(QHeaderView::Fixed);
     head->setSectionResizeMode(1, QHeaderView::Stretch);

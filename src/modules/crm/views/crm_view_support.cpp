@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/language.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "core/widgets/widget_icons.h"
@@ -37,7 +38,7 @@ QHBoxLayout* pageHeader(QWidget* page, QLabel*& title)
     title = new QLabel(page);
     title->setProperty("role", "title");
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f = scaledFont(f, 1.5);
     f.setBold(true);
     title->setFont(f);
     row->addWidget(title);

@@ -7,6 +7,7 @@
 #include "core/online_resource/suggest_box.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/custom_date_picker.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/users/providers/user_providers.h"
@@ -44,7 +45,7 @@ FollowUpFilterDialog::FollowUpFilterDialog(ProviderContainer& container, FollowU
     title_ = new QLabel(this);
     title_->setProperty("role", "title");
     QFont tf = title_->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     tf.setBold(true);
     title_->setFont(tf);
     outer->addWidget(title_);

@@ -8,6 +8,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/online_resource/online_service.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
@@ -79,7 +80,7 @@ void AddPayrollPaymentDialog::build()
     title_ = new QLabel(this);
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.2);
+    tf = scaledFont(tf, 1.2);
     title_->setFont(tf);
     title_->setWordWrap(true);
     column->addWidget(title_);

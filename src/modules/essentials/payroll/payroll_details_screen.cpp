@@ -3,6 +3,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -190,7 +191,7 @@ void PayrollDetailsScreen::render()
     auto* paymentTitle = new QLabel(s.payrollDetails_paymentTitle(), content);
     QFont pf = paymentTitle->font();
     pf.setBold(true);
-    pf.setPointSizeF(pf.pointSizeF() * 1.15);
+    pf = scaledFont(pf, 1.15);
     paymentTitle->setFont(pf);
     paymentHead->addWidget(paymentTitle);
     paymentHead->addStretch(1);

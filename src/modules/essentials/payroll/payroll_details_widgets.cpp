@@ -2,6 +2,7 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/direction_icon.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
@@ -84,7 +85,7 @@ QFrame* card(QWidget* parent, QVBoxLayout*& column, QLabel** title)
         *title = new QLabel(c);
         QFont f = (*title)->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.15);
+        f = scaledFont(f, 1.15);
         (*title)->setFont(f);
         column->addWidget(*title);
         auto* line = new QFrame(c);
@@ -127,7 +128,7 @@ QLabel* pageTitle(QWidget* parent)
     t->setProperty("role", "title");
     QFont f = t->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f = scaledFont(f, 1.5);
     t->setFont(f);
     return t;
 }

@@ -8,6 +8,7 @@
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/direction_icon.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -215,7 +216,7 @@ void EmployeePayrollCard::build()
         auto* head = new QHBoxLayout;
         s->title = new QLabel(content_);
         QFont tf = s->title->font();
-        tf.setPointSizeF(std::max(9.0, tf.pointSizeF() + 1));
+        tf = scaledFont(tf, 1.1);
         tf.setBold(true);
         s->title->setFont(tf);
         head->addWidget(s->title, 1);
@@ -444,7 +445,7 @@ AddAllowanceDeductionDialog::AddAllowanceDeductionDialog(ProviderContainer& cont
     title_->setProperty("role", "subtitle");
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.2);
+    tf = scaledFont(tf, 1.2);
     title_->setFont(tf);
     column->addWidget(title_);
     nameLabel_ = formLabel(this);
@@ -586,7 +587,7 @@ void PayrollFormScreen::build()
     title_->setProperty("role", "title");
     QFont tf = title_->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf = scaledFont(tf, 1.5);
     title_->setFont(tf);
     header->addWidget(title_, 1);
     page->addLayout(header);
@@ -679,7 +680,7 @@ void PayrollFormScreen::build()
     employeesTitle_ = new QLabel(body_);
     QFont ef = employeesTitle_->font();
     ef.setBold(true);
-    ef.setPointSizeF(ef.pointSizeF() * 1.2);
+    ef = scaledFont(ef, 1.2);
     employeesTitle_->setFont(ef);
     employeesHead->addWidget(employeesTitle_, 1);
     addEmployee_ = new QPushButton(body_);

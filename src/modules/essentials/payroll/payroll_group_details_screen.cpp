@@ -7,6 +7,7 @@
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -179,7 +180,7 @@ void PayrollGroupDetailsScreen::render()
     auto* heading = new QLabel(s.payrollGroupDetails_transactionsTitle(), content);
     QFont hf = heading->font();
     hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.1);
+    hf = scaledFont(hf, 1.1);
     heading->setFont(hf);
     column->addWidget(heading);
 

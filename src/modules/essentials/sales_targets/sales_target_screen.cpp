@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/online_resource/range_rows.h"
 #include "core/widgets/bidi_text.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
@@ -63,7 +64,7 @@ QLabel* heading(QWidget* parent)
     auto* label = new QLabel(parent);
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f = scaledFont(f, 1.15);
     label->setFont(f);
     label->setWordWrap(true);
     return label;

@@ -7,6 +7,7 @@
 #include "core/online_resource/online_list_screen.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/direction_icon.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/providers/essentials_providers.h"
@@ -26,7 +27,7 @@ QLabel* detailsHeading(QWidget* parent)
     auto* label = new QLabel(parent);
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    f = scaledFont(f, 1.15);
     label->setFont(f);
     return label;
 }
@@ -73,7 +74,7 @@ void ToDoDetailsScreen::build()
     task_ = new QLabel(content);
     task_->setProperty("role", "subtitle");
     QFont big = task_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big = scaledFont(big, 1.4);
     big.setBold(true);
     task_->setFont(big);
     task_->setWordWrap(true);

@@ -1,4 +1,8 @@
+#include "core/plugins/barcode_backend.h"
 #include "core/plugins/pdf_backend.h"
+#include "core/plugins/print_backend.h"
+#include "core/printing/pdf/barcode_painter.h"
+#include "core/printing/service/printer_platform.h"
 #include "core/printing/pdf/pdf_receipt_service.h"
 #include "core/printing/receipt_samples.h"
 #include "core/printing/service/escpos_raster.h"
@@ -309,6 +313,45 @@ TEST(SystemPrinting, WithoutPdfSupportEveryPrintFailsSayingSo)
     EXPECT_FALSE(QFile::exists(printer.outputFileName()));
     EXPECT_TRUE(failureOf([&] { PrinterService::rasterizeFirstPage(pdf); }).contains(notInstalled));
     EXPECT_TRUE(pdfFirstPageSize(pdf).isEmpty());
+}
+
+// The printers and the bar codes are the print and bar code modules': without
+// the one nothing prints and each way of printing says why, without the other
+// a document is drawn without its codes.
+TEST(SystemPrinting, WithoutTheirModulesPrintingSaysWhyAndCodesAreLeftOut)
+{
+    const QByteArray pdf = receiptPdf(PdfPageType::roll80);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    {
+        const MissingModule missing(kPrintModule);
+        const QString notInstalled = QStringLiteral("Printing is not installed");
+        try {
+            printPdfOnPrinter(printer, pdf, QStringLiteral("Receipt"));
+            ADD_FAILURE() << "printed without print support";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(notInstalled)) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+        const std::shared_ptr<PrinterPlatform> platform = makeSystemPrinterPlatform();
+        EXPECT_TRUE(platform->systemPrinters().isEmpty());
+        try {
+            awaitTask(platform->printPdf(QStringLiteral("Front desk"), pdf, QStringLiteral("Receipt")));
+            ADD_FAILURE() << "printed without print support";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(notInstalled)) << e.what();
+        }
+    }
+    {
+        const MissingModule missing(kBarcodeModule);
+        EXPECT_FALSE(BarcodeShape::make(BarcodeShape::Kind::qr, QStringLiteral("INV-1")));
+        EXPECT_FALSE(receiptPdf(PdfPageType::roll80).isEmpty());
+    }
+    EXPECT_TRUE(BarcodeShape::make(BarcodeShape::Kind::qr, QStringLiteral("INV-1")));
+    printPdfOnPrinter(printer, pdf, QStringLiteral("Receipt"));
+    EXPECT_TRUE(QFile::exists(printer.outputFileName()));
 }
 
 // With it, a document that is not a PDF is refused before any job starts.

@@ -42,11 +42,17 @@ class ScriptedPlatform : public PrinterPlatform
 {
 public:
     QList<DiscoveredPrinter> system;
+    bool fails = false;
     bool initializeBluetooth() override { return false; }
     void releaseBluetooth() override {}
     void startBluetoothScan(std::function<void(QString, QString)>) override {}
     void stopBluetoothScan() override {}
-    QList<DiscoveredPrinter> systemPrinters() override { return system; }
+    QList<DiscoveredPrinter> systemPrinters() override
+    {
+        if (fails)
+            throw std::runtime_error("The print service is not running");
+        return system;
+    }
     QCoro::Task<void> printPdf(QString, QByteArray, QString) override { co_return; }
     QCoro::Task<std::unique_ptr<BluetoothPrinterLink>> connectBluetooth(QString) override
     {
@@ -198,6 +204,43 @@ TEST_F(ReceiptScreensTest, NoPrinterFoundShowsTheInformationAndScanAgainFindsOne
     QTest::mouseClick(screen.scanAgainButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen.discoveryState() == QLatin1String("list"); }, 10000));
     EXPECT_EQ(screen.printerBox()->count(), 2);
+}
+
+// In the dark theme the message that stands in for the list (no printer
+// found, or the search failed) is drawn in the theme's colours: a dark panel
+// with light text, not a light panel.
+TEST_F(ReceiptScreensTest, TheMessageInPlaceOfTheListFollowsTheDarkTheme)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, true);
+    struct LightAgain {
+        QApplication* app;
+        ~LightAgain() { AppTheme::apply(*app, false); }
+    } lightAgain{app};
+    platform->system.clear();
+    PrinterSettingsScreen screen(container);
+    screen.resize(480, 320);
+    screen.show();
+    for (const char* state : {"none", "error"}) {
+        SCOPED_TRACE(state);
+        if (QByteArray(state) == "error") {
+            platform->fails = true;
+            QTest::mouseClick(screen.scanAgainButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return screen.discoveryState() == QLatin1String(state); }, 10000));
+        auto* message = screen.findChild<QLabel*>(QStringLiteral("printerSettingsMessage"));
+        ASSERT_TRUE(message);
+        const QImage shown = message->grab().toImage();
+        if (const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !out.isEmpty())
+            screen.grab().save(QStringLiteral("%1/printer_settings_%2_dark.png").arg(out, QString::fromLatin1(state)));
+        const QColor back = shown.pixelColor(4, shown.height() / 2);
+        EXPECT_LT(back.lightness(), 100) << back.name().toStdString();
+        int lightest = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                lightest = std::max(lightest, shown.pixelColor(x, y).lightness());
+        EXPECT_GT(lightest, 180) << "the text reads light on it";
+    }
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots-receipts ./test_core_printing_views --gtest_filter=*Screenshots*

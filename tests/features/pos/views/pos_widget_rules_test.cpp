@@ -8,12 +8,15 @@
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "features/pos/views/widgets/product_search_box.h"
 #include "features/pos/views/widgets/variation_choice_list.h"
+#include "test_support/wait.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,38 @@ TEST(CartRows, AScanTouchesOnlyTheRowOfItsLine)
     ASSERT_EQ(list.rows().size(), 2);
     EXPECT_EQ(list.rows()[0]->item().variationId(), 2);
     EXPECT_EQ(list.rows()[1]->item().variationId(), 3);
+}
+
+// A line added below the rows in sight is scrolled into view: the new row has
+// its place in the rows' layout by the time the scroll asks for it, whichever
+// of the two the event loop runs first.
+TEST(CartRows, AnAddedLineIsScrolledIntoView)
+{
+    PosCartItemsListDesktop list;
+    list.resize(900, 400);
+    list.show();
+    PosCartItemsListDesktop::Inputs in;
+    QList<CartItem> cart;
+    for (int id = 1; id <= 30; ++id)
+        cart.append(cartLine(id, 1));
+    list.setItems(cart, in);
+    runDueEvents();
+    auto* scroll = list.findChild<QScrollArea*>(QStringLiteral("cartRows"));
+    ASSERT_TRUE(scroll);
+    const auto inView = [scroll](QWidget* row) {
+        const QRect place(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        return !row->isHidden() && scroll->viewport()->rect().contains(place);
+    };
+    // The cashier looks at the first lines again.
+    scroll->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(inView(list.rows().last())) << "the rows fit: nothing to scroll";
+
+    cart.append(cartLine(31, 1));
+    list.setItems(cart, in);
+    CartTableRowDesktop* added = list.rows().last();
+    EXPECT_FALSE(added->isHidden()) << "a hidden row has no place to scroll to";
+    ASSERT_TRUE(waitUntil([&] { return inView(added); }));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
 }
 
 TEST(VariationChoices, StockLeftAfterTheCartDecides)

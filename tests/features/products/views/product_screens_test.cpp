@@ -53,6 +53,54 @@ TEST_F(ProductScreensTest, ColumnTitlesAndFiltersAreInTheUsersLanguage)
     EXPECT_EQ(screen->typeFilter()->itemText(1), s.productList_filter_single());
 }
 
+// The stock column, its cell and the export alike, shows the decimals of a
+// unit that allows them (8.5 kg of tea) and whole numbers for the others.
+TEST_F(ProductScreensTest, TheStockColumnShowsDecimalsWhereTheUnitAllowsThem)
+{
+    QWidget parent;
+    auto* screen = new ProductListScreenDesktop(container(), &parent);
+    const auto& columns = screen->allColumns();
+    const auto stock = std::find_if(columns.begin(), columns.end(), [](const auto& c) { return c.key == "stock"; });
+    ASSERT_NE(stock, columns.end());
+    struct Case {
+        const char* name;
+        std::optional<bool> allowDecimal; // no unit when absent
+        QList<double> quantities;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"kilograms of tea", true, {8.5}, "8.5"},
+        {"summed over locations", true, {0.25, 1.5}, "1.75"},
+        {"at most two decimals", true, {2.125}, "2.13"},
+        {"a whole amount of a decimal unit", true, {12}, "12"},
+        {"pieces", false, {8.5}, "9"},
+        {"no unit", std::nullopt, {3.25}, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Product p;
+        p.enableStock = true;
+        if (c.allowDecimal) {
+            Unit unit;
+            unit.allowDecimal = *c.allowDecimal;
+            p.unit = unit;
+        }
+        VariationDetail variation;
+        for (const double q : c.quantities) {
+            VariationLocationDetail at;
+            at.qtyAvailable = q;
+            variation.variationLocationDetails.append(at);
+        }
+        ProductVariation group;
+        group.variations = {variation};
+        p.productVariations = {group};
+        EXPECT_EQ(stock->text(p), QString::fromLatin1(c.shown));
+        auto* cell = qobject_cast<QLabel*>(stock->cell(p, &parent));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(ProductScreensTest, TickedRowsChangeTheTitleAndTheCommands)
 {
     addProducts(25);

@@ -1,6 +1,7 @@
 // The tax rates page and its form against the sandbox server, driven through
 // their widgets; and their pictures in both themes and in Arabic.
 
+#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
 #include "core/theme/app_fonts.h"
@@ -8,11 +9,12 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "core/widgets/info_bar.h"
+#include "core/forms/form_field_grid.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
-#include "features/tax_rates/views/tax_rate_form_screen_desktop.h"
+#include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/tax_rates/views/tax_rates_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
 
@@ -54,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        form_.reset();
         screen_.reset();
         SandboxTest::TearDown();
     }
@@ -65,8 +66,15 @@ protected:
         screen_ = std::make_unique<TaxRatesScreenDesktop>(container());
         screen_->resize(1200, 600);
         screen_->show();
-        EXPECT_TRUE(waitUntil([&] { return screen_->screenState() == "table" && !screen_->rows().empty(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return screen_->stateName() == "table" && !screen_->rows().empty(); }, 10000));
         return *screen_;
+    }
+
+    // The form the screen opened for `rate` (none: a new one).
+    CatalogueFormDialog* openForm(std::optional<TaxRate> rate)
+    {
+        screen_->navigateToForm(std::move(rate));
+        return shownChild<CatalogueFormDialog>(*screen_);
     }
 
     const TaxRate& row(const QString& name) const
@@ -106,7 +114,6 @@ protected:
     QStringList roles_{"Admin"};
     QStringList permissions_;
     std::unique_ptr<TaxRatesScreenDesktop> screen_;
-    std::unique_ptr<TaxRateFormScreenDesktop> form_;
 };
 
 TEST_F(TaxRatesScreensTest, RightsDecideTheCommands)
@@ -137,47 +144,90 @@ TEST_F(TaxRatesScreensTest, OfflineTheCachedRatesStayWithoutCommands)
     EXPECT_EQ(screen.rows().size(), 2u);
     EXPECT_FALSE(screen.addButton()->isVisible());
     EXPECT_TRUE(menu(row("VAT 7%")).isEmpty());
-    screen.openForm(row("VAT 7%"));
-    EXPECT_TRUE(screen.findChildren<TaxRateFormScreenDesktop*>().isEmpty());
+    screen.navigateToForm(row("VAT 7%"));
+    EXPECT_TRUE(screen.findChildren<CatalogueFormDialog*>().isEmpty());
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return screen.isOnline(); }));
+    EXPECT_TRUE(screen.addButton()->isVisible());
+    EXPECT_EQ(menu(row("VAT 7%")), (QStringList{"Edit", "Delete"}));
 }
 
+// The amount opens with two decimals and is sent as a number; a name of
+// blanks passes (the server judges it), an amount that does not read fails.
 TEST_F(TaxRatesScreensTest, TheFormChecksAndSavesOnTheServer)
 {
     TaxRatesScreenDesktop& screen = openScreen();
-    form_ = std::make_unique<TaxRateFormScreenDesktop>(container(), row("VAT 7%"));
-    form_->show();
-    EXPECT_EQ(form_->windowTitle(), "Edit Tax Rate");
-    EXPECT_EQ(form_->amountBox()->text(), "7.00");
+    CatalogueFormDialog* form = openForm(row("VAT 7%"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Edit Tax Rate");
+    EXPECT_EQ(form->submitButton()->text(), "Save Changes");
+    EXPECT_EQ(form->box(1)->text(), "7.00");
+    EXPECT_EQ(form->fields()->value("for_tax_group"), QJsonValue(false));
     for (const char* bad : {"abc", ""}) {
-        form_->amountBox()->setText(QString::fromLatin1(bad));
-        QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
-        EXPECT_EQ(form_->amountBox()->errorText(), "Invalid value") << bad;
+        form->box(1)->setText(QString::fromLatin1(bad));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        EXPECT_EQ(form->box(1)->errorText(), "Invalid value") << bad;
+        EXPECT_TRUE(form->errorText().isEmpty()) << bad;
     }
-    form_->amountBox()->setText(" 7.5 ");
-    form_->nameBox()->setText("Reduced VAT");
-    QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form_->result() == QDialog::Accepted; }, 5000));
+    form->box(1)->setText(" 7.5 ");
+    form->box(0)->setText("Reduced VAT");
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.findChildren<CatalogueFormDialog*>().isEmpty(); }, 5000));
     EXPECT_EQ(lastRecord("/tax-rates/2")->body, R"({"amount":7.5,"for_tax_group":false,"name":"Reduced VAT"})");
-    container().invalidate(taxListProvider);
     ASSERT_TRUE(waitUntil([&] {
         for (const TaxRate& r : screen.rows())
             if (r.name == "Reduced VAT" && r.amount == 7.5)
                 return true;
         return false;
     }));
+
+    CatalogueFormDialog* add = openForm(std::nullopt);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->windowTitle(), "Add New Tax Rate");
+    EXPECT_EQ(add->submitButton()->text(), "Save Changes");
+    QTest::mouseClick(add->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(add->box(0)->errorText(), "Invalid value");
+    add->box(0)->setText("  ");
+    add->box(1)->setText("5");
+    add->fields()->setValue("for_tax_group", true);
+    QTest::mouseClick(add->submitButton(), Qt::LeftButton);
+    const auto posted = [&]() -> std::string {
+        for (const auto& r : server().stats().requests())
+            if (r.method == "POST" && r.path == "/desktopapi/api/tax-rates")
+                return r.body;
+        return {};
+    };
+    ASSERT_TRUE(waitUntil([&] { return !posted().empty(); }, 5000));
+    EXPECT_EQ(posted(), R"({"amount":5,"for_tax_group":true,"name":""})");
+}
+
+// Without the server the form stays open with its input and says why.
+TEST_F(TaxRatesScreensTest, AFailedSaveKeepsTheFormOpen)
+{
+    openScreen();
+    CatalogueFormDialog* form = openForm(std::nullopt);
+    ASSERT_TRUE(form);
+    form->box(0)->setText("GST");
+    form->box(1)->setText("5");
+    server().stop();
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form->errorText().isEmpty(); }, 10000));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    EXPECT_EQ(form->box(0)->text(), "GST");
 }
 
 TEST_F(TaxRatesScreensTest, DeletingAsksAndShowsTheServersRefusal)
 {
     TaxRatesScreenDesktop& screen = openScreen();
-    screen.deleteRate(row("VAT 19%"));
+    screen.deleteItem(row("VAT 19%"));
     ConfirmDialog* dialog = confirmation();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->findChild<QLabel*>("dialogMessage")->text(), "Are you sure you want to delete the tax rate \"VAT 19%\"?");
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(server().stats().requestCount("/desktopapi/api/tax-rates/1", "DELETE"), 0);
 
-    screen.deleteRate(row("VAT 19%"));
+    screen.deleteItem(row("VAT 19%"));
     ConfirmDialog* again = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (ConfirmDialog* d : screen.findChildren<ConfirmDialog*>())
@@ -210,12 +260,12 @@ TEST_F(TaxRatesScreensTest, Screenshots)
             screen.resize(1366, 600);
             waitUntil([] { return false; }, 300);
             screen.grab().save(QStringLiteral("%1/tax_rates_%2.png").arg(out, suffix));
-            form_ = std::make_unique<TaxRateFormScreenDesktop>(container(), std::nullopt, &screen);
-            form_->show();
-            QTest::mouseClick(form_->saveButton(), Qt::LeftButton);
+            CatalogueFormDialog* form = openForm(std::nullopt);
+            ASSERT_TRUE(form);
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
             waitUntil([] { return false; }, 300);
-            form_->grab().save(QStringLiteral("%1/tax_rate_form_%2.png").arg(out, suffix));
-            form_.reset();
+            form->grab().save(QStringLiteral("%1/tax_rate_form_%2.png").arg(out, suffix));
+            form->reject();
         }
     }
     AppTheme::apply(*app, false);

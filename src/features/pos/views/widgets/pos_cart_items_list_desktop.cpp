@@ -237,6 +237,10 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
         } else {
             auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
             rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
+            // Shown now, not in a later turn of the event loop as a layout
+            // shows a new child: a hidden row takes no place in the layout,
+            // and scrolling to it (below) would scroll to nowhere.
+            row->show();
             rows_.append(row);
         }
     }

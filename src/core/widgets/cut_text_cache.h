@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QString>
+
+class QFontMetrics;
+
+// One-line texts cut to a width (with an ellipsis) and laid out once, for
+// widgets that draw many short texts again and again: a table's cells, whose
+// rows come back keystroke after keystroke as a search narrows and widens.
+// Each text is laid out in its own direction (an e-mail address reads left to
+// right in an Arabic table). A change of font starts the cache afresh.
+class CutTextCache
+{
+public:
+    struct Text {
+        QStaticText text; // drawn with QPainter::drawStaticText at its top left
+        int advance = 0;  // its width in pixels
+    };
+    const Text& text(const QString& text, int width, const QFont& font, const QFontMetrics& metrics);
+
+private:
+    static constexpr int kMostTexts = 4096;
+    QHash<QString, Text> texts_;
+    QFont font_;
+};
