@@ -187,17 +187,7 @@ PROVIDERS_STILL_TO_MOVE = {
     'cartProvider': _SETTINGS,
     'heldOrdersProvider': _SETTINGS,
     'posActionsProvider': _SETTINGS,
-    'businessLocationsProvider': _LOCAL,
-    'businessLocationsForRolesProvider': _LOCAL,
-    'customerListProvider': _LOCAL,
-    'customerSearchProvider': _LOCAL,
-    'supplierListProvider': _LOCAL,
-    'homeBusinessProvider': _LOCAL,
-    'rolesMapProvider': _LOCAL,
     'unsyncedSellsProvider': _LOCAL,
-    'variationTemplatesProvider': _LOCAL,
-    'posPaymentMethodsProvider': _SERVER,
-    'salesListOptionsProvider': _SERVER,
 }
 
 

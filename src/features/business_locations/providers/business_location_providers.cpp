@@ -70,23 +70,23 @@ QCoro::Task<QList<BusinessLocation>> permittedLocations(LocationDao& dao, QJsonO
     co_return locations;
 }
 
-BusinessLocationsNotifier::BusinessLocationsNotifier(LocationDao& dao, UserAuthProfileSource source,
+BusinessLocationsNotifier::BusinessLocationsNotifier(StoredLocationRepository& repository, UserAuthProfileSource source,
                                                      ProviderContainer& container)
-    : dao_(dao), source_(std::move(source)), container_(container)
+    : repository_(repository), source_(std::move(source)), container_(container)
 {
     compute();
 }
 
 QCoro::Task<void> BusinessLocationsNotifier::compute()
 {
-    LocationDao* dao = &dao_;
+    StoredLocationRepository* repository = &repository_;
     auto load = source_.load;
     ProviderContainer* container = &container_;
-    std::function<QCoro::Task<QList<BusinessLocation>>()> work = [dao, load, container]() -> QCoro::Task<QList<BusinessLocation>> {
+    std::function<QCoro::Task<QList<BusinessLocation>>()> work = [repository, load, container]() -> QCoro::Task<QList<BusinessLocation>> {
         QJsonObject profile;
         if (load)
             profile = co_await load(*container);
-        co_return co_await permittedLocations(*dao, profile);
+        co_return co_await repository->permitted(profile);
     };
     co_await this->load(work);
 }
@@ -105,9 +105,13 @@ QCoro::Task<QList<BusinessLocation>> BusinessLocationsNotifier::future()
 
 const MemberProvider<LocationDao> locationDaoProvider = databaseMemberProvider<LocationDao>(QStringLiteral("locationDao"));
 
+const Provider<StoredLocationRepository> storedLocationRepositoryProvider{
+    QStringLiteral("storedLocationRepository"),
+    [](Ref& ref) { return std::make_unique<StoredLocationRepository>(ref.watch(locationDaoProvider)); }};
+
 const Provider<BusinessLocationsNotifier> businessLocationsProvider{
     QStringLiteral("businessLocations"), [](Ref& ref) {
-        return std::make_unique<BusinessLocationsNotifier>(ref.watch(locationDaoProvider),
+        return std::make_unique<BusinessLocationsNotifier>(ref.watch(storedLocationRepositoryProvider),
                                                            ref.read(userAuthProfileSourceProvider), ref.container());
     }};
 

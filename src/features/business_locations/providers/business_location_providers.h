@@ -5,6 +5,7 @@
 #include "features/business_locations/database/location_dao.h"
 #include "features/business_locations/models/business_location.h"
 #include "features/business_locations/repositories/business_location_repository.h"
+#include "features/business_locations/repositories/stored_location_repository.h"
 #include "features/business_locations/service/business_location_service.h"
 
 #include <QCoroTask>
@@ -26,29 +27,24 @@ struct UserAuthProfileSource {
 };
 extern const Provider<UserAuthProfileSource> userAuthProfileSourceProvider;
 
-// The stored locations the profile allows: every one for a superadmin or a
-// profile without "permittedLocations", else the permitted ids that are
-// stored, in the table's order. Throws AppException on a profile value of the
-// wrong kind.
-QCoro::Task<QList<BusinessLocation>> permittedLocations(LocationDao& dao, QJsonObject profile);
-
 // The stored business locations the signed-in user may work in.
 class BusinessLocationsNotifier : public AsyncNotifier<QList<BusinessLocation>>
 {
     Q_OBJECT
 public:
-    BusinessLocationsNotifier(LocationDao& dao, UserAuthProfileSource source, ProviderContainer& container);
+    BusinessLocationsNotifier(StoredLocationRepository& repository, UserAuthProfileSource source, ProviderContainer& container);
 
     // The list once computed; throws AppException when its computation failed.
     QCoro::Task<QList<BusinessLocation>> future();
 
 private:
     QCoro::Task<void> compute();
-    LocationDao& dao_;
+    StoredLocationRepository& repository_;
     UserAuthProfileSource source_;
     ProviderContainer& container_;
 };
 
+extern const Provider<StoredLocationRepository> storedLocationRepositoryProvider;
 extern const Provider<BusinessLocationsNotifier> businessLocationsProvider;
 
 // The id of the location the user works in; none until a screen chooses one.

@@ -7,13 +7,10 @@
 
 #include <algorithm>
 
-ContactListNotifier::ContactListNotifier(CustomerDao& dao, Query query) : dao_(dao), query_(std::move(query))
+ContactListNotifier::ContactListNotifier(StoredContactRepository& repository, Query query)
+    : repository_(repository), query_(std::move(query))
 {
-    QPointer<ContactListNotifier> self(this);
-    connect(&dao_.database(), &AppDatabase::tablesChanged, this, [this](const QStringList& tables) {
-        if (tables.contains(customersTable.name()))
-            reload();
-    });
+    repository_.whenChanged(this, [this] { reload(); });
     reload();
 }
 
@@ -38,14 +35,10 @@ QList<Contact> ContactListNotifier::uniqueSortedByName(const QList<Contact>& con
 
 QCoro::Task<void> ContactListNotifier::reload()
 {
-    CustomerDao* dao = &dao_;
+    StoredContactRepository* repository = &repository_;
     const Query q = query_;
-    std::function<QCoro::Task<QList<Contact>>()> work = [dao, q]() -> QCoro::Task<QList<Contact>> {
-        const QList<CustomerDbEntity> rows = co_await dao->getAllCustomers(q.limit, 0, q.searchTerm, q.type);
-        QList<Contact> contacts;
-        contacts.reserve(rows.size());
-        for (const CustomerDbEntity& row : rows)
-            contacts.append(CustomerRepository::toModel(row));
+    std::function<QCoro::Task<QList<Contact>>()> work = [repository, q]() -> QCoro::Task<QList<Contact>> {
+        const QList<Contact> contacts = co_await repository->contacts(q.limit, q.searchTerm, q.type);
         co_return q.sortByName ? uniqueSortedByName(contacts) : contacts;
     };
     co_await load(work);
@@ -100,13 +93,17 @@ void ContactListPageNotifier::onConnection(bool connected)
 
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query)
 {
-    return std::make_unique<ContactListNotifier>(ref.watch(customerDaoProvider), std::move(query));
+    return std::make_unique<ContactListNotifier>(ref.watch(storedContactRepositoryProvider), std::move(query));
 }
 
 size_t qHash(const CustomerSearchParams& p, size_t seed) { return qHashMulti(seed, p.locationId, p.searchText); }
 
 const MemberProvider<CustomerDao> customerDaoProvider =
     databaseMemberProvider<CustomerDao>(QStringLiteral("customerDao"));
+
+const Provider<StoredContactRepository> storedContactRepositoryProvider{
+    QStringLiteral("storedContactRepository"),
+    [](Ref& ref) { return std::make_unique<StoredContactRepository>(ref.watch(customerDaoProvider)); }};
 
 const Provider<CustomerRepository> customerRepositoryProvider{
     QStringLiteral("customerRepository"), [](Ref& ref) {

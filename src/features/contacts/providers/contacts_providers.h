@@ -6,6 +6,7 @@
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/repositories/customer_repository.h"
+#include "features/contacts/repositories/stored_contact_repository.h"
 #include "features/contacts/service/contact_service.h"
 
 #include <QList>
@@ -62,7 +63,7 @@ public:
         bool sortByName = false; // again, by UTF-16 code units, ids made unique
     };
 
-    ContactListNotifier(CustomerDao& dao, Query query);
+    ContactListNotifier(StoredContactRepository& repository, Query query);
     QCoro::Task<void> reload();
     const Query& query() const { return query_; }
 
@@ -70,11 +71,13 @@ public:
     static QList<Contact> uniqueSortedByName(const QList<Contact>& contacts);
 
 private:
-    CustomerDao& dao_;
+    StoredContactRepository& repository_;
     Query query_;
 };
 
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query);
+
+extern const Provider<StoredContactRepository> storedContactRepositoryProvider;
 
 // At most 100 customers (type "customer" or "both").
 extern const Provider<ContactListNotifier> customerListProvider;

@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/session/auth_provider.h"
 #include "features/business_details/providers/business_details_provider.h"
+#include "features/home/repositories/home_business_repository.h"
 #include "core/database/core_dao_providers.h"
 
 #include <QPointer>
@@ -13,13 +14,11 @@
 namespace {
 // The name of the local copy, unless a name is shown already (the profile's,
 // which may have come while the copy was read).
-QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, BusinessDetailsDao* dao)
+QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, HomeBusinessRepository* repository)
 {
     QString name;
     try {
-        const auto row = co_await dao->getBusinessDetails();
-        if (row)
-            name = row->name;
+        name = co_await repository->storedBusinessName();
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("[Home] Business details could not be read: "), e);
     }
@@ -28,6 +27,16 @@ QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, Business
 }
 
 } // namespace
+
+QCoro::Task<QString> HomeBusinessRepository::storedBusinessName()
+{
+    const auto row = co_await dao_.getBusinessDetails();
+    co_return row ? row->name : QString();
+}
+
+const Provider<HomeBusinessRepository> homeBusinessRepositoryProvider{
+    QStringLiteral("homeBusinessRepository"),
+    [](Ref& ref) { return std::make_unique<HomeBusinessRepository>(ref.watch(businessDetailsDaoProvider)); }};
 
 const Provider<HomeBusinessNotifier> homeBusinessProvider{
     QStringLiteral("homeBusiness"), [](Ref& ref) {
@@ -40,14 +49,14 @@ const Provider<HomeBusinessNotifier> homeBusinessProvider{
             // profile is fetched anew after a settings save, so that the name
             // shown stays meanwhile; the local copy until a profile is had.
             HomeBusinessNotifier* n = notifier.get();
-            BusinessDetailsDao* dao = &ref.read(businessDetailsDaoProvider);
+            HomeBusinessRepository* repository = &ref.read(homeBusinessRepositoryProvider);
             ref.container().listen<BusinessDetailsNotifier>(
                 businessDetailsProvider, n,
-                [n, dao](BusinessDetailsNotifier& profile) {
+                [n, repository](BusinessDetailsNotifier& profile) {
                     if (const BusinessDetails* details = profile.current())
                         n->set(HomeBusinessValue::data(HomeBusiness{details->name}));
                     else if (!n->state().hasValue())
-                        loadBusiness(QPointer<HomeBusinessNotifier>(n), dao);
+                        loadBusiness(QPointer<HomeBusinessNotifier>(n), repository);
                 },
                 true);
         }

@@ -51,27 +51,6 @@ const Provider<PaymentMethodsNotifier> paymentMethodsProvider{
         return notifier;
     }};
 
-QCoro::Task<PaymentMethodMap> posPaymentMethodsFor(ApiClient& client, std::optional<int> locationId,
-                                                   PaymentMethodMap fullList)
-{
-    if (!locationId || *locationId == 0)
-        co_return fullList;
-    try {
-        ApiQuery query;
-        query.append({QStringLiteral("location_id"), QString::number(*locationId)});
-        const ApiResponse answer = co_await client.get(QStringLiteral("/pos-payment-methods"), query);
-        if (answer.data.isObject()) {
-            const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
-            if (data.isObject() && !data.toObject().isEmpty())
-                co_return payment_methods::fromObject(
-                    data.toObject(), payment_methods::objectKeyOrder(answer.body, QStringLiteral("data")).value_or(QStringList()));
-        }
-    } catch (const std::exception&) {
-        // The full list stands in.
-    }
-    co_return fullList;
-}
-
 const Provider<PosPaymentMethodsNotifier> posPaymentMethodsProvider{
     QStringLiteral("posPaymentMethods"), [](Ref& ref) {
         auto notifier = std::make_unique<PosPaymentMethodsNotifier>();
@@ -80,9 +59,9 @@ const Provider<PosPaymentMethodsNotifier> posPaymentMethodsProvider{
         if (full.hasError()) {
             notifier->setError(full.error());
         } else if (full.isData()) {
-            ApiClient* client = &ref.read(dioProvider);
+            PaymentMethodsRepository* repository = &ref.read(paymentMethodsRepositoryProvider);
             PaymentMethodMap list = full.value();
-            notifier->load([client, location, list]() { return posPaymentMethodsFor(*client, location, list); });
+            notifier->load([repository, location, list]() { return repository->posPaymentMethods(location, list); });
         }
         return notifier;
     }};

@@ -22,7 +22,3 @@ class PosPaymentMethodsNotifier : public AsyncNotifier<PaymentMethodMap>
 {
 };
 extern const Provider<PosPaymentMethodsNotifier> posPaymentMethodsProvider;
-
-// The point-of-sale list for a location (id 0 or none: the full list).
-QCoro::Task<PaymentMethodMap> posPaymentMethodsFor(ApiClient& client, std::optional<int> locationId,
-                                                   PaymentMethodMap fullList);

@@ -77,3 +77,29 @@ QCoro::Task<PaymentMethodMap> PaymentMethodsRepository::withCustomLabels(Payment
     }
     co_return methods;
 }
+
+QCoro::Task<PaymentMethodMap> posPaymentMethodsFor(ApiClient& client, std::optional<int> locationId,
+                                                   PaymentMethodMap fullList)
+{
+    if (!locationId || *locationId == 0)
+        co_return fullList;
+    try {
+        ApiQuery query;
+        query.append({QStringLiteral("location_id"), QString::number(*locationId)});
+        const ApiResponse answer = co_await client.get(QStringLiteral("/pos-payment-methods"), query);
+        if (answer.data.isObject()) {
+            const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
+            if (data.isObject() && !data.toObject().isEmpty())
+                co_return payment_methods::fromObject(
+                    data.toObject(), payment_methods::objectKeyOrder(answer.body, QStringLiteral("data")).value_or(QStringList()));
+        }
+    } catch (const std::exception&) {
+        // The full list stands in.
+    }
+    co_return fullList;
+}
+
+QCoro::Task<PaymentMethodMap> PaymentMethodsRepository::posPaymentMethods(std::optional<int> locationId, PaymentMethodMap fullList)
+{
+    return posPaymentMethodsFor(service_.dio(), locationId, std::move(fullList));
+}

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ApiClient;
 class AppSettingsDao;
 class PaymentMethodsService;
 class ProviderContainer;
@@ -33,6 +34,9 @@ public:
     }
 
     QCoro::Task<PaymentMethodMap> getPaymentMethods();
+    // The methods the server enables at a location, else `fullList`; never
+    // fails on account of its own request.
+    QCoro::Task<PaymentMethodMap> posPaymentMethods(std::optional<int> locationId, PaymentMethodMap fullList);
 
     // The business's labels over the server's ones; blank labels keep the server's.
     static PaymentMethodMap relabel(const PaymentMethodMap& methods, const QJsonObject& customLabels);
@@ -50,3 +54,7 @@ private:
     AppSettingsDao& settings_;
     CustomLabels customLabels_;
 };
+
+// The point-of-sale list for a location (id 0 or none: the full list).
+QCoro::Task<PaymentMethodMap> posPaymentMethodsFor(ApiClient& client, std::optional<int> locationId,
+                                                   PaymentMethodMap fullList);

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateDao& dao) : dao_(dao)
+VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateRepository& repository) : repository_(repository)
 {
-    subscription_ = dao.watchAllTemplatesWithValues().listen(
+    subscription_ = repository.watchAll().listen(
         [this](const QList<TemplateWithValues>& list) { setData(list); },
         [this](std::exception_ptr error) {
             try {
@@ -19,8 +19,12 @@ VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateDao& dao
 
 const Provider<VariationTemplatesNotifier> variationTemplatesProvider{
     QStringLiteral("variationTemplates"),
-    [](Ref& ref) { return std::make_unique<VariationTemplatesNotifier>(ref.watch(variationTemplateDaoProvider)); },
+    [](Ref& ref) { return std::make_unique<VariationTemplatesNotifier>(ref.watch(variationTemplateRepositoryProvider)); },
     ProviderOptions{.autoDispose = true}};
 
 const MemberProvider<VariationTemplateDao> variationTemplateDaoProvider =
     databaseMemberProvider<VariationTemplateDao>(QStringLiteral("variationTemplateDao"));
+
+const Provider<VariationTemplateRepository> variationTemplateRepositoryProvider{
+    QStringLiteral("variationTemplateRepository"),
+    [](Ref& ref) { return std::make_unique<VariationTemplateRepository>(ref.watch(variationTemplateDaoProvider)); }};

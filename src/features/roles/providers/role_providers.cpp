@@ -2,7 +2,6 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/logging/logger.h"
-#include "features/business_locations/database/location_dao.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/repositories/role_repository.h"
 
@@ -43,9 +42,9 @@ const ProviderFamily<FetchNotifier<RoleFormData>, std::optional<qint64>> roleFor
 const Provider<FetchNotifier<QList<RoleLocation>>> businessLocationsForRolesProvider{
     QStringLiteral("businessLocationsForRoles"),
     [](Ref& ref) {
-        LocationDao* dao = &ref.watch(locationDaoProvider);
-        return std::make_unique<FetchNotifier<QList<RoleLocation>>>([dao]() -> QCoro::Task<QList<RoleLocation>> {
-            const QList<BusinessLocationDbEntity> rows = co_await dao->getAllLocations();
+        StoredLocationRepository* repository = &ref.watch(storedLocationRepositoryProvider);
+        return std::make_unique<FetchNotifier<QList<RoleLocation>>>([repository]() -> QCoro::Task<QList<RoleLocation>> {
+            const QList<BusinessLocationDbEntity> rows = co_await repository->allRows();
             QList<RoleLocation> out;
             for (const BusinessLocationDbEntity& row : rows)
                 out.append(RoleLocation{row.id, row.name});

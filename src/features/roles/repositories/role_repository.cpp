@@ -25,6 +25,18 @@ std::optional<QStringList> queuedPermissionsIn(Connection& c, qint64 localId)
 
 } // namespace
 
+QCoro::Task<QMap<qint64, QString>> RoleRepository::storedRoleNames()
+{
+    const QList<RoleDbEntity> rows = co_await dao().all();
+    QMap<qint64, QString> names;
+    for (const RoleDbEntity& row : rows) {
+        if (row.serverId)
+            names.insert(*row.serverId, row.displayName);
+        names.insert(-row.localId, row.displayName);
+    }
+    co_return names;
+}
+
 QCoro::Task<void> RoleRepository::cacheCatalogue(const QList<PermissionModel>& permissions)
 {
     if (permissions.isEmpty())

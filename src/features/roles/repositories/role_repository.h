@@ -28,6 +28,10 @@ public:
     QCoro::Task<Role> createRole(QJsonObject data) { return create(std::move(data)); }
     QCoro::Task<Role> updateRole(qint64 id, QJsonObject data) { return update(id, std::move(data)); }
     QCoro::Task<void> deleteRole(qint64 id) { return remove(id); }
+    // The stored roles' display names by server id and by negated local id:
+    // a user made or edited here names a role not sent yet by the latter,
+    // until its own replay gives it the server's. Read here only.
+    QCoro::Task<QMap<qint64, QString>> storedRoleNames();
 
     // The form data of a new role (none) or of the role with that id.
     QCoro::Task<RoleFormData> getRoleFormData(std::optional<qint64> id);

@@ -8,6 +8,7 @@
 #include "core/session/business_state_registry.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/sells_workflow/repositories/sales_list_options_repository.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
 #include "core/utils/signal_wait.h"
@@ -62,6 +63,10 @@ QCoro::Task<N*> settledIn(ProviderContainer* container, const Provider<N>* provi
 const Provider<SalesWorkflowService> salesWorkflowServiceProvider{QStringLiteral("salesWorkflowService"),
                                                                   &createService<SalesWorkflowService>};
 
+const Provider<SalesListOptionsRepository> salesListOptionsRepositoryProvider{
+    QStringLiteral("salesListOptionsRepository"),
+    [](Ref& ref) { return std::make_unique<SalesListOptionsRepository>(ref.watch(salesWorkflowServiceProvider)); }};
+
 QCoro::Task<SalesListOptions> salesListOptionsFuture(ProviderContainer& container)
 {
     SalesListOptionsNotifier* n = co_await settledIn(&container, &salesListOptionsProvider);
@@ -73,8 +78,8 @@ QCoro::Task<SalesListOptions> salesListOptionsFuture(ProviderContainer& containe
 const Provider<SalesListOptionsNotifier> salesListOptionsProvider{
     QStringLiteral("salesListOptions"), [](Ref& ref) {
         auto notifier = std::make_unique<SalesListOptionsNotifier>();
-        SalesWorkflowService* api = &ref.watch(salesWorkflowServiceProvider);
-        notifier->load([api]() -> QCoro::Task<SalesListOptions> { co_return SalesListOptions(co_await api->getListOptions()); });
+        SalesListOptionsRepository* repository = &ref.watch(salesListOptionsRepositoryProvider);
+        notifier->load([repository] { return repository->listOptions(); });
         return notifier;
     }};
 

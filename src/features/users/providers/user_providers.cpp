@@ -7,7 +7,7 @@
 #include "core/secrets/secret_providers.h"
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_service.h"
-#include "features/roles/database/role_dao.h"
+#include "features/roles/repositories/role_repository.h"
 #include "features/roles/providers/role_providers.h"
 
 #include <QPointer>
@@ -56,19 +56,8 @@ const Provider<UserListNotifier> filteredUserListProvider{
 const Provider<FetchNotifier<QMap<qint64, QString>>> rolesMapProvider{
     QStringLiteral("rolesMap"),
     [](Ref& ref) {
-        RoleDao* dao = &ref.watch(roleDaoProvider);
-        return std::make_unique<FetchNotifier<QMap<qint64, QString>>>([dao]() -> QCoro::Task<QMap<qint64, QString>> {
-            const QList<RoleDbEntity> rows = co_await dao->getAllRoles();
-            QMap<qint64, QString> names;
-            // A user made or edited here names a role not sent yet by its
-            // negated local id, until its own replay gives it the server's.
-            for (const RoleDbEntity& row : rows) {
-                if (row.serverId)
-                    names.insert(*row.serverId, row.displayName);
-                names.insert(-row.localId, row.displayName);
-            }
-            co_return names;
-        });
+        RoleRepository* repository = &ref.watch(roleRepositoryProvider);
+        return std::make_unique<FetchNotifier<QMap<qint64, QString>>>([repository] { return repository->storedRoleNames(); });
     },
     ProviderOptions{.autoDispose = true}};
 
