@@ -7,7 +7,7 @@
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "core/widgets/widget_icons.h"
-#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "generated/l10n/s.h"
 
 #include <QHBoxLayout>
@@ -17,17 +17,13 @@
 
 namespace crm_view {
 
-bool holds(ProviderContainer& c, const QStringList& anyOf)
-{
-    const UserAuthProfile* profile = c.read(userAuthProfileProvider).state().valueOrNull();
-    return std::any_of(anyOf.cbegin(), anyOf.cend(), [profile](const QString& p) { return user_auth_profile::grants(profile, p); });
-}
+bool holds(ProviderContainer& c, const QStringList& anyOf) { return profileUserRights().holds(c, anyOf); }
 
 bool online(ProviderContainer& c) { return c.read(isConnectedProvider).value(); }
 
 void onAccessChange(ProviderContainer& c, QObject* owner, std::function<void()> changed)
 {
-    c.listen<UserAuthProfileNotifier>(userAuthProfileProvider, owner, [changed](UserAuthProfileNotifier&) { changed(); });
+    profileUserRights().onChange(c, owner, changed);
     c.listen<IsConnectedNotifier>(isConnectedProvider, owner, [changed](IsConnectedNotifier&) { changed(); });
 }
 
