@@ -130,7 +130,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             if (object == watched)
                 ++body;
-            else if (object->parent() && object->parent()->objectName() == QLatin1String("salesChartView"))
+            else if (object->objectName() == QLatin1String("salesChartPlot"))
                 ++charts;
         }
         return false;

@@ -8,13 +8,10 @@
 #include "features/dashboard/views/dashboard_rules.h"
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/sales_chart_card.h"
+#include "features/dashboard/views/sales_chart_plot.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -126,46 +123,108 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
     EXPECT_EQ(seriesColor(9), seriesColor(1));
     EXPECT_EQ(seriesColor(1), QColor(0x434348));
 
-    // The chart drawn: 0 to 550, a grid step of 110, every label of 31 days.
+    // The axes of a chart: 0 to 550 in steps of 110, every label of 31 days;
+    // a year of days labelled every 12th, from the first.
     QStringList days;
     QList<double> values;
     for (int i = 0; i < 31; ++i) {
         days.append(QString::number(i + 1));
         values.append(i == 10 ? 500 : 0);
     }
+    const ChartData month = chartOf({{"Main", values}, {"all", values}}, days);
+    const sales_chart::Axes axes = sales_chart::axesOf(month, en);
+    EXPECT_DOUBLE_EQ(axes.top, 550);
+    ASSERT_EQ(axes.values.size(), 6u);
+    EXPECT_DOUBLE_EQ(axes.values[1].at, 110);
+    EXPECT_EQ(axes.values[5].text, "550");
+    EXPECT_EQ(axes.points, 31);
+    EXPECT_DOUBLE_EQ(axes.xMax, 30);
+    ASSERT_EQ(axes.xs.size(), 31u);
+    EXPECT_EQ(axes.xs.back().text, "31");
+    EXPECT_DOUBLE_EQ(axes.xs.back().at, 30);
+    const sales_chart::Axes zeros = sales_chart::axesOf(chartOf({{"A", {0, 0}}}), en);
+    EXPECT_EQ(zeros.values[1].text, "0.2");
+    EXPECT_EQ(zeros.xs[1].text, "") << "no label without a label text";
+    QList<double> year(365, 1.0);
+    const sales_chart::Axes long_ = sales_chart::axesOf(chartOf({{"A", year}}), en);
+    EXPECT_EQ(long_.xs.size(), 31u);
+    EXPECT_DOUBLE_EQ(long_.xs[1].at, 12);
+    // A single point still spans the axis.
+    EXPECT_DOUBLE_EQ(sales_chart::axesOf(chartOf({{"A", {3}}}), en).xMax, 1);
+
     QWidget host;
-    SalesChartCard card("Sales Last 30 Days", chartOf({{"Main", values}, {"all", values}}, days), "EUR", plainMoney(),
-                        "All locations", true, &host);
+    SalesChartCard card("Sales Last 30 Days", month, "EUR", plainMoney(), "All locations", true, &host);
     EXPECT_DOUBLE_EQ(card.top(), 550);
-    ASSERT_TRUE(card.valueAxis());
-    EXPECT_EQ(card.valueAxis()->count(), 6);
-    EXPECT_DOUBLE_EQ(card.valueAxis()->endValue(card.valueAxis()->categoriesLabels()[1]), 110);
-    EXPECT_EQ(card.valueAxis()->titleText(), "Total Sales (EUR)");
-    EXPECT_EQ(card.labelAxis()->count(), 31);
-    EXPECT_EQ(card.labelAxis()->categoriesLabels().last(), "31");
-    EXPECT_EQ(card.labelAxis()->labelsAngle(), -43);
+    SalesChartPlot* plot = card.plot();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->axisTitle(), "Total Sales (EUR)");
+    EXPECT_TRUE(plot->rotatesLabels());
     EXPECT_EQ(card.legendTexts(), (QStringList{"Main", "All locations"}));
     EXPECT_EQ(card.tooltipLines(10.2), (QStringList{"Main: $ 500.00", "All locations: $ 500.00"}));
-    const auto series = card.chart()->series();
-    ASSERT_EQ(series.size(), 2);
-    EXPECT_EQ(static_cast<QLineSeries*>(series[1])->pen().color(), seriesColor(1));
-    // The view draws the value labels beside the plot area, inside its own
-    // bounds, one above the other from 0 up.
-    card.chartView()->resize(600, 320);
-    card.chart()->resize(600, 320);
-    const QList<QRectF> drawn = card.valueLabelRects();
+    ASSERT_EQ(plot->series().size(), 2u);
+    EXPECT_EQ(plot->series()[1].color, seriesColor(1));
+    EXPECT_EQ(plot->series()[0].values[10], 500);
+
+    // Laid out 600 wide: the value labels beside the plot area from 0 up, and
+    // every turned day label below it, all inside the plot's own bounds.
+    plot->resize(600, 320);
+    const QRectF area = plot->plotArea();
+    const QRectF bounds(plot->rect());
+    EXPECT_FALSE(area.isEmpty());
+    const QList<QRectF> drawn = plot->valueLabelRects();
     ASSERT_EQ(drawn.size(), 6);
-    const QRectF plot = card.chart()->plotArea();
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         EXPECT_GE(drawn[i].left(), 0) << i;
-        EXPECT_LE(drawn[i].right(), plot.left()) << i;
-        EXPECT_NEAR(drawn[i].center().y(), plot.bottom() - plot.height() * double(i) / 5, 0.5) << i;
+        EXPECT_LE(drawn[i].right(), area.left()) << i;
+        EXPECT_NEAR(drawn[i].center().y(), area.bottom() - area.height() * double(i) / 5, 0.5) << i;
     }
+    const QList<QRectF> dayLabels = plot->xLabelRects();
+    ASSERT_EQ(dayLabels.size(), 31);
+    for (qsizetype i = 0; i < dayLabels.size(); ++i) {
+        EXPECT_TRUE(bounds.contains(dayLabels[i])) << i;
+        EXPECT_GE(dayLabels[i].top(), area.bottom()) << i;
+    }
+    EXPECT_NEAR(plot->mapToPosition({30, 550}).x(), area.right(), 1e-9);
+    EXPECT_NEAR(plot->mapToPosition({30, 550}).y(), area.top(), 1e-9);
+
+    // The pointer picks the nearest whole x within 10 of it, over the plot.
+    const double step = area.width() / 30;
+    const QPointF at10 = plot->mapToPosition({10, 500});
+    EXPECT_EQ(plot->pointAt(at10), 10);
+    EXPECT_EQ(plot->pointAt(at10 + QPointF(std::min(9.0, step / 2 - 0.5), 40)), 10);
+    EXPECT_EQ(plot->pointAt(QPointF(area.left() - 8, area.center().y())), 0);
+    EXPECT_EQ(plot->pointAt(QPointF(area.right() + 8, area.center().y())), 30);
+    EXPECT_EQ(plot->pointAt(QPointF(area.right() + 11, area.center().y())), std::nullopt);
+    EXPECT_EQ(plot->pointAt(QPointF(at10.x(), area.bottom() + 11)), std::nullopt);
+
+    // Level labels of long month names stay inside too, the last one at the right end.
+    SalesChartCard fy("Sales Current Financial Year", chartOf({{"Main", {1, 2, 3}}}, {"September 2026", "October 2026",
+                                                                                      "November 2026"}),
+                      "EUR", plainMoney(), "All locations", false, &host);
+    fy.plot()->resize(600, 320);
+    EXPECT_FALSE(fy.plot()->rotatesLabels());
+    for (const QRectF& r : fy.plot()->xLabelRects())
+        EXPECT_TRUE(QRectF(fy.plot()->rect()).contains(r)) << r.x() << " " << r.right();
 
     SalesChartCard empty("Sales Current Financial Year", chartOf({}), "", plainMoney(), "All locations", false, &host);
-    EXPECT_FALSE(empty.chart());
+    EXPECT_FALSE(empty.plot());
     EXPECT_TRUE(empty.legendTexts().isEmpty());
     EXPECT_EQ(empty.findChild<QLabel*>("chartEmpty")->text(), "No data available in table");
+}
+
+// Far apart points: moving off a point by more than 10 shows nothing, even
+// where it is still the nearest.
+TEST(DashboardRules, ChartPicksOnlyPointsWithinReach)
+{
+    QWidget host;
+    SalesChartCard card("Sales", chartOf({{"Main", {1, 2, 3}}}, {"a", "b", "c"}), "EUR", plainMoney(), "All locations", false,
+                        &host);
+    SalesChartPlot* plot = card.plot();
+    plot->resize(600, 320);
+    const QPointF middle = plot->mapToPosition({1, 2});
+    EXPECT_EQ(plot->pointAt(middle + QPointF(10, 0)), 1);
+    EXPECT_EQ(plot->pointAt(middle + QPointF(11, 0)), std::nullopt);
+    EXPECT_EQ(plot->pointAt(middle - QPointF(11, 0)), std::nullopt);
 }
 
 TEST(DashboardRules, TableCardsTexts)
@@ -238,6 +297,16 @@ TEST(DashboardRules, TitlesGrowUnderPixelSizedFonts)
         ASSERT_TRUE(title);
         EXPECT_GT(title->font().pixelSize(), 14) << title->objectName().toStdString();
     }
+    // The plot's labels follow the font too: a larger one leaves them more room.
+    QWidget largeHost;
+    font.setPixelSize(24);
+    largeHost.setFont(font);
+    SalesChartCard large("Sales Last 30 Days", chartOf({{"Main", {1, 2}}}, {"1", "2"}), "EUR", plainMoney(), "All locations",
+                         false, &largeHost);
+    chart.plot()->resize(600, 320);
+    large.plot()->resize(600, 320);
+    EXPECT_GT(large.plot()->plotArea().left(), chart.plot()->plotArea().left() + 10);
+    EXPECT_GT(large.plot()->valueLabelRects()[0].height(), chart.plot()->valueLabelRects()[0].height());
 }
 
 TEST(DashboardRules, GreetingByTheHour)

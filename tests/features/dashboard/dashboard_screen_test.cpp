@@ -16,6 +16,7 @@
 #include "features/dashboard/views/dashboard_cards.h"
 #include "features/dashboard/views/dashboard_screen_desktop.h"
 #include "features/dashboard/views/date_range_dialog.h"
+#include "features/dashboard/views/dashboard_hero_parts.h"
 #include "features/dashboard/views/sales_chart_card.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
@@ -290,7 +291,6 @@ TEST_F(DashboardScreenTest, Screenshots)
             saveScreenshot(screen.get(), QString::fromLocal8Bit(dir), name, theme, lang);
             // The whole page, scrolled out in one picture.
             DashboardBody* body = screen->body();
-            body->showAllCharts();
             body->resize(size.width(), body->sizeHint().height());
             runDueEvents();
             body->grab().save(QStringLiteral("%1/%2_full_%3_%4.png").arg(QString::fromLocal8Bit(dir), name, theme,

@@ -6,6 +6,7 @@
 #include "generated/l10n/s.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <qdrawutil.h>
 #include <QGridLayout>
@@ -16,6 +17,9 @@
 #include <QStyle>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -97,8 +101,8 @@ public:
     IconTile(const QString& icon, const QColor& accent, int size, QWidget* parent) : QWidget(parent), accent_(accent)
     {
         setFixedSize(size, size);
-        const int glyph = size * 11 / 20;
-        pixmap_ = glyphs::iconByName(icon, accent, glyph).pixmap(glyph, glyph);
+        const int side = size * 11 / 20;
+        pixmap_ = dashboard_paint::glyph(icon, accent, side);
     }
 
 protected:
@@ -245,6 +249,19 @@ const CardShadow& cardShadow(bool lifted, int strength)
 
 namespace dashboard_paint {
 QColor faintText(bool dark) { return dark ? QColor(0x9CA3AF) : QColor(0x6B7280); }
+
+QPixmap glyph(const QString& name, const QColor& colour, int size)
+{
+    static std::map<std::tuple<QString, QRgb, int, qreal>, QPixmap> drawn;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const auto key = std::tuple(name, colour.rgba(), size, ratio);
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+        const QIcon icon = glyphs::iconByName(name, colour, size);
+        it = drawn.emplace(key, icon.pixmap(QSize(size, size), ratio)).first;
+    }
+    return it->second;
+}
 
 void cardFrame(QPainter& p, const QRectF& rect, bool dark)
 {

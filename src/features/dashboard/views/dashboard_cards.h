@@ -28,6 +28,9 @@ namespace dashboard_paint {
 void cardFrame(QPainter& painter, const QRectF& rect, bool dark);
 // The colour of the cards' secondary texts (titles, axis labels, empty notes).
 QColor faintText(bool dark);
+// A glyph of the icon font in `colour`, `size` pixels square at the screen's
+// pixel ratio: drawn once, then the same picture for every card and answer.
+QPixmap glyph(const QString& name, const QColor& colour, int size);
 } // namespace dashboard_paint
 
 using MoneyFormatter = std::function<QString(std::optional<double>)>;

@@ -19,6 +19,7 @@
 #include "generated/l10n/s.h"
 #include "features/dashboard/providers/dashboard_providers.h"
 #include "features/dashboard/views/dashboard_rules.h"
+#include "features/dashboard/views/dashboard_hero_parts.h"
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/sales_chart_card.h"
 
@@ -107,35 +108,6 @@ private:
     QPointer<QWidget> above_, below_;
 };
 
-QPushButton* heroButton(const char* icon, const QString& label, bool dark, QWidget* parent)
-{
-    auto* b = new QPushButton(label, parent);
-    const QColor ink = bannerColor(dark);
-    b->setIcon(glyphs::iconByName(QString::fromLatin1(icon), ink, 16));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: none; border-radius: 8px; "
-                                    "padding: 7px 14px; font-weight: 600; } QPushButton:hover { background: #E5EEF8; }")
-                         .arg(ink.name()));
-    return b;
-}
-
-QPushButton* actionChip(const char* icon, const QString& label, bool primary, bool dark, QWidget* parent)
-{
-    // A label's "&" is text, not a shortcut mark.
-    auto* b = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
-    b->setObjectName(QStringLiteral("quickAction"));
-    b->setCursor(Qt::PointingHandCursor);
-    const QColor ink = primary ? bannerColor(dark) : QColor(Qt::white);
-    b->setIcon(glyphs::iconByName(QString::fromLatin1(icon), ink, 16));
-    b->setStyleSheet(primary ? QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: none; border-radius: 16px; "
-                                              "padding: 7px 16px; font-weight: bold; } QPushButton:hover { background: #EEF4FB; }")
-                                   .arg(ink.name())
-                             : QStringLiteral("QPushButton { background: rgba(255,255,255,38); color: white; border: 1px solid "
-                                              "rgba(255,255,255,60); border-radius: 16px; padding: 7px 16px; font-weight: bold; } "
-                                              "QPushButton:hover { background: rgba(255,255,255,64); }"));
-    return b;
-}
-
 // A page the quick actions open above the main window: a bar in the banner's
 // colours with Back and the title, and the screen under it.
 QWidget* pushedPage(AppNavigator& navigator, const QString& title, QWidget* child, bool dark)
@@ -200,12 +172,14 @@ DashboardBody::DashboardBody(ProviderContainer& container, const DashboardAnswer
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(16);
 
-    offline_ = new QLabel(this);
+    PaintedText::Look notice;
+    notice.ink = dark ? QColor(0xFCD34D) : QColor(0x92400E);
+    notice.fill = dark ? QColor(0x3A2E0B) : QColor(0xFEF3C7);
+    notice.radius = 8;
+    notice.padding = QMargins(12, 8, 12, 8);
+    notice.wrap = true;
+    offline_ = new PaintedText(QString(), notice, this);
     offline_->setObjectName(QStringLiteral("dashboardOfflineCopy"));
-    offline_->setWordWrap(true);
-    offline_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 8px 12px; }")
-                                .arg(dark ? QStringLiteral("#3A2E0B") : QStringLiteral("#FEF3C7"),
-                                     dark ? QStringLiteral("#FCD34D") : QStringLiteral("#92400E")));
     if (answer.copy.offline()) {
         const auto [title, detail] = online_list::offlineTexts(parent, answer.copy);
         offline_->setText(detail.isEmpty() ? title : title + QLatin1Char('\n') + detail);
@@ -333,18 +307,23 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     column->setSpacing(6);
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = dashboard_rules::localeOf(s);
-    date_ = new QLabel(locale.toString(now.date(), QStringLiteral("dddd, d MMMM yyyy")), banner);
+    PaintedText::Look line;
+    line.ink = QColor(255, 255, 255, 200);
+    date_ = new PaintedText(locale.toString(now.date(), QStringLiteral("dddd, d MMMM yyyy")), line, banner);
     date_->setObjectName(QStringLiteral("heroDate"));
-    date_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
-    greeting_ = new QLabel(dashboard_rules::greeting(s, now.time().hour(), nameOfUser(container_)), banner);
+    PaintedText::Look wrapped = line;
+    wrapped.ink = Qt::white;
+    wrapped.wrap = true;
+    greeting_ = new PaintedText(dashboard_rules::greeting(s, now.time().hour(), nameOfUser(container_)), wrapped, banner);
     greeting_->setObjectName(QStringLiteral("heroGreeting"));
-    greeting_->setStyleSheet(QStringLiteral("color: white; font-size: 20pt; font-weight: bold;"));
-    greeting_->setWordWrap(true);
+    QFont big = greeting_->font();
+    big.setPointSizeF(20);
+    big.setBold(true);
+    greeting_->setFont(big);
     const BusinessDetails* business = container_.read(businessDetailsProvider).current();
-    business_ = new QLabel(s.dashboard_howBusinessIsDoing(business ? business->name : QString()), banner);
+    wrapped.ink = QColor(255, 255, 255, 220);
+    business_ = new PaintedText(s.dashboard_howBusinessIsDoing(business ? business->name : QString()), wrapped, banner);
     business_->setObjectName(QStringLiteral("heroBusiness"));
-    business_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,220);"));
-    business_->setWordWrap(true);
     column->addWidget(date_);
     column->addWidget(greeting_);
     column->addWidget(business_);
@@ -367,8 +346,8 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     for (const BusinessLocation& l : data.locations)
         location_->addItem(l.name ? *l.name : QStringLiteral("ID %1").arg(l.id), l.id);
     location_->setMinimumWidth(180);
-    location_->setStyleSheet(QStringLiteral("QComboBox { background: white; color: #111827; border: none; border-radius: 8px; "
-                                            "padding: 6px 10px; } QComboBox QAbstractItemView { background: white; color: #111827; }"));
+    // White on the banner in both themes: a rule of the program's sheet for
+    // this box (one of its own would rebuild the box's list on every polish).
     const std::optional<int> chosen = container_.read(dashboardFiltersProvider).state().locationId;
     location_->setCurrentIndex(chosen ? std::max(0, location_->findData(*chosen)) : 0);
     ProviderContainer* c = &container_;
@@ -381,16 +360,18 @@ QWidget* DashboardBody::hero(const DashboardData& data)
         }, Qt::QueuedConnection);
     });
     flow->addWidget(location_);
-    dateButton_ = heroButton("calendar_today", s.dashboard_filterByDate(), dark, controls);
+    dateButton_ = new HeroButton(HeroButton::Kind::filter, QStringLiteral("calendar_today"), s.dashboard_filterByDate(), dark,
+                                 controls);
     dateButton_->setObjectName(QStringLiteral("heroDateFilter"));
-    connect(dateButton_, &QPushButton::clicked, this, [this, c] {
+    connect(dateButton_, &QAbstractButton::clicked, this, [this, c] {
         QWidget* host = window();
         showDateRangeFilter(host, c->read(dashboardFiltersProvider));
     });
     flow->addWidget(dateButton_);
-    clearButton_ = heroButton("filter_alt_off", s.home_clearFilters(), dark, controls);
+    clearButton_ = new HeroButton(HeroButton::Kind::filter, QStringLiteral("filter_alt_off"), s.home_clearFilters(), dark,
+                                  controls);
     clearButton_->setObjectName(QStringLiteral("heroClearFilters"));
-    connect(clearButton_, &QPushButton::clicked, this, [this, c] {
+    connect(clearButton_, &QAbstractButton::clicked, this, [this, c] {
         QMetaObject::invokeMethod(this, [c] { c->read(dashboardFiltersProvider).resetFilters(); }, Qt::QueuedConnection);
     });
     flow->addWidget(clearButton_);
@@ -419,9 +400,11 @@ void DashboardBody::addActions(QWidget* host)
                            : a.kind == K::addProduct  ? "add_box"
                            : a.kind == K::newPurchase ? "add_shopping_cart"
                                                       : "assessment";
-        QPushButton* chip = actionChip(icon, (s.*a.label)(), a.primary, dark, host);
+        auto* chip = new HeroButton(a.primary ? HeroButton::Kind::primaryChip : HeroButton::Kind::chip,
+                                    QString::fromLatin1(icon), (s.*a.label)(), dark, host);
+        chip->setObjectName(QStringLiteral("quickAction"));
         chip->setProperty("action", int(a.kind));
-        connect(chip, &QPushButton::clicked, this, [this, a] { openAction(a); });
+        connect(chip, &QAbstractButton::clicked, this, [this, a] { openAction(a); });
         flow->addWidget(chip);
         chips_.push_back(chip);
     }
@@ -472,43 +455,6 @@ QWidget* DashboardBody::heroFilters() const { return banner_->findChild<QWidget*
 QRect DashboardBody::heroCross() const { return static_cast<const DashboardBanner*>(banner_)->crossRect(); }
 
 bool DashboardBody::duesSideBySide() const { return dues_->direction() == QBoxLayout::LeftToRight; }
-
-void DashboardBody::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    followView();
-}
-
-void DashboardBody::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    followView();
-}
-
-void DashboardBody::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    followView();
-}
-
-void DashboardBody::followView()
-{
-    if (!isVisible() || allCharts_)
-        return;
-    // The part of the body its scroll area shows (all of it outside one).
-    QRect shown = rect();
-    if (QWidget* port = parentWidget())
-        shown &= QRect(mapFrom(port, QPoint(0, 0)), port->size());
-    for (SalesChartCard* chart : charts_)
-        chart->setInView(chart->geometry().intersects(shown));
-}
-
-void DashboardBody::showAllCharts()
-{
-    allCharts_ = true;
-    for (SalesChartCard* chart : charts_)
-        chart->setInView(true);
-}
 
 // ---- DashboardScreenDesktop -------------------------------------------------------
 

@@ -17,6 +17,8 @@
 
 class DashboardDataTableCardDesktop;
 class DashboardStatsGrid;
+class PaintedText;
+class QAbstractButton;
 class ProgressRing;
 class ProviderContainer;
 class QBoxLayout;
@@ -43,29 +45,23 @@ public:
     std::vector<DashboardDataTableCardDesktop*> tableCards() const { return tables_; }
     bool duesSideBySide() const;
     QComboBox* locationPicker() const { return location_; }
-    QPushButton* dateButton() const { return dateButton_; }
-    QPushButton* clearButton() const { return clearButton_; }
-    std::vector<QPushButton*> actionChips() const { return chips_; }
-    QLabel* greetingLabel() const { return greeting_; }
-    QLabel* dateLabel() const { return date_; }
-    QLabel* businessLabel() const { return business_; }
-    QLabel* offlineNotice() const { return offline_; }
+    QAbstractButton* dateButton() const { return dateButton_; }
+    QAbstractButton* clearButton() const { return clearButton_; }
+    std::vector<QAbstractButton*> actionChips() const { return chips_; }
+    PaintedText* greetingLabel() const { return greeting_; }
+    PaintedText* dateLabel() const { return date_; }
+    PaintedText* businessLabel() const { return business_; }
+    PaintedText* offlineNotice() const { return offline_; }
     MoneyFormatter money() const { return money_; }
     // The hero banner, its filter controls, and where its decorative cross is
     // drawn (in the banner's coordinates; empty when it does not fit).
     QWidget* heroBanner() const { return banner_; }
     QWidget* heroFilters() const;
     QRect heroCross() const;
-    // Builds and shows every chart, in view or not, from now on (a picture of the whole page).
-    void showAllCharts();
     int heightForWidth(int width) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    // Scrolling moves the body: the charts that come into view are shown.
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* hero(const DashboardData& data);
@@ -73,8 +69,6 @@ private:
     void openAction(const dashboard_rules::QuickAction& action);
     // The payment-due cards side by side and the hero's line for a body `width` wide.
     void arrangeFor(int width);
-    // Shows the charts that lie in the visible part of the body, hides the others.
-    void followView();
 
     ProviderContainer& container_;
     MoneyFormatter money_;
@@ -85,14 +79,13 @@ private:
     QBoxLayout* dues_ = nullptr;
     QBoxLayout* heroLine_ = nullptr;
     QComboBox* location_ = nullptr;
-    QPushButton* dateButton_ = nullptr;
-    QPushButton* clearButton_ = nullptr;
-    std::vector<QPushButton*> chips_;
-    QLabel* greeting_ = nullptr;
-    QLabel* date_ = nullptr;
-    QLabel* business_ = nullptr;
-    QLabel* offline_ = nullptr;
-    bool allCharts_ = false;
+    QAbstractButton* dateButton_ = nullptr;
+    QAbstractButton* clearButton_ = nullptr;
+    std::vector<QAbstractButton*> chips_;
+    PaintedText* greeting_ = nullptr;
+    PaintedText* date_ = nullptr;
+    PaintedText* business_ = nullptr;
+    PaintedText* offline_ = nullptr;
 };
 
 class DashboardScreenDesktop : public QWidget
