@@ -111,7 +111,8 @@ std::unique_ptr<QScrollArea> showBody(Fixture& f, const DashboardAnswer& answer,
     auto area = std::make_unique<QScrollArea>();
     area->setWidgetResizable(true);
     area->resize(width, 768);
-    area->setWidget(new DashboardBody(f.container, answer, area.get()));
+    // Made on the viewport, as the screen makes it.
+    area->setWidget(new DashboardBody(f.container, answer, area->viewport()));
     area->show();
     return area;
 }

@@ -278,7 +278,7 @@ TEST_F(DashboardScreenTest, Screenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "MORQUENT_SCREENSHOT_DIR is not set";
     ringSale(1);
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
         forEachLook([&](const QString& theme, const char* lang) {
             auto screen = std::make_unique<DashboardScreenDesktop>(container());
             const QLocale locale{QString::fromLatin1(lang)};

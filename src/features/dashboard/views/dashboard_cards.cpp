@@ -1,7 +1,6 @@
 #include "features/dashboard/views/dashboard_cards.h"
 
 #include "core/theme/glyphs.h"
-#include "core/widgets/elided_label.h"
 #include "core/widgets/font_scale.h"
 #include "generated/l10n/s.h"
 #include "features/dashboard/views/dashboard_rules.h"
@@ -23,38 +22,56 @@
 
 namespace {
 
-// A stat card's caption: one line, cut with an ellipsis when too long.
-// Painted: eight elided labels cost more to make and lay out than the
-// cards around them.
-class StatTitle : public QWidget
+// A caption on one line, cut with an ellipsis when too long, in `colour`
+// (none: the text colour). Painted: the cards' elided labels cost more to
+// make and lay out than the cards around them.
+class LineText : public QWidget
 {
 public:
-    StatTitle(const QString& text, const QColor& colour, QWidget* parent) : QWidget(parent), text_(text), colour_(colour)
+    LineText(const QString& text, const QFont& font, const std::optional<QColor>& colour, QWidget* parent)
+        : QWidget(parent), text_(text), colour_(colour)
     {
-        setObjectName(QStringLiteral("statTitle"));
-        QFont f = scaledFont(font(), 0.85);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
+        setFont(font);
         setToolTip(text);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(fontMetrics().height());
     }
     const QString& text() const { return text_; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()}; }
+    QSize sizeHint() const override
+    {
+        if (!hint_.isValid())
+            hint_ = QSize(fontMetrics().horizontalAdvance(text_), fontMetrics().height());
+        return hint_;
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            hint_ = QSize();
+            elidedWidth_ = -1;
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
+        if (elidedWidth_ != width()) {
+            elided_ = fontMetrics().elidedText(text_, Qt::ElideRight, width());
+            elidedWidth_ = width();
+        }
         QPainter p(this);
-        p.setPen(colour_);
+        p.setPen(colour_ ? *colour_ : palette().color(QPalette::WindowText));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        p.drawText(rect(), int(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft)),
-                   fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+        p.drawText(rect(), int(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft)), elided_);
     }
 
 private:
     QString text_;
-    QColor colour_;
+    std::optional<QColor> colour_;
+    mutable QSize hint_;
+    QString elided_;
+    int elidedWidth_ = -1;
 };
 
 // A bold line shrunk as a whole when wider than its space, never grown.
@@ -263,14 +280,58 @@ QPixmap glyph(const QString& name, const QColor& colour, int size)
     return it->second;
 }
 
-void cardFrame(QPainter& p, const QRectF& rect, bool dark)
+void cardFrame(QPainter& p, const QRectF& area, bool dark)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(dark ? QColor(0x374151) : QColor(0xE5E7EB), 1));
-    p.setBrush(dark ? QColor(0x1F2937) : QColor(0xFFFFFF));
-    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.restore();
+    constexpr int kRadius = 12;
+    const QColor border = dark ? QColor(0x374151) : QColor(0xE5E7EB);
+    const QColor fill = dark ? QColor(0x1F2937) : QColor(0xFFFFFF);
+    const QRect r = area.toAlignedRect();
+    const auto drawWhole = [&](const QRectF& box) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(border, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+        p.restore();
+    };
+    // A card is mostly flat colour: its four corners are one picture drawn
+    // once, its edges and inside plain fills. A large rounded shape filled
+    // with antialiasing is rasterized line by line over all of its area.
+    const int corner = kRadius + 1;
+    if (r.width() < 2 * corner + 1 || r.height() < 2 * corner + 1 || !p.transform().isIdentity() || QRectF(r) != area) {
+        drawWhole(area);
+        return;
+    }
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    static std::map<std::pair<bool, qreal>, QPixmap> corners;
+    QPixmap& picture = corners[{dark, ratio}];
+    if (picture.isNull()) {
+        picture = QPixmap(QSize(2 * corner + 1, 2 * corner + 1) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter cp(&picture);
+        cp.setRenderHint(QPainter::Antialiasing);
+        cp.setPen(QPen(border, 1));
+        cp.setBrush(fill);
+        cp.drawRoundedRect(QRectF(0.5, 0.5, 2 * corner, 2 * corner), kRadius, kRadius);
+    }
+    const auto part = [&](int x, int y, int sx, int sy) {
+        p.drawPixmap(QRectF(x, y, corner, corner), picture, QRectF(sx * ratio, sy * ratio, corner * ratio, corner * ratio));
+    };
+    const int right = r.right() + 1 - corner, bottom = r.bottom() + 1 - corner;
+    part(r.left(), r.top(), 0, 0);
+    part(right, r.top(), corner + 1, 0);
+    part(r.left(), bottom, 0, corner + 1);
+    part(right, bottom, corner + 1, corner + 1);
+    const int innerW = r.width() - 2 * corner, innerH = r.height() - 2 * corner;
+    // The edges: a line of the border, the rest of the band the card's colour.
+    p.fillRect(QRect(r.left() + corner, r.top(), innerW, 1), border);
+    p.fillRect(QRect(r.left() + corner, r.bottom(), innerW, 1), border);
+    p.fillRect(QRect(r.left(), r.top() + corner, 1, innerH), border);
+    p.fillRect(QRect(r.right(), r.top() + corner, 1, innerH), border);
+    p.fillRect(QRect(r.left() + corner, r.top() + 1, innerW, corner - 1), fill);
+    p.fillRect(QRect(r.left() + corner, bottom, innerW, corner - 1), fill);
+    p.fillRect(QRect(r.left() + 1, r.top() + corner, r.width() - 2, innerH), fill);
 }
 } // namespace dashboard_paint
 
@@ -412,7 +473,10 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     row->addWidget(new IconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    title_ = new StatTitle(title.toUpper(), faintText(dashboard_rules::darkPalette(palette())), this);
+    QFont captionFont = scaledFont(font(), 0.85);
+    captionFont.setWeight(QFont::DemiBold);
+    title_ = new LineText(title.toUpper(), captionFont, faintText(dashboard_rules::darkPalette(palette())), this);
+    title_->setObjectName(QStringLiteral("statTitle"));
     column->addWidget(title_);
     value_ = new FittedValue(value, this);
     column->addWidget(value_);
@@ -428,7 +492,7 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     });
 }
 
-QString StatsCardDesktop::title() const { return static_cast<StatTitle*>(title_)->text(); }
+QString StatsCardDesktop::title() const { return static_cast<LineText*>(title_)->text(); }
 QString StatsCardDesktop::value() const { return static_cast<FittedValue*>(value_)->text(); }
 
 void StatsCardDesktop::setHovered(bool hovered)
@@ -555,15 +619,11 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconTile(icon, iconColor, 32, this));
-    title_ = new ElidedLabel(title, this);
-    title_->setObjectName(QStringLiteral("tableCardTitle"));
-    title_->setMaxLines(1);
-    QFont hf = title_->font();
+    QFont hf = font();
     hf.setBold(true);
     hf = scaledFont(hf, 1.1);
-    title_->setFont(hf);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title_->setToolTip(title);
+    title_ = new LineText(title, hf, std::nullopt, this);
+    title_->setObjectName(QStringLiteral("tableCardTitle"));
     header->addWidget(title_, 1);
     layout->addLayout(header);
 
@@ -584,7 +644,7 @@ DashboardDataTableCardDesktop::DashboardDataTableCardDesktop(const QString& titl
     layout->addWidget(table_);
 }
 
-QString DashboardDataTableCardDesktop::title() const { return title_->text(); }
+QString DashboardDataTableCardDesktop::title() const { return static_cast<LineText*>(title_)->text(); }
 
 QString DashboardDataTableCardDesktop::cellText(int row, int column) const
 {

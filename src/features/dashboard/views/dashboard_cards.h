@@ -18,7 +18,6 @@
 #include <vector>
 
 class DashboardStatCardsLayout;
-class ElidedLabel;
 class QLabel;
 class QPainter;
 class QVariantAnimation;
@@ -135,7 +134,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ElidedLabel* title_ = nullptr;
+    QWidget* title_ = nullptr;
     DashboardTable* table_ = nullptr;
     int shownRows_ = 0;
 };

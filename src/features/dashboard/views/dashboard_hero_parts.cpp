@@ -5,12 +5,13 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextOption>
 
 #include <climits>
 
 namespace {
 constexpr int kHeroIcon = 16;
-constexpr int kHeroIconGap = 6;
+constexpr int kHeroIconGap = 4;
 } // namespace
 
 // ---- PaintedText ---------------------------------------------------------------
@@ -96,7 +97,12 @@ void PaintedText::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()), look_.radius, look_.radius);
     }
     p.setPen(look_.ink);
-    p.drawText(rect().marginsRemoved(look_.padding), flags(), text_);
+    // Written in the widget's direction, as a label is: a greeting in Arabic
+    // with a Latin name still reads from the right.
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(look_.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    p.drawText(QRectF(rect().marginsRemoved(look_.padding)), text_, option);
 }
 
 // ---- HeroButton ----------------------------------------------------------------
@@ -117,7 +123,7 @@ HeroButton::HeroButton(Kind kind, const QString& icon, const QString& label, boo
     setFont(f);
 }
 
-QMargins HeroButton::padding() const { return kind_ == Kind::filter ? QMargins(14, 7, 14, 7) : QMargins(16, 7, 16, 7); }
+QMargins HeroButton::padding() const { return kind_ == Kind::filter ? QMargins(14, 8, 14, 8) : QMargins(16, 8, 16, 8); }
 
 QSize HeroButton::sizeHint() const
 {
@@ -172,5 +178,8 @@ void HeroButton::paintEvent(QPaintEvent*)
     textBox = QStyle::visualRect(layoutDirection(), rect(), textBox);
     p.drawPixmap(iconBox.topLeft(), icon_);
     p.setPen(ink_);
-    p.drawText(textBox, int(Qt::AlignCenter | Qt::TextShowMnemonic), text());
+    QTextOption option(Qt::AlignCenter);
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    p.drawText(QRectF(textBox), label_, option);
 }

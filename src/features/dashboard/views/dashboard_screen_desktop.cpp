@@ -591,7 +591,9 @@ void DashboardScreenDesktop::render()
         old->hide();
         old->deleteLater();
     }
-    body_ = new DashboardBody(container_, state.value(), this);
+    // Made where it is shown: moving a page of widgets under another parent
+    // styles each of them again (and rebuilds the location box's list).
+    body_ = new DashboardBody(container_, state.value(), scroll_->viewport());
     scroll_->setWidget(body_);
     showState(Shown::body);
     Q_EMIT shownChanged();

@@ -63,12 +63,13 @@ SalesChartPlot::SalesChartPlot(sales_chart::Axes axes, std::vector<sales_chart::
         labelFont_.setPointSizeF(7);
     titleFont_ = font();
     const QFontMetricsF m(labelFont_);
+    // Laid out once, and its size taken from that layout.
     const auto prepare = [this, &m](const sales_chart::AxisLabel& label) {
         Prepared out;
         out.text = QStaticText(label.text);
         out.text.setTextFormat(Qt::PlainText);
         out.text.prepare(QTransform(), labelFont_);
-        out.size = QSizeF(m.horizontalAdvance(label.text), m.height());
+        out.size = QSizeF(out.text.size().width(), m.height());
         out.at = label.at;
         return out;
     };
@@ -79,8 +80,7 @@ SalesChartPlot::SalesChartPlot(sales_chart::Axes axes, std::vector<sales_chart::
     title_ = QStaticText(titleText_);
     title_.setTextFormat(Qt::PlainText);
     title_.prepare(QTransform(), titleFont_);
-    const QFontMetricsF tm(titleFont_);
-    titleSize_ = QSizeF(tm.horizontalAdvance(titleText_), tm.height());
+    titleSize_ = QSizeF(title_.size().width(), QFontMetricsF(titleFont_).height());
 
     double widest = 0, longest = 0;
     for (const Prepared& l : valueLabels_)
