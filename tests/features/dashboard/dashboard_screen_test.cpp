@@ -21,6 +21,7 @@
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -156,6 +157,12 @@ TEST_F(DashboardScreenTest, LocationAndDateRangeChangeWhatIsRead)
     QComboBox* picker = screen->body()->locationPicker();
     ASSERT_EQ(picker->count(), 3); // "Select location" and the two locations
     EXPECT_EQ(picker->currentIndex(), 0);
+    // Its list is built on first opening, with the box's rows and font.
+    picker->showPopup();
+    EXPECT_EQ(picker->view()->model()->rowCount(), 3);
+    EXPECT_EQ(picker->view()->font().family(), picker->font().family());
+    EXPECT_EQ(picker->view()->font().pointSizeF(), picker->font().pointSizeF());
+    picker->hidePopup();
     picker->setCurrentIndex(2);
     Q_EMIT picker->activated(2);
     ASSERT_TRUE(waitUntil([&] { return lastQuery("location_id") == "2" && waitForBody(screen, 10); }));

@@ -74,44 +74,22 @@ private:
     int elidedWidth_ = -1;
 };
 
-// A bold line shrunk as a whole when wider than its space, never grown.
-class FittedValue : public QWidget
-{
-public:
-    FittedValue(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
-    {
-        QFont f = font();
-        f.setBold(true);
-        f = scaledFont(f, 1.45);
-        setFont(f);
-        setObjectName(QStringLiteral("statValue"));
-        setMinimumWidth(20);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(fontMetrics().height() + 2);
-    }
-    const QString& text() const { return text_; }
-    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height() + 2}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const int natural = fontMetrics().horizontalAdvance(text_);
-        const double scale = natural > width() && natural > 0 ? double(width()) / natural : 1.0;
-        p.setPen(palette().color(QPalette::WindowText));
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        p.translate(rtl ? width() : 0, height() / 2.0);
-        p.scale(scale, scale);
-        const QRectF box(rtl ? -natural : 0, -height() / 2.0 / scale, natural, height() / scale);
-        p.drawText(box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text_);
-    }
-
-private:
-    QString text_;
-};
-
 // An icon of the icon font on a tile of its colour, faintly tinted.
+void drawIconTile(QPainter& p, const QRectF& tile, const QColor& accent, const QPixmap& icon)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = accent;
+    tint.setAlpha(38);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    const double radius = tile.width() / 4.0;
+    p.drawRoundedRect(tile, radius, radius);
+    const QSizeF logical = QSizeF(icon.size()) / icon.devicePixelRatio();
+    p.drawPixmap(QPointF(tile.x() + (tile.width() - logical.width()) / 2, tile.y() + (tile.height() - logical.height()) / 2), icon);
+    p.restore();
+}
+
 class IconTile : public QWidget
 {
 public:
@@ -126,15 +104,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = accent_;
-        tint.setAlpha(38);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tint);
-        const double radius = width() / 4.0;
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
-        const QSizeF logical = QSizeF(pixmap_.size()) / pixmap_.devicePixelRatio();
-        p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), pixmap_);
+        drawIconTile(p, QRectF(rect()), accent_, pixmap_);
     }
 
 private:
@@ -461,26 +431,20 @@ private:
 
 // ---- StatsCardDesktop -----------------------------------------------------
 
+namespace {
+constexpr int kStatTile = 40;
+constexpr int kStatGap = 12;
+const QMargins kStatMargins(14, 12, 14, 12);
+} // namespace
+
 StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, const QString& icon, const QColor& accent,
                                    std::function<void()> onTap, QWidget* parent)
-    : QFrame(parent), onTap_(std::move(onTap))
+    : QFrame(parent), title_(title.toUpper()), value_(value), accent_(accent), onTap_(std::move(onTap))
 {
     setObjectName(QStringLiteral("statsCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    row->addWidget(new IconTile(icon, accent, 40, this), 0, Qt::AlignVCenter);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    QFont captionFont = scaledFont(font(), 0.85);
-    captionFont.setWeight(QFont::DemiBold);
-    title_ = new LineText(title.toUpper(), captionFont, faintText(dashboard_rules::darkPalette(palette())), this);
-    title_->setObjectName(QStringLiteral("statTitle"));
-    column->addWidget(title_);
-    value_ = new FittedValue(value, this);
-    column->addWidget(value_);
-    row->addLayout(column, 1);
+    icon_ = dashboard_paint::glyph(icon, accent, kStatTile * 11 / 20);
+    setToolTip(title_);
 
     liftAnimation_ = new QVariantAnimation(this);
     liftAnimation_->setDuration(180);
@@ -492,8 +456,45 @@ StatsCardDesktop::StatsCardDesktop(const QString& title, const QString& value, c
     });
 }
 
-QString StatsCardDesktop::title() const { return static_cast<LineText*>(title_)->text(); }
-QString StatsCardDesktop::value() const { return static_cast<FittedValue*>(value_)->text(); }
+QString StatsCardDesktop::title() const { return title_; }
+QString StatsCardDesktop::value() const { return value_; }
+
+void StatsCardDesktop::measure() const
+{
+    if (measured_)
+        return;
+    captionFont_ = scaledFont(font(), 0.85);
+    captionFont_.setWeight(QFont::DemiBold);
+    valueFont_ = font();
+    valueFont_.setBold(true);
+    valueFont_ = scaledFont(valueFont_, 1.45);
+    const QFontMetrics caption(captionFont_), figure(valueFont_);
+    captionHeight_ = caption.height();
+    valueHeight_ = figure.height() + 2;
+    valueWidth_ = figure.horizontalAdvance(value_);
+    measured_ = true;
+}
+
+QSize StatsCardDesktop::sizeHint() const
+{
+    measure();
+    const int column = captionHeight_ + 2 + valueHeight_;
+    // The texts give way to the width: a card is as narrow as its icon and a little text.
+    return {kStatMargins.left() + kStatTile + kStatGap + 20 + kStatMargins.right(),
+            kStatMargins.top() + std::max(kStatTile, column) + kStatMargins.bottom()};
+}
+
+QSize StatsCardDesktop::minimumSizeHint() const { return sizeHint(); }
+
+void StatsCardDesktop::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        measured_ = false;
+        elidedWidth_ = -1;
+        updateGeometry();
+    }
+    QFrame::changeEvent(event);
+}
 
 void StatsCardDesktop::setHovered(bool hovered)
 {
@@ -508,8 +509,42 @@ void StatsCardDesktop::setHovered(bool hovered)
 
 void StatsCardDesktop::paintEvent(QPaintEvent*)
 {
+    measure();
     QPainter p(this);
-    dashboard_paint::cardFrame(p, QRectF(rect()), dashboard_rules::darkPalette(palette()));
+    const bool dark = dashboard_rules::darkPalette(palette());
+    dashboard_paint::cardFrame(p, QRectF(rect()), dark);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QRect inner = rect().marginsRemoved(kStatMargins);
+    const QRect tile(inner.left(), inner.top() + (inner.height() - kStatTile) / 2, kStatTile, kStatTile);
+    drawIconTile(p, QRectF(QStyle::visualRect(direction, rect(), tile)), accent_, icon_);
+
+    // The title over the value, the two as one column beside the tile.
+    const int columnHeight = captionHeight_ + 2 + valueHeight_;
+    const int x = inner.left() + kStatTile + kStatGap;
+    const int width = std::max(20, inner.right() + 1 - x);
+    const int top = inner.top() + std::max(0, (inner.height() - columnHeight) / 2);
+    const bool rtl = direction == Qt::RightToLeft;
+    const QRect caption = QStyle::visualRect(direction, rect(), QRect(x, top, width, captionHeight_));
+    if (elidedWidth_ != width) {
+        elidedTitle_ = QFontMetrics(captionFont_).elidedText(title_, Qt::ElideRight, width);
+        elidedWidth_ = width;
+    }
+    p.setFont(captionFont_);
+    p.setPen(faintText(dark));
+    p.drawText(caption, int(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft)), elidedTitle_);
+
+    // The value in bold, shrunk as a whole when wider than its space, never grown.
+    const QRect figure = QStyle::visualRect(direction, rect(), QRect(x, top + captionHeight_ + 2, width, valueHeight_));
+    const double scale = valueWidth_ > width && valueWidth_ > 0 ? double(width) / valueWidth_ : 1.0;
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(valueFont_);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.translate(rtl ? figure.right() + 1 : figure.left(), figure.top() + figure.height() / 2.0);
+    p.scale(scale, scale);
+    const QRectF box(rtl ? -valueWidth_ : 0, -figure.height() / 2.0 / scale, valueWidth_, figure.height() / scale);
+    p.drawText(box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), value_);
+    p.restore();
 }
 
 void StatsCardDesktop::enterEvent(QEnterEvent* event)

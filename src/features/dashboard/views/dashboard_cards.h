@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 
 #include <functional>
 #include <optional>
@@ -50,17 +51,32 @@ public:
     // How far the card stands out, from 0 (at rest) to 1 (under the pointer).
     double lift() const { return lift_; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The frame, the icon tile, the title and the value: painted, a card
+    // holds no widgets of its own.
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void setHovered(bool hovered);
+    // The fonts and heights of the title and the value, from the card's font.
+    void measure() const;
 
-    QWidget* title_ = nullptr;
-    QWidget* value_ = nullptr;
+    QString title_;
+    QString value_;
+    QColor accent_;
+    QPixmap icon_;
+    mutable bool measured_ = false;
+    mutable QFont captionFont_, valueFont_;
+    mutable int captionHeight_ = 0, valueHeight_ = 0, valueWidth_ = 0;
+    QString elidedTitle_;
+    int elidedWidth_ = -1;
     QVariantAnimation* liftAnimation_ = nullptr;
     double lift_ = 0;
     std::function<void()> onTap_;

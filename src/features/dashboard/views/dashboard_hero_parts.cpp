@@ -183,3 +183,31 @@ void HeroButton::paintEvent(QPaintEvent*)
     option.setWrapMode(QTextOption::NoWrap);
     p.drawText(QRectF(textBox), label_, option);
 }
+
+// ---- LocationBox ---------------------------------------------------------------
+
+void LocationBox::changeEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (!listBuilt_ && (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange)) {
+        // The box itself is measured and painted again; its list waits.
+        QWidget::changeEvent(event);
+        updateGeometry();
+        update();
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void LocationBox::showPopup()
+{
+    if (!listBuilt_) {
+        listBuilt_ = true;
+        // What was held back, handed on once: the list takes the box's look.
+        for (const QEvent::Type type : {QEvent::StyleChange, QEvent::FontChange, QEvent::PaletteChange}) {
+            QEvent change(type);
+            QComboBox::changeEvent(&change);
+        }
+    }
+    QComboBox::showPopup();
+}

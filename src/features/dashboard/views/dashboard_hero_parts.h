@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QComboBox>
 #include <QMargins>
 #include <QPixmap>
 #include <QWidget>
@@ -77,4 +78,23 @@ private:
     QColor ink_;
     QPixmap icon_;
     mutable QSize hint_;
+};
+
+// The hero's location choice. QComboBox builds its list (a view, its
+// delegate and its frame) to hand it every new font, palette or style, and
+// polishing the box under the program's sheet brings it all three: this one
+// holds them back until the list is first opened, and hands them on then.
+class LocationBox : public QComboBox
+{
+public:
+    explicit LocationBox(QWidget* parent) : QComboBox(parent) {}
+    void showPopup() override;
+    // Whether the list has been built (tests).
+    bool listBuilt() const { return listBuilt_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool listBuilt_ = false;
 };

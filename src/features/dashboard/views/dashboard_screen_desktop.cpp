@@ -339,7 +339,7 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     controls->setObjectName(QStringLiteral("heroFilters"));
     auto* flow = new FlowLayout(controls, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    location_ = new QComboBox(controls);
+    location_ = new LocationBox(controls);
     location_->setObjectName(QStringLiteral("locationPicker"));
     location_->setPlaceholderText(s.dashboard_selectLocation());
     location_->addItem(s.dashboard_selectLocation(), QVariant());
