@@ -7,7 +7,6 @@
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/http/api_client.h"
-#include "core/http/api_interceptor.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
 #include "features/stock_movements/stock_test_support.h"
@@ -290,26 +289,6 @@ TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)
     EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), 2);
 }
 
-// Runs `between` once, when the answer to the first POST of a stock transfer
-// has come back and before the caller sees it: the server holds the transfer,
-// the replay has not marked it here yet.
-class BeforeThePostIsAnswered : public ApiInterceptor
-{
-public:
-    explicit BeforeThePostIsAnswered(std::function<QCoro::Task<void>()> between) : between_(std::move(between)) {}
-    QCoro::Task<ResponseStep> onResponse(ApiResponse response) override
-    {
-        if (between_ && response.request.method == "POST" && response.request.path.endsWith(QLatin1String("/stock-transfers"))) {
-            const std::function<QCoro::Task<void>()> between = std::exchange(between_, {});
-            co_await between();
-        }
-        co_return ResponseStep::pass(std::move(response));
-    }
-
-private:
-    std::function<QCoro::Task<void>()> between_;
-};
-
 // A refresh that lands between a replay's post and its mark finds the server
 // holding the transfer and the row here without its id: it either adopts the
 // row (the list's first page) or stores the server's record beside it (a
@@ -327,7 +306,7 @@ TEST_F(StockTransferTest, ARefreshBetweenAReplaysPostAndItsMarkLeavesOneTransfer
         const int posts = server().stats().requestCount("/stock-transfers", "POST");
         awaitTask(repository().createStockTransfer(input(2)));
         bool landed = false;
-        client().addInterceptor(std::make_unique<BeforeThePostIsAnswered>([&, refresh]() -> QCoro::Task<void> {
+        client().addInterceptor(std::make_unique<stocktest::BeforeThePostIsAnswered>(QStringLiteral("/stock-transfers"), [&, refresh]() -> QCoro::Task<void> {
             const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
             if (refresh == Refresh::theList) {
                 online_ = true;
