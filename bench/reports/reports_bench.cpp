@@ -1,6 +1,7 @@
 // The reports drawn by the client, from the answer to what is on screen: a
 // profit and loss answer with 50 module lines read and laid out, an expense
-// report page of 15 rows shown, and a trending list of 100 products shown.
+// report page of 15 rows shown (the same page again, and the next page of
+// four), and a trending list of 100 products shown.
 // Each iteration asks the screen again and waits until it shows the answer,
 // under the program's style sheet.
 // Run: build/bench/reports/reports_bench
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -38,19 +40,24 @@ QByteArray profitLossAnswer(int moduleLines)
     return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
 }
 
-QByteArray expensePage(int rows)
+// Page `page` of an expense report of four pages: every page has texts of
+// its own (references, amounts, notes), so that nothing laid out for one
+// page serves another.
+QByteArray expensePage(int rows, int page = 1)
 {
     QJsonArray data;
-    for (int i = 1; i <= rows; ++i)
-        data.append(QJsonObject{{"id", i},
-                                {"transactionDate", "2026-12-18T10:30:00"},
-                                {"refNo", QStringLiteral("EXP-%1").arg(i)},
-                                {"finalTotal", 12.5 * i},
-                                {"expenseCategory", QJsonObject{{"id", 1}, {"name", "Rent"}, {"parentId", QJsonValue()}}},
-                                {"location", QJsonObject{{"id", 1}, {"name", "Harbour Street"}}},
-                                {"additionalNotes", "Paid in cash at the counter"}});
+    for (int i = 1; i <= rows; ++i) {
+        const int n = (page - 1) * rows + i;
+        data.append(QJsonObject{{"id", n},
+                                {"transactionDate", QStringLiteral("2026-12-%1T10:30:00").arg(1 + n % 28, 2, 10, QLatin1Char('0'))},
+                                {"refNo", QStringLiteral("EXP-%1").arg(n)},
+                                {"finalTotal", 12.5 * n + 0.01 * page},
+                                {"expenseCategory", QJsonObject{{"id", 1}, {"name", page % 2 ? "Rent" : "Utilities"}, {"parentId", QJsonValue()}}},
+                                {"location", QJsonObject{{"id", 1}, {"name", page % 2 ? "Harbour Street" : "Dock Road"}}},
+                                {"additionalNotes", QStringLiteral("Paid in cash at the counter, slip %1").arg(n)}});
+    }
     return QJsonDocument(QJsonObject{{"success", true}, {"data", data}, {"links", QJsonObject{}},
-                                     {"meta", QJsonObject{{"current_page", 1}, {"last_page", 4}, {"total", 60}}}})
+                                     {"meta", QJsonObject{{"current_page", page}, {"last_page", 4}, {"total", 60}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -142,6 +149,31 @@ void BM_ExpenseReportPage(benchmark::State& state)
                                              }, "the page did not show 15 rows");
 }
 BENCHMARK(BM_ExpenseReportPage)->Unit(benchmark::kMillisecond);
+
+// Paging through the report: each iteration shows the next of four pages,
+// whose texts differ from the page before.
+void BM_ExpenseReportNextPage(benchmark::State& state)
+{
+    ReportBench b;
+    QHash<int, QByteArray> pages;
+    for (int page = 1; page <= 4; ++page)
+        pages.insert(page, expensePage(15, page));
+    b.server->on("GET", QStringLiteral("/reports/expense-report"), [pages](const ApiRequest& r) {
+        const int page = std::clamp(r.queryValue("page").value_or(QStringLiteral("1")).toInt(), 1, 4);
+        return FakeAnswer{200, pages.value(page)};
+    });
+    ExpenseReportScreenDesktop screen(b.container);
+    screen.resize(1366, 768);
+    screen.show();
+    settle(screen);
+    for (auto _ : state) {
+        screen.goToPage(screen.currentPage() % 4 + 1);
+        settle(screen);
+    }
+    if (!screen.page() || screen.page()->data.size() != 15 || screen.lastPage() != 4)
+        state.SkipWithError("the pages did not show 15 rows of 4 pages");
+}
+BENCHMARK(BM_ExpenseReportNextPage)->Unit(benchmark::kMillisecond);
 
 void BM_TrendingListOf100(benchmark::State& state)
 {

@@ -16,6 +16,7 @@
 #include "features/schema/app_schema.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/reports/views/expense_report_screen_desktop.h"
+#include "features/reports/views/expense_report_table.h"
 #include "features/reports/views/profit_loss_screen_desktop.h"
 #include "features/reports/views/stock_adjustment_report_screen_desktop.h"
 #include "features/reports/views/trending_filter_dialog.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -51,6 +51,11 @@ BusinessDetails reportBusiness()
     b.currency = c;
     b.currencyPrecision = 3;
     return b;
+}
+
+QString cellText(const QTableView& table, int row, int column)
+{
+    return table.model()->index(row, column).data().toString();
 }
 
 QString labelsOf(const QWidget* w)
@@ -201,11 +206,11 @@ TEST_F(ReportScreensTest, ExpenseReportAgreesWithTheExpensesBooked)
     ASSERT_EQ(screen->body()->stateName(), QStringLiteral("content")) << labelsOf(screen->body()).toStdString();
     const int bookedToday = int(serverSum("SELECT COUNT(*) AS s FROM expenses WHERE business_id = 1 AND date(transaction_date) = ?",
                                           {today()}));
-    EXPECT_EQ(screen->table()->rowCount(), std::min(bookedToday, 15));
+    EXPECT_EQ(screen->table()->model()->rowCount(), std::min(bookedToday, 15));
     QStringList refs, amounts;
-    for (int r = 0; r < screen->table()->rowCount(); ++r) {
-        refs << screen->table()->item(r, 1)->text();
-        amounts << screen->table()->item(r, 5)->text();
+    for (int r = 0; r < screen->table()->model()->rowCount(); ++r) {
+        refs << cellText(*screen->table(), r, 1);
+        amounts << cellText(*screen->table(), r, 5);
     }
     ASSERT_TRUE(refs.contains(QStringLiteral("EXP-R1"))) << refs.join(',').toStdString();
     EXPECT_TRUE(amounts.contains(money(40.125))) << "in the business currency and precision: " << amounts.join(',').toStdString();
@@ -215,8 +220,8 @@ TEST_F(ReportScreensTest, ExpenseReportAgreesWithTheExpensesBooked)
     dock.id = 2;
     container().read(expenseReportFilterProvider).setSelectedLocation(dock);
     settle(*screen);
-    for (int r = 0; r < screen->table()->rowCount(); ++r)
-        EXPECT_NE(screen->table()->item(r, 1)->text(), QStringLiteral("EXP-R1"));
+    for (int r = 0; r < screen->table()->model()->rowCount(); ++r)
+        EXPECT_NE(cellText(*screen->table(), r, 1), QStringLiteral("EXP-R1"));
     container().read(expenseReportFilterProvider).clearFilters();
 }
 
@@ -390,7 +395,8 @@ TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
         QJsonArray rows;
         for (int i = 0; i < (page == 3 ? 1 : 15); ++i)
             rows.append(QJsonObject{{"id", page * 100 + i}, {"transactionDate", "2026-12-19"}, {"finalTotal", 1.5},
-                                    {"refNo", QStringLiteral("P%1-%2").arg(page).arg(i)}});
+                                    {"refNo", QStringLiteral("P%1-%2").arg(page).arg(i)},
+                                    {"additionalNotes", page == 2 ? QJsonValue("Counted twice\nSent back\nRefunded") : QJsonValue()}});
         return FakeAnswer::json(QJsonObject{{"success", true}, {"data", rows}, {"links", QJsonObject{}},
                                             {"meta", QJsonObject{{"current_page", page}, {"last_page", 3}, {"total", 31}}}});
     });
@@ -400,20 +406,32 @@ TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
     EXPECT_FALSE(screen->firstButton()->isEnabled());
     EXPECT_FALSE(screen->previousButton()->isEnabled());
     EXPECT_TRUE(screen->nextButton()->isEnabled());
+    EXPECT_EQ(screen->lastButton()->accessibleName(), QStringLiteral("Last Page"));
+    EXPECT_EQ(screen->firstButton()->accessibleName(), QStringLiteral("First Page"));
+    screen->nextButton()->click();
+    settle(*screen);
+    EXPECT_EQ(screen->pageLabel()->text(), QStringLiteral("Page 2 of 3"));
+    // Notes of three lines show two, the second marked as cut; the tooltip
+    // and a screen reader have them whole.
+    const QModelIndex notes = screen->table()->model()->index(0, 4);
+    EXPECT_EQ(screen->table()->shownLines(0, 4), (QStringList{QStringLiteral("Counted twice"), QStringLiteral("Sent back…")}));
+    EXPECT_EQ(notes.data(Qt::ToolTipRole).toString(), QStringLiteral("Counted twice\nSent back\nRefunded"));
+    EXPECT_EQ(notes.data().toString(), notes.data(Qt::ToolTipRole).toString());
     screen->lastButton()->click();
     settle(*screen);
     ASSERT_TRUE(screen->pager());
+    EXPECT_TRUE(screen->pager()->isVisibleTo(screen.get()));
     EXPECT_EQ(screen->pageLabel()->text(), QStringLiteral("Page 3 of 3"));
-    EXPECT_EQ(screen->table()->rowCount(), 1);
+    EXPECT_EQ(screen->table()->model()->rowCount(), 1);
     EXPECT_FALSE(screen->nextButton()->isEnabled());
     EXPECT_FALSE(screen->lastButton()->isEnabled());
     EXPECT_TRUE(screen->firstButton()->isEnabled());
-    EXPECT_EQ(screen->table()->item(0, 2)->text(), QStringLiteral("Not available")) << "no category";
-    EXPECT_EQ(screen->table()->item(0, 4)->text(), QString()) << "no notes";
+    EXPECT_EQ(cellText(*screen->table(), 0, 2), QStringLiteral("Not available")) << "no category";
+    EXPECT_EQ(cellText(*screen->table(), 0, 4), QString()) << "no notes";
     const TableExportData exported = screen->exportData();
     ASSERT_EQ(exported.rows.size(), 1) << "the export holds the page on show";
     EXPECT_EQ(exported.headers.size(), 6);
-    EXPECT_EQ(exported.rows[0].at(1).toString(), screen->table()->item(0, 1)->text());
+    EXPECT_EQ(exported.rows[0].at(1).toString(), cellText(*screen->table(), 0, 1));
     EXPECT_EQ(exported.rows[0].at(5).toString(), money(1.5));
 
     screen->filtersToggle()->click();

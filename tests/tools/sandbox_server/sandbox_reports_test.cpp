@@ -134,6 +134,33 @@ TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
     EXPECT_EQ(call("GET", "/profit-loss-report?start_date=2026-01-01").status, 422);
 }
 
+TEST_F(SandboxReportsTest, AFreshSandboxReportsItsPurchasesBeforeAnyPurchaseScreenAsks)
+{
+    // Nothing here asks for a purchase list or form: the report alone sees the
+    // seeded purchases, then one booked through the purchase route.
+    const std::string table = std::string("/web-report-data?path=/reports/purchase-sell/purchases&") + kAllTime +
+                              "&draw=1&start=0&length=-1";
+    const auto refs = [&] {
+        const Answer a = call("GET", table);
+        EXPECT_EQ(a.status, 200) << a.body;
+        QStringList out;
+        for (const QJsonValue& row : a.data().toArray())
+            out << row.toObject().value("ref_no").toString();
+        return out;
+    };
+    EXPECT_EQ(refs(), (QStringList{"PO2024/0001", "PO2024/0002"}));
+    EXPECT_NEAR(profitLoss(kAllTime).value("totalPurchase").toDouble(), 147.12, 1e-9);
+
+    const QJsonObject purchase{{"location_id", 1}, {"contact_id", 4}, {"status", "received"}, {"ref_no", "PO-FRESH-1"},
+                               {"transaction_date", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
+                               {"purchases", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
+                                                                    {"purchase_price", 12.0}, {"purchase_price_inc_tax", 12.0}}}}};
+    const Answer booked = call("POST", "/purchases", purchase);
+    ASSERT_EQ(booked.status, 201) << booked.body;
+    EXPECT_EQ(refs(), (QStringList{"PO2024/0001", "PO2024/0002", "PO-FRESH-1"}));
+    EXPECT_NEAR(profitLoss(kAllTime).value("totalPurchase").toDouble(), 147.12 + 24.0, 1e-9);
+}
+
 TEST_F(SandboxReportsTest, TrendingProductsRankWhatSoldAndHonourTheirFilters)
 {
     struct Case

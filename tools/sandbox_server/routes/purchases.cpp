@@ -1001,6 +1001,9 @@ void createPurchaseReturn(Call& call)
 
 void declarePurchases(Resource& r)
 {
+    // The purchase tables and their seeded purchases are there from the start:
+    // the purchase-based reports read them before any purchase route runs.
+    r.onStart([](SandboxContext& ctx) { ensurePurchaseTables(ctx.db()); });
     r.get("/purchases", Access::User, listPurchases);
     r.post("/purchases", Access::User, createPurchase);
     r.get("/purchases/latest", Access::User, latestPurchases);

@@ -62,6 +62,8 @@ public:
     QComboBox* locationBox() const { return location_; }
     QLineEdit* refBox() const { return ref_; }
     QComboBox* statusBox() const { return status_; }
+    QDateEdit* dateBox() const { return date_; }
+    QTimeEdit* timeBox() const { return time_; }
     QLineEdit* payTermBox() const { return payTerm_; }
     QComboBox* payTermTypeBox() const { return payTermType_; }
     QComboBox* discountTypeBox() const { return discountType_; }

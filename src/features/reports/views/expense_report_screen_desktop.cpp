@@ -11,15 +11,13 @@
 #include "generated/l10n/s.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/reports/repositories/report_repository.h"
+#include "features/reports/views/expense_report_table.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,15 +58,6 @@ QComboBox* expenseChoice(QWidget* parent, QLabel** label)
     v->addWidget(*label);
     v->addWidget(combo);
     return combo;
-}
-
-QString expenseElided(const QString& notes)
-{
-    // At most two lines: what is beyond them is cut with an ellipsis.
-    const QStringList lines = notes.split(QLatin1Char('\n'));
-    if (lines.size() <= 2)
-        return notes;
-    return lines.mid(0, 2).join(QLatin1Char('\n')) + QChar(0x2026);
 }
 
 } // namespace
@@ -139,6 +128,7 @@ ExpenseReportScreenDesktop::ExpenseReportScreenDesktop(ProviderContainer& contai
     body_ = new report_ui::ReportBody(this);
     body_->setRebuild([this] { renderBody(); });
     v->addWidget(body_, 1);
+    buildContent();
 
     ExpenseReportFilterNotifier* filters = &container_.read(expenseReportFilterProvider);
     connect(toggle_, &QToolButton::toggled, panel_, &QWidget::setVisible);
@@ -277,108 +267,101 @@ void ExpenseReportScreenDesktop::renderBody()
 {
     const S& s = S::of(this);
     const auto& state = data_->page.state();
-    table_ = nullptr;
-    pager_ = first_ = previous_ = next_ = last_ = nullptr;
-    pageLabel_ = nullptr;
     if (body_->showPending(state, this, QString(), s.reports_errorLoadingReport(), [this] { retry(); }))
         return;
     if (state.value().data.isEmpty()) {
         body_->showEmpty(s.reports_noExpensesFound());
         return;
     }
-    body_->showContent(buildTable(state.value()), state.value().copy);
+    fillTable(state.value());
+    body_->showContent(content_, state.value().copy);
 }
 
-QWidget* ExpenseReportScreenDesktop::buildTable(const ExpenseReportPage& p)
+// The table and its pager, made once and kept by the body: each page after
+// the first only changes their texts.
+void ExpenseReportScreenDesktop::buildContent()
+{
+    content_ = new QWidget(body_);
+    content_->setObjectName(QStringLiteral("expenseReportContent"));
+    auto* v = new QVBoxLayout(content_);
+    v->setContentsMargins(0, 0, 0, 0);
+    table_ = new ExpenseReportTable(content_);
+    v->addWidget(table_, 1);
+
+    pager_ = new QWidget(content_);
+    pager_->setObjectName(QStringLiteral("expensePager"));
+    auto* h = new QHBoxLayout(pager_);
+    h->addStretch(1);
+    const auto button = [this](const char* name) {
+        auto* b = new QPushButton(pager_);
+        b->setObjectName(QLatin1String(name));
+        b->setFlat(true);
+        return b;
+    };
+    first_ = button("expenseFirstPage");
+    previous_ = button("expensePreviousPage");
+    pageLabel_ = new QLabel(pager_);
+    pageLabel_->setObjectName(QStringLiteral("expensePageLabel"));
+    next_ = button("expenseNextPage");
+    last_ = button("expenseLastPage");
+    connect(first_, &QPushButton::clicked, this, [this] { goToPage(1); });
+    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
+    connect(last_, &QPushButton::clicked, this, [this] { goToPage(lastPage()); });
+    h->addWidget(first_);
+    h->addWidget(previous_);
+    h->addWidget(pageLabel_);
+    h->addWidget(next_);
+    h->addWidget(last_);
+    h->addStretch(1);
+    v->addWidget(pager_);
+    body_->keepContent(content_);
+}
+
+QList<QStringList> ExpenseReportScreenDesktop::rowsOf(const ExpenseReportPage& p) const
 {
     const S& s = S::of(this);
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale());
-    auto* box = new QWidget;
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableWidget(box);
-    table_->setColumnCount(6);
-    table_->setRowCount(int(p.data.size()));
-    table_->setObjectName(QStringLiteral("expenseReportTable"));
-    table_->setHorizontalHeaderLabels(expenseHeaders(s));
-    table_->verticalHeader()->hide();
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->setWordWrap(true);
-    table_->setShowGrid(true);
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    for (qsizetype r = 0; r < p.data.size(); ++r) {
-        const QStringList cells = expenseCells(s, p.data[r], money);
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(c == 4 ? expenseElided(cells[c]) : cells[c]);
-            if (c == 5)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            else
-                item->setTextAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-            if (c == 4)
-                item->setToolTip(cells[c]);
-            table_->setItem(int(r), c, item);
-        }
-    }
-    // Rows of two lines (the notes are cut there), without measuring each cell.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().lineSpacing() * 2 + 12);
-    v->addWidget(table_, 1);
+    QList<QStringList> rows;
+    rows.reserve(p.data.size());
+    for (const ExpenseReportItem& item : p.data)
+        rows.append(expenseCells(s, item, money));
+    return rows;
+}
 
-    // Widths follow the table's own width: medium, medium, large, large, large, medium.
-    const auto spread = [t = table_] {
-        const int total = t->viewport()->width();
-        const int parts[] = {2, 2, 3, 3, 3, 2};
-        int used = 0;
-        for (int c = 0; c < 5; ++c) {
-            const int w = total * parts[c] / 15;
-            t->setColumnWidth(c, w);
-            used += w;
-        }
-        t->setColumnWidth(5, std::max(60, total - used));
-    };
-    QTimer::singleShot(0, table_, spread);
-    connect(header, &QHeaderView::geometriesChanged, table_, spread);
+void ExpenseReportScreenDesktop::fillTable(const ExpenseReportPage& p)
+{
+    const S& s = S::of(this);
+    ExpenseReportModel* model = table_->reportModel();
+    model->setHeaders(expenseHeaders(s));
+    model->setRows(rowsOf(p));
+    table_->setAccessibleName(s.reports_expenseReportTitle());
 
     const int last = lastPage();
-    if (last > 1) {
-        pager_ = new QWidget(box);
-        pager_->setObjectName(QStringLiteral("expensePager"));
-        auto* h = new QHBoxLayout(pager_);
-        h->addStretch(1);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const auto button = [this](char16_t glyph, const QString& tip) {
-            auto* b = new QPushButton(WidgetIcons::glyph(glyph), QString(), pager_);
-            b->setToolTip(tip);
-            b->setFlat(true);
-            return b;
-        };
-        first_ = button(rtl ? 0xe5dd : 0xe5dc, QString());
-        previous_ = button(rtl ? glyphs::kChevronRight : glyphs::kChevronLeft, s.paginator_previousPage());
-        pageLabel_ = new QLabel(s.paginator_pageInfo(QString::number(page_), QString::number(last)), pager_);
-        pageLabel_->setObjectName(QStringLiteral("expensePageLabel"));
-        next_ = button(rtl ? glyphs::kChevronLeft : glyphs::kChevronRight, s.paginator_nextPage());
-        last_ = button(rtl ? 0xe5dc : 0xe5dd, QString());
-        first_->setEnabled(page_ >= 2);
-        previous_->setEnabled(page_ >= 2);
-        next_->setEnabled(page_ < last);
-        last_->setEnabled(page_ < last);
-        connect(first_, &QPushButton::clicked, this, [this] { goToPage(1); });
-        connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-        connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-        connect(last_, &QPushButton::clicked, this, [this] { goToPage(lastPage()); });
-        h->addWidget(first_);
-        h->addWidget(previous_);
-        h->addWidget(pageLabel_);
-        h->addWidget(next_);
-        h->addWidget(last_);
-        h->addStretch(1);
-        v->addWidget(pager_);
+    pager_->setVisible(last > 1);
+    if (last <= 1)
+        return;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (pagerRtl_ != rtl) {
+        pagerRtl_ = rtl;
+        first_->setIcon(WidgetIcons::glyph(rtl ? 0xe5dd : 0xe5dc));
+        previous_->setIcon(WidgetIcons::glyph(rtl ? glyphs::kChevronRight : glyphs::kChevronLeft));
+        next_->setIcon(WidgetIcons::glyph(rtl ? glyphs::kChevronLeft : glyphs::kChevronRight));
+        last_->setIcon(WidgetIcons::glyph(rtl ? 0xe5dc : 0xe5dd));
     }
-    return box;
+    const std::pair<QPushButton*, QString> named[] = {{first_, s.paginator_firstPage()},
+                                                      {previous_, s.paginator_previousPage()},
+                                                      {next_, s.paginator_nextPage()},
+                                                      {last_, s.paginator_lastPage()}};
+    for (const auto& [b, name] : named) {
+        b->setToolTip(name);
+        b->setAccessibleName(name);
+    }
+    pageLabel_->setText(s.paginator_pageInfo(QString::number(page_), QString::number(last)));
+    first_->setEnabled(page_ >= 2);
+    previous_->setEnabled(page_ >= 2);
+    next_->setEnabled(page_ < last);
+    last_->setEnabled(page_ < last);
 }
 
 TableExportData ExpenseReportScreenDesktop::exportData() const
@@ -386,10 +369,9 @@ TableExportData ExpenseReportScreenDesktop::exportData() const
     const S& s = S::of(this);
     TableExportData out{s.reports_expenseReportTitle(), expenseHeaders(s), {}};
     if (const ExpenseReportPage* p = page()) {
-        const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale());
-        for (const ExpenseReportItem& item : p->data) {
+        for (const QStringList& cells : rowsOf(*p)) {
             QVariantList row;
-            for (const QString& cell : expenseCells(s, item, money))
+            for (const QString& cell : cells)
                 row.append(cell);
             out.rows.append(row);
         }

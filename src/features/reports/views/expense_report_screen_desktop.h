@@ -10,8 +10,8 @@
 class CustomDatePicker;
 class ExportButtons;
 class QComboBox;
+class ExpenseReportTable;
 class QPushButton;
-class QTableWidget;
 class QToolButton;
 
 // The expense report, fifteen to a page, under a collapsible panel of filters
@@ -38,13 +38,14 @@ public:
     QComboBox* categoryBox() const { return category_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* refreshButton() const { return refresh_; }
+    // The pager, shown while the page on show has others (hidden otherwise).
     QWidget* pager() const { return pager_; }
     QPushButton* firstButton() const { return first_; }
     QPushButton* previousButton() const { return previous_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* lastButton() const { return last_; }
     QLabel* pageLabel() const { return pageLabel_; }
-    QTableWidget* table() const { return table_; }
+    ExpenseReportTable* table() const { return table_; }
     ExportButtons* exportButtons() const { return export_; }
     report_ui::ReportBody* body() const { return body_; }
     const ExpenseReportPage* page() const;
@@ -59,7 +60,9 @@ private:
     void renderFilters();
     void renderBody();
     void renderPager();
-    QWidget* buildTable(const ExpenseReportPage& page);
+    void buildContent();
+    void fillTable(const ExpenseReportPage& page);
+    QList<QStringList> rowsOf(const ExpenseReportPage& page) const;
 
     ProviderContainer& container_;
     std::unique_ptr<Data> data_;
@@ -81,11 +84,13 @@ private:
     QPushButton* refresh_ = nullptr;
     ExportButtons* export_ = nullptr;
     report_ui::ReportBody* body_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QWidget* content_ = nullptr;
+    ExpenseReportTable* table_ = nullptr;
     QWidget* pager_ = nullptr;
     QPushButton* first_ = nullptr;
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* last_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    std::optional<bool> pagerRtl_; // the direction the pager's arrows were chosen for
 };

@@ -159,31 +159,47 @@ void ReportBody::changeEvent(QEvent* event)
 
 void ReportBody::replace(QWidget* w, const QString& state)
 {
+    state_ = state;
+    if (current_ == w)
+        return;
     if (current_) {
         current_->hide();
-        current_->deleteLater();
+        // The loading view and a kept content come back; the rest go.
+        if (current_ != loading_ && current_ != kept_)
+            current_->deleteLater();
     }
     current_ = w;
-    state_ = state;
-    layout_->addWidget(w, 1);
+    if (layout_->indexOf(w) < 0)
+        layout_->addWidget(w, 1);
     w->show();
+}
+
+void ReportBody::keepContent(QWidget* content)
+{
+    kept_ = content;
+    content->hide();
+    if (content->parentWidget() != this)
+        content->setParent(this);
 }
 
 void ReportBody::showLoading(const QString& text)
 {
     notice_->hide();
-    auto* box = new QWidget(this);
-    auto* v = new QVBoxLayout(box);
-    v->addStretch(1);
-    auto* ring = new ProgressRing(box, 32);
-    v->addWidget(ring, 0, Qt::AlignHCenter);
-    if (!text.isEmpty()) {
-        auto* label = new QLabel(text, box);
-        label->setAlignment(Qt::AlignCenter);
-        v->addWidget(label);
+    // One loading view, made at the first load: a refresh polishes nothing new.
+    if (!loading_) {
+        loading_ = new QWidget(this);
+        auto* v = new QVBoxLayout(loading_);
+        v->addStretch(1);
+        v->addWidget(new ProgressRing(loading_, 32), 0, Qt::AlignHCenter);
+        loadingText_ = new QLabel(loading_);
+        loadingText_->setAlignment(Qt::AlignCenter);
+        v->addWidget(loadingText_);
+        v->addStretch(1);
+        loading_->hide();
     }
-    v->addStretch(1);
-    replace(box, QStringLiteral("loading"));
+    loadingText_->setText(text);
+    loadingText_->setVisible(!text.isEmpty());
+    replace(loading_, QStringLiteral("loading"));
 }
 
 void ReportBody::showError(const QString& title, const QString& message, std::function<void()> retry)
@@ -208,7 +224,8 @@ void ReportBody::showContent(QWidget* content, const OnlineCopy& copy)
     } else {
         notice_->hide();
     }
-    content->setParent(this);
+    if (content->parentWidget() != this)
+        content->setParent(this);
     replace(content, QStringLiteral("content"));
 }
 

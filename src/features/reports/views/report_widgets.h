@@ -93,8 +93,13 @@ public:
         return false;
     }
 
-    // Takes `content` over; the previous content goes.
+    // Takes `content` over; the previous content goes, unless it is the
+    // content kept (see keepContent).
     void showContent(QWidget* content, const OnlineCopy& copy);
+    // A content the body owns and keeps while it shows loading, an error or
+    // an empty page, shown again by showContent: a screen that fills one
+    // table page after page builds and polishes it once.
+    void keepContent(QWidget* content);
 
     // Draws the content again when the theme changes.
     void setRebuild(std::function<void()> rebuild) { rebuild_ = std::move(rebuild); }
@@ -113,6 +118,9 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QLabel* notice_ = nullptr;
     QWidget* current_ = nullptr;
+    QWidget* loading_ = nullptr;
+    QLabel* loadingText_ = nullptr;
+    QWidget* kept_ = nullptr;
     QString state_;
     std::function<void()> rebuild_;
 };

@@ -516,6 +516,43 @@ TEST_F(PurchaseScreensTest, AReturnNeedsTheRightToEditPurchases)
     EXPECT_DOUBLE_EQ(returnableNow(1), 5);
 }
 
+TEST_F(PurchaseScreensTest, TheDateAndTimeReadInTheirOwnOrderInArabic)
+{
+    // The texts the boxes show, as a left-to-right line: hours before minutes,
+    // the day before the year, in the form made in Arabic and in one switched to it.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const auto shown = [](QAbstractSpinBox* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        EXPECT_EQ(edit->layoutDirection(), Qt::LeftToRight);
+        return edit->text().remove(QChar(0x200E));
+    };
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    const auto check = [&](PurchaseFormScreenDesktop& screen) {
+        screen.timeBox()->setTime(QTime(2, 21));
+        screen.dateBox()->setDate(QDate(2024, 3, 4));
+        EXPECT_EQ(shown(screen.timeBox()), arabic.toString(QTime(2, 21), QStringLiteral("hh:mm AP")));
+        EXPECT_EQ(shown(screen.dateBox()), arabic.toString(QDate(2024, 3, 4), QStringLiteral("dd/MM/yyyy")));
+    };
+    {
+        PurchaseFormScreenDesktop screen(container());
+        screen.setLocale(arabic);
+        screen.show();
+        QCoreApplication::processEvents();
+        screen.setLayoutDirection(Qt::RightToLeft);
+        check(screen);
+    }
+    QLocale::setDefault(arabic);
+    app->setLayoutDirection(Qt::RightToLeft);
+    {
+        PurchaseFormScreenDesktop screen(container());
+        screen.show();
+        QCoreApplication::processEvents();
+        check(screen);
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    app->setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(PurchaseScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
