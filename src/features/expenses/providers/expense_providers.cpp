@@ -36,8 +36,8 @@ const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvider{
                 return std::nullopt;
             }
         };
-        return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider),
-                                                           ref.watch(expenseCategoryDaoProvider), connectedOf(ref), businessId);
+        return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider), ref.watch(expenseCategoryDaoProvider),
+                                                           ref.watch(connectivityInstanceProvider), businessId);
     }};
 
 const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvider{
