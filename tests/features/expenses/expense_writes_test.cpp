@@ -553,4 +553,24 @@ TEST_F(ExpenseWritesTest, TheInitialSyncStepFailsWhenTheTreeCannotBeDownloaded)
     EXPECT_TRUE(categoryNamed(QStringLiteral("Water")));
 }
 
+// The server is out of reach while the machine still has its network (the
+// probes say so): a category change is kept and queued at once, without a
+// request that could only wait for its time-out, and the tree is read from
+// the table.
+TEST_F(ExpenseWritesTest, OutOfReachACategoryChangeIsQueuedWithoutAskingTheServer)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    container().read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::none));
+    const int before = server().stats().requestCount("/expense-categories", "");
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Postage"))));
+    awaitTask(categories().updateExpenseCategory(4, category(QStringLiteral("Cleaning supplies"))));
+    EXPECT_EQ(awaitTask(categories().getExpenseCategoriesTree()).size(), 3);
+    EXPECT_EQ(server().stats().requestCount("/expense-categories", ""), before);
+    const QList<QueuedOperation> ops = queued(QStringLiteral("ExpenseCategory"));
+    ASSERT_EQ(ops.size(), 2);
+    for (const QueuedOperation& op : ops)
+        EXPECT_FALSE(entity_kit::mayHaveReachedServer(op)) << op.operationType.toStdString();
+}
+
 } // namespace
