@@ -380,8 +380,14 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
 TEST_F(ExpenseScreensTest, TheCategoryFormKeepsAParentSentSinceTheListWasRead)
 {
     ExpenseCategoryDao& dao = container().read(expenseCategoryDaoProvider);
-    const qint64 travel = awaitTask(dao.createLocalCategory(QStringLiteral("Travel"), std::nullopt, std::nullopt));
-    awaitTask(dao.createLocalCategory(QStringLiteral("Taxi"), std::nullopt, -travel));
+    const auto madeHere = [&dao](const QString& name, std::optional<qint64> parent) {
+        ExpenseCategoriesTableCompanion row;
+        row.name = name;
+        row.parentId = parent;
+        return awaitTask(dao.insertLocal(row)).localId;
+    };
+    const qint64 travel = madeHere(QStringLiteral("Travel"), std::nullopt);
+    madeHere(QStringLiteral("Taxi"), -travel);
     const QList<ExpenseCategory> before = awaitTask(dao.getSubCategories(-travel));
     ASSERT_EQ(before.size(), 1);
     ASSERT_EQ(before.first().parentId, std::optional<qint64>(-travel));

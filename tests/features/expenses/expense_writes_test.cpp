@@ -426,7 +426,12 @@ TEST_F(ExpenseWritesTest, CategoryWritesOnlineKeepTheRestAndRefusalsAreShown)
     EXPECT_EQ(categoryNamed(QStringLiteral("Rent & rates"))->parentId, 1);
 
     // A name the server will not take: its words reach the form, nothing is queued.
-    EXPECT_THROW(awaitTask(categories().createExpenseCategory(category(QStringLiteral("  ")))), ExpenseCategoryRefusedException);
+    try {
+        awaitTask(categories().createExpenseCategory(category(QStringLiteral("  "))));
+        ADD_FAILURE() << "expected the server's refusal";
+    } catch (const AppException& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("The name field is required."))) << e.message().toStdString();
+    }
     EXPECT_TRUE(queued(QStringLiteral("ExpenseCategory")).isEmpty());
 
     // Deleting a root deletes its sub-categories here too.
@@ -496,6 +501,76 @@ TEST_F(ExpenseWritesTest, AnOfflineCategoryDeleteHidesTheSubtreeAndADownloadKeep
     EXPECT_FALSE(serverRow("SELECT id FROM expense_categories WHERE id = 2"));
     EXPECT_FALSE(categoryNamed(QStringLiteral("Utilities")));
     EXPECT_FALSE(categoryNamed(QStringLiteral("Water")));
+}
+
+// The server refuses a deletion when it is replayed (still in use): the
+// category shows again here with everything that was hidden below it.
+TEST_F(ExpenseWritesTest, ARefusedReplayedCategoryDeleteShowsTheSubtreeAgain)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    setConnected(false);
+    awaitTask(categories().deleteExpenseCategory(1));
+    ASSERT_TRUE(categoryNamed(QStringLiteral("Water"))->isDeletedLocally);
+    setConnected(true);
+    server().faults().add(sandbox::FaultRule::fail(409, 1, "/expense-categories/").onlyFor("DELETE"));
+    EXPECT_ANY_THROW(replayQueue(QStringLiteral("ExpenseCategory")));
+    for (const char* name : {"Utilities", "Electricity", "Water"})
+        EXPECT_FALSE(categoryNamed(QString::fromLatin1(name))->isDeletedLocally) << name;
+    const QList<ExpenseCategory> tree = awaitTask(container().read(expenseCategoryDaoProvider).getAllCategoriesAsTree());
+    ASSERT_EQ(tree.size(), 2);
+    EXPECT_EQ(tree[1].subCategories.size(), 2);
+    EXPECT_TRUE(serverRow("SELECT id FROM expense_categories WHERE id = 2"));
+}
+
+// The tree's first download is a step of the initial sync: a list the server
+// cannot give fails the step (which the sync retries and then reports), and
+// a good one fills the table.
+TEST_F(ExpenseWritesTest, TheInitialSyncStepFailsWhenTheTreeCannotBeDownloaded)
+{
+    setConnected(true);
+    SyncRegistry registry;
+    registerExpenseSync(registry);
+    std::optional<InitialSyncStep> step;
+    for (const InitialSyncStep& s : registry.steps(InitialSyncPhase::FirstGroup))
+        if (s.key == QLatin1String("sync_step_fetching_expense_categories"))
+            step = s;
+    ASSERT_TRUE(step);
+    InitialSyncRun run;
+    std::optional<QCoro::Task<void>> task;
+    const Provider<int> runner{QStringLiteral("categoryStepRunner"), [&](Ref& ref) {
+                                   task.emplace(step->task(ref, run));
+                                   return std::make_unique<int>(0);
+                               }};
+    server().faults().add(sandbox::FaultRule::fail(500, 1, "/expense-categories").onlyFor("GET"));
+    container().read(runner);
+    EXPECT_ANY_THROW(awaitTask(std::move(*task)));
+    EXPECT_TRUE(categoryRows().isEmpty());
+
+    container().invalidate(runner);
+    container().read(runner);
+    awaitTask(std::move(*task));
+    EXPECT_TRUE(categoryNamed(QStringLiteral("Water")));
+}
+
+// The server is out of reach while the machine still has its network (the
+// probes say so): a category change is kept and queued at once, without a
+// request that could only wait for its time-out, and the tree is read from
+// the table.
+TEST_F(ExpenseWritesTest, OutOfReachACategoryChangeIsQueuedWithoutAskingTheServer)
+{
+    setConnected(true);
+    awaitTask(categories().getExpenseCategoriesTree());
+    container().read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::none));
+    const int before = server().stats().requestCount("/expense-categories", "");
+    awaitTask(categories().createExpenseCategory(category(QStringLiteral("Postage"))));
+    awaitTask(categories().updateExpenseCategory(4, category(QStringLiteral("Cleaning supplies"))));
+    EXPECT_EQ(awaitTask(categories().getExpenseCategoriesTree()).size(), 3);
+    EXPECT_EQ(server().stats().requestCount("/expense-categories", ""), before);
+    const QList<QueuedOperation> ops = queued(QStringLiteral("ExpenseCategory"));
+    ASSERT_EQ(ops.size(), 2);
+    for (const QueuedOperation& op : ops)
+        EXPECT_FALSE(entity_kit::mayHaveReachedServer(op)) << op.operationType.toStdString();
 }
 
 } // namespace

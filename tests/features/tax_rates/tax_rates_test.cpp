@@ -92,7 +92,7 @@ protected:
         QList<TaxRatesTableCompanion> rows;
         for (const TaxRate& r : rates)
             rows << TaxRateRepository::toCompanion(r);
-        awaitTask(dao().cacheTaxRates(rows));
+        awaitTask(dao().replaceAll(rows));
     }
     static TaxRate rate(int id, const QString& name, double amount)
     {
@@ -135,7 +135,6 @@ TEST_F(TaxRatesTest, DropdownReadsTheCacheAndRefreshesOnlyWhenItIsEmpty)
     EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"VAT 19%", "VAT 7%"}));
     EXPECT_EQ(listRequests(), 1);
 
-    awaitTask(dao().clearAllTaxRates());
     cache({rate(1, QStringLiteral("VAT"), 19), rate(2, QStringLiteral("GST"), 5), rate(3, QStringLiteral("Excise"), 2)});
     EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"Excise", "GST", "VAT"}));
     EXPECT_EQ(listRequests(), 1);
@@ -151,7 +150,7 @@ TEST_F(TaxRatesTest, AFailedServerReadLeavesTheCacheAndReachesTheCaller)
     }
 
     // With an empty cache the dropdown gets the refresh's error, not an empty list.
-    awaitTask(dao().clearAllTaxRates());
+    awaitTask(dao().replaceAll({}));
     server_->stop();
     try {
         awaitTask(repo().getAllTaxesForDropdown());
@@ -167,7 +166,7 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
     EXPECT_THROW(cache({rate(1, QStringLiteral("A"), 1), rate(2, QStringLiteral("B"), 2), rate(1, QStringLiteral("C"), 3)}),
                  DatabaseException);
     EXPECT_TRUE(awaitTask(dao().getAllTaxRates()).isEmpty());
-    awaitTask(dao().cacheTaxRates({})); // nothing to do
+    awaitTask(dao().replaceAll({})); // an empty copy
 
     AppDatabase& db = container().read(localDatabaseProvider);
     auto badFlag = [](Connection& c) {
@@ -180,7 +179,7 @@ TEST_F(TaxRatesTest, TheTableRefusesDuplicatesAndBadFlagsAsAWhole)
     // without a server id cannot be inserted.
     TaxRatesTableCompanion noServerId = TaxRateRepository::toCompanion(rate(1, QStringLiteral("A"), 1));
     noServerId.serverId = Value<qint64>();
-    EXPECT_THROW(awaitTask(dao().cacheTaxRates({noServerId})), DataException);
+    EXPECT_THROW(awaitTask(dao().replaceAll({noServerId})), DataException);
     cache({rate(8, QStringLiteral("Plain"), 3)});
     const TaxRateDbEntity row = awaitTask(dao().getAllTaxRates()).first();
     EXPECT_FALSE(row.businessId.has_value());

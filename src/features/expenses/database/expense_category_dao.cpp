@@ -1,173 +1,81 @@
 #include "features/expenses/database/expense_category_dao.h"
 
-#include "core/database/connection.h"
-#include "core/database/local_first_rows.h"
 #include "core/entity/entity_tree.h"
-#include "core/logging/logger.h"
-#include "core/sync/unsent_operations.h"
 
-#include <QHash>
 #include <QSet>
-
-#include <algorithm>
 
 namespace {
 
-using Row = ExpenseCategoryDbEntity;
-const auto& T = expenseCategoriesTable;
+using CategoryDbRow = ExpenseCategoryDbEntity;
+const auto& kCategories = expenseCategoriesTable;
 
-qint64 modelIdOf(const Row& row) { return row.serverId ? *row.serverId : -row.localId; }
-
-void sortByName(QList<ExpenseCategory>& list)
+// Not deleted here and matching `where`, by name (code units: "B" before "a").
+QList<ExpenseCategory> visibleCategories(Connection& c, const SqlExpr& where)
 {
-    // QString's ordering compares UTF-16 code units: "B" before "a".
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; });
-}
-
-ExpenseCategoriesTableCompanion serverCopy(const ExpenseCategory& cat)
-{
-    ExpenseCategoriesTableCompanion comp;
-    comp.serverId = std::optional<qint64>(cat.id);
-    comp.name = cat.name;
-    comp.code = cat.code;
-    comp.parentId = cat.parentId;
-    comp.businessId = cat.businessId;
-    comp.createdAt = cat.createdAt;
-    comp.updatedAt = cat.updatedAt;
-    comp.needsSync = false;
-    comp.isDeletedLocally = false;
-    return comp;
-}
-
-QList<Row> visibleRows(Connection& c, const SqlExpr& where)
-{
-    Query q(T.col(&Row::isDeletedLocally) == false && where);
-    return T.select(c, q);
+    const Query q(kCategories.col(&CategoryDbRow::isDeletedLocally) == false && where);
+    QList<ExpenseCategory> out = entity_kit::toModels<ExpenseCategoryEntity>(kCategories.select(c, q));
+    std::stable_sort(out.begin(), out.end(), [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; });
+    return out;
 }
 
 } // namespace
 
-ExpenseCategory ExpenseCategoryDao::dbToApiModel(const Row& row)
+QList<ExpenseCategory> ExpenseCategoryDao::treeOf(const QList<CategoryDbRow>& rows)
 {
-    ExpenseCategory c;
-    c.id = modelIdOf(row);
-    c.businessId = row.businessId;
-    c.name = row.name;
-    c.code = row.code;
-    c.parentId = row.parentId;
-    c.createdAt = row.createdAt;
-    c.updatedAt = row.updatedAt;
-    return c;
-}
-
-QList<ExpenseCategory> ExpenseCategoryDao::treeOf(const QList<Row>& rows)
-{
-    QList<ExpenseCategory> nodes;
-    for (const Row& row : rows)
-        nodes.append(dbToApiModel(row));
     // A category whose parent is not listed, and a loop of parents that never
     // reaches a root, are left out with everything below them.
     static const entity_kit::TreeShape<ExpenseCategory> shape{
         [](const ExpenseCategory& c) { return c.id; }, [](const ExpenseCategory& c) { return c.parentId; },
         [](const ExpenseCategory& a, const ExpenseCategory& b) { return a.name < b.name; }, &ExpenseCategory::subCategories};
-    return entity_kit::treeOf(std::move(nodes), shape);
+    return entity_kit::treeOf(entity_kit::toModels<ExpenseCategoryEntity>(rows), shape);
 }
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryDao::getAllCategoriesAsTree()
 {
-    auto work = [](Connection& c) { return T.select(c, Query(T.col(&Row::isDeletedLocally) == false)); };
-    const QList<Row> rows = co_await db_.run(work);
+    const QList<CategoryDbRow> rows = co_await all();
     co_return treeOf(rows);
-}
-
-QCoro::Task<void> ExpenseCategoryDao::syncAndCacheCategories(QList<ExpenseCategory> categories)
-{
-    QList<ExpenseCategoriesTableCompanion> rows;
-    QHash<qint64, qsizetype> slot;
-    for (const ExpenseCategory& cat : categories) {
-        const auto it = slot.constFind(cat.id);
-        if (it != slot.constEnd()) {
-            rows[*it] = serverCopy(cat);
-            continue;
-        }
-        slot.insert(cat.id, rows.size());
-        rows.append(serverCopy(cat));
-    }
-    logger().info(QStringLiteral("DAO: Caching %1 new/updated expense categories from API...").arg(rows.size()));
-    auto write = [](Connection& c, const QList<ExpenseCategoriesTableCompanion>& list) {
-        const QSet<qint64> keep = UnsentOperations::read(c).idsOf(QStringLiteral("ExpenseCategory"));
-        return local_first::replaceSynced(c, T, list, keep);
-    };
-    const int written = co_await db_.transaction(write, rows);
-    logger().info(QStringLiteral("DAO: Stored %1 expense categories; rows with unsent changes kept.").arg(written));
-}
-
-QCoro::Task<void> ExpenseCategoryDao::cacheCategory(ExpenseCategory category, std::optional<qint64> localId)
-{
-    auto work = [localId](Connection& c, const ExpenseCategoriesTableCompanion& comp) {
-        const qint64 serverId = *comp.serverId.value();
-        const std::optional<Row> holder = local_first::singleByServerId(c, T, serverId);
-        if (localId) {
-            if (holder && holder->localId != *localId)
-                T.deleteWhere(c, T.col(&Row::localId) == holder->localId);
-            if (T.update(c, comp, T.col(&Row::localId) == *localId) > 0)
-                return;
-        } else if (holder) {
-            T.update(c, comp, T.col(&Row::localId) == holder->localId);
-            return;
-        }
-        T.validateInsert(comp);
-        T.insert(c, comp);
-    };
-    const ExpenseCategoriesTableCompanion row = serverCopy(category);
-    co_await db_.transaction(work, row);
 }
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryDao::getParentCategories()
 {
-    auto work = [](Connection& c) { return visibleRows(c, T.col(&Row::parentId).isNull()); };
-    const QList<Row> rows = co_await db_.run(work);
-    QList<ExpenseCategory> out;
-    for (const Row& r : rows)
-        out.append(dbToApiModel(r));
-    sortByName(out);
-    co_return out;
+    auto work = [](Connection& c) { return visibleCategories(c, kCategories.col(&CategoryDbRow::parentId).isNull()); };
+    co_return co_await database().run(work);
 }
 
 QCoro::Task<QList<ExpenseCategory>> ExpenseCategoryDao::getSubCategories(qint64 parentId)
 {
-    auto work = [parentId](Connection& c) { return visibleRows(c, T.col(&Row::parentId) == parentId); };
-    const QList<Row> rows = co_await db_.run(work);
-    QList<ExpenseCategory> out;
-    for (const Row& r : rows)
-        out.append(dbToApiModel(r));
-    sortByName(out);
-    co_return out;
+    auto work = [parentId](Connection& c) { return visibleCategories(c, kCategories.col(&CategoryDbRow::parentId) == parentId); };
+    co_return co_await database().run(work);
 }
 
-std::optional<Row> ExpenseCategoryDao::findByModelIdIn(Connection& c, qint64 modelId)
+std::optional<CategoryDbRow> ExpenseCategoryDao::findByModelIdIn(Connection& c, qint64 modelId)
 {
     if (modelId < 0)
-        return local_first::byLocalId(c, T, -modelId);
+        return byLocalIdIn(c, -modelId);
     if (modelId == 0)
         return std::nullopt;
-    return local_first::singleByServerId(c, T, modelId);
+    return local_first::singleByServerId(c, kCategories, modelId);
 }
 
-QList<Row> ExpenseCategoryDao::descendantsIn(Connection& c, const Row& row)
+QCoro::Task<std::optional<CategoryDbRow>> ExpenseCategoryDao::findByModelId(qint64 modelId)
 {
-    QList<Row> out;
+    auto work = [modelId](Connection& c) { return findByModelIdIn(c, modelId); };
+    co_return co_await database().run(work);
+}
+
+QList<CategoryDbRow> ExpenseCategoryDao::descendantsIn(Connection& c, const CategoryDbRow& row)
+{
+    QList<CategoryDbRow> out;
     QSet<qint64> seen{row.localId};
-    QList<Row> level{row};
+    QList<CategoryDbRow> level{row};
     while (!level.isEmpty()) {
-        QList<Row> next;
-        for (const Row& parent : level) {
+        QList<CategoryDbRow> next;
+        for (const CategoryDbRow& parent : level) {
             // A child names its parent by the model id it had when it was written.
-            SqlExpr names = T.col(&Row::parentId) == -parent.localId;
+            SqlExpr names = kCategories.col(&CategoryDbRow::parentId) == -parent.localId;
             if (parent.serverId)
-                names = names || T.col(&Row::parentId) == *parent.serverId;
-            for (const Row& child : T.select(c, Query(names)))
+                names = names || kCategories.col(&CategoryDbRow::parentId) == *parent.serverId;
+            for (const CategoryDbRow& child : kCategories.select(c, Query(names)))
                 if (!seen.contains(child.localId)) {
                     seen.insert(child.localId);
                     out.append(child);
@@ -179,92 +87,32 @@ QList<Row> ExpenseCategoryDao::descendantsIn(Connection& c, const Row& row)
     return out;
 }
 
-QCoro::Task<std::optional<Row>> ExpenseCategoryDao::findByModelId(qint64 modelId)
+QCoro::Task<int> ExpenseCategoryDao::repointChildren(qint64 fromParentId, qint64 toParentId)
 {
-    auto work = [modelId](Connection& c) { return findByModelIdIn(c, modelId); };
-    co_return co_await db_.run(work);
-}
-
-QCoro::Task<std::optional<Row>> ExpenseCategoryDao::getByLocalId(qint64 localId)
-{
-    auto work = [localId](Connection& c) { return local_first::byLocalId(c, T, localId); };
-    co_return co_await db_.run(work);
-}
-
-QCoro::Task<qint64> ExpenseCategoryDao::createLocalCategory(QString name, std::optional<QString> code,
-                                                            std::optional<qint64> parentId)
-{
-    ExpenseCategoriesTableCompanion comp;
-    comp.name = name;
-    comp.code = code;
-    comp.parentId = parentId;
-    comp.isDeletedLocally = false;
-    auto work = [](Connection& c, const ExpenseCategoriesTableCompanion& row) {
-        return local_first::insertLocal(c, T, row).localId;
+    auto work = [fromParentId, toParentId](Connection& c) {
+        ExpenseCategoriesTableCompanion changes;
+        changes.parentId = std::optional<qint64>(toParentId);
+        return kCategories.update(c, changes, kCategories.col(&CategoryDbRow::parentId) == fromParentId);
     };
-    co_return co_await db_.run(work, comp);
+    co_return co_await database().run(work);
 }
 
-QCoro::Task<void> ExpenseCategoryDao::updateLocalCategory(qint64 modelId, QString name, std::optional<QString> code,
-                                                          std::optional<qint64> parentId)
+QCoro::Task<void> ExpenseCategoryDao::followDeletedParent(qint64 localId, QList<CategoryDbRow> below)
 {
-    ExpenseCategoriesTableCompanion comp;
-    comp.name = name;
-    comp.code = code;
-    comp.parentId = parentId;
-    auto work = [modelId](Connection& c, const ExpenseCategoriesTableCompanion& row) {
-        const std::optional<Row> found = findByModelIdIn(c, modelId);
-        if (found)
-            local_first::updateLocal(c, T, found->localId, row);
+    auto work = [localId](Connection& c, const QList<CategoryDbRow>& rows) {
+        const QString entity = ExpenseCategoryEntity::names().entity;
+        const bool waits = byLocalIdIn(c, localId).has_value();
+        for (const CategoryDbRow& child : rows) {
+            if (waits && child.serverId) {
+                for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, entity, child.localId))
+                    if (entity_kit::isOpenOperation(op))
+                        QueuedOperationDao::deleteOperationIn(c, op.id);
+                markForDeletionIn(c, child.localId);
+            } else {
+                QueuedOperationDao::deleteOperationsIn(c, entity, child.localId);
+                deleteIn(c, child.localId);
+            }
+        }
     };
-    co_await db_.run(work, comp);
-}
-
-QCoro::Task<void> ExpenseCategoryDao::markForDeletion(qint64 modelId)
-{
-    auto work = [modelId](Connection& c) {
-        const std::optional<Row> found = findByModelIdIn(c, modelId);
-        if (!found)
-            return;
-        for (const Row& child : descendantsIn(c, *found))
-            local_first::markForDeletion(c, T, child.localId);
-        local_first::markForDeletion(c, T, found->localId);
-    };
-    co_await db_.transaction(work);
-}
-
-QCoro::Task<void> ExpenseCategoryDao::deletePermanently(qint64 localId)
-{
-    auto work = [localId](Connection& c) {
-        const std::optional<Row> found = local_first::byLocalId(c, T, localId);
-        if (!found)
-            return;
-        for (const Row& child : descendantsIn(c, *found))
-            local_first::deleteByLocalId(c, T, child.localId);
-        local_first::deleteByLocalId(c, T, localId);
-    };
-    co_await db_.transaction(work);
-}
-
-QCoro::Task<void> ExpenseCategoryDao::markAsSynced(qint64 localId, qint64 serverId)
-{
-    auto work = [localId, serverId](Connection& c) {
-        local_first::markAsSynced(c, T, localId, serverId);
-        ExpenseCategoriesTableCompanion reparent;
-        reparent.parentId = std::optional<qint64>(serverId);
-        T.update(c, reparent, T.col(&Row::parentId) == -localId);
-    };
-    co_await db_.transaction(work);
-}
-
-QCoro::Task<void> ExpenseCategoryDao::clearNeedsSync(qint64 localId)
-{
-    auto work = [localId](Connection& c) { local_first::clearNeedsSync(c, T, localId); };
-    co_await db_.run(work);
-}
-
-QCoro::Task<bool> ExpenseCategoryDao::heldByEarlierRow(qint64 serverId, qint64 localId)
-{
-    auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, T, serverId, localId); };
-    co_return co_await db_.run(work);
+    co_await database().transaction(work, below);
 }

@@ -42,26 +42,8 @@ const Table<ExpenseDbEntity, ExpensesTableCompanion> table{
     }};
 } // namespace expenses_detail
 
-const Table<ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion> expenseCategoriesTable{
-    QStringLiteral("expense_categories"),
-    {
-        column("local_id", "localId", &ExpenseCategoryDbEntity::localId, &ExpenseCategoriesTableCompanion::localId,
-               kPrimaryKeyAuto),
-        column("server_id", "serverId", &ExpenseCategoryDbEntity::serverId, &ExpenseCategoriesTableCompanion::serverId,
-               kUnique),
-        column("name", "name", &ExpenseCategoryDbEntity::name, &ExpenseCategoriesTableCompanion::name),
-        column("code", "code", &ExpenseCategoryDbEntity::code, &ExpenseCategoriesTableCompanion::code),
-        column("parent_id", "parentId", &ExpenseCategoryDbEntity::parentId, &ExpenseCategoriesTableCompanion::parentId),
-        column("needs_sync", "needsSync", &ExpenseCategoryDbEntity::needsSync, &ExpenseCategoriesTableCompanion::needsSync)
-            .withDefault(QStringLiteral("0")),
-        column("is_deleted_locally", "isDeletedLocally", &ExpenseCategoryDbEntity::isDeletedLocally,
-               &ExpenseCategoriesTableCompanion::isDeletedLocally)
-            .withDefault(QStringLiteral("0")),
-        column("business_id", "businessId", &ExpenseCategoryDbEntity::businessId,
-               &ExpenseCategoriesTableCompanion::businessId),
-        column("created_at", "createdAt", &ExpenseCategoryDbEntity::createdAt, &ExpenseCategoriesTableCompanion::createdAt),
-        column("updated_at", "updatedAt", &ExpenseCategoryDbEntity::updatedAt, &ExpenseCategoriesTableCompanion::updatedAt),
-    }};
+ENTITY_TABLE_FLAGS_BETWEEN(expenseCategoriesTable, ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion, "expense_categories",
+                           EXPENSE_CATEGORY_OWN_FIELDS, EXPENSE_CATEGORY_SERVER_FIELDS)
 
 POS_SCHEMA(feature_expenses)
 {

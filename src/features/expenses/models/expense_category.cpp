@@ -1,54 +1,11 @@
 #include "features/expenses/models/expense_category.h"
 
-#include "core/json/json_fields.h"
+#include "core/entity/entity_nested_records.h"
 
-#include <QJsonArray>
+ENTITY_MODEL_JSON(ExpenseCategory, EXPENSE_CATEGORY_FIELDS, entity_fields::JsonWrite::allKeys)
 
-using namespace jsonfields;
-
-ExpenseCategory ExpenseCategory::fromJson(const QJsonObject& o)
-{
-    ExpenseCategory c;
-    c.id = requiredInt64(o, QStringLiteral("id"));
-    c.businessId = optionalInt64(o, QStringLiteral("businessId"));
-    c.name = requiredString(o, QStringLiteral("name"));
-    c.code = optionalString(o, QStringLiteral("code"));
-    c.parentId = optionalInt64(o, QStringLiteral("parentId"));
-    c.createdAt = optionalString(o, QStringLiteral("createdAt"));
-    c.updatedAt = optionalString(o, QStringLiteral("updatedAt"));
-    const QJsonValue subs = o.value(QStringLiteral("subCategories"));
-    if (!isAbsent(subs)) {
-        if (!subs.isArray())
-            fail(QStringLiteral("subCategories"), QStringLiteral("a list"), subs);
-        for (const QJsonValue& v : subs.toArray()) {
-            if (!v.isObject())
-                fail(QStringLiteral("subCategories"), QStringLiteral("a list of objects"), v);
-            c.subCategories.append(fromJson(v.toObject()));
-        }
-    }
-    return c;
-}
-
-QJsonObject ExpenseCategory::toJson() const
-{
-    QJsonArray subs;
-    for (const ExpenseCategory& s : subCategories)
-        subs.append(s.toJson());
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("businessId"), orNull(businessId)},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("code"), orNull(code)},
-                       {QStringLiteral("parentId"), orNull(parentId)},
-                       {QStringLiteral("createdAt"), orNull(createdAt)},
-                       {QStringLiteral("updatedAt"), orNull(updatedAt)},
-                       {QStringLiteral("subCategories"), subs}};
-}
-
-bool ExpenseCategory::operator==(const ExpenseCategory& o) const
-{
-    return id == o.id && businessId == o.businessId && name == o.name && code == o.code && parentId == o.parentId
-           && createdAt == o.createdAt && updatedAt == o.updatedAt && subCategories == o.subCategories;
-}
+// Every member, the sub-categories in order.
+bool ExpenseCategory::operator==(const ExpenseCategory&) const = default;
 
 namespace {
 void walk(const QList<ExpenseCategory>& level, const QString& prefix, std::optional<qint64> parentId, QList<ExpenseCategory>& out)

@@ -1,29 +1,43 @@
 #pragma once
 
+#include "core/entity/entity_fields.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+struct ExpenseCategory;
+
+// The expense category's fields: the model, "expense_categories" and the
+// model's JSON (camelCase keys, all of them, nulls included) follow from
+// these lists. The table keeps its local-first columns between the two
+// (see entity_table_flags_between.h). The dates are the server's texts,
+// unparsed.
+#define EXPENSE_CATEGORY_OWN_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                           \
+    MODEL(id, qint64)                                                                                                  \
+    BOTH(name, "name", QString, QString)                                                                               \
+    BOTH(code, "code", std::optional<QString>, std::optional<QString>)                                                 \
+    BOTH(parentId, "parent_id", std::optional<qint64>, std::optional<qint64>)
+#define EXPENSE_CATEGORY_SERVER_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                        \
+    BOTH(businessId, "business_id", std::optional<qint64>, std::optional<qint64>)                                      \
+    BOTH(createdAt, "created_at", std::optional<QString>, std::optional<QString>)                                      \
+    BOTH(updatedAt, "updated_at", std::optional<QString>, std::optional<QString>)                                      \
+    MODEL(subCategories, QList<ExpenseCategory>)
+#define EXPENSE_CATEGORY_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                               \
+    EXPENSE_CATEGORY_OWN_FIELDS(BOTH, ROW, MODEL, LOCAL) EXPENSE_CATEGORY_SERVER_FIELDS(BOTH, ROW, MODEL, LOCAL)
+
 // One expense category. Categories form a tree: `parentId` holds the parent's
-// id (a server id, or the negated local id of a parent not sent yet).
+// id, and `id` is the server id, or the negated local id of a category not
+// sent yet (a parent not sent yet is named so too). "id" and "name" are
+// required, "subCategories" a list of objects or absent; throws JsonReadError.
 struct ExpenseCategory {
-    qint64 id = 0;
-    std::optional<qint64> businessId;
-    QString name;
-    std::optional<QString> code;
-    std::optional<qint64> parentId;
-    std::optional<QString> createdAt; // the server's text, unparsed
-    std::optional<QString> updatedAt;
-    QList<ExpenseCategory> subCategories;
+    ENTITY_MODEL_MEMBERS(EXPENSE_CATEGORY_FIELDS)
 
-    // "id" and "name" required; "subCategories" a list of objects or absent.
-    // Throws JsonReadError.
     static ExpenseCategory fromJson(const QJsonObject& json);
-    // The eight keys, nulls included.
     QJsonObject toJson() const;
-
+    QString toString() const;
     bool operator==(const ExpenseCategory& other) const;
 };
 

@@ -1,6 +1,7 @@
 #include "features/expenses/providers/expense_providers.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/entity/reachable_network_source.h"
 #include "core/logging/logger.h"
 #include "core/providers/required_provider.h"
 #include "core/session/auth_provider.h"
@@ -22,6 +23,12 @@ const Provider<ExpenseRepository> expenseRepositoryProvider{
                                                    connectedOf(ref));
     }};
 
+// The categories' writes and downloads follow the program's reachability.
+const Provider<NetworkStatusSource> expenseCategoryNetworkProvider{
+    QStringLiteral("expenseCategoryNetwork"), [](Ref& ref) -> std::unique_ptr<NetworkStatusSource> {
+        return std::make_unique<ReachableNetworkSource>(ref.container(), ref.watch(connectivityInstanceProvider));
+    }};
+
 const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvider{
     QStringLiteral("expenseCategoryRepository"), [](Ref& ref) {
         ProviderContainer* container = &ref.container();
@@ -36,8 +43,8 @@ const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvider{
                 return std::nullopt;
             }
         };
-        return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider),
-                                                           ref.watch(expenseCategoryDaoProvider), connectedOf(ref), businessId);
+        return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider), ref.watch(expenseCategoryDaoProvider),
+                                                           ref.watch(expenseCategoryNetworkProvider), businessId);
     }};
 
 const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvider{

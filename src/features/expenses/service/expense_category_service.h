@@ -1,39 +1,20 @@
 #pragma once
 
-#include "core/http/base_service.h"
-#include "features/expenses/models/expense_category.h"
+#include "features/expenses/database/expense_category_entity.h"
 
-#include <QCoroTask>
-#include <QJsonObject>
-#include <QList>
+extern template class EntityService<ExpenseCategoryEntity>; // compiled once, in expense_category_sync_handler.cpp
 
-// "/expense-categories" on the server. Failures are logged and passed on;
-// the server's refusal of a write is an ExpenseCategoryRefusedException.
-class ExpenseCategoryService : public BaseService
+// "/expense-categories" on the server: the kit's calls, and the direct
+// sub-categories of one parent. Failures are logged and passed on; the
+// server's refusal of a write (a validation or permission refusal) is an
+// AppException with its words, and one it did not judge an UnjudgedCallError.
+class ExpenseCategoryService : public EntityService<ExpenseCategoryEntity>
 {
 public:
-    using BaseService::BaseService;
+    using EntityService::EntityService;
 
-    static constexpr int kListPageSize = 1000;
-    static constexpr int kMaxListPages = 100;
-
-    // Every category, page by page (one page of 1000 as a rule), sub-categories
-    // nested as the server sends them; a list that did not come whole fails.
-    QCoro::Task<QList<ExpenseCategory>> getExpenseCategories();
     // "/expense-categories/sub-categories/{id}": a list as the whole body, or under "data".
     QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);
-    // `data`: "name", "code", "parent_id".
-    QCoro::Task<ExpenseCategory> createExpenseCategory(QJsonObject data);
-    QCoro::Task<ExpenseCategory> updateExpenseCategory(qint64 id, QJsonObject data);
-    QCoro::Task<void> deleteExpenseCategory(qint64 id);
-};
-
-// The server answered and refused the category write itself (a validation or
-// permission refusal): sent again it would be refused the same way.
-class ExpenseCategoryRefusedException : public AppException
-{
-public:
-    using AppException::AppException;
 };
 
 extern const Provider<ExpenseCategoryService> expenseCategoryServiceProvider;

@@ -1,35 +1,34 @@
 #pragma once
 
-#include "core/providers/provider.h"
-#include "core/sync/sync_handler.h"
+#include "features/expenses/database/expense_category_dao.h"
+#include "features/expenses/service/expense_category_service.h"
 
-#include <QJsonObject>
+extern template class EntitySyncHandler<ExpenseCategoryEntity>; // compiled once, in expense_category_sync_handler.cpp
 
-class ExpenseCategoryDao;
-class ExpenseCategoryService;
 class SyncRegistry;
 
-// Replays the queued "ExpenseCategory" operations: "createCategory",
-// "updateCategory" and "deleteCategory". A parent made here and not sent yet
-// is named by its negated local id: the operation waits (false) until the
-// parent has its server id, which is then sent; the queued payload stays. A
-// create that may have reached the server before is looked up in the
-// server's list (same name, code and parent, not stored here yet) and
-// adopted rather than posted twice. An update goes to the queued server id,
-// else to the one the row got from its replayed create.
-class ExpenseCategorySyncHandler : public ISyncHandler
+// Replays the queued "ExpenseCategory" operations (see EntitySyncHandler):
+// "createCategory", "updateCategory" and "deleteCategory". A category whose
+// parent has not reached the server yet (its "parent_id" is the parent's
+// negated local id) waits until the parent has a server id, and is then sent
+// under it; the queued payload stays. Once a create has its server id, the
+// sub-categories made under it meanwhile name it by that id. A replayed
+// deletion takes the categories hidden below it along (the server removed
+// them with it); a refused one shows them again.
+class ExpenseCategorySyncHandler : public EntitySyncHandler<ExpenseCategoryEntity>
 {
 public:
     explicit ExpenseCategorySyncHandler(Ref& ref);
-    ExpenseCategorySyncHandler(ExpenseCategoryService& service, ExpenseCategoryDao& dao) : service_(service), dao_(dao) {}
+    ExpenseCategorySyncHandler(ExpenseCategoryService& service, ExpenseCategoryDao& dao) : EntitySyncHandler(service, dao), dao_(dao) {}
     QCoro::Task<bool> handle(const QueuedOperation& operation) override;
 
-private:
-    QCoro::Task<bool> resolveParent(const QueuedOperation& op, QJsonObject& data, bool forUpdate);
-    QCoro::Task<std::optional<qint64>> bookedCopy(const QueuedOperation& op, const QJsonObject& data);
+protected:
+    QCoro::Task<bool> resolvePayload(const QueuedOperation& op, QJsonObject& data) override;
+    QCoro::Task<void> afterCreate(const QueuedOperation& op, qint64 serverId) override;
 
-    ExpenseCategoryService& service_;
+private:
     ExpenseCategoryDao& dao_;
 };
 
+// The handler and the initial-sync download of the tree.
 void registerExpenseCategorySync(SyncRegistry& registry);

@@ -57,7 +57,7 @@ QCoro::Task<bool> ExpenseSyncHandler::resolveCategory(const QueuedOperation& op,
     if (!category || *category >= 0)
         co_return true;
     const qint64 localId = -*category;
-    const std::optional<ExpenseCategoryDbEntity> row = co_await categories_.getByLocalId(localId);
+    const std::optional<ExpenseCategoryDbEntity> row = co_await categories_.byLocalId(localId);
     if (!row) {
         logger().error(QStringLiteral("SyncHandler: Referenced local ExpenseCategory ID %1 not found for %2operation %3")
                            .arg(localId)
@@ -192,16 +192,6 @@ void registerExpenseSync(SyncRegistry& registry)
 {
     registry.addHandler(QStringLiteral("Expense"), [](Ref& ref) { return std::make_unique<ExpenseSyncHandler>(ref); });
     registerExpenseCategorySync(registry);
-
-    InitialSyncStep categories;
-    categories.phase = InitialSyncPhase::FirstGroup;
-    categories.key = QStringLiteral("sync_step_fetching_expense_categories");
-    categories.pct = 0.40;
-    categories.rights = {QStringLiteral("expense.*")};
-    categories.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
-        co_await ref.read(expensecategoryRepositoryProvider).getExpenseCategoriesTree();
-    };
-    registry.addInitialSyncStep(std::move(categories));
 
     InitialSyncStep recent;
     recent.phase = InitialSyncPhase::SecondGroup;
