@@ -364,7 +364,7 @@ TEST_F(PosScreenTest, ARowSendsAChangedPriceAndIgnoresATinyOne)
     QTest::keyClick(price, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return lineOf(cart(), 1010)->unitPrice == 3.25; }));
     // Margin 1.5 → 3.25 without tax.
-    EXPECT_TRUE(screen.cartList()->rows()[0]->marginBadge()->text().contains(QStringLiteral("116.7%")));
+    EXPECT_TRUE(screen.cartList()->rows()[0]->marginText().contains(QStringLiteral("116.7%")));
 }
 
 TEST_F(PosScreenTest, ARowOffersTheUnitsOfItsProduct)
@@ -1001,8 +1001,8 @@ TEST_F(PosScreenTest, LongNamesAndColumnTitlesFitTheirPlaces)
                 if (l->text() == marginText)
                     marginTitle = l;
             ASSERT_NE(marginTitle, nullptr);
-            const QWidget* badge = screen.cartList()->rows()[0]->marginBadge();
-            const QRect badgeRect(badge->mapTo(screen.cartList(), QPoint(0, 0)), badge->size());
+            const CartTableRowDesktop* row = screen.cartList()->rows()[0];
+            const QRect badgeRect(row->mapTo(screen.cartList(), row->marginRect().topLeft()), row->marginRect().size());
             const QRect titleRect(marginTitle->mapTo(screen.cartList(), QPoint(0, 0)), marginTitle->size());
             EXPECT_LE(std::abs(titleRect.center().x() - badgeRect.center().x()), 16);
             const QRect needed = marginTitle->fontMetrics().boundingRect(QRect(0, 0, marginTitle->width(), 1000),

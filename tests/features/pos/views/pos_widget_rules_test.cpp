@@ -2,7 +2,6 @@
 // typed amounts, units of a line, the margin, the variation choices and the
 // invoice page and file name checks.
 #include "features/pos/views/screens/pos_invoice_safety.h"
-#include "core/widgets/elided_label.h"
 #include "features/pos/views/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
@@ -141,25 +140,9 @@ CartItem cartLine(int id, double quantity)
     return CartItem(p, v, quantity, 2.5);
 }
 
-// Counts the restyles and the unit choice's refills of a row.
-struct RowWatch : QObject {
-    int restyles = 0;
-    int refills = 0;
-    explicit RowWatch(CartTableRowDesktop* row)
-    {
-        row->marginBadge()->installEventFilter(this);
-        connect(row->unitBox()->model(), &QAbstractItemModel::rowsInserted, this, [this] { ++refills; });
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        restyles += e->type() == QEvent::StyleChange;
-        return false;
-    }
-};
-
 // A scan changes one line or appends one: the other rows are left as drawn,
-// the changed one is drawn once, without refilling its unit choice or
-// restyling its margin; other inputs draw every row again.
+// the changed one is drawn once, without refilling its unit choice; other
+// inputs draw every row again.
 TEST(CartRows, AScanTouchesOnlyTheRowOfItsLine)
 {
     PosCartItemsListDesktop list;
@@ -172,36 +155,39 @@ TEST(CartRows, AScanTouchesOnlyTheRowOfItsLine)
     const QList<CartTableRowDesktop*> rows = list.rows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1]->unitBox()->count(), 2);
-    for (CartTableRowDesktop* row : rows)
-        row->totalLabel()->setText(QStringLiteral("as drawn"));
-    RowWatch second(rows[1]);
+    const int drawn0 = rows[0]->redraws(), drawn1 = rows[1]->redraws();
+    int refills = 0;
+    QObject::connect(rows[1]->unitBox()->model(), &QAbstractItemModel::rowsInserted, [&] { ++refills; });
+    const QRect place1 = rows[1]->geometry();
 
     cart.append(cartLine(3, 1));
     list.setItems(cart, in);
     ASSERT_EQ(list.rows().size(), 3);
     EXPECT_EQ(list.rows().mid(0, 2), rows);
-    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
-    EXPECT_EQ(rows[1]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[0]->redraws(), drawn0);
+    EXPECT_EQ(rows[1]->redraws(), drawn1);
+    EXPECT_EQ(rows[1]->geometry(), place1) << "a row below moves none above it";
+    EXPECT_EQ(list.rows()[2]->geometry().top(), place1.bottom() + 1);
 
     cart[1] = cart[1].copyWith([](CartItem& i) { i.quantity = 2; });
     list.setItems(cart, in);
-    EXPECT_EQ(rows[0]->totalLabel()->text(), QStringLiteral("as drawn"));
+    EXPECT_EQ(rows[0]->redraws(), drawn0);
+    EXPECT_EQ(rows[1]->redraws(), drawn1 + 1);
     EXPECT_EQ(rows[1]->quantityBox()->text(), QStringLiteral("2"));
-    EXPECT_EQ(rows[1]->totalLabel()->text(), in.money.format(5.0));
-    EXPECT_EQ(second.refills, 0);
-    EXPECT_EQ(second.restyles, 0);
+    EXPECT_EQ(rows[1]->totalText(), in.money.format(5.0));
+    EXPECT_EQ(refills, 0);
     EXPECT_EQ(rows[1]->unitBox()->count(), 2);
 
     // Sold in boxes now: the choice follows without being filled again.
     cart[1] = cart[1].copyWith([](CartItem& i) { i.selectedSubUnitId = 2; });
     list.setItems(cart, in);
     EXPECT_EQ(rows[1]->unitBox()->currentIndex(), 1);
-    EXPECT_EQ(second.refills, 0);
+    EXPECT_EQ(refills, 0);
 
     // Another money format is every row's.
     in.money.precision = 3;
     list.setItems(cart, in);
-    EXPECT_EQ(rows[0]->totalLabel()->text(), in.money.format(2.5));
+    EXPECT_EQ(rows[0]->totalText(), in.money.format(2.5));
 
     // A line gone: the rows after it show the lines now at their places.
     cart.removeAt(0);
@@ -331,11 +317,8 @@ TEST(CartRow, TheDetailsAreOneTextCutOnce)
     row.resize(560, 80); // a cart column on a 1366-wide screen
     row.show();
     QCoreApplication::processEvents();
-    auto* details = row.findChild<ElidedLabel*>(QStringLiteral("rowDetails"));
-    ASSERT_NE(details, nullptr);
-    EXPECT_TRUE(details->text().startsWith(QStringLiteral("DAY002  \u00B7  Red  \u00B7  "))) << details->text().toStdString();
-    EXPECT_TRUE(details->text().contains(QStringLiteral("DAY002-R")));
-    const QStringList shown = details->visibleLines();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("DAY002"))) << shown[0].toStdString();
+    const QString details = row.detailsText();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("DAY002  \u00B7  Red  \u00B7  "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("DAY002-R")));
+    EXPECT_TRUE(row.shownDetails().startsWith(QStringLiteral("DAY002"))) << row.shownDetails().toStdString();
 }

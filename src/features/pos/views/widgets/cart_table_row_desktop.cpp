@@ -1,33 +1,25 @@
 #include "features/pos/views/widgets/cart_table_row_desktop.h"
 
-#include "core/widgets/elided_label.h"
 #include "core/logging/logger.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHash>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QToolTip>
 
 #include <cmath>
 
 namespace {
-QLabel* small(QWidget* parent, const QString& name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setMinimumWidth(10);
-    return l;
-}
-
 // The row's glyph icons, drawn once for all rows: drawing a glyph shapes and
 // paints its text twice (both pixel ratios), which a scan paid three times.
 QIcon rowIcon(char16_t code, QColor color, int size)
@@ -39,93 +31,62 @@ QIcon rowIcon(char16_t code, QColor color, int size)
         it = drawn.insert(key, posview::icon(code, color, size));
     return *it;
 }
+
+// The theme's colours of a good and of a low margin (the style sheet's
+// "success" and "danger"), read once per theme.
+QColor cartMarginColour(bool low, bool dark)
+{
+    static const auto colour = [](bool d, const char* name) { return QColor(AppTheme::tokens(d).value(QLatin1String(name))); };
+    static const QColor colours[2][2] = {{colour(false, "success"), colour(false, "danger")},
+                                         {colour(true, "success"), colour(true, "danger")}};
+    return colours[dark ? 1 : 0][low ? 1 : 0];
+}
+
+constexpr int kRowTopMargin = 4;
+constexpr int kStepGap = 2;
+constexpr int kQuantityBoxWidth = 68;
+// The narrow layout's gap between a caption and the line above it.
+constexpr int kNarrowRowGap = 4;
 } // namespace
+
+// Where each part goes at one width, left to right; `height` is the row's.
+struct CartTableRowDesktop::Places {
+    bool wide = true;
+    int height = 0;
+    QRect name, details, minus, qty, plus, unit, price, margin, total, remove;
+    QList<QRect> captions; // quantity, price, margin, subtotal (narrow only)
+    QStringList nameLines;
+};
 
 CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* parent)
     : QFrame(parent), item_(std::move(item)), inputs_(std::move(inputs))
 {
     setObjectName(QStringLiteral("cartRow"));
     const S& s = S::of(this);
-    info_ = new QWidget(this);
-    auto* infoColumn = new QVBoxLayout(info_);
-    infoColumn->setContentsMargins(0, 0, 0, 0);
-    infoColumn->setSpacing(1);
-    name_ = small(info_, QStringLiteral("rowName"));
-    QFont f = name_->font();
-    f.setWeight(QFont::DemiBold);
-    name_->setFont(f);
-    name_->setWordWrap(true);
-    // The SKU, the variation and its sub-SKU share one line under the name:
-    // a line stays two lines of text high, so a short screen shows more lines.
-    // One text, cut once at its end when the column is narrow (three boxes
-    // each cut its own piece to a few letters).
-    details_ = new ElidedLabel(QString(), info_);
-    details_->setObjectName(QStringLiteral("rowDetails"));
-    details_->setMaxLines(1);
-    details_->setMinimumWidth(10);
-    infoColumn->addWidget(name_);
-    infoColumn->addWidget(details_);
-
-    qtyControls_ = new QWidget(this);
-    auto* qtyColumn = new QVBoxLayout(qtyControls_);
-    qtyColumn->setContentsMargins(0, 0, 0, 0);
-    qtyColumn->setSpacing(2);
-    auto* qtyRow = new QHBoxLayout;
-    qtyRow->setSpacing(2);
-    minus_ = new QToolButton(qtyControls_);
+    minus_ = new QToolButton(this);
     minus_->setObjectName(QStringLiteral("qtyDecrease"));
     minus_->setIcon(rowIcon(u'\uE738', QColor(0xC4, 0x2B, 0x1C), 14));
     minus_->setToolTip(s.cart_quantityTooltip_decrease());
-    qty_ = new QLineEdit(qtyControls_);
+    qty_ = new QLineEdit(this);
     qty_->setObjectName(QStringLiteral("qtyBox"));
-    qty_->setFixedWidth(68);
     qty_->setAlignment(Qt::AlignCenter);
     QFont bold = qty_->font();
     bold.setBold(true);
     qty_->setFont(bold);
-    plus_ = new QToolButton(qtyControls_);
+    plus_ = new QToolButton(this);
     plus_->setObjectName(QStringLiteral("qtyIncrease"));
     plus_->setIcon(rowIcon(u'\uE710', QColor(0x10, 0x7C, 0x10), 14));
-    qtyRow->addWidget(minus_);
-    qtyRow->addWidget(qty_);
-    qtyRow->addWidget(plus_);
-    qtyRow->addStretch();
-    qtyColumn->addLayout(qtyRow);
-    unit_ = new QComboBox(qtyControls_);
-    unit_->setObjectName(QStringLiteral("unitBox"));
-    qtyColumn->addWidget(unit_);
 
     price_ = new QLineEdit(this);
     price_->setObjectName(QStringLiteral("priceBox"));
-    price_->setFixedWidth(kPriceColumnWidth);
     price_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont pf = price_->font();
     pf.setWeight(QFont::DemiBold);
     price_->setFont(pf);
-    margin_ = small(this, QStringLiteral("marginBadge"));
-    margin_->setFixedWidth(kMarginColumnWidth);
-    margin_->setAlignment(Qt::AlignCenter);
-    total_ = small(this, QStringLiteral("rowTotal"));
-    QFont tf = total_->font();
-    tf.setPointSizeF(12 * 0.75 + 3);
-    tf.setWeight(QFont::DemiBold);
-    total_->setFont(tf);
-    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remove_ = new QToolButton(this);
     remove_->setObjectName(QStringLiteral("rowRemove"));
     remove_->setIcon(rowIcon(u'\uE74D', QColor(0xC4, 0x2B, 0x1C), 16));
     remove_->setToolTip(s.cart_removeItemTooltip());
-    remove_->setFixedWidth(40);
-    for (const QString& t : {s.posScreen_qty(), s.posScreen_price(), s.cart_marginLabel(), s.posScreen_subtotal()})
-        narrowLabels_.append(small(this, QStringLiteral("narrowLabel")));
-    narrowLabels_[0]->setText(s.posScreen_qty());
-    narrowLabels_[1]->setText(s.posScreen_price());
-    narrowLabels_[2]->setText(s.cart_marginLabel());
-    narrowLabels_[3]->setText(s.posScreen_subtotal());
-
-    grid_ = new QGridLayout(this);
-    grid_->setContentsMargins(6, 4, 6, 4);
-    grid_->setHorizontalSpacing(6);
 
     connect(minus_, &QToolButton::clicked, this, [this] {
         if (item_.quantity > 1) {
@@ -160,6 +121,21 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
         price_->clearFocus();
         pricePending_ = false;
     });
+    qty_->installEventFilter(this);
+    price_->installEventFilter(this);
+
+    qty_->setText(posview::quantityText(item_.quantity));
+    price_->setText(QString::number(item_.unitPrice, 'f', 2));
+    refresh();
+}
+
+void CartTableRowDesktop::makeUnitBox()
+{
+    unit_ = new QComboBox(this);
+    unit_->setObjectName(QStringLiteral("unitBox"));
+    // After the quantity box in the tab order, as it stands below it.
+    setTabOrder(plus_, unit_);
+    setTabOrder(unit_, price_);
     connect(unit_, &QComboBox::activated, this, [this](int index) {
         if (!inputs_.units || index < 0 || index >= inputs_.units->size())
             return;
@@ -170,13 +146,7 @@ CartTableRowDesktop::CartTableRowDesktop(CartItem item, Inputs inputs, QWidget* 
         if (inputs_.unitChoice && inputs_.setUnit)
             inputs_.setUnit(chosen);
     });
-    qty_->installEventFilter(this);
-    price_->installEventFilter(this);
-
-    qty_->setText(posview::quantityText(item_.quantity));
-    price_->setText(QString::number(item_.unitPrice, 'f', 2));
-    arrange(true);
-    refresh();
+    unit_->show();
 }
 
 void CartTableRowDesktop::setInputs(Inputs inputs)
@@ -268,21 +238,25 @@ std::optional<Unit> CartTableRowDesktop::unitForItem(const CartItem& item, const
 
 void CartTableRowDesktop::refresh()
 {
+    ++redraws_;
     const S& s = S::of(this);
     const Product* p = item_.product.get();
     const VariationDetail* v = item_.variation.get();
     const QString name = p ? p->name : QString();
-    name_->setText(name);
-    name_->setToolTip(name);
+    // The SKU, the variation and its sub-SKU share one line under the name:
+    // a line stays two lines of text high, so a short screen shows more lines.
     const QString sku = p ? p->sku : QString();
-    QStringList details{sku.isEmpty() ? S::of(this).common_notApplicable() : sku};
+    QStringList details{sku.isEmpty() ? s.common_notApplicable() : sku};
     if (p && p->type == QLatin1String("variable") && v && !posview::isHiddenVariationName(v->name))
         details << *v->name;
     const QString subSku = v ? v->subSku.value_or(QString()) : QString();
     if (!subSku.isEmpty() && subSku != sku)
-        details << S::of(this).cart_subSku(subSku);
-    details_->setText(details.join(QStringLiteral("  \u00B7  ")));
-    details_->setToolTip(details.join(QLatin1Char('\n')));
+        details << s.cart_subSku(subSku);
+    const QString detailsLine = details.join(QStringLiteral("  \u00B7  "));
+    const bool textsChanged = name != name_ || detailsLine != details_;
+    name_ = name;
+    details_ = detailsLine;
+    detailsTip_ = details.join(QLatin1Char('\n'));
 
     const double max = maxQuantity();
     const bool atMax = item_.quantity >= max;
@@ -292,8 +266,10 @@ void CartTableRowDesktop::refresh()
     price_->setReadOnly(!inputs_.canEditPrice);
     selectedUnit_ = unitForItem(item_, inputs_.units);
     const bool showUnits = inputs_.units && !inputs_.units->isEmpty();
-    unit_->setVisible(showUnits);
+    const bool unitsWereShown = unit_ && !unit_->isHidden();
     if (showUnits) {
+        if (!unit_)
+            makeUnitBox();
         QStringList labels;
         int current = 0;
         for (int i = 0; i < inputs_.units->size(); ++i) {
@@ -316,77 +292,290 @@ void CartTableRowDesktop::refresh()
         unit_->setEnabled(inputs_.unitChoice);
         unit_->blockSignals(false);
     }
-    total_->setText(inputs_.money.format(item_.lineSubtotal()));
+    if (unit_)
+        unit_->setVisible(showUnits);
+    total_ = inputs_.money.format(item_.lineSubtotal());
 
-    QString style;
+    marginLevel_ = MarginLevel::plain;
     if (!inputs_.canViewPurchasePrice) {
-        margin_->clear();
-        margin_->setToolTip(QString());
+        marginText_.clear();
+        marginTip_.clear();
     } else if (const auto m = profitMargin(item_)) {
         const bool low = *m < kMinimumMargin;
-        margin_->setText(QString::fromUtf8(low ? "\u2198 " : "\u2197 ") + QString::number(*m, 'f', 1) + QLatin1Char('%'));
-        margin_->setToolTip(low ? S::of(this).cart_marginBelowMinimum(QString::number(int(kMinimumMargin)))
-                                : S::of(this).cart_marginTooltip());
-        style = low ? QStringLiteral("color: #c42b1c; font-weight: 600;") : QStringLiteral("color: #107c10; font-weight: 600;");
+        marginText_ = QString::fromUtf8(low ? "\u2198 " : "\u2197 ") + QString::number(*m, 'f', 1) + QLatin1Char('%');
+        marginTip_ = low ? s.cart_marginBelowMinimum(QString::number(int(kMinimumMargin))) : s.cart_marginTooltip();
+        marginLevel_ = low ? MarginLevel::low : MarginLevel::good;
     } else {
-        margin_->setText(S::of(this).common_notApplicable());
-        margin_->setToolTip(S::of(this).cart_purchasePriceNotSet());
-        style = QStringLiteral("font-weight: 600;");
+        marginText_ = s.common_notApplicable();
+        marginTip_ = s.cart_purchasePriceNotSet();
     }
-    if (style != marginStyle_) {
-        margin_->setStyleSheet(style);
-        marginStyle_ = style;
-    }
+
+    // Screen readers hear what the painted parts show.
+    setAccessibleName(name_);
+    QStringList told{details_, total_};
+    if (!marginText_.isEmpty())
+        told << marginText_;
+    setAccessibleDescription(told.join(QStringLiteral(", ")));
+
+    if (textsChanged || unitsWereShown != showUnits)
+        place();
+    QWidget::update();
 }
 
-void CartTableRowDesktop::arrange(bool wide)
+QFont CartTableRowDesktop::nameFont() const
 {
-    wide_ = wide;
-    for (QWidget* w : {static_cast<QWidget*>(info_), qtyControls_, static_cast<QWidget*>(price_),
-                       static_cast<QWidget*>(margin_), static_cast<QWidget*>(total_), static_cast<QWidget*>(remove_)})
-        grid_->removeWidget(w);
-    for (QLabel* l : narrowLabels_)
-        grid_->removeWidget(l);
-    for (int c = 0; c < 6; ++c)
-        grid_->setColumnStretch(c, 0);
-    if (wide) {
-        for (QLabel* l : narrowLabels_)
-            l->hide();
-        grid_->addWidget(info_, 0, 0);
-        grid_->addWidget(qtyControls_, 0, 1);
-        grid_->addWidget(price_, 0, 2);
-        grid_->addWidget(margin_, 0, 3);
-        grid_->addWidget(total_, 0, 4);
-        grid_->addWidget(remove_, 0, 5);
-        qtyControls_->setFixedWidth(kQuantityColumnWidth);
-        grid_->setColumnStretch(0, 5);
-        grid_->setColumnStretch(4, 3);
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont CartTableRowDesktop::totalFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(12 * 0.75 + 3);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont CartTableRowDesktop::badgeFont() const
+{
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+CartTableRowDesktop::Places CartTableRowDesktop::places(int width) const
+{
+    Places at;
+    at.wide = width >= kWideFrom;
+    const QFontMetrics base = fontMetrics();
+    const QFontMetrics named(nameFont());
+    const QFontMetrics totals(totalFont());
+    const QSize minusSize = minus_->sizeHint();
+    const QSize plusSize = plus_->sizeHint();
+    const int boxHeight = qty_->sizeHint().height();
+    const int stepsHeight = std::max({minusSize.height(), plusSize.height(), boxHeight});
+    const bool units = unit_ && !unit_->isHidden();
+    const int unitHeight = units ? unit_->sizeHint().height() : 0;
+    const int qtyBlock = stepsHeight + (units ? kStepGap + unitHeight : 0);
+    const int priceHeight = price_->sizeHint().height();
+    const int removeHeight = remove_->sizeHint().height();
+
+    const int inner = std::max(0, width - 2 * kSideMargin);
+    int infoWidth = 0;
+    int totalWidth = 0;
+    if (at.wide) {
+        const int fixed = kQuantityColumnWidth + kPriceColumnWidth + kMarginColumnWidth + kRemoveColumnWidth + 5 * kColumnGap;
+        const int free = std::max(20, inner - fixed);
+        infoWidth = free * 5 / 8;
+        totalWidth = free - infoWidth;
     } else {
-        for (QLabel* l : narrowLabels_)
-            l->show();
-        qtyControls_->setMinimumWidth(0);
-        qtyControls_->setMaximumWidth(QWIDGETSIZE_MAX);
-        grid_->addWidget(info_, 0, 0, 1, 2);
-        grid_->addWidget(remove_, 0, 2);
-        grid_->addWidget(narrowLabels_[0], 1, 0);
-        grid_->addWidget(qtyControls_, 2, 0);
-        grid_->addWidget(narrowLabels_[3], 1, 1);
-        grid_->addWidget(total_, 2, 1);
-        grid_->addWidget(narrowLabels_[1], 3, 0);
-        grid_->addWidget(price_, 4, 0);
-        grid_->addWidget(narrowLabels_[2], 3, 1);
-        grid_->addWidget(margin_, 4, 1);
-        grid_->setColumnStretch(0, 2);
-        grid_->setColumnStretch(1, 1);
+        const int free = std::max(20, inner - kRemoveColumnWidth - 2 * kColumnGap);
+        infoWidth = free + kColumnGap;
     }
+    if (cutWidth_ != infoWidth || cutName_ != name_ || cutFont_ != font()) {
+        cutLines_ = name_.isEmpty() ? QStringList{QString()}
+                                    : posview::elidedLines(name_, nameFont(), infoWidth, kNameLines).split(QLatin1Char('\n'));
+        cutWidth_ = infoWidth;
+        cutName_ = name_;
+        cutFont_ = font();
+    }
+    at.nameLines = cutLines_;
+    const int nameHeight = int(at.nameLines.size()) * named.lineSpacing();
+    const int infoHeight = nameHeight + 1 + base.height();
+
+    const auto centred = [](int x, int top, int w, int space, int h) { return QRect(x, top + (space - h) / 2, w, h); };
+    if (at.wide) {
+        const int content = std::max({infoHeight, qtyBlock, priceHeight, removeHeight, totals.height()});
+        const int top = kRowTopMargin;
+        int x = kSideMargin;
+        const int infoTop = top + (content - infoHeight) / 2;
+        at.name = QRect(x, infoTop, infoWidth, nameHeight);
+        at.details = QRect(x, infoTop + nameHeight + 1, infoWidth, base.height());
+        x += infoWidth + kColumnGap;
+        const int qtyTop = top + (content - qtyBlock) / 2;
+        at.minus = centred(x, qtyTop, minusSize.width(), stepsHeight, minusSize.height());
+        at.qty = centred(at.minus.right() + 1 + kStepGap, qtyTop, kQuantityBoxWidth, stepsHeight, boxHeight);
+        at.plus = centred(at.qty.right() + 1 + kStepGap, qtyTop, plusSize.width(), stepsHeight, plusSize.height());
+        if (units)
+            at.unit = QRect(x, qtyTop + stepsHeight + kStepGap, kQuantityColumnWidth, unitHeight);
+        x += kQuantityColumnWidth + kColumnGap;
+        at.price = centred(x, top, kPriceColumnWidth, content, priceHeight);
+        x += kPriceColumnWidth + kColumnGap;
+        at.margin = QRect(x, top, kMarginColumnWidth, content);
+        x += kMarginColumnWidth + kColumnGap;
+        at.total = QRect(x, top, totalWidth, content);
+        x += totalWidth + kColumnGap;
+        at.remove = centred(x, top, kRemoveColumnWidth, content, removeHeight);
+        at.height = content + 2 * kRowTopMargin;
+        return at;
+    }
+    // Narrow: the name over the whole width beside the remove button, then
+    // captioned quantity and total, then captioned price and margin.
+    const int free = std::max(20, inner - kRemoveColumnWidth - 2 * kColumnGap);
+    const int first = free * 2 / 3;
+    const int second = free - first;
+    const int x0 = kSideMargin;
+    const int x1 = x0 + first + kColumnGap;
+    int y = kRowTopMargin;
+    const int head = std::max(infoHeight, removeHeight);
+    at.name = QRect(x0, y + (head - infoHeight) / 2, infoWidth, nameHeight);
+    at.details = QRect(x0, at.name.bottom() + 2, infoWidth, base.height());
+    at.remove = centred(x1 + second + kColumnGap, y, kRemoveColumnWidth, head, removeHeight);
+    y += head + kNarrowRowGap;
+    const int caption = base.height();
+    at.captions = {QRect(x0, y, first, caption), QRect(), QRect(), QRect(x1, y, second, caption)};
+    y += caption + kStepGap;
+    const int middle = std::max(qtyBlock, totals.height());
+    const int qtyTop = y + (middle - qtyBlock) / 2;
+    at.minus = centred(x0, qtyTop, minusSize.width(), stepsHeight, minusSize.height());
+    at.qty = centred(at.minus.right() + 1 + kStepGap, qtyTop, kQuantityBoxWidth, stepsHeight, boxHeight);
+    at.plus = centred(at.qty.right() + 1 + kStepGap, qtyTop, plusSize.width(), stepsHeight, plusSize.height());
+    if (units)
+        at.unit = QRect(x0, qtyTop + stepsHeight + kStepGap, std::min(first, kQuantityColumnWidth), unitHeight);
+    at.total = QRect(x1, y, second, middle);
+    y += middle + kNarrowRowGap;
+    at.captions[1] = QRect(x0, y, first, caption);
+    at.captions[2] = QRect(x1, y, second, caption);
+    y += caption + kStepGap;
+    const int last = std::max(priceHeight, QFontMetrics(badgeFont()).height());
+    at.price = centred(x0, y, std::min(first, kPriceColumnWidth), last, priceHeight);
+    at.margin = QRect(x1, y, std::min(second, kMarginColumnWidth), last);
+    at.height = y + last + kRowTopMargin;
+    return at;
+}
+
+int CartTableRowDesktop::heightForWidth(int width) const
+{
+    return places(width).height;
+}
+
+QSize CartTableRowDesktop::sizeHint() const
+{
+    const int width = std::max(this->width(), kWideFrom);
+    return QSize(width, heightForWidth(width));
+}
+
+void CartTableRowDesktop::place()
+{
+    Places at = places(width());
+    wide_ = at.wide;
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QRect whole = rect();
+    const auto mirrored = [&](const QRect& r) { return QStyle::visualRect(direction, whole, r); };
+    minus_->setGeometry(mirrored(at.minus));
+    qty_->setGeometry(mirrored(at.qty));
+    plus_->setGeometry(mirrored(at.plus));
+    if (unit_ && !unit_->isHidden())
+        unit_->setGeometry(mirrored(at.unit));
+    price_->setGeometry(mirrored(at.price));
+    remove_->setGeometry(mirrored(at.remove));
+    nameRect_ = mirrored(at.name);
+    detailsRect_ = mirrored(at.details);
+    marginRect_ = mirrored(at.margin);
+    totalRect_ = mirrored(at.total);
+    captionRects_.clear();
+    for (const QRect& r : std::as_const(at.captions))
+        captionRects_.append(mirrored(r));
+    nameLines_ = at.nameLines;
+    shownDetails_ = fontMetrics().elidedText(details_, Qt::ElideRight, at.details.width());
+}
+
+QStringList CartTableRowDesktop::paintedTexts() const
+{
+    QStringList out = nameLines_;
+    out << shownDetails_ << marginText_ << total_;
+    if (!wide_) {
+        const S& s = S::of(this);
+        out << s.posScreen_qty() << s.posScreen_price() << s.cart_marginLabel() << s.posScreen_subtotal();
+    }
+    return out;
+}
+
+void CartTableRowDesktop::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const auto aligned = [direction](Qt::Alignment a) { return QStyle::visualAlignment(direction, a); };
+    const QColor text = palette().color(QPalette::WindowText);
+    painter.setPen(text);
+    painter.setFont(nameFont());
+    const int lineHeight = QFontMetrics(nameFont()).lineSpacing();
+    for (int i = 0; i < nameLines_.size(); ++i)
+        painter.drawText(QRect(nameRect_.x(), nameRect_.y() + i * lineHeight, nameRect_.width(), lineHeight),
+                         aligned(Qt::AlignLeading | Qt::AlignVCenter), nameLines_[i]);
+    painter.setFont(font());
+    painter.drawText(detailsRect_, aligned(Qt::AlignLeading | Qt::AlignVCenter), shownDetails_);
+    if (!wide_ && captionRects_.size() == 4) {
+        const S& s = S::of(this);
+        const QString captions[] = {s.posScreen_qty(), s.posScreen_price(), s.cart_marginLabel(), s.posScreen_subtotal()};
+        for (int i = 0; i < 4; ++i)
+            painter.drawText(captionRects_[i], aligned(Qt::AlignLeading | Qt::AlignVCenter), captions[i]);
+    }
+    if (!marginText_.isEmpty()) {
+        painter.setFont(badgeFont());
+        // Painted in the theme's colours: the style sheet's text colour rule
+        // would override a palette set on a badge widget.
+        const bool dark = palette().color(QPalette::Window).lightness() < 128;
+        painter.setPen(marginLevel_ == MarginLevel::plain ? text : cartMarginColour(marginLevel_ == MarginLevel::low, dark));
+        painter.drawText(marginRect_, Qt::AlignCenter, marginText_);
+        painter.setPen(text);
+    }
+    painter.setFont(totalFont());
+    painter.drawText(totalRect_, aligned(wide_ ? Qt::AlignTrailing | Qt::AlignVCenter : Qt::AlignLeading | Qt::AlignVCenter),
+                     total_);
 }
 
 void CartTableRowDesktop::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    const bool wide = width() >= kWideFrom;
-    if (wide != wide_)
-        arrange(wide);
+    place();
+}
+
+void CartTableRowDesktop::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        place();
+        QWidget::update();
+        break;
+    case QEvent::PaletteChange:
+        QWidget::update();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CartTableRowDesktop::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        QString tip;
+        QRect over;
+        if (nameRect_.contains(at)) {
+            tip = name_;
+            over = nameRect_;
+        } else if (detailsRect_.contains(at)) {
+            tip = detailsTip_;
+            over = detailsRect_;
+        } else if (marginRect_.contains(at) && !marginText_.isEmpty()) {
+            tip = marginTip_;
+            over = marginRect_;
+        }
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this, over);
+        }
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 bool CartTableRowDesktop::eventFilter(QObject* watched, QEvent* event)

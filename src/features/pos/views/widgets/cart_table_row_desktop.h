@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <limits>
@@ -13,16 +14,22 @@
 
 class CartNotifier;
 class QComboBox;
-class QGridLayout;
-class ElidedLabel;
-class QLabel;
 class QLineEdit;
+class QPaintEvent;
 class QToolButton;
 
 // One cart line as the cashier edits it: quantity with step buttons and a
 // typed quantity, the unit of sale, the unit price, the margin badge, the
 // line total and the remove button. Every change goes to the cart; the row
 // redraws from the line it is given next.
+//
+// A cart holds dozens of rows and a scan adds one, so a row is cheap to make:
+// only what the cashier types into or presses is a widget (the quantity's
+// buttons and box, the unit choice when the line has units, the price box,
+// the remove button), placed by the row itself without a layout; the name,
+// the details line, the margin badge, the total and the narrow layout's
+// captions are painted. The row's height for a width is known from its fonts
+// and boxes, so the cart places rows without laying out the others.
 class CartTableRowDesktop : public QFrame
 {
     Q_OBJECT
@@ -33,6 +40,12 @@ public:
     static constexpr int kQuantityColumnWidth = 150;
     static constexpr int kPriceColumnWidth = 120;
     static constexpr int kMarginColumnWidth = 95;
+    static constexpr int kRemoveColumnWidth = 40;
+    // The row's margins and the gap between its columns.
+    static constexpr int kSideMargin = 6;
+    static constexpr int kColumnGap = 6;
+    // A long name wraps over at most this many lines, the last one cut.
+    static constexpr int kNameLines = 2;
 
     struct Inputs {
         MoneyFormat money;
@@ -75,21 +88,47 @@ public:
     QToolButton* increaseButton() const { return plus_; }
     QToolButton* decreaseButton() const { return minus_; }
     QToolButton* removeButton() const { return remove_; }
+    // None while the line has no unit to show.
     QComboBox* unitBox() const { return unit_; }
-    QLabel* marginBadge() const { return margin_; }
-    QLabel* totalLabel() const { return total_; }
     bool isWide() const { return wide_; }
+
+    // What the painted parts show: the name's lines as drawn, the details
+    // line (whole, and as drawn at the row's width), the margin badge and
+    // the line total; every text the row paints, in drawing order.
+    QStringList nameLines() const { return nameLines_; }
+    QString detailsText() const { return details_; }
+    QString shownDetails() const { return shownDetails_; }
+    QString marginText() const { return marginText_; }
+    QString totalText() const { return total_; }
+    QStringList paintedTexts() const;
+    // Where the margin badge is drawn, in the row's coordinates.
+    QRect marginRect() const { return marginRect_; }
+    // How many times the row took new contents (for the cart's own checks).
+    int redraws() const { return redraws_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void arrange(bool wide);
+    struct Places;
+    Places places(int width) const;
+    void place();
     void refresh();
     void takeItem(CartItem item);
     void commitQuantity();
     void commitPrice();
+    void makeUnitBox();
+    QFont nameFont() const;
+    QFont totalFont() const;
+    QFont badgeFont() const;
 
     CartItem item_;
     Inputs inputs_;
@@ -98,23 +137,35 @@ private:
     bool editingPrice_ = false;
     bool pricePending_ = false;
     std::optional<Unit> selectedUnit_;
-    QGridLayout* grid_ = nullptr;
-    QWidget* info_ = nullptr;
-    QLabel* name_ = nullptr;
-    ElidedLabel* details_ = nullptr;
-    QWidget* qtyControls_ = nullptr;
     QToolButton* minus_ = nullptr;
     QLineEdit* qty_ = nullptr;
     QToolButton* plus_ = nullptr;
     QComboBox* unit_ = nullptr;
     QLineEdit* price_ = nullptr;
-    QLabel* margin_ = nullptr;
-    QLabel* total_ = nullptr;
     QToolButton* remove_ = nullptr;
-    QList<QLabel*> narrowLabels_;
-    // What the unit choice and the margin badge show now: set again only
-    // when they change (a style sheet set again restyles the badge).
+    // The painted texts and where they go.
+    QString name_;
+    QString details_;
+    QString detailsTip_;
+    QString marginText_;
+    QString marginTip_;
+    enum class MarginLevel { plain, good, low };
+    MarginLevel marginLevel_ = MarginLevel::plain;
+    QString total_;
+    QStringList nameLines_;
+    QString shownDetails_;
+    QRect nameRect_;
+    QRect detailsRect_;
+    QRect marginRect_;
+    QRect totalRect_;
+    QList<QRect> captionRects_;
+    // The name cut to lines at a width, kept while name, width and font stay.
+    mutable QString cutName_;
+    mutable int cutWidth_ = -1;
+    mutable QFont cutFont_;
+    mutable QStringList cutLines_;
+    // What the unit choice shows now: filled again only when it changes.
     QStringList unitLabels_;
     int unitIndex_ = -1;
-    QString marginStyle_;
+    int redraws_ = 0;
 };

@@ -6,17 +6,44 @@
 #include "generated/l10n/s.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// What the rows stand on: opaque and of static contents, so that growing by
+// a row or scrolling to it repaints only what comes into sight (a see-through
+// surface repaints everything in sight behind each change).
+class CartRowsSurface : public QWidget
+{
+public:
+    CartRowsSurface()
+    {
+        setObjectName(QStringLiteral("cartRowsSurface"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_StaticContents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    }
+};
+} // namespace
 
 PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(parent)
 {
@@ -88,14 +115,14 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     emptyColumn->addStretch();
     scroll_ = new QScrollArea(body_);
     scroll_->setObjectName(QStringLiteral("cartRows"));
-    scroll_->setWidgetResizable(true);
+    // The rows' width follows the viewport's (see eventFilter); their height is theirs.
+    scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFrameShape(QFrame::NoFrame);
-    rowsHost_ = new QWidget;
-    rowsLayout_ = new QVBoxLayout(rowsHost_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(0);
-    rowsLayout_->addStretch();
+    rowsHost_ = new CartRowsSurface;
+    rowsHost_->resize(scroll_->viewport()->width(), 0);
     scroll_->setWidget(rowsHost_);
+    scroll_->viewport()->installEventFilter(this);
     body_->addWidget(empty);
     body_->addWidget(scroll_);
     column->addWidget(body_, 1);
@@ -224,8 +251,12 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
     const QHash<int, double> baseBefore = baseQuantitiesOfCart(shown_);
     const QHash<int, double> baseAfter = baseQuantitiesOfCart(items);
     clear_->setEnabled(!items.isEmpty());
-    while (rows_.size() > items.size())
+    while (rows_.size() > items.size()) {
         delete rows_.takeLast();
+        heights_.removeLast();
+    }
+    const int width = rowsHost_->width();
+    int firstMoved = int(rows_.size());
     for (int i = 0; i < items.size(); ++i) {
         if (i < rows_.size()) {
             // A row whose line, inputs and stock share are as drawn stays as it is.
@@ -234,31 +265,92 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
                 && baseBefore.value(variation) == baseAfter.value(variation))
                 continue;
             rows_[i]->update(items[i], rowInputs(items[i], inputs));
+            const int height = rows_[i]->heightForWidth(width);
+            if (height != heights_[i]) {
+                heights_[i] = height;
+                firstMoved = std::min(firstMoved, i);
+            }
         } else {
             auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
-            rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
-            // Shown now, not in a later turn of the event loop as a layout
-            // shows a new child: a hidden row takes no place in the layout,
-            // and scrolling to it (below) would scroll to nowhere.
-            row->show();
             rows_.append(row);
+            heights_.append(row->heightForWidth(width));
         }
     }
+    placeRows(firstMoved, false);
     shown_ = items;
     shownInputs_ = inputs;
     body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
-    if (show >= 0 && show < rows_.size()) {
-        // The line just added or raised stays in view, once the rows are laid out.
-        QPointer<CartTableRowDesktop> row = rows_[show];
-        QTimer::singleShot(0, scroll_, [this, row] {
-            if (!row)
-                return;
-            // The new row's layout requests may still be queued behind this
-            // call (a busy machine runs timers first): lay out now, so that
-            // the row is scrolled to where it ends up.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (show >= 0 && show < rows_.size())
+        bringIntoView(show);
+}
+
+void PosCartItemsListDesktop::placeRows(int first, bool measure)
+{
+    const int width = rowsHost_->width();
+    int y = 0;
+    if (first > 0 && first <= rows_.size())
+        y = rows_[first - 1]->geometry().bottom() + 1;
+    for (int i = std::max(0, first); i < rows_.size(); ++i) {
+        CartTableRowDesktop* row = rows_[i];
+        if (measure)
+            heights_[i] = row->heightForWidth(width);
+        const QRect place(0, y, width, heights_[i]);
+        if (row->geometry() != place)
+            row->setGeometry(place);
+        // Shown at once (a new row): scrolling to it below finds it in place.
+        if (row->isHidden())
+            row->show();
+        y += heights_[i];
+    }
+    if (rowsHost_->height() != y)
+        rowsHost_->resize(width, y);
+}
+
+void PosCartItemsListDesktop::bringIntoView(int line)
+{
+    // The rows are in place now; the scroll area's range follows the
+    // surface's new height at once when it is on screen. Once more after the
+    // events in the queue, in case the screen was still being laid out.
+    scroll_->ensureWidgetVisible(rows_[line], 0, 0);
+    QPointer<CartTableRowDesktop> row = rows_[line];
+    QTimer::singleShot(0, scroll_, [this, row] {
+        if (row)
             scroll_->ensureWidgetVisible(row, 0, 0);
-        });
+    });
+}
+
+bool PosCartItemsListDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    // The rows take the viewport's width; a new width places them all again.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        const int width = scroll_->viewport()->width();
+        if (width != rowsHost_->width()) {
+            rowsHost_->resize(width, rowsHost_->height());
+            placeRows(0, true);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PosCartItemsListDesktop::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        // The rows' heights follow their fonts and boxes: measured again once
+        // the change has reached them.
+        if (!replacePending_) {
+            replacePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                replacePending_ = false;
+                placeRows(0, true);
+            });
+        }
+        break;
+    default:
+        break;
     }
 }
 

@@ -10,11 +10,15 @@
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 // The cart table: its header with the clear-cart button, then one row per
 // line (rows belong to positions and follow the line now at theirs), or the
 // invitation to start selling when the cart is empty.
+//
+// The rows stand one below the other in a scroll area; the list places them
+// itself from each row's height for the width, so a scan that appends or
+// changes one row sets that row's place and the rows' height only, and the
+// rows in sight that did not change are neither laid out nor painted again.
 class PosCartItemsListDesktop : public QWidget
 {
     Q_OBJECT
@@ -61,7 +65,15 @@ public:
 Q_SIGNALS:
     void clearCartRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Sets the places of the rows from `first` on (their heights measured
+    // again when `measure`) and the height of what they fill.
+    void placeRows(int first, bool measure);
+    void bringIntoView(int line);
     CartTableRowDesktop::Inputs rowInputs(const CartItem& item, const Inputs& inputs) const;
     // The parts of the inputs a row shows (the callbacks do the same each time).
     static bool sameShownInputs(const Inputs& a, const Inputs& b);
@@ -70,8 +82,10 @@ private:
     QStackedWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* rowsHost_ = nullptr;
-    QVBoxLayout* rowsLayout_ = nullptr;
     QList<CartTableRowDesktop*> rows_;
+    // Each row's height at the rows' width, as placed.
+    QList<int> heights_;
+    bool replacePending_ = false;
     QList<CartItem> shown_;
     std::optional<Inputs> shownInputs_;
 };
