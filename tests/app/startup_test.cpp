@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "test_support/wait.h"
@@ -92,6 +93,45 @@ TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
     auto* shown = error->findChild<QLabel*>(QStringLiteral("errorMessage"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), error->message());
+}
+
+// The program file shows the first window before the program is loaded; the
+// root view is then built inside it and names it.
+TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
+{
+    writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
+    auto* first = new QWidget;
+    new QVBoxLayout(first);
+    first->show();
+    ProviderContainer container;
+    QWidget* root = startMainApplication(container, first);
+    std::unique_ptr<QWidget> window(first);
+    ASSERT_NE(qobject_cast<MyAppDesktop*>(root), nullptr);
+    EXPECT_EQ(root->window(), first);
+    EXPECT_EQ(first->layout()->indexOf(root), 0);
+    EXPECT_EQ(platform_helper::mainWindow(), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Shop One"));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
+    ASSERT_TRUE(waitUntil([&] { return root->isVisible(); }));
+}
+
+TEST_F(StartupTest, InTheFirstWindowAConfigurationFailureShowsTheErrorScreenInstead)
+{
+    writeConfig("{not json");
+    auto* first = new QWidget;
+    new QVBoxLayout(first);
+    first->show();
+    ProviderContainer container;
+    QWidget* top = startMainApplication(container, first);
+    std::unique_ptr<QWidget> window(first);
+    std::unique_ptr<QWidget> errorWindow(top);
+    auto* error = qobject_cast<ErrorAppDesktop*>(top);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isWindow());
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(first->isVisible()) << "the error screen takes the first window's place";
+    EXPECT_EQ(first->layout()->count(), 0);
+    EXPECT_EQ(platform_helper::mainWindow(), nullptr);
 }
 
 TEST_F(StartupTest, CustomerDisplayRoleTouchesNoConfiguration)
