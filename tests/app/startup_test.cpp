@@ -4,6 +4,7 @@
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/platform_helper.h"
 #include "error_app_screen_desktop.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -54,6 +56,16 @@ protected:
         QFile f(configPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
+    }
+
+    // The first window as the program file puts it up: shown, with an
+    // empty layout; the test owns it.
+    static std::unique_ptr<QWidget> shownFirstWindow()
+    {
+        auto first = std::make_unique<QWidget>();
+        new QVBoxLayout(first.get());
+        first->show();
+        return first;
     }
 
     QTemporaryDir dir;
@@ -100,12 +112,11 @@ TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
 TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
 {
     writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
-    auto* first = new QWidget;
-    new QVBoxLayout(first);
-    first->show();
     ProviderContainer container;
+    // The window goes before the container it was built from.
+    const std::unique_ptr<QWidget> window = shownFirstWindow();
+    QWidget* first = window.get();
     QWidget* root = startMainApplication(container, first);
-    std::unique_ptr<QWidget> window(first);
     ASSERT_NE(qobject_cast<MyAppDesktop*>(root), nullptr);
     EXPECT_EQ(root->window(), first);
     EXPECT_EQ(first->layout()->indexOf(root), 0);
@@ -113,17 +124,25 @@ TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Shop One"));
     EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
     ASSERT_TRUE(waitUntil([&] { return root->isVisible(); }));
+
+    // Touch mode follows the pointers that go down anywhere in that window.
+    auto& touchMode = container.read(isTouchModeProvider);
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(first, screen.get()).press(0, QPoint(20, 20));
+    QTest::touchEvent(first, screen.get()).release(0, QPoint(20, 20));
+    EXPECT_TRUE(touchMode.state());
+    QTest::mouseClick(root, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(touchMode.state());
 }
 
 TEST_F(StartupTest, InTheFirstWindowAConfigurationFailureShowsTheErrorScreenInstead)
 {
     writeConfig("{not json");
-    auto* first = new QWidget;
-    new QVBoxLayout(first);
-    first->show();
     ProviderContainer container;
+    // The window goes before the container it was built from.
+    const std::unique_ptr<QWidget> window = shownFirstWindow();
+    QWidget* first = window.get();
     QWidget* top = startMainApplication(container, first);
-    std::unique_ptr<QWidget> window(first);
     std::unique_ptr<QWidget> errorWindow(top);
     auto* error = qobject_cast<ErrorAppDesktop*>(top);
     ASSERT_NE(error, nullptr);
