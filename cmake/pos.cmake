@@ -131,6 +131,9 @@ endfunction()
 # FEATURE (right after the name): the library brings a part of the program and
 # defines POS_FEATURE(<name>) (core/feature_registry); the program links it
 # and calls that at start-up (pos_write_feature_list).
+# MODULE (right after the name): a module the program loads (core/plugins)
+# rather than a library others link: it lands beside the program's other
+# modules and passes nothing on.
 # SCHEMA (right after the name or FEATURE): the library brings a part of the
 # local database and defines POS_SCHEMA(<name>) (core/database/schema_parts.h);
 # the library that assembles the schema links it and calls that
@@ -140,8 +143,13 @@ endfunction()
 # private, fails it; a dependency under DEPENDS that no header of the library
 # shows fails its self-test (check_includes.py --suggest-private stays empty).
 function(pos_add_library name)
-  cmake_parse_arguments(ARG "FEATURE;SCHEMA" "UNITY_BATCH" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+  cmake_parse_arguments(ARG "FEATURE;SCHEMA;MODULE" "UNITY_BATCH" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
+  if(ARG_MODULE)
+    add_library(${name} MODULE ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${POS_PLUGIN_OUTPUT_DIR}")
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES} ${ARG_PRIVATE_HEADERS})
+  endif()
   _pos_unity_batch(${name} "${ARG_UNITY_BATCH}")
   if(ARG_FEATURE)
     set_property(GLOBAL APPEND PROPERTY POS_FEATURE_LIBRARIES ${name})

@@ -117,13 +117,13 @@ void MyAppDesktop::applyTheme()
         // sheet, and reading one before the first window shows delays it.
         AppTheme::recordSystemPreference();
         qApp->setPalette(AppTheme::palette(theme.isDark()));
-        setWindowTitle(QString());
+        window()->setWindowTitle(QString());
         outer_->setCurrentWidget(loadingPage_);
         return;
     }
     AppTheme::apply(*qApp, theme.isDark());
     if (state.hasError() && !state.hasValue()) {
-        setWindowTitle(QString());
+        window()->setWindowTitle(QString());
         if (!errorPage_) {
             errorPage_ = new QLabel(outer_);
             errorPage_->setAlignment(Qt::AlignCenter);
@@ -134,7 +134,7 @@ void MyAppDesktop::applyTheme()
         outer_->setCurrentWidget(errorPage_);
         return;
     }
-    setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
+    window()->setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
     // The bundled faces before the first page: the progress ring needs none.
     AppFonts::load();
     outer_->setCurrentWidget(pages_);
@@ -191,7 +191,7 @@ bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TabletPress: touch = false; break;
     default: break;
     }
-    if (touch && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    if (touch && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window()) {
         auto& mode = container_.read(isTouchModeProvider);
         if (mode.state() != *touch)
             mode.set(*touch);

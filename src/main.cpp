@@ -1,3 +1,214 @@
-#include "startup.h"
+// The program file: it puts up the first window, then loads the program's
+// module (core/plugins/app_backend.h) and hands it that window. Only the
+// toolkit's widgets are linked here, so the window is on the screen before
+// the network, the local database, the keyring and the charts are loaded.
+#include "core/plugins/app_backend.h"
+#include "core/utils/session_bus.h"
 
-int main(int argc, char** argv) { return runApplication(argc, argv); }
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The first window: a progress ring until the program builds itself in it.
+class FirstWindow : public QWidget
+{
+public:
+    explicit FirstWindow(std::function<void()> painted) : painted_(std::move(painted))
+    {
+        setObjectName(QStringLiteral("firstWindow"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (layout()->count() == 0) {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            constexpr int kRing = 40;
+            const QRectF ring(width() / 2.0 - kRing / 2.0, height() / 2.0 - kRing / 2.0, kRing, kRing);
+            p.setPen(QPen(palette().color(QPalette::Highlight), 4, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(ring.adjusted(2, 2, -2, -2), 90 * 16, -270 * 16);
+        }
+        // The program loads once the window is on the screen: on the next
+        // turn of the event loop, after this paint has reached the display.
+        if (painted_)
+            QTimer::singleShot(0, this, std::exchange(painted_, {}));
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
+// For the start-up benchmark and the tests (MORQUENT_EXIT_AFTER_SHOWN=1):
+// report the first shown window, on both outputs so that it stands in order
+// among the dynamic loader's report; the program quits once it has started.
+class FirstShowProbe : public QObject
+{
+public:
+    explicit FirstShowProbe(QElapsedTimer* clock) : clock_(clock) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            const auto ms = static_cast<long long>(clock_->elapsed());
+            std::printf("FIRST_WINDOW_SHOWN %lld\n", ms);
+            std::fflush(stdout);
+            std::fprintf(stderr, "FIRST_WINDOW_SHOWN %lld\n", ms);
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer* clock_;
+};
+
+// Where the module may be: $MORQUENT_APP_MODULE alone when set (a file),
+// else the folders the program's other modules are looked for in.
+QStringList appModuleCandidates()
+{
+    const QString explicitFile = qEnvironmentVariable("MORQUENT_APP_MODULE");
+    if (!explicitFile.isEmpty())
+        return {explicitFile};
+    QStringList dirs = qEnvironmentVariable("MORQUENT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    dirs.append(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+#ifdef POS_BUILD_PLUGIN_DIR
+    dirs.append(QStringLiteral(POS_BUILD_PLUGIN_DIR));
+#endif
+    QStringList files;
+    for (const QString& dir : dirs)
+        files.append(QDir(dir).filePath(QStringLiteral("lib") + kAppModule + QStringLiteral(".so")));
+    return files;
+}
+
+// The module's backend, kept loaded for the process; nullptr with `error`
+// saying why.
+AppBackend* loadAppModule(QString* error)
+{
+    QStringList tried;
+    for (const QString& file : appModuleCandidates()) {
+        if (!QFileInfo::exists(file)) {
+            tried.append(file + QStringLiteral(": not found"));
+            continue;
+        }
+        auto* loader = new QPluginLoader(file, qApp);
+        if (auto* backend = qobject_cast<AppBackend*>(loader->instance()))
+            return backend;
+        tried.append(file + QStringLiteral(": ") + loader->errorString());
+        delete loader;
+    }
+    *error = QStringLiteral("The program is not installed completely: its module ") + kAppModule
+             + QStringLiteral(" could not be loaded (") + tried.join(QStringLiteral("; ")) + QLatin1Char(')');
+    return nullptr;
+}
+
+// The window's normal place is well inside the screen, and it opens
+// maximised: a window system that shows it before it can maximise it shows
+// it whole.
+void showMaximisedWithin(QWidget& window)
+{
+    if (QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect normal(QPoint(0, 0), area.size() * 0.8);
+        normal.moveCenter(area.center());
+        window.setGeometry(normal);
+    }
+    window.showMaximized();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    // The web engine's sandbox cannot run for root, and the engine then ends
+    // the whole process the first time an invoice page opens. Run as root
+    // (containers, kiosk images), the pages open without that sandbox.
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    // The web engine's shared OpenGL context is made by its module before the
+    // first page (plugins/web_view), not here: asking for it before the
+    // application is built loads the OpenGL driver at every start.
+
+    session_bus::preventAutolaunch();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MorquentPOS"));
+    QApplication::setOrganizationName(QStringLiteral("Morquent"));
+
+    const bool exitAfterShown = qEnvironmentVariable("MORQUENT_EXIT_AFTER_SHOWN") == QLatin1String("1");
+    FirstShowProbe probe(&clock);
+    if (exitAfterShown)
+        app.installEventFilter(&probe);
+
+    QString error;
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("multi_window")) {
+        AppBackend* backend = loadAppModule(&error);
+        if (!backend) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        backend->startCustomerDisplay(arguments);
+        const int code = app.exec();
+        backend->finish();
+        return code;
+    }
+
+    AppBackend* backend = nullptr;
+    bool failed = false;
+    // The module deletes every window when it finishes, this one with them.
+    QPointer<FirstWindow> window;
+    window = new FirstWindow([&] {
+        backend = loadAppModule(&error);
+        if (backend) {
+            backend->startMain(window);
+        } else {
+            failed = true;
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            auto* message = new QLabel(error, window);
+            message->setObjectName(QStringLiteral("moduleError"));
+            message->setAlignment(Qt::AlignCenter);
+            message->setWordWrap(true);
+            message->setMargin(24);
+            message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            window->layout()->addWidget(message);
+            window->setWindowTitle(QStringLiteral("MorquentPOS"));
+        }
+        if (exitAfterShown)
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+    });
+    showMaximisedWithin(*window);
+    const int code = app.exec();
+    if (backend)
+        backend->finish();
+    delete window.data();
+    return failed ? 1 : code;
+}

@@ -6,7 +6,6 @@
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
-#include "core/utils/session_bus.h"
 #include "core/utils/user_activity.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/platform_helper.h"
@@ -19,41 +18,13 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QElapsedTimer>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QTimer>
 
-#include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <memory>
 
 namespace {
-// For the start-up benchmark: report the first shown window and quit.
-class FirstShowProbe : public QObject
-{
-public:
-    explicit FirstShowProbe(QElapsedTimer* clock) : clock_(clock) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
-            std::printf("FIRST_WINDOW_SHOWN %lld\n", static_cast<long long>(clock_->elapsed()));
-            std::fflush(stdout);
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer* clock_;
-};
-
 // The windows are built on the container and read it until they are gone, so
 // they go before it. Windows closed on the way out are deleted later: that
 // later is now, as no event loop runs any more.
@@ -96,7 +67,7 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
     return display;
 }
 
-QWidget* startMainApplication(ProviderContainer& container)
+QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
 {
     MyAppDesktop* root = nullptr;
     try {
@@ -107,11 +78,22 @@ QWidget* startMainApplication(ProviderContainer& container)
         logger().debug(QStringLiteral("Loaded OAUTH_BASE_URL: ") + config.value(ConfigService::kBaseUrl));
 
         logger().info(QStringLiteral("[Startup] Starting root view"));
+        const QString appName = config.contains(ConfigService::kAppName) ? config.value(ConfigService::kAppName)
+                                                                         : QStringLiteral("TALVIRUN");
+        if (window) {
+            // The first window is on the screen, maximised, already: the
+            // root view fills it and names it.
+            root = new MyAppDesktop(container, window);
+            window->layout()->addWidget(root);
+            platform_helper::setMainWindow(window);
+            window->setWindowTitle(appName);
+            keepMaximisedAtStart(window);
+            return root;
+        }
         root = new MyAppDesktop(container);
         root->setAttribute(Qt::WA_DeleteOnClose);
         platform_helper::setMainWindow(root);
-        setUpDesktopWindow(config.contains(ConfigService::kAppName) ? config.value(ConfigService::kAppName)
-                                                                    : QStringLiteral("TALVIRUN"));
+        setUpDesktopWindow(appName);
         return root;
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("CRITICAL UNHANDLED STARTUP ERROR: ") + QString::fromUtf8(e.what())
@@ -125,61 +107,44 @@ QWidget* startMainApplication(ProviderContainer& container)
         error->setAttribute(Qt::WA_DeleteOnClose);
         error->resize(900, 600);
         error->show();
+        // The error screen takes the first window's place.
+        if (window)
+            window->hide();
         return error;
     }
 }
 
-int runApplication(int argc, char** argv)
+namespace {
+// Every service and screen belongs to the container. It ends in
+// finishApplication, while the application and its event loop still exist:
+// the callers waiting on the database and the network resume and unwind
+// through that loop, and the database worker hands its last results to a
+// living thread. Ended later, in the exit handlers, it would meet neither.
+std::unique_ptr<ProviderContainer>& programContainer()
 {
-    QElapsedTimer clock;
-    clock.start();
+    static std::unique_ptr<ProviderContainer> container;
+    return container;
+}
+} // namespace
 
-    // The web engine's sandbox cannot run for root, and the engine then ends
-    // the whole process the first time an invoice page opens. Run as root
-    // (containers, kiosk images), the pages open without that sandbox.
-#ifdef Q_OS_UNIX
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-    // The web engine's shared OpenGL context is made by its module before the
-    // first page (plugins/web_view), not here: asking for it before the
-    // application is built loads the OpenGL driver at every start.
-
-    session_bus::preventAutolaunch();
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MorquentPOS"));
-    QApplication::setOrganizationName(QStringLiteral("Morquent"));
-
+void prepareApplication()
+{
     LoggingService::init();
     TablePrefs::init();
     UserActivity::init();
     wheel_guard::guardApplication();
+}
 
-    FirstShowProbe probe(&clock);
-    if (qEnvironmentVariable("MORQUENT_EXIT_AFTER_SHOWN") == QLatin1String("1"))
-        app.installEventFilter(&probe);
-
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments.value(0) == QLatin1String("multi_window")) {
-        startCustomerDisplay(arguments);
-        return app.exec();
-    }
-
+QWidget* startMainApplicationIn(QWidget* window)
+{
     // Every feature's tables, before anything is built.
     registerFeatures();
+    programContainer() = std::make_unique<ProviderContainer>();
+    return startMainApplication(*programContainer(), window);
+}
 
-    // Every service and screen belongs to the container. It ends here, while
-    // the application and its event loop still exist: the callers waiting on
-    // the database and the network resume and unwind through that loop, and
-    // the database worker hands its last results to a living thread. Ended
-    // later, in the exit handlers, it would meet neither.
-    int code = 0;
-    {
-        ProviderContainer container;
-        startMainApplication(container);
-        code = app.exec();
-        deleteWindows();
-    }
-    return code;
+void finishApplication()
+{
+    deleteWindows();
+    programContainer().reset();
 }

@@ -4,6 +4,9 @@
 // Xvfb started here. Each program keeps its own home across runs (the
 // first, unmeasured run creates the client's files), so the figures are of a
 // warm start.
+// For the client it also times the exec to its sign-in screen shown (the
+// screen's first-show line in the client's log), which the first window
+// comes before.
 // Run: build/bench/startup/startup_bench [--rounds=N] [--client=PATH]...
 // Several --client options compare several builds of the client (a
 // baseline and a change, say) in the same run.
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -50,7 +54,37 @@ struct Program {
     QString path;
     std::unique_ptr<QTemporaryDir> home;
     std::vector<double> samples;
+    bool client = false;
+    std::vector<double> signInSamples;
 };
+
+// The client's log, where its sign-in screen writes a line once it shows.
+QString logPathOf(const Program& p)
+{
+    return p.home->filePath(QStringLiteral("data/Morquent/MorquentPOS/app_log.txt"));
+}
+
+qint64 sizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+// Waits until the log grows by the sign-in screen's line after `offset`; the
+// ms from `start`, negative when it never came.
+double waitForSignInLine(const QString& log, qint64 offset, double start)
+{
+    static const QByteArray line("[LoginScreenDesktop] Initial Auth Check");
+    while (nowMs() - start < 30000) {
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly) && f.size() > offset) {
+            f.seek(offset);
+            if (f.readAll().contains(line))
+                return nowMs() - start;
+        }
+        usleep(3000);
+    }
+    return -1;
+}
 
 // The environment of one program: its own home and, for the client, a
 // configuration that points at no server.
@@ -79,9 +113,12 @@ std::vector<std::string> environmentFor(const Program& p, const QString& display
 
 // Starts the program and waits for a top-level window of it to be mapped;
 // the time from the exec to that, in ms (negative on failure). The program
-// is ended afterwards.
-double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const QString& display)
+// is ended afterwards. For the client, `signIn` gets the time to its sign-in
+// screen shown.
+double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const QString& display,
+                     double* signIn = nullptr)
 {
+    const qint64 logOffset = p.client ? sizeOf(logPathOf(p)) : 0;
     std::vector<std::string> env = environmentFor(p, display);
     std::vector<char*> envp;
     for (std::string& e : env)
@@ -122,6 +159,8 @@ double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const Q
         pollfd pfd{fd, POLLIN, 0};
         poll(&pfd, 1, 100);
     }
+    if (signIn && mapped >= 0)
+        *signIn = waitForSignInLine(logPathOf(p), logOffset, start);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
@@ -192,10 +231,10 @@ int main(int argc, char** argv)
 
     std::vector<Program> programs;
     programs.push_back({QStringLiteral("smallest Qt Widgets program"), QStringLiteral(POS_MINIMAL_BINARY),
-                        std::make_unique<QTemporaryDir>(), {}});
+                        std::make_unique<QTemporaryDir>(), {}, false, {}});
     for (const QString& c : clients) {
         Program p{c == QLatin1String(POS_CLIENT_BINARY) ? QStringLiteral("client") : c, c,
-                  std::make_unique<QTemporaryDir>(), {}};
+                  std::make_unique<QTemporaryDir>(), {}, true, {}};
         QFile config(p.home->filePath(QStringLiteral("config.json")));
         config.open(QIODevice::WriteOnly);
         config.write(R"({"OAUTH_BASE_URL":"http://127.0.0.1:9","OAUTH_CLIENT_SECRET":"benchsecret"})");
@@ -212,12 +251,19 @@ int main(int argc, char** argv)
         }
     for (int r = 0; r < rounds; ++r)
         for (Program& p : programs) {
-            const double ms = startToMapped(x, root, p, display);
+            double signIn = -1;
+            const double ms = startToMapped(x, root, p, display, p.client ? &signIn : nullptr);
             if (ms < 0) {
                 std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
                 return 1;
             }
             p.samples.push_back(ms);
+            if (p.client && signIn < 0) {
+                std::fprintf(stderr, "%s never showed its sign-in screen\n", qPrintable(p.path));
+                return 1;
+            }
+            if (p.client)
+                p.signInSamples.push_back(signIn);
         }
 
     std::printf("Exec to the first window mapped on X display %s, %d rounds, programs alternating; "
@@ -228,6 +274,12 @@ int main(int argc, char** argv)
     for (const Program& p : programs)
         std::printf("%-60s %7.1fms %7.1fms %7.1fms %7.2fx\n", qPrintable(p.label.right(60)), median(p.samples),
                     percentile(p.samples, 0.1), percentile(p.samples, 0.9), median(p.samples) / yardstick);
+    std::printf("\nExec to the sign-in screen shown (its first-show line in the client's log)\n");
+    std::printf("%-60s %9s %9s %9s\n", "program", "median", "p10", "p90");
+    for (const Program& p : programs)
+        if (p.client)
+            std::printf("%-60s %7.1fms %7.1fms %7.1fms\n", qPrintable(p.label.right(60)), median(p.signInSamples),
+                        percentile(p.signInSamples, 0.1), percentile(p.signInSamples, 0.9));
     xcb_disconnect(x);
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();

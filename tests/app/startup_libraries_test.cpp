@@ -1,7 +1,9 @@
-// What the real program loads before its first window: the toolkit parts only
-// a later screen needs (PDF, web view, sound, Bluetooth, printing, bar codes,
-// zip archives, and Qt Quick that some of them bring) stay out until that
-// screen asks for them.
+// What the real program loads before its first window: the toolkit's widgets
+// and nothing of the program itself. The program's module and what it links
+// (network, local database, keyring, charts) load once that window is up; the
+// toolkit parts only a later screen needs (PDF, web view, sound, Bluetooth,
+// printing, bar codes, zip archives, and Qt Quick that some of them bring)
+// stay out until that screen asks for them.
 #include "program_run.h"
 
 #include <QDir>
@@ -25,6 +27,28 @@ QSet<QString> loadedObjects(const QByteArray& loaderLog)
     return names;
 }
 
+// The loader's report of one run of the program, split where its first window
+// showed (the program writes that among the report).
+struct LoaderReport {
+    QSet<QString> beforeFirstWindow;
+    QSet<QString> wholeRun;
+};
+
+LoaderReport runReportingLoads(const QString& program)
+{
+    ProgramRun run;
+    EXPECT_TRUE(run.home.isValid());
+    QProcessEnvironment loader;
+    loader.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    run.start(program, loader);
+    EXPECT_TRUE(run.process.waitForFinished(60000));
+    EXPECT_TRUE(run.process.readAllStandardOutput().contains("FIRST_WINDOW_SHOWN"));
+    const QByteArray report = run.process.readAllStandardError();
+    const qsizetype shown = report.indexOf("FIRST_WINDOW_SHOWN");
+    EXPECT_GE(shown, 0) << "the program reported no first window among the loader's report";
+    return {loadedObjects(report.left(shown < 0 ? report.size() : shown)), loadedObjects(report)};
+}
+
 TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
 {
 #ifndef Q_OS_LINUX
@@ -32,15 +56,8 @@ TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
 #endif
     const QString program = programPath();
     ASSERT_FALSE(program.isEmpty()) << "the program is built beside the tests (or set MORQUENT_POS_PROGRAM)";
-    ProgramRun run;
-    ASSERT_TRUE(run.home.isValid());
-    QProcessEnvironment loader;
-    loader.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    run.start(program, loader);
-    ASSERT_TRUE(run.process.waitForFinished(60000));
-    ASSERT_TRUE(run.process.readAllStandardOutput().contains("FIRST_WINDOW_SHOWN"));
-    const QSet<QString> loaded = loadedObjects(run.process.readAllStandardError());
-    if (!loaded.contains(QStringLiteral("libQt6Widgets.so.6")))
+    const LoaderReport loads = runReportingLoads(program);
+    if (!loads.wholeRun.contains(QStringLiteral("libQt6Widgets.so.6")))
         GTEST_SKIP() << "this loader does not report what it loads";
 
     const char* const laterParts[] = {
@@ -54,8 +71,60 @@ TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
         "libpos_zip.",
     };
     for (const char* part : laterParts)
-        for (const QString& name : loaded)
+        for (const QString& name : loads.wholeRun)
             EXPECT_FALSE(name.startsWith(QLatin1String(part))) << name.toStdString() << " is loaded at start";
+
+    // What the screens behind the first window need: in the program's
+    // module, loaded once that window shows.
+    const char* const behindTheFirstWindow[] = {
+        "libmorquent_app.", "libQt6Network.", "libQCoro6", "libsqlite3.", "libqt6keychain.", "libcrypto.",
+        "libQt6Charts.", "libQt6OpenGL", "libgssapi_krb5.", "libproxy.",
+    };
+    for (const char* part : behindTheFirstWindow)
+        for (const QString& name : loads.beforeFirstWindow)
+            EXPECT_FALSE(name.startsWith(QLatin1String(part))) << name.toStdString() << " is loaded before the first window";
+    EXPECT_TRUE(loads.wholeRun.contains(QStringLiteral("libmorquent_app.so")))
+        << "the program's module never loaded behind its first window";
+}
+
+// Without its module (missing, or a file that is no module) the program still
+// shows its first window, says there what is wrong, and ends with a failure.
+TEST(StartupLibraries, AMissingOrBrokenProgramModuleIsReportedInTheFirstWindow)
+{
+    const QString program = programPath();
+    ASSERT_FALSE(program.isEmpty()) << "the program is built beside the tests (or set MORQUENT_POS_PROGRAM)";
+    struct Case {
+        const char* file;
+        QByteArray contents; // none: the file is not there
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nowhere/libmorquent_app.so", {}, "nowhere/libmorquent_app.so: not found"},
+        {"libmorquent_app.so", "not a shared object", "libmorquent_app.so: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ProgramRun run;
+        ASSERT_TRUE(run.home.isValid());
+        const QString module = run.home.filePath(QString::fromLatin1(c.file));
+        if (!c.contents.isEmpty()) {
+            QFile file(module);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("MORQUENT_APP_MODULE"), module);
+        run.start(program, env);
+        ASSERT_TRUE(run.process.waitForFinished(60000));
+        EXPECT_TRUE(run.process.readAllStandardOutput().contains("FIRST_WINDOW_SHOWN"));
+        const QString err = QString::fromUtf8(run.process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("The program is not installed completely: its module morquent_app "
+                                                "could not be loaded")))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.reason))) << err.toStdString();
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 1);
+    }
 }
 
 // On an X display without a session bus (a till's bare X session), nothing

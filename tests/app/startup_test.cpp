@@ -4,6 +4,7 @@
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/widgets/platform_helper.h"
 #include "error_app_screen_desktop.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "test_support/wait.h"
@@ -55,6 +58,16 @@ protected:
         f.write(text);
     }
 
+    // The first window as the program file puts it up: shown, with an
+    // empty layout; the test owns it.
+    static std::unique_ptr<QWidget> shownFirstWindow()
+    {
+        auto first = std::make_unique<QWidget>();
+        new QVBoxLayout(first.get());
+        first->show();
+        return first;
+    }
+
     QTemporaryDir dir;
     QString configPath;
     std::shared_ptr<CaptureOutput> capture;
@@ -92,6 +105,52 @@ TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
     auto* shown = error->findChild<QLabel*>(QStringLiteral("errorMessage"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), error->message());
+}
+
+// The program file shows the first window before the program is loaded; the
+// root view is then built inside it and names it.
+TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
+{
+    writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
+    ProviderContainer container;
+    // The window goes before the container it was built from.
+    const std::unique_ptr<QWidget> window = shownFirstWindow();
+    QWidget* first = window.get();
+    QWidget* root = startMainApplication(container, first);
+    ASSERT_NE(qobject_cast<MyAppDesktop*>(root), nullptr);
+    EXPECT_EQ(root->window(), first);
+    EXPECT_EQ(first->layout()->indexOf(root), 0);
+    EXPECT_EQ(platform_helper::mainWindow(), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Shop One"));
+    EXPECT_EQ(QApplication::topLevelWidgets().count(first), 1);
+    ASSERT_TRUE(waitUntil([&] { return root->isVisible(); }));
+
+    // Touch mode follows the pointers that go down anywhere in that window.
+    auto& touchMode = container.read(isTouchModeProvider);
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(first, screen.get()).press(0, QPoint(20, 20));
+    QTest::touchEvent(first, screen.get()).release(0, QPoint(20, 20));
+    EXPECT_TRUE(touchMode.state());
+    QTest::mouseClick(root, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(touchMode.state());
+}
+
+TEST_F(StartupTest, InTheFirstWindowAConfigurationFailureShowsTheErrorScreenInstead)
+{
+    writeConfig("{not json");
+    ProviderContainer container;
+    // The window goes before the container it was built from.
+    const std::unique_ptr<QWidget> window = shownFirstWindow();
+    QWidget* first = window.get();
+    QWidget* top = startMainApplication(container, first);
+    std::unique_ptr<QWidget> errorWindow(top);
+    auto* error = qobject_cast<ErrorAppDesktop*>(top);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isWindow());
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(first->isVisible()) << "the error screen takes the first window's place";
+    EXPECT_EQ(first->layout()->count(), 0);
+    EXPECT_EQ(platform_helper::mainWindow(), nullptr);
 }
 
 TEST_F(StartupTest, CustomerDisplayRoleTouchesNoConfiguration)

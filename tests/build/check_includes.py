@@ -68,7 +68,7 @@ HEADER_EXT = ('.h', '.hpp')
 # Include roots: a header "core/json/json_readers.h" is looked up under each.
 INCLUDE_ROOTS = ('src', 'tests', 'tools', 'bench')
 SIGN_IN = 'feature_auth'
-SIGN_IN_USERS = {'app_root'}
+SIGN_IN_USERS = {'app_root', 'morquent_app'}  # the start-up, and the program's module that holds it
 KEYWORDS = ('DEPENDS', 'PRIVATE_DEPENDS', 'SOURCES', 'PRIVATE_HEADERS', 'UNITY_BATCH', 'PLUGINS', 'SCREEN',
             'FEATURE', 'SCHEMA', 'SHIPPED')
 # pos_write_feature_list(<target> ...) / pos_write_schema_list(<target> ...):

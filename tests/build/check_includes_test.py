@@ -182,7 +182,9 @@ class RealTree(unittest.TestCase):
 
     def test_the_program_links_every_feature_it_calls(self):
         _, targets, _ = check_includes.check(ROOT, cache=CACHE)
-        linked = check_includes.link_closure('morquent_pos', targets, {})
+        # The program file loads the rest of the program as its module.
+        linked = check_includes.link_closure('morquent_pos', targets, {}) | check_includes.link_closure(
+            'morquent_app', targets, {})
         declared = {n for n, t in targets.items() if t['flags'] & {'FEATURE', 'SCHEMA'}}
         self.assertTrue(declared, 'no FEATURE or SCHEMA library found')
         self.assertEqual(declared - linked, set())

@@ -100,6 +100,8 @@ void setUpDesktopWindow(const QString& appName)
     }
 }
 
+void keepMaximisedAtStart(QWidget* window) { new MaximisedStart(window); }
+
 void toggleMaximizeWindow()
 {
     try {

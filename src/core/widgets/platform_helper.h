@@ -21,5 +21,9 @@ bool coversArea(const QRect& frame, const QRect& area);
 // setup skipped: " goes to the log instead).
 void setUpDesktopWindow(const QString& appName);
 
+// For a main window shown maximised already: for the first seconds it is
+// maximised again whenever it does not cover its screen, as above.
+void keepMaximisedAtStart(QWidget* window);
+
 // Maximises the main window, or restores it when it is maximised.
 void toggleMaximizeWindow();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtPlugin>
+
+class QWidget;
+
+// The program itself, from the module "morquent_app". The program file only
+// puts up the first window and then loads this module, so that the toolkit
+// parts and libraries the screens need (network, local database, keyring,
+// charts) load behind a window that is already on the screen.
+class AppBackend
+{
+public:
+    virtual ~AppBackend() = default;
+    // Builds the main application inside `window`: the first window, already
+    // shown, holding nothing but an empty layout. Runs inside the event loop.
+    virtual void startMain(QWidget* window) = 0;
+    // The customer-display role; `arguments` are the command line after the
+    // program name ("multi_window", the window id, the JSON argument).
+    virtual void startCustomerDisplay(const QStringList& arguments) = 0;
+    // Once the event loop has returned: the windows go, then what the
+    // program built for them.
+    virtual void finish() = 0;
+};
+
+#define PosAppBackend_iid "com.morquent.pos.AppBackend/1.0"
+Q_DECLARE_INTERFACE(AppBackend, PosAppBackend_iid)
+
+inline const QString kAppModule = QStringLiteral("morquent_app");
