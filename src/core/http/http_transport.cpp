@@ -258,7 +258,10 @@ QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
     response.statusCode = status.toInt();
     for (const auto& [name, value] : raw->rawHeaderPairs())
         response.headers.append(name, value);
-    response.setBody(raw->readAll());
+    if (response.isOk() && request.extra.value(kRawSuccessBodyKey).toBool())
+        response.body = raw->readAll();
+    else
+        response.setBody(raw->readAll());
     response.request = std::move(request);
     co_return response;
 }

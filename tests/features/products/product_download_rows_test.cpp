@@ -87,4 +87,24 @@ TEST_F(DownloadRowsTest, TheStoreHoldsTheSameRowsAsBefore)
     expectGoldenFile(QStringLiteral(GOLDEN_DIR "/download_rows.txt"), text);
 }
 
+// Each write of several pages brings the search index up to date for what it
+// wrote: a product of the very last page is found once the download is done,
+// and the index agrees with its docs.
+TEST_F(DownloadRowsTest, AProductOfTheLastPageIsFoundAfterTheDownload)
+{
+    sandbox::generateProductCatalogue(server().database(), 1, 30, {1, 2});
+    context_.cataloguePageSize = 4;
+    context_.productsPerWrite = 9;
+    await(repository().forceFullProductSync());
+    const QJsonArray last = server().database().rows("SELECT sku, name FROM products WHERE business_id = 1 ORDER BY id DESC LIMIT 1");
+    ASSERT_EQ(last.size(), 1);
+    const QString sku = last.at(0).toObject().value(QStringLiteral("sku")).toString();
+    const QList<Product> found = await(repository().searchLocalProducts(1, sku.toLower()));
+    ASSERT_EQ(found.size(), 1) << sku.toStdString();
+    EXPECT_EQ(found.first().sku, sku);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")),
+              scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")));
+    rows(); // the index's integrity check
+}
+
 } // namespace

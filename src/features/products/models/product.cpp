@@ -94,7 +94,7 @@ QList<BusinessLocation> productLocationsOf(const QJsonValue& value)
             out.append(known->second);
             continue;
         }
-        BusinessLocation l = BusinessLocation::fromJson(numericIdsFromText(record, productIdKeys()).toObject());
+        BusinessLocation l = productLocationFromJson(record);
         if (read.size() >= 8)
             read.removeFirst();
         read.append({record, l});
@@ -104,6 +104,11 @@ QList<BusinessLocation> productLocationsOf(const QJsonValue& value)
 }
 
 } // namespace
+
+BusinessLocation productLocationFromJson(const QJsonObject& record)
+{
+    return BusinessLocation::fromJson(numericIdsFromText(record, productIdKeys()).toObject());
+}
 
 ProductVariation ProductVariation::fromJson(const QJsonObject& o)
 {

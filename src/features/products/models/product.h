@@ -133,3 +133,6 @@ size_t qHash(const Product& product, size_t seed = 0);
 // "subUnitIds": an array (or a JSON text holding one) of whole numbers;
 // unreadable elements are skipped, anything else gives nothing. Never throws.
 std::optional<QList<int>> subUnitIdsFromJson(const QJsonValue& value);
+// One of a product's location records as Product::fromJson reads it (its
+// text ids made numbers first).
+BusinessLocation productLocationFromJson(const QJsonObject& record);

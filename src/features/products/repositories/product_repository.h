@@ -76,6 +76,9 @@ struct ProductRepositoryContext {
     // pages read of one location before the download stops as incomplete.
     int cataloguePageSize = 1000;
     int maxCataloguePages = 500;
+    // The products the full download stores in one transaction (whole pages:
+    // a page that reaches it ends the transaction).
+    int productsPerWrite = 5000;
 };
 
 // The one way to the product catalogue: local reads and assembly, the
@@ -198,6 +201,7 @@ private:
         QDateTime newestChange;
     };
     QCoro::Task<void> downloadLocation(int locationId, FullDownload& download);
+    QCoro::Task<void> storeDownloadBatch(QList<ProductCacheEntry> entries, FullDownload& download);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
     // With `brandAndCategory`, the row's brand and category are attached
     // besides its tax rate.

@@ -195,19 +195,22 @@ QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>
             e.product = productToDbCompanion(p);
         for (const ProductVariation& g : p.productVariations) {
             for (const VariationDetail& v : g.variations) {
-                VariationsCompanion vc;
-                vc.serverId = std::optional<qint64>(v.id);
-                vc.productServerId = std::optional<qint64>(p.id);
-                vc.productVariationId = std::optional<qint64>(g.id);
-                vc.name = v.name.value_or(QStringLiteral("Default"));
-                vc.subSku = v.subSku;
-                vc.defaultPurchasePrice = price(v.defaultPurchasePrice);
-                vc.dppIncTax = price(v.dppIncTax);
-                vc.profitPercent = price(v.profitPercent);
-                vc.defaultSellPrice = price(v.defaultSellPrice);
-                vc.sellPriceIncTax = price(v.sellPriceIncTax);
-                vc.productVariationName = g.name;
-                e.variations.append(vc);
+                // A further copy of a product brings only its stock and prices.
+                if (e.writeVariations) {
+                    VariationsCompanion vc;
+                    vc.serverId = std::optional<qint64>(v.id);
+                    vc.productServerId = std::optional<qint64>(p.id);
+                    vc.productVariationId = std::optional<qint64>(g.id);
+                    vc.name = v.name.value_or(QStringLiteral("Default"));
+                    vc.subSku = v.subSku;
+                    vc.defaultPurchasePrice = price(v.defaultPurchasePrice);
+                    vc.dppIncTax = price(v.dppIncTax);
+                    vc.profitPercent = price(v.profitPercent);
+                    vc.defaultSellPrice = price(v.defaultSellPrice);
+                    vc.sellPriceIncTax = price(v.sellPriceIncTax);
+                    vc.productVariationName = g.name;
+                    e.variations.append(std::move(vc));
+                }
                 for (const VariationLocationDetail& d : v.variationLocationDetails)
                     e.stock.append(variationLocationDetailToDbEntity(d, 0));
                 for (const SellingPriceGroupPrice& sp : v.sellingPriceGroup)
@@ -244,6 +247,20 @@ QCoro::Task<void> ProductRepository::cacheApiProducts(QList<Product> products, b
     }
 }
 
+QCoro::Task<void> ProductRepository::storeDownloadBatch(QList<ProductCacheEntry> entries, FullDownload& download)
+{
+    ProductCacheOptions options;
+    options.rewriteLocations = true;
+    const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
+    for (qint64 local : stored.localIds)
+        download.productLocalIds.insert(local);
+    for (qint64 id : stored.variationServerIds)
+        download.variationServerIds.insert(id);
+    for (qint64 id : stored.stockServerIds)
+        download.stockServerIds.insert(id);
+    download.keptUnsent += stored.skippedUnsent.size();
+}
+
 QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownload& download)
 {
     if (!online())
@@ -255,10 +272,17 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
     // it while the database writes, and the download takes about the longer
     // of the two, not their sum.
     std::optional<QCoro::Task<ProductPage>> ahead;
+    // Several pages are stored in one transaction (each commit rewrites the
+    // index pages a page's rows touched), bounded so that a large catalogue
+    // is never held whole.
+    QList<ProductCacheEntry> batch;
+    qsizetype batchProducts = 0;
+    const qsizetype batchBound = std::max<qsizetype>(1, context_.productsPerWrite);
     for (int page = 1; !walk.finished(); ++page) {
         QList<Product> products;
         {
             ProductPage answer;
+            std::optional<AppException> fetchFailure;
             try {
                 if (ahead) {
                     QCoro::Task<ProductPage> next = std::move(*ahead);
@@ -269,18 +293,25 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                 }
             } catch (const AppException& e) {
                 if (page == 1)
-                    throw AppException(
+                    fetchFailure = AppException(
                         QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
-                // A missing page would make the catalogue look smaller than it is.
-                throw AppException(QStringLiteral("Failed to fetch page %1 for location %2: %3")
-                                       .arg(page)
-                                       .arg(locationId)
-                                       .arg(e.message()));
+                else
+                    // A missing page would make the catalogue look smaller than it is.
+                    fetchFailure = AppException(QStringLiteral("Failed to fetch page %1 for location %2: %3")
+                                                    .arg(page)
+                                                    .arg(locationId)
+                                                    .arg(e.message()));
+            }
+            if (fetchFailure) {
+                // The pages that arrived are stored all the same.
+                if (!batch.isEmpty())
+                    co_await storeDownloadBatch(std::move(batch), download);
+                throw *fetchFailure;
             }
             for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
-                const ProductPage::Record& record = answer.records.at(i);
+                ProductPage::Record& record = answer.records[i];
                 if (record.product) {
-                    products.append(*record.product);
+                    products.append(std::move(*record.product));
                     continue;
                 }
                 if (!download.skipped.contains(record.problem))
@@ -293,28 +324,24 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
         }
         if (!walk.finished() && online())
             ahead.emplace(service_.getProducts(locationId, page + 1, pageSize));
-        if (products.isEmpty())
+        if (!products.isEmpty()) {
+            noteNewestChange(download.newestChange, products);
+            batch.append(cacheEntriesFor(products, &download.productOfSku));
+            batchProducts += products.size();
+            products.clear();
+        }
+        if (batch.isEmpty() || (batchProducts < batchBound && !walk.finished()))
             continue;
-        noteNewestChange(download.newestChange, products);
-        // Stored as it arrives, so that a large catalogue is never held whole;
-        // what the download did not name is removed only once it is complete.
-        ProductCacheOptions options;
-        options.rewriteLocations = true;
-        QList<ProductCacheEntry> entries = cacheEntriesFor(products, &download.productOfSku);
-        products.clear();
+        // Stored as it arrives; what the download did not name is removed
+        // only once it is complete.
         std::exception_ptr failure;
         try {
-            const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
-            for (qint64 local : stored.localIds)
-                download.productLocalIds.insert(local);
-            for (qint64 id : stored.variationServerIds)
-                download.variationServerIds.insert(id);
-            for (qint64 id : stored.stockServerIds)
-                download.stockServerIds.insert(id);
-            download.keptUnsent += stored.skippedUnsent.size();
+            co_await storeDownloadBatch(std::move(batch), download);
         } catch (...) {
             failure = std::current_exception();
         }
+        batch.clear();
+        batchProducts = 0;
         if (failure) {
             // The page asked for ahead is let finish before the failure goes on.
             if (ahead) {

@@ -3,7 +3,9 @@
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
 #include "core/http/log_masking.h"
+#include "core/http/http_transport.h"
 #include "core/http/offline_get_cache.h"
+#include "features/products/service/product_page_reader.h"
 
 #include <QJsonDocument>
 
@@ -147,11 +149,27 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
     }
     ApiResponse r;
     try {
-        r = co_await dio().get(QStringLiteral("/new_product"), query);
+        ApiClient& client = dio();
+        ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/new_product"), query);
+        // Read straight from the bytes below, not decoded into a document first.
+        request.extra.insert(HttpTransport::kRawSuccessBodyKey, true);
+        r = co_await client.fetch(std::move(request));
     } catch (const ApiError& e) {
         const AppException mapped = BaseService::handleDioError(e, QStringLiteral("Failed to load products"));
         throw AppException(QStringLiteral("Failed to load products: ") + mapped.message());
     }
+    const QString where = QStringLiteral("page %1 of location %2").arg(page).arg(locationId);
+    if (std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
+        read && r.statusCode == 200 && read->records) {
+        ProductPage answer;
+        answer.records = std::move(*read->records);
+        if (read->meta)
+            answer.meta = *read->meta;
+        co_return answer;
+    }
+    // Anything else is read from the decoded answer, as it always was.
+    if (r.data.isUndefined() || r.data.isNull())
+        r.data = decodeResponseData(r.body);
     if (!r.data.isObject())
         throw AppException(QStringLiteral("Error processing product data received from server. Check model and API response."));
     const QJsonObject body = r.data.toObject();
@@ -164,7 +182,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         // One record the client cannot read (a field of a kind it does not
         // expect) is left out and named; it does not cost the page, and so
         // the location's whole catalogue.
-        answer.records = readRecords(data.toArray(), QStringLiteral("page %1 of location %2").arg(page).arg(locationId));
+        answer.records = readRecords(data.toArray(), where);
         co_return answer;
     }
     if (r.statusCode == 200 && (data.isUndefined() || data.isNull()) && body.contains(QStringLiteral("meta"))) {
@@ -180,24 +198,28 @@ QList<ProductPage::Record> ProductService::readRecords(const QJsonArray& data, c
 {
     QList<ProductPage::Record> records;
     records.reserve(data.size());
-    for (const QJsonValue& e : data) {
-        ProductPage::Record record;
-        const QJsonValue id = e.toObject().value(QStringLiteral("id"));
-        if (id.isDouble())
-            record.key = QString::number(qint64(id.toDouble()));
-        else if (id.isString())
-            record.key = id.toString().trimmed();
-        try {
-            if (!e.isObject())
-                throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map"));
-            record.product = Product::fromJson(e.toObject());
-        } catch (const std::exception& failure) {
-            record.problem = recordName(e) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
-            logger().warning(QStringLiteral("[ProductService] Left out of %1, unreadable: %2").arg(where, record.problem));
-        }
-        records.append(std::move(record));
-    }
+    for (const QJsonValue& e : data)
+        records.append(readRecord(e, where));
     return records;
+}
+
+ProductPage::Record ProductService::readRecord(const QJsonValue& e, const QString& where)
+{
+    ProductPage::Record record;
+    const QJsonValue id = e.toObject().value(QStringLiteral("id"));
+    if (id.isDouble())
+        record.key = QString::number(qint64(id.toDouble()));
+    else if (id.isString())
+        record.key = id.toString().trimmed();
+    try {
+        if (!e.isObject())
+            throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected a map"));
+        record.product = Product::fromJson(e.toObject());
+    } catch (const std::exception& failure) {
+        record.problem = recordName(e) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+        logger().warning(QStringLiteral("[ProductService] Left out of %1, unreadable: %2").arg(where, record.problem));
+    }
+    return record;
 }
 
 QCoro::Task<std::optional<ProductPage>> ProductService::getUpdatedProductsSince(QDateTime since, int locationId, int page,
@@ -213,18 +235,29 @@ QCoro::Task<std::optional<ProductPage>> ProductService::getUpdatedProductsSince(
     }
     ApiClient& client = dio();
     ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/products-updated-since"), query);
+    request.extra.insert(HttpTransport::kRawSuccessBodyKey, true);
     // The changes of a large catalogue can take the server longer than the
     // usual time-out to gather: one that ran out is asked once more, given
     // longer, before the caller falls back to the whole catalogue.
     for (int attempt = 1;; ++attempt) {
         bool retry = false;
         try {
-            const ApiResponse r = co_await client.fetch(request);
+            ApiResponse r = co_await client.fetch(request);
+            const QString where = QStringLiteral("the changes of location %1").arg(locationId);
+            if (std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
+                read && r.statusCode == 200 && read->success && read->records) {
+                ProductPage answer;
+                answer.records = std::move(*read->records);
+                if (read->meta)
+                    answer.meta = *read->meta;
+                co_return answer;
+            }
+            if (r.data.isUndefined() || r.data.isNull())
+                r.data = decodeResponseData(r.body);
             const QJsonObject body = bodyObject(r);
             if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isArray()) {
                 ProductPage answer;
-                answer.records = readRecords(body.value(QStringLiteral("data")).toArray(),
-                                             QStringLiteral("the changes of location %1").arg(locationId));
+                answer.records = readRecords(body.value(QStringLiteral("data")).toArray(), where);
                 if (body.value(QStringLiteral("meta")).isObject())
                     answer.meta = body.value(QStringLiteral("meta")).toObject();
                 co_return answer;

@@ -53,6 +53,8 @@ public:
                                                                     int perPage = 0);
     // The records of a list answer's "data", each read or named with why not.
     static QList<ProductPage::Record> readRecords(const QJsonArray& data, const QString& where);
+    // One record of a list answer's "data", read or named with why not.
+    static ProductPage::Record readRecord(const QJsonValue& record, const QString& where);
     static constexpr int kUpdatedSinceAttempts = 2;
     static constexpr int kSlowAnswerTimeoutFactor = 4;
 

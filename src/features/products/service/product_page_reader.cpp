@@ -1,0 +1,574 @@
+#include "features/products/service/product_page_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace product_page_reader {
+namespace {
+
+using JsonValue = rapidjson::Value;
+
+// Thrown where a record is not of the plain shape read here; the record is
+// then read from the decoded page instead.
+struct NotPlain {};
+
+constexpr unsigned kParseFlags =
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+// Deeper maps and lists are left to the usual decoding (which limits them too).
+constexpr int kDeepest = 64;
+
+std::string_view keyOf(const JsonValue::ConstMemberIterator& m)
+{
+    return {m->name.GetString(), m->name.GetStringLength()};
+}
+
+QString textOf(const JsonValue& v) { return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength())); }
+
+// A JSON value as QJsonValue holds it once decoded; none when it nests too deep.
+std::optional<QJsonValue> qtValue(const JsonValue& v, int depth = 0)
+{
+    if (depth > kDeepest)
+        return std::nullopt;
+    switch (v.GetType()) {
+    case rapidjson::kNullType:
+        return QJsonValue(QJsonValue::Null);
+    case rapidjson::kFalseType:
+        return QJsonValue(false);
+    case rapidjson::kTrueType:
+        return QJsonValue(true);
+    case rapidjson::kStringType:
+        return QJsonValue(textOf(v));
+    case rapidjson::kNumberType:
+        if (v.IsInt64())
+            return QJsonValue(qint64(v.GetInt64()));
+        return QJsonValue(v.GetDouble());
+    case rapidjson::kArrayType: {
+        QJsonArray a;
+        for (const JsonValue& e : v.GetArray()) {
+            std::optional<QJsonValue> q = qtValue(e, depth + 1);
+            if (!q)
+                return std::nullopt;
+            a.append(*q);
+        }
+        return QJsonValue(a);
+    }
+    case rapidjson::kObjectType: {
+        QJsonObject o;
+        for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+            std::optional<QJsonValue> q = qtValue(m->value, depth + 1);
+            if (!q)
+                return std::nullopt;
+            o.insert(textOf(m->name), *q);
+        }
+        return QJsonValue(o);
+    }
+    }
+    return std::nullopt;
+}
+
+// --- plain fields: anything else is not plain --------------------------------
+
+// A whole number in the 32-bit range, as the strict readers take it.
+int whole(const JsonValue& v)
+{
+    if (v.IsInt())
+        return v.GetInt();
+    if (!v.IsNumber())
+        throw NotPlain{};
+    const double d = v.GetDouble();
+    if (!std::isfinite(d) || d != std::trunc(d) || d > 2147483647.0 || d < -2147483648.0)
+        throw NotPlain{};
+    return int(d);
+}
+
+std::optional<int> wholeOrNone(const JsonValue& v) { return v.IsNull() ? std::nullopt : std::optional<int>(whole(v)); }
+
+double number(const JsonValue& v)
+{
+    if (!v.IsNumber())
+        throw NotPlain{};
+    return v.GetDouble();
+}
+
+QString text(const JsonValue& v)
+{
+    if (!v.IsString())
+        throw NotPlain{};
+    return textOf(v);
+}
+
+std::optional<QString> textOrNone(const JsonValue& v) { return v.IsNull() ? std::nullopt : std::optional<QString>(text(v)); }
+
+bool flag(const JsonValue& v)
+{
+    if (!v.IsBool())
+        throw NotPlain{};
+    return v.GetBool();
+}
+
+// A list of maps, each read by `read`; null is an empty list.
+template <class T, class Read>
+QList<T> listOf(const JsonValue& v, Read read)
+{
+    QList<T> out;
+    if (v.IsNull())
+        return out;
+    if (!v.IsArray())
+        throw NotPlain{};
+    out.reserve(v.Size());
+    for (const JsonValue& e : v.GetArray()) {
+        if (!e.IsObject())
+            throw NotPlain{};
+        out.append(read(e));
+    }
+    return out;
+}
+
+// A list that must be empty (or null) to be plain.
+void emptyList(const JsonValue& v)
+{
+    if (!v.IsNull() && !(v.IsArray() && v.Empty()))
+        throw NotPlain{};
+}
+
+// The known keys of one kind of record, numbered; a key met twice in one
+// record is not plain, nor is a key the record's reader knows but this one
+// does not (listed with a negative number).
+class Keys
+{
+public:
+    Keys(std::initializer_list<std::pair<std::string_view, int>> keys) : keys_(keys.begin(), keys.end()) {}
+
+    // The key's number, or -1 for one the record's reader ignores too.
+    int of(std::string_view key, std::uint64_t& seen) const
+    {
+        const auto it = keys_.find(key);
+        if (it == keys_.end())
+            return -1;
+        if (it->second < 0)
+            throw NotPlain{};
+        const std::uint64_t bit = std::uint64_t(1) << it->second;
+        if (seen & bit)
+            throw NotPlain{};
+        seen |= bit;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> keys_;
+};
+
+constexpr int kOther = -2; // read by Product::fromJson, never plain here
+
+constexpr std::uint64_t bit(int key) { return std::uint64_t(1) << key; }
+
+SellingPriceGroupPrice readPrice(const JsonValue& o)
+{
+    enum { Id, VariationId, PriceGroupId, PriceIncTax, PriceType, CreatedAt, UpdatedAt };
+    static const Keys keys{{"id", Id},
+                           {"variationId", VariationId},
+                           {"priceGroupId", PriceGroupId},
+                           {"priceIncTax", PriceIncTax},
+                           {"priceType", PriceType},
+                           {"createdAt", CreatedAt},
+                           {"updatedAt", UpdatedAt}};
+    SellingPriceGroupPrice p;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: p.id = whole(v); break;
+        case VariationId: p.variationId = whole(v); break;
+        case PriceGroupId: p.priceGroupId = whole(v); break;
+        case PriceIncTax: p.priceIncTax = number(v); break;
+        case PriceType: p.priceType = text(v); break;
+        case CreatedAt: p.createdAt = textOrNone(v); break;
+        case UpdatedAt: p.updatedAt = textOrNone(v); break;
+        default: break;
+        }
+    }
+    const std::uint64_t required = bit(Id) | bit(VariationId) | bit(PriceGroupId) | bit(PriceIncTax)
+                                   | bit(PriceType);
+    if ((seen & required) != required)
+        throw NotPlain{};
+    return p;
+}
+
+VariationLocationDetail readStock(const JsonValue& o)
+{
+    enum { Id, ProductId, Name, SubSku, ProductVariationId, VariationId, LocationId, Qty, CreatedAt, UpdatedAt };
+    static const Keys keys{{"id", Id},
+                           {"productId", ProductId},
+                           {"name", Name},
+                           {"subSku", SubSku},
+                           {"productVariationId", ProductVariationId},
+                           {"variationId", VariationId},
+                           {"locationId", LocationId},
+                           {"qtyAvailable", Qty},
+                           {"createdAt", CreatedAt},
+                           {"updatedAt", UpdatedAt}};
+    VariationLocationDetail d;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: d.id = whole(v); break;
+        case ProductId: d.productId = whole(v); break;
+        case Name: d.name = textOrNone(v); break;
+        case SubSku: d.subSku = textOrNone(v); break;
+        case ProductVariationId: d.productVariationId = wholeOrNone(v); break;
+        case VariationId: d.variationId = whole(v); break;
+        case LocationId: d.locationId = whole(v); break;
+        case Qty: d.qtyAvailable = number(v); break;
+        case CreatedAt: d.createdAt = textOrNone(v); break;
+        case UpdatedAt: d.updatedAt = textOrNone(v); break;
+        default: break;
+        }
+    }
+    const std::uint64_t required = bit(Id) | bit(ProductId) | bit(VariationId) | bit(LocationId) | bit(Qty);
+    if ((seen & required) != required)
+        throw NotPlain{};
+    return d;
+}
+
+VariationDetail readVariation(const JsonValue& o)
+{
+    enum {
+        Id, Name, ProductId, SubSku, ProductVariationId, WooId, ValueId, Dpp, DppInc, Profit, Dsp, SpInc, Stock,
+        Media, Discounts, Prices, CreatedAt, UpdatedAt, DeletedAt
+    };
+    static const Keys keys{{"id", Id},
+                           {"name", Name},
+                           {"productId", ProductId},
+                           {"subSku", SubSku},
+                           {"productVariationId", ProductVariationId},
+                           {"woocommerceVariationId", WooId},
+                           {"variationValueId", ValueId},
+                           {"defaultPurchasePrice", Dpp},
+                           {"dppIncTax", DppInc},
+                           {"profitPercent", Profit},
+                           {"defaultSellPrice", Dsp},
+                           {"sellPriceIncTax", SpInc},
+                           {"comboVariations", kOther},
+                           {"variationLocationDetails", Stock},
+                           {"media", Media},
+                           {"discounts", Discounts},
+                           {"sellingPriceGroup", Prices},
+                           {"createdAt", CreatedAt},
+                           {"updatedAt", UpdatedAt},
+                           {"deletedAt", DeletedAt}};
+    VariationDetail d;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: d.id = whole(v); break;
+        case Name: d.name = textOrNone(v); break;
+        case ProductId: d.productId = wholeOrNone(v); break;
+        case SubSku: d.subSku = textOrNone(v); break;
+        case ProductVariationId: d.productVariationId = wholeOrNone(v); break;
+        case WooId: d.woocommerceVariationId = wholeOrNone(v); break;
+        case ValueId: d.variationValueId = wholeOrNone(v); break;
+        case Dpp: d.defaultPurchasePrice = textOrNone(v); break;
+        case DppInc: d.dppIncTax = textOrNone(v); break;
+        case Profit: d.profitPercent = textOrNone(v); break;
+        case Dsp: d.defaultSellPrice = textOrNone(v); break;
+        case SpInc: d.sellPriceIncTax = textOrNone(v); break;
+        case Stock: d.variationLocationDetails = listOf<VariationLocationDetail>(v, readStock); break;
+        case Media: emptyList(v); break;
+        case Discounts: emptyList(v); break;
+        case Prices: d.sellingPriceGroup = listOf<SellingPriceGroupPrice>(v, readPrice); break;
+        case CreatedAt: d.createdAt = textOrNone(v); break;
+        case UpdatedAt: d.updatedAt = textOrNone(v); break;
+        case DeletedAt: d.deletedAt = textOrNone(v); break;
+        default: break;
+        }
+    }
+    if (!(seen & bit(Id)))
+        throw NotPlain{};
+    return d;
+}
+
+ProductVariation readGroup(const JsonValue& o)
+{
+    enum { Id, TemplateId, Name, ProductId, IsDummy, Variations, CreatedAt, UpdatedAt };
+    static const Keys keys{{"id", Id},
+                           {"variationTemplateId", TemplateId},
+                           {"name", Name},
+                           {"productId", ProductId},
+                           {"isDummy", IsDummy},
+                           {"variations", Variations},
+                           {"createdAt", CreatedAt},
+                           {"updatedAt", UpdatedAt}};
+    ProductVariation g;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: g.id = whole(v); break;
+        case TemplateId: g.variationTemplateId = wholeOrNone(v); break;
+        case Name: g.name = textOrNone(v); break;
+        case ProductId: g.productId = wholeOrNone(v); break;
+        case IsDummy: g.isDummy = v.IsNull() ? false : flag(v); break;
+        case Variations: g.variations = listOf<VariationDetail>(v, readVariation); break;
+        case CreatedAt: g.createdAt = textOrNone(v); break;
+        case UpdatedAt: g.updatedAt = textOrNone(v); break;
+        default: break;
+        }
+    }
+    if (!(seen & bit(Id)))
+        throw NotPlain{};
+    return g;
+}
+
+// The location records repeat from product to product (and from page to
+// page): each distinct one is read once, by the product reader's own reading.
+class Locations
+{
+public:
+    BusinessLocation read(const JsonValue& record)
+    {
+        for (const Known& k : known_)
+            if (*k.record == record)
+                return k.location;
+        const std::optional<QJsonValue> q = qtValue(record);
+        if (!q || !q->isObject())
+            throw NotPlain{};
+        BusinessLocation location;
+        try {
+            location = productLocationFromJson(q->toObject());
+        } catch (const std::exception&) {
+            throw NotPlain{};
+        }
+        if (known_.size() >= 8)
+            known_.erase(known_.begin());
+        auto copy = std::make_shared<rapidjson::Document>();
+        copy->CopyFrom(record, copy->GetAllocator());
+        known_.push_back({std::move(copy), location});
+        return location;
+    }
+
+private:
+    struct Known {
+        std::shared_ptr<rapidjson::Document> record;
+        BusinessLocation location;
+    };
+    std::vector<Known> known_;
+};
+
+Product readProduct(const JsonValue& o, Locations& locations)
+{
+    enum {
+        Id, Name, BusinessId, Type, UnitId, BrandId, CategoryId, SubCategoryId, TaxId, TaxType, EnableStock,
+        AlertQuantity, Sku, BarcodeType, ExpiryPeriod, ExpiryPeriodType, EnableSerialNumber, Weight, Field1, Field2,
+        Field3, Field4, Image, Description, CreatedBy, WarrantyId, IsInactive, NotForSelling, RepairModelId,
+        ShippingClassId, ActiveInStore, WooProductId, WooMediaId, WooDisableSync, ImageUrl, BrandRecord, UnitRecord,
+        CategoryRecord, SubCategoryRecord, TaxRecord, WarrantyRecord, Groups, ProductLocations, CreatedAt, UpdatedAt,
+        DeletedAt
+    };
+    static const Keys keys{{"id", Id},
+                           {"name", Name},
+                           {"businessId", BusinessId},
+                           {"type", Type},
+                           {"unitId", UnitId},
+                           {"brandId", BrandId},
+                           {"categoryId", CategoryId},
+                           {"subCategoryId", SubCategoryId},
+                           {"taxId", TaxId},
+                           {"taxType", TaxType},
+                           {"enableStock", EnableStock},
+                           {"alertQuantity", AlertQuantity},
+                           {"sku", Sku},
+                           {"barcodeType", BarcodeType},
+                           {"expiryPeriod", ExpiryPeriod},
+                           {"expiryPeriodType", ExpiryPeriodType},
+                           {"enableSerialNumber", EnableSerialNumber},
+                           {"weight", Weight},
+                           {"productCustomField1", Field1},
+                           {"productCustomField2", Field2},
+                           {"productCustomField3", Field3},
+                           {"productCustomField4", Field4},
+                           {"image", Image},
+                           {"productDescription", Description},
+                           {"createdBy", CreatedBy},
+                           {"warrantyId", WarrantyId},
+                           {"isInactive", IsInactive},
+                           {"notForSelling", NotForSelling},
+                           {"repairModelId", RepairModelId},
+                           {"ecomShippingClassId", ShippingClassId},
+                           {"ecomActiveInStore", ActiveInStore},
+                           {"woocommerceProductId", WooProductId},
+                           {"woocommerceMediaId", WooMediaId},
+                           {"woocommerceDisableSync", WooDisableSync},
+                           {"imageUrl", ImageUrl},
+                           {"subUnitIds", kOther},
+                           {"brand", BrandRecord},
+                           {"unit", UnitRecord},
+                           {"category", CategoryRecord},
+                           {"subCategory", SubCategoryRecord},
+                           {"productTax", TaxRecord},
+                           {"warranty", WarrantyRecord},
+                           {"productVariations", Groups},
+                           {"productLocations", ProductLocations},
+                           {"createdAt", CreatedAt},
+                           {"updatedAt", UpdatedAt},
+                           {"deletedAt", DeletedAt}};
+    Product p;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        const int key = keys.of(keyOf(m), seen);
+        switch (key) {
+        case Id: p.id = whole(v); break;
+        case Name: p.name = text(v); break;
+        case BusinessId: p.businessId = whole(v); break;
+        case Type: p.type = text(v); break;
+        case UnitId: p.unitId = wholeOrNone(v); break;
+        case BrandId: p.brandId = wholeOrNone(v); break;
+        case CategoryId: p.categoryId = wholeOrNone(v); break;
+        case SubCategoryId: p.subCategoryId = wholeOrNone(v); break;
+        case TaxId: p.taxId = wholeOrNone(v); break;
+        case TaxType: p.taxType = textOrNone(v); break;
+        case EnableStock: p.enableStock = flag(v); break;
+        case AlertQuantity: p.alertQuantity = textOrNone(v); break;
+        case Sku: p.sku = text(v); break;
+        case BarcodeType: p.barcodeType = textOrNone(v); break;
+        case ExpiryPeriod: p.expiryPeriod = wholeOrNone(v); break;
+        case ExpiryPeriodType: p.expiryPeriodType = textOrNone(v); break;
+        case EnableSerialNumber: p.enableSerialNumber = v.IsNull() ? false : flag(v); break;
+        case Weight: p.weight = textOrNone(v); break;
+        case Field1: p.productCustomField1 = textOrNone(v); break;
+        case Field2: p.productCustomField2 = textOrNone(v); break;
+        case Field3: p.productCustomField3 = textOrNone(v); break;
+        case Field4: p.productCustomField4 = textOrNone(v); break;
+        case Image: p.image = textOrNone(v); break;
+        case Description: p.productDescription = textOrNone(v); break;
+        case CreatedBy: p.createdBy = wholeOrNone(v); break;
+        case WarrantyId: p.warrantyId = wholeOrNone(v); break;
+        case IsInactive: p.isInactive = flag(v); break;
+        case NotForSelling: p.notForSelling = v.IsNull() ? false : flag(v); break;
+        case RepairModelId: p.repairModelId = textOrNone(v); break;
+        case ShippingClassId: p.ecomShippingClassId = textOrNone(v); break;
+        case ActiveInStore: p.ecomActiveInStore = v.IsNull() ? true : flag(v); break;
+        case WooProductId: p.woocommerceProductId = wholeOrNone(v); break;
+        case WooMediaId: p.woocommerceMediaId = textOrNone(v); break;
+        case WooDisableSync: p.woocommerceDisableSync = v.IsNull() ? false : flag(v); break;
+        case ImageUrl: p.imageUrl = textOrNone(v); break;
+        case BrandRecord:
+        case UnitRecord:
+        case CategoryRecord:
+        case SubCategoryRecord:
+        case TaxRecord:
+        case WarrantyRecord:
+            // A nested record is read by its own reader: plain only when absent.
+            if (!v.IsNull())
+                throw NotPlain{};
+            break;
+        case Groups: p.productVariations = listOf<ProductVariation>(v, readGroup); break;
+        case ProductLocations:
+            if (v.IsNull())
+                break;
+            if (!v.IsArray())
+                throw NotPlain{};
+            p.productLocations.reserve(v.Size());
+            for (const JsonValue& e : v.GetArray()) {
+                if (!e.IsObject())
+                    throw NotPlain{};
+                p.productLocations.append(locations.read(e));
+            }
+            break;
+        case CreatedAt: p.createdAt = textOrNone(v); break;
+        case UpdatedAt: p.updatedAt = textOrNone(v); break;
+        case DeletedAt: p.deletedAt = textOrNone(v); break;
+        default: break;
+        }
+    }
+    // What the product reader requires (an id it would read as 0 when missing).
+    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock)
+                                   | bit(Sku) | bit(IsInactive);
+    if ((seen & required) != required)
+        throw NotPlain{};
+    return p;
+}
+
+const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
+{
+    const JsonValue* found = nullptr;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m)
+        if (keyOf(m) == key) {
+            if (found)
+                twice = true;
+            found = &m->value;
+        }
+    return found;
+}
+
+} // namespace
+
+std::optional<Answer> read(const QByteArray& body, const QString& where)
+{
+    rapidjson::Document doc;
+    doc.Parse<kParseFlags>(body.constData(), size_t(body.size()));
+    if (doc.HasParseError() || !doc.IsObject())
+        return std::nullopt;
+    bool twice = false;
+    const JsonValue* data = member(doc, "data", twice);
+    const JsonValue* meta = member(doc, "meta", twice);
+    const JsonValue* success = member(doc, "success", twice);
+    if (twice)
+        return std::nullopt;
+    Answer answer;
+    answer.hasMeta = meta != nullptr;
+    answer.success = success && success->IsTrue();
+    if (meta && meta->IsObject()) {
+        std::optional<QJsonValue> q = qtValue(*meta);
+        if (!q)
+            return std::nullopt;
+        answer.meta = q->toObject();
+    }
+    if (!data || !data->IsArray())
+        return answer;
+    thread_local Locations locations;
+    QList<ProductPage::Record> records;
+    records.reserve(data->Size());
+    // The page as the usual decoding reads it, made only for a record that is not plain.
+    std::optional<QJsonArray> decoded;
+    qsizetype index = 0;
+    for (const JsonValue& e : data->GetArray()) {
+        try {
+            if (!e.IsObject())
+                throw NotPlain{};
+            ProductPage::Record record;
+            record.product = readProduct(e, locations);
+            record.key = QString::number(record.product->id);
+            records.append(std::move(record));
+        } catch (const NotPlain&) {
+            if (!decoded) {
+                QJsonParseError error{};
+                const QJsonDocument full = QJsonDocument::fromJson(body, &error);
+                if (error.error != QJsonParseError::NoError || !full.isObject()
+                    || !full.object().value(QStringLiteral("data")).isArray())
+                    return std::nullopt;
+                decoded = full.object().value(QStringLiteral("data")).toArray();
+                if (decoded->size() != qsizetype(data->Size()))
+                    return std::nullopt;
+            }
+            records.append(ProductService::readRecord(decoded->at(index), where));
+        }
+        ++index;
+    }
+    answer.records = std::move(records);
+    return answer;
+}
+
+} // namespace product_page_reader

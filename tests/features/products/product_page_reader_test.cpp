@@ -1,0 +1,242 @@
+// The catalogue page reader reads straight from the answer's bytes; whatever
+// a page holds, it must give the very records (products, keys, named
+// problems) that decoding the page and reading each record gives.
+#include "core/database/core_dao_providers.h"
+#include "core/http/api_client.h"
+#include "features/products/products_test_support.h"
+#include "features/products/service/product_page_reader.h"
+#include "sandbox_server/fault_switches.h"
+
+#include <functional>
+
+using namespace producttest;
+
+namespace {
+
+QJsonObject stockRecord(int id, int variation, int locationId)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("productId"), 7},
+            {QStringLiteral("productVariationId"), 70},
+            {QStringLiteral("variationId"), variation},
+            {QStringLiteral("locationId"), locationId},
+            {QStringLiteral("qtyAvailable"), 12.5},
+            {QStringLiteral("createdAt"), QStringLiteral("2026-01-02 10:00:00")},
+            {QStringLiteral("updatedAt"), QJsonValue::Null}};
+}
+
+QJsonObject locationRecord(int id)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("businessId"), 1},
+            {QStringLiteral("name"), QStringLiteral("Shop %1").arg(id)},
+            {QStringLiteral("city"), QStringLiteral("Town")},
+            {QStringLiteral("isActive"), true}};
+}
+
+// A product as the catalogue pages carry it: two variations, stock at two
+// locations, a group price, both location records.
+QJsonObject plainProduct(int id = 7)
+{
+    QJsonObject variation{{QStringLiteral("id"), 700},
+                          {QStringLiteral("name"), QStringLiteral("Large")},
+                          {QStringLiteral("productId"), id},
+                          {QStringLiteral("subSku"), QStringLiteral("T-1-L")},
+                          {QStringLiteral("productVariationId"), 70},
+                          {QStringLiteral("defaultPurchasePrice"), QStringLiteral("2.5000")},
+                          {QStringLiteral("dppIncTax"), QStringLiteral("2.7500")},
+                          {QStringLiteral("profitPercent"), QStringLiteral("25.0000")},
+                          {QStringLiteral("defaultSellPrice"), QStringLiteral("3.1250")},
+                          {QStringLiteral("sellPriceIncTax"), QStringLiteral("3.4375")},
+                          {QStringLiteral("variationLocationDetails"), QJsonArray{stockRecord(1, 700, 1), stockRecord(2, 700, 2)}},
+                          {QStringLiteral("media"), QJsonArray()},
+                          {QStringLiteral("discounts"), QJsonArray()},
+                          {QStringLiteral("sellingPriceGroup"),
+                           QJsonArray{QJsonObject{{QStringLiteral("id"), 5},
+                                                  {QStringLiteral("variationId"), 700},
+                                                  {QStringLiteral("priceGroupId"), 2},
+                                                  {QStringLiteral("priceIncTax"), 3.0},
+                                                  {QStringLiteral("priceType"), QStringLiteral("fixed")}}}},
+                          {QStringLiteral("createdAt"), QStringLiteral("2026-01-02 10:00:00")}};
+    QJsonObject second = variation;
+    second.insert(QStringLiteral("id"), 701);
+    second.insert(QStringLiteral("name"), QStringLiteral("Small"));
+    second.insert(QStringLiteral("subSku"), QJsonValue::Null);
+    second.insert(QStringLiteral("variationLocationDetails"), QJsonArray{stockRecord(3, 701, 1)});
+    second.insert(QStringLiteral("sellingPriceGroup"), QJsonArray());
+    QJsonObject group{{QStringLiteral("id"), 70},
+                      {QStringLiteral("variationTemplateId"), QJsonValue::Null},
+                      {QStringLiteral("name"), QStringLiteral("Size")},
+                      {QStringLiteral("productId"), id},
+                      {QStringLiteral("isDummy"), false},
+                      {QStringLiteral("variations"), QJsonArray{variation, second}}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), QStringLiteral("Tea %1").arg(id)},
+            {QStringLiteral("businessId"), 1},
+            {QStringLiteral("type"), QStringLiteral("variable")},
+            {QStringLiteral("unitId"), 3},
+            {QStringLiteral("categoryId"), QJsonValue::Null},
+            {QStringLiteral("taxType"), QStringLiteral("exclusive")},
+            {QStringLiteral("enableStock"), true},
+            {QStringLiteral("alertQuantity"), QStringLiteral("4")},
+            {QStringLiteral("sku"), QStringLiteral("T-%1").arg(id)},
+            {QStringLiteral("barcodeType"), QStringLiteral("C128")},
+            {QStringLiteral("enableSerialNumber"), false},
+            {QStringLiteral("isInactive"), false},
+            {QStringLiteral("notForSelling"), false},
+            {QStringLiteral("woocommerceDisableSync"), false},
+            {QStringLiteral("productVariations"), QJsonArray{group}},
+            {QStringLiteral("productLocations"), QJsonArray{locationRecord(1), locationRecord(2)}},
+            {QStringLiteral("createdAt"), QStringLiteral("2026-01-02 10:00:00")},
+            {QStringLiteral("updatedAt"), QStringLiteral("2026-01-03T10:00:00.000Z")}};
+}
+
+QByteArray pageOf(const QJsonArray& data)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("data"), data},
+                                     {QStringLiteral("meta"), QJsonObject{{QStringLiteral("current_page"), 1},
+                                                                          {QStringLiteral("total"), data.size()}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QJsonObject changed(const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject p = plainProduct();
+    change(p);
+    return p;
+}
+
+QJsonObject withVariation(const std::function<void(QJsonObject&)>& change)
+{
+    return changed([&](QJsonObject& p) {
+        QJsonArray groups = p.value(QStringLiteral("productVariations")).toArray();
+        QJsonObject group = groups.at(0).toObject();
+        QJsonArray variations = group.value(QStringLiteral("variations")).toArray();
+        QJsonObject v = variations.at(0).toObject();
+        change(v);
+        variations.replace(0, v);
+        group.insert(QStringLiteral("variations"), variations);
+        groups.replace(0, group);
+        p.insert(QStringLiteral("productVariations"), groups);
+    });
+}
+
+struct PageCase {
+    const char* what;
+    QByteArray page;
+};
+
+// Records of every shape: plain ones, and ones read by the product reader
+// itself (text ids, nested records, fields of the wrong kind, keys twice).
+QList<PageCase> pageCases()
+{
+    const QByteArray plain = QJsonDocument(plainProduct()).toJson(QJsonDocument::Compact);
+    QByteArray twice = plain;
+    twice.insert(1, "\"name\":\"First\",");
+    return {
+        {"plain products", pageOf({plainProduct(7), plainProduct(8), plainProduct(9)})},
+        {"an id as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), QStringLiteral(" 7 ")); })})},
+        {"an id with a fraction", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), 7.5); })})},
+        {"no id", pageOf({changed([](QJsonObject& p) { p.remove(QStringLiteral("id")); })})},
+        {"a name that is null", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("name"), QJsonValue::Null); })})},
+        {"no SKU", pageOf({changed([](QJsonObject& p) { p.remove(QStringLiteral("sku")); })})},
+        {"a stock switch as a number", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("enableStock"), 1); })})},
+        {"a unit id as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("unitId"), QStringLiteral("3")); })})},
+        {"a nested brand", pageOf({changed([](QJsonObject& p) {
+             p.insert(QStringLiteral("brand"), QJsonObject{{QStringLiteral("id"), 4}, {QStringLiteral("name"), QStringLiteral("B")}});
+         })})},
+        {"sub-units as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("subUnitIds"), QStringLiteral("[1,2]")); })})},
+        {"a key the reader does not know", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("colour"), QJsonArray{1}); })})},
+        {"a stock figure as text", pageOf({withVariation([](QJsonObject& v) {
+             QJsonArray stock = v.value(QStringLiteral("variationLocationDetails")).toArray();
+             QJsonObject s = stock.at(0).toObject();
+             s.insert(QStringLiteral("qtyAvailable"), QStringLiteral("5"));
+             stock.replace(0, s);
+             v.insert(QStringLiteral("variationLocationDetails"), stock);
+         })})},
+        {"a price as a number", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("sellPriceIncTax"), 3.5); })})},
+        {"combo variations", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("comboVariations"), QJsonValue::Null); })})},
+        {"a picture", pageOf({withVariation([](QJsonObject& v) {
+             v.insert(QStringLiteral("media"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("fileName"), QStringLiteral("a.png")}}});
+         })})},
+        {"variations that are not a list", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("productVariations"), 3); })})},
+        {"a location with a text id", pageOf({changed([](QJsonObject& p) {
+             QJsonObject l = locationRecord(2);
+             l.insert(QStringLiteral("id"), QStringLiteral("2"));
+             p.insert(QStringLiteral("productLocations"), QJsonArray{locationRecord(1), l});
+         })})},
+        {"a location that is not a map", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("productLocations"), QJsonArray{2}); })})},
+        {"a record that is not a map", pageOf({plainProduct(7), 12, QStringLiteral("x"), plainProduct(8)})},
+        {"a key twice", "{\"data\":[" + twice + "]}"},
+        {"an empty page", pageOf({})},
+    };
+}
+
+void expectSameRecords(const QList<ProductPage::Record>& got, const QList<ProductPage::Record>& want, const char* what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got.at(i).key, want.at(i).key) << what << " record " << i;
+        EXPECT_EQ(got.at(i).problem, want.at(i).problem) << what << " record " << i;
+        ASSERT_EQ(got.at(i).product.has_value(), want.at(i).product.has_value()) << what << " record " << i;
+        if (want.at(i).product)
+            EXPECT_TRUE(*got.at(i).product == *want.at(i).product)
+                << what << " record " << i << ": " << got.at(i).product->toString().toStdString() << " vs "
+                << want.at(i).product->toString().toStdString();
+    }
+}
+
+TEST(ProductPageReaderTest, ReadsEveryRecordAsTheDecodedPageReadsIt)
+{
+    ensureLogging();
+    for (const PageCase& c : pageCases()) {
+        const std::optional<product_page_reader::Answer> read = product_page_reader::read(c.page, QStringLiteral("p"));
+        ASSERT_TRUE(read && read->records) << c.what;
+        const QJsonObject decoded = QJsonDocument::fromJson(c.page).object();
+        if (QByteArray(c.what) == "plain products")
+            for (const ProductPage::Record& r : *read->records)
+                EXPECT_TRUE(r.product && r.problem.isEmpty()) << r.problem.toStdString();
+        expectSameRecords(*read->records,
+                          ProductService::readRecords(decoded.value(QStringLiteral("data")).toArray(), QStringLiteral("p")),
+                          c.what);
+        EXPECT_EQ(read->meta.value_or(QJsonObject()), decoded.value(QStringLiteral("meta")).toObject()) << c.what;
+    }
+}
+
+TEST(ProductPageReaderTest, BytesThatAreNotAPageAreLeftToTheUsualDecoding)
+{
+    const std::optional<product_page_reader::Answer> noList =
+        product_page_reader::read(R"({"success": true, "data": "none", "meta": {"total": 0}})", QStringLiteral("p"));
+    ASSERT_TRUE(noList);
+    EXPECT_FALSE(noList->records);
+    EXPECT_TRUE(noList->success);
+    EXPECT_TRUE(noList->hasMeta);
+    for (const char* body : {"", "{\"data\": [", "<html>busy</html>", "[1, 2]", "{\"data\": [1,]}", "{\"data\": []} x",
+                             "{\"data\": [\"\xff\"]}", "{\"data\": [], \"data\": []}"})
+        EXPECT_FALSE(product_page_reader::read(QByteArray(body), QStringLiteral("p"))) << body;
+}
+
+class PageReaderDownloadTest : public CatalogueSandboxTest
+{
+};
+
+// A broken page fails the download with the error it always gave, and the
+// catalogue stored before stays whole.
+TEST_F(PageReaderDownloadTest, ABrokenPageFailsTheDownloadAndKeepsTheStoredCatalogue)
+{
+    sandbox::generateProductCatalogue(server().database(), 1, 20, {1, 2});
+    context_.cataloguePageSize = 5;
+    await(repository().forceFullProductSync());
+    const qint64 stored = scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"));
+    ASSERT_GT(stored, 20);
+    server().database().exec("DELETE FROM products WHERE id = (SELECT MAX(id) FROM products WHERE business_id = 1)");
+    server().addFault(sandbox::FaultRule::malformed(1, "/new_product").after(2));
+    const QString failure = failureOf(repository().forceFullProductSync());
+    EXPECT_TRUE(failure.contains(QStringLiteral("Failed to fetch page 3 for location 1: Error processing product data "
+                                                "received from server.")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("the stored catalogue was kept"))) << failure.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), stored);
+}
+
+} // namespace
