@@ -3,6 +3,7 @@
 // the rights allow, and the date-range dialog's Apply.
 
 #include "generated/l10n/s.h"
+#include "test_support/wait.h"
 #include "features/dashboard/providers/dashboard_providers.h"
 #include "features/dashboard/views/dashboard_cards.h"
 #include "features/dashboard/views/dashboard_rules.h"
@@ -12,6 +13,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QTest>
+#include <QToolTip>
 #include <QPushButton>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -225,6 +228,17 @@ TEST(DashboardRules, ChartPicksOnlyPointsWithinReach)
     EXPECT_EQ(plot->pointAt(middle + QPointF(10, 0)), 1);
     EXPECT_EQ(plot->pointAt(middle + QPointF(11, 0)), std::nullopt);
     EXPECT_EQ(plot->pointAt(middle - QPointF(11, 0)), std::nullopt);
+
+    // The pointer over a point shows its values in the series' colour; away from it, nothing.
+    host.resize(700, 400);
+    card.resize(650, 380);
+    host.show();
+    QTest::mouseMove(plot, plot->mapToPosition({1, 2}).toPoint());
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains("Main: $ 2.00")) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(seriesColor(0).name()));
+    QTest::mouseMove(plot, (plot->mapToPosition({1, 2}) + QPointF(11, 0)).toPoint());
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(DashboardRules, TableCardsTexts)
