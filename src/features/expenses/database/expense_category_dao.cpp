@@ -87,16 +87,6 @@ QList<CategoryDbRow> ExpenseCategoryDao::descendantsIn(Connection& c, const Cate
     return out;
 }
 
-QCoro::Task<int> ExpenseCategoryDao::repointChildren(qint64 fromParentId, qint64 toParentId)
-{
-    auto work = [fromParentId, toParentId](Connection& c) {
-        ExpenseCategoriesTableCompanion changes;
-        changes.parentId = std::optional<qint64>(toParentId);
-        return kCategories.update(c, changes, kCategories.col(&CategoryDbRow::parentId) == fromParentId);
-    };
-    co_return co_await database().run(work);
-}
-
 QCoro::Task<void> ExpenseCategoryDao::followDeletedParent(qint64 localId, QList<CategoryDbRow> below)
 {
     auto work = [localId](Connection& c, const QList<CategoryDbRow>& rows) {

@@ -23,9 +23,6 @@ public:
     QCoro::Task<QList<ExpenseCategory>> getSubCategories(qint64 parentId);
     QCoro::Task<std::optional<ExpenseCategoryDbEntity>> findByModelId(qint64 modelId);
 
-    // The children that named a parent not yet sent by its negated local id
-    // name it by its server id from now on.
-    QCoro::Task<int> repointChildren(qint64 fromParentId, qint64 toParentId);
     // What a deletion of the row of `localId` does to the rows that were
     // below it (`below`, read before): gone with it when it is gone; hidden
     // with it when its deletion waits to be sent (the server removes them

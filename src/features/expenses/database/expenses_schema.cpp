@@ -42,8 +42,14 @@ const Table<ExpenseDbEntity, ExpensesTableCompanion> table{
     }};
 } // namespace expenses_detail
 
-ENTITY_TABLE_FLAGS_BETWEEN(expenseCategoriesTable, ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion, "expense_categories",
-                           EXPENSE_CATEGORY_OWN_FIELDS, EXPENSE_CATEGORY_SERVER_FIELDS)
+// The table was laid out before the kit: stored files have its local-first
+// columns between the category's own fields and the server's.
+#define EXPENSE_CATEGORY_COLUMNS(BOTH, ROW, MODEL, LOCAL)                                                              \
+    EXPENSE_CATEGORY_OWN_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                               \
+    ENTITY_KIT_LOCAL_FIRST_COLUMNS()                                                                                   \
+    EXPENSE_CATEGORY_SERVER_FIELDS(BOTH, ROW, MODEL, LOCAL)
+ENTITY_KIT_TABLE(expenseCategoriesTable, ExpenseCategoryDbEntity, ExpenseCategoriesTableCompanion, "expense_categories",
+                 EXPENSE_CATEGORY_COLUMNS, ENTITY_KIT_NO_COLUMNS)
 
 POS_SCHEMA(feature_expenses)
 {

@@ -12,9 +12,8 @@ struct ExpenseCategory;
 
 // The expense category's fields: the model, "expense_categories" and the
 // model's JSON (camelCase keys, all of them, nulls included) follow from
-// these lists. The table keeps its local-first columns between the two
-// (see entity_table_flags_between.h). The dates are the server's texts,
-// unparsed.
+// these lists; the table keeps its local-first columns between the two. The
+// dates are the server's texts, unparsed.
 #define EXPENSE_CATEGORY_OWN_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                           \
     MODEL(id, qint64)                                                                                                  \
     BOTH(name, "name", QString, QString)                                                                               \

@@ -1,6 +1,7 @@
 #include "features/expenses/sync/expense_category_sync_handler.h"
 
 #include "core/entity/entity_sync_steps.h"
+#include "core/entity/entity_tree_sync.h"
 #include "features/expenses/providers/expense_providers.h"
 
 // The kit's classes for expense categories, compiled here once.
@@ -44,24 +45,12 @@ QCoro::Task<bool> ExpenseCategorySyncHandler::handle(const QueuedOperation& op)
 
 QCoro::Task<bool> ExpenseCategorySyncHandler::resolvePayload(const QueuedOperation& op, QJsonObject& data)
 {
-    const QJsonValue parent = data.value(QStringLiteral("parent_id"));
-    if (!parent.isDouble() || parent.toDouble() >= 0)
-        co_return true;
-    const qint64 parentLocalId = -qint64(parent.toDouble());
-    const std::optional<ExpenseCategoryDbEntity> row = co_await dao_.byLocalId(parentLocalId);
-    if (!row || !row->serverId) {
-        logger().warning(QStringLiteral("[Sync] Expense category %1 waits for its parent (localId: %2) to reach the server.")
-                             .arg(op.localEntityId)
-                             .arg(parentLocalId));
-        co_return false;
-    }
-    data.insert(QStringLiteral("parent_id"), double(*row->serverId));
-    co_return true;
+    return entity_kit::parentSent<ExpenseCategoryEntity>(dao_, op, data);
 }
 
 QCoro::Task<void> ExpenseCategorySyncHandler::afterCreate(const QueuedOperation& op, qint64 serverId)
 {
-    co_await dao_.repointChildren(-op.localEntityId, serverId);
+    co_await entity_kit::repointChildren<ExpenseCategoryEntity>(dao_, -op.localEntityId, serverId);
 }
 
 void registerExpenseCategorySync(SyncRegistry& registry)
