@@ -1048,6 +1048,10 @@ TEST_F(PosScreenTest, InArabicTheScreenShowsNoneOfItsEnglishLabels)
         EXPECT_FALSE(english.contains(text)) << w->objectName().toStdString() << ": " << text.toStdString();
         EXPECT_FALSE(english.contains(w->toolTip())) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
     }
+    // The rows paint their texts: none of them is English either.
+    for (CartTableRowDesktop* row : screen.cartList()->rows())
+        for (const QString& text : row->paintedTexts())
+            EXPECT_FALSE(english.contains(text)) << text.toStdString();
 }
 
 } // namespace

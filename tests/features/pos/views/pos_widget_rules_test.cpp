@@ -229,6 +229,40 @@ TEST(CartRows, AnAddedLineIsScrolledIntoView)
     EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
 }
 
+// The list places its rows itself: right to left, each row mirrors (name at
+// the right, the remove button at the left), and a row that grows (its unit
+// choice appears) moves the rows below it, so that none overlap.
+TEST(CartRows, RowsMirrorRightToLeftAndMakeRoomWhenOneGrows)
+{
+    PosCartItemsListDesktop list;
+    list.setLayoutDirection(Qt::RightToLeft);
+    list.resize(900, 600);
+    list.show();
+    PosCartItemsListDesktop::Inputs in;
+    QList<CartItem> cart{cartLine(1, 1), cartLine(2, 1), cartLine(3, 1)};
+    list.setItems(cart, in);
+    runDueEvents();
+    QList<CartTableRowDesktop*> rows = list.rows();
+    ASSERT_EQ(rows.size(), 3);
+    for (CartTableRowDesktop* row : rows) {
+        EXPECT_LT(row->removeButton()->geometry().right(), row->priceBox()->geometry().left());
+        EXPECT_LT(row->priceBox()->geometry().right(), row->quantityBox()->geometry().left());
+        EXPECT_GT(row->marginRect().left(), row->removeButton()->geometry().right());
+        EXPECT_GT(row->quantityBox()->geometry().left(), row->marginRect().right());
+        EXPECT_TRUE(row->rect().contains(row->removeButton()->geometry()));
+    }
+    // The first line is sold in pieces or boxes now: its unit choice shows below its quantity.
+    const int before = rows[0]->height();
+    in.allUnits = {unit(1, "Piece"), unit(2, "Box", 1)};
+    list.setItems(cart, in);
+    runDueEvents();
+    ASSERT_NE(rows[0]->unitBox(), nullptr);
+    EXPECT_GT(rows[0]->height(), before);
+    EXPECT_TRUE(rows[0]->rect().contains(rows[0]->unitBox()->geometry()));
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom() + 1) << i;
+}
+
 TEST(VariationChoices, StockLeftAfterTheCartDecides)
 {
     Product p;

@@ -39,8 +39,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        // The viewport's own background, which the rows stood on before.
+        const QWidget* under = parentWidget();
         QPainter painter(this);
-        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        painter.fillRect(event->rect(), under ? under->palette().brush(under->backgroundRole()) : palette().base());
     }
 };
 } // namespace
