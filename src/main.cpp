@@ -127,7 +127,8 @@ AppBackend* loadAppModule(QString* error)
 
 // The window's normal place is well inside the screen, and it opens
 // maximised: a window system that shows it before it can maximise it shows
-// it whole.
+// it whole. (What setUpDesktopWindow does for a root view of its own: the
+// program file links none of the program's widgets.)
 void showMaximisedWithin(QWidget& window)
 {
     if (QScreen* screen = window.screen()) {
@@ -177,6 +178,8 @@ int main(int argc, char** argv)
             return 1;
         }
         backend->startCustomerDisplay(arguments);
+        if (exitAfterShown)
+            QTimer::singleShot(0, qApp, &QApplication::quit);
         const int code = app.exec();
         backend->finish();
         return code;
