@@ -33,7 +33,7 @@ that writes it). A fault is reported when
   provider of a feature's state whose definition, or whose type's code, names
   one (followed through the state providers it reads, up to a repository's:
   a repository is where a DAO and a service meet, and what a view reads
-  instead). PROVIDERS_STILL_TO_MOVE lists the state providers that still do;
+  instead);
 - two rooms (core/<area>, features/<feature>, modules/<module>) reach each
   other through includes or library dependencies: a room that others use (a
   shared facility such as printing) never includes the rooms that use it.
@@ -160,35 +160,6 @@ FOLDER_RULES = (
     (is_repository, lambda rel, server: is_state_or_screen(rel), 'repositories never reach providers/ or views'),
     (is_core, lambda rel, server: is_feature(rel), 'core/ never includes a feature'),
 )
-
-
-# Crossings still to move, each with what is left to do: (file relative to
-# src/, the header or provider it reaches) -> why it is still there. The
-# check fails when one of them no longer crosses, so that the list only
-# shrinks; nothing new may join it.
-STILL_TO_MOVE = {
-    ('features/contacts/views/contacts_table_screen_desktop.h', 'core/http/api_request.h'):
-        'the screen builds the server query of its export; the contact repository should take the list request',
-    ('features/home/views/home_screen_desktop.cpp', 'core/http/offline_warmup.h'):
-        'the home screen times the offline warm-up of the read cache; a start-up hook should',
-    ('features/pos/views/dialogs/suspended_sales_dialog.h', 'features/pos/database/suspended_sales_table.h'):
-        'the suspended-sales store hands its dialog table rows; it should hand a model',
-}
-
-
-# Providers of the features' state that still keep a DAO, a table or a server
-# service for themselves, each with what is left to do. A view that reads
-# one of them is not reported; the check fails when one no longer reaches
-# any, so that the list only shrinks; nothing new may join it.
-_SETTINGS = 'keeps its state in the settings store itself; a repository of its feature should hold it'
-_LOCAL = 'reads its local table itself; its repository should hand it the rows'
-_SERVER = 'calls the server itself; its repository should'
-PROVIDERS_STILL_TO_MOVE = {
-    'cartProvider': _SETTINGS,
-    'heldOrdersProvider': _SETTINGS,
-    'posActionsProvider': _SETTINGS,
-    'unsyncedSellsProvider': _LOCAL,
-}
 
 
 def room_of(rel):
@@ -545,9 +516,8 @@ class Names:
     """Who declares what: the classes, table variables and providers of the
     tree, and which of them are a DAO, a table or a server service."""
 
-    def __init__(self, tree, files, server, still_to_move=()):
+    def __init__(self, tree, files, server):
         self.tree, self.files = tree, files
-        self.still_to_move = frozenset(still_to_move)
         self.class_homes = {}      # class name -> set of headers (relative to src/) that define it
         self.bases = {}            # class name -> words of its base clause
         self.class_code = {}       # class name -> [its body in the header, its members' bodies in sources]
@@ -634,8 +604,6 @@ class Names:
         if provider in seen or self.is_repository_provider(provider) or \
                 not is_feature(self.provider_code.get(provider, ('', ''))[0]):
             return None
-        if seen and provider in self.still_to_move:
-            return None
         seen = seen | {provider}
         texts = [self.provider_code.get(provider, ('', ''))[1]]
         for t in sorted(self.provider_types.get(provider, ())):
@@ -657,16 +625,11 @@ class Names:
         return None
 
 
-def use_faults(tree, files, server, still_to_move=None):
+def use_faults(tree, files, server):
     """Views that name a DAO, a table or a server service (or read a provider
     that does), through whatever header brought it in."""
-    still_to_move = PROVIDERS_STILL_TO_MOVE if still_to_move is None else still_to_move
-    names = Names(tree, files, server, still_to_move)
+    names = Names(tree, files, server)
     faults = []
-    for p in sorted(still_to_move):
-        if p in names.provider_code and not names.provider_reaches(p):
-            faults.append('%s no longer reaches a DAO, a table or a server service: drop it from '
-                          'PROVIDERS_STILL_TO_MOVE' % p)
     for rel, full in sorted(files.items()):
         if not is_view(rel):
             continue
@@ -675,13 +638,12 @@ def use_faults(tree, files, server, still_to_move=None):
         for w in sorted(words_of(code) - own):
             why = names.forbidden_word(w)
             if why:
-                if (rel, w) not in STILL_TO_MOVE:
-                    faults.append('src/%s: names %s, %s (views never reach database/, a server service/ or core/http)'
-                                  % (rel, w, why))
+                faults.append('src/%s: names %s, %s (views never reach database/, a server service/ or core/http)'
+                              % (rel, w, why))
                 continue
             if w.endswith('Provider') and w in names.provider_types:
                 found = names.provider_reaches(w)
-                if found and (rel, w) not in STILL_TO_MOVE and w not in still_to_move:
+                if found:
                     faults.append('src/%s: reads %s, which names %s through %s, %s (views never reach database/, '
                                   'a server service/ or core/http)' % (rel, w, found[0], found[2], found[1]))
     return faults
@@ -691,7 +653,6 @@ def folder_faults(tree, files):
     faults = []
     homes = provider_folders(tree, files)
     server = server_services(tree, files)
-    seen = set()
     for rel, full in sorted(files.items()):
         text = tree.read(full) or ''
         rules = [r for r in FOLDER_RULES if r[0](rel)]
@@ -701,18 +662,11 @@ def folder_faults(tree, files):
         for _, forbidden, words in rules:
             for inc in includes_of(text):
                 if forbidden(os.path.normpath(inc), server):
-                    seen.add((rel, inc))
-                    if (rel, inc) not in STILL_TO_MOVE:
-                        faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
+                    faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
             for p in sorted(used):
                 home = homes.get(p)
                 if home and forbidden(home, server) and room_of(home) is not None:
-                    seen.add((rel, p))
-                    if (rel, p) not in STILL_TO_MOVE:
-                        faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
-    for rel, what in sorted(set(STILL_TO_MOVE) - seen):
-        if rel in files:
-            faults.append('src/%s no longer reaches %s: drop it from STILL_TO_MOVE' % (rel, what))
+                    faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
     return faults
 
 
@@ -765,7 +719,7 @@ def room_faults(tree, targets, files, owners):
     return faults
 
 
-def check(root, overrides=None, cache=None, providers_still_to_move=None):
+def check(root, overrides=None, cache=None):
     """The faults of the tree under root (with `overrides` standing in for
     some files), the targets, and the libraries each target's files include.
     `cache` keeps the files read between calls."""
@@ -809,7 +763,7 @@ def check(root, overrides=None, cache=None, providers_still_to_move=None):
             faults.append('%s links %s: only %s may' % (name, SIGN_IN, ', '.join(sorted(SIGN_IN_USERS))))
     files = source_files(tree)
     faults += folder_faults(tree, files)
-    faults += use_faults(tree, files, server_services(tree, files), providers_still_to_move)
+    faults += use_faults(tree, files, server_services(tree, files))
     faults += room_faults(tree, targets, files, owners)
     return faults, targets, needs
 

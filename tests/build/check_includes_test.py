@@ -120,6 +120,46 @@ CROSSINGS = (
          'src/features/barcodes/views/barcodes_screen_desktop.cpp',
          'setFixedPageSize(kBarcodesPerPage);', 'setFixedPageSize(BarcodeService::kPerPage);')},
      ('barcodes_screen_desktop.cpp', 'names BarcodeService', 'a server service')),
+    # The selling screen's state and the screens that read their rows
+    # through a repository, each put back as it was.
+    ('the held orders keep their state in the settings DAO',
+     {'src/features/pos/providers/pos_providers.cpp': replaced(
+         'src/features/pos/providers/pos_providers.cpp',
+         'std::make_unique<HeldOrdersNotifier>(\n                                                              &ref.read(posSettingsRepositoryProvider))',
+         'std::make_unique<HeldOrdersNotifier>(&ref.read(appSettingsDaoProvider))')},
+     ('reads heldOrdersProvider', 'names appSettingsDaoProvider', 'a DAO')),
+    ('the cart writes its autosave through the settings DAO',
+     {'src/features/pos/providers/cart_notifier.cpp': replaced(
+         'src/features/pos/providers/cart_notifier.cpp',
+         '    if (!context_.settings)\n        return;\n    writeSetting(context_.settings->keepSavedCart(std::move(text)));',
+         '    AppSettingsDao* settings = context_.settings;\n    if (!settings)\n        return;\n'
+         '    writeSetting(settings->keepSavedCart(std::move(text)));')},
+     ('reads cartProvider', 'names AppSettingsDao', 'a DAO')),
+    ('the sale actions ask the point-of-sale service for the overdue count',
+     {'src/features/pos/providers/pos_sale_providers.cpp': replaced(
+         'src/features/pos/providers/pos_sale_providers.cpp',
+         'c->read(customerOverdueRepositoryProvider).overdueOf(id)', 'c->read(posServiceProvider).getCustomerOverdue(id)')},
+     ('reads posActionsProvider', 'names posServiceProvider', 'a server service')),
+    ('the unsent sales read the sale table themselves',
+     {'src/features/pos/providers/pos_sale_providers.cpp': replaced(
+         'src/features/pos/providers/pos_sale_providers.cpp',
+         'std::make_unique<UnsyncedSellsNotifier>(ref.watch(unsyncedSellsRepositoryProvider))',
+         'std::make_unique<UnsyncedSellsNotifier>(ref.watch(localDatabaseProvider).dao<SellDao>())')},
+     ('reads unsyncedSellsProvider', 'names SellDao', 'a DAO')),
+    ('the suspended-sales dialog takes the table rows',
+     {'src/features/pos/views/dialogs/suspended_sales_dialog.h': with_lines(
+         'src/features/pos/views/dialogs/suspended_sales_dialog.h',
+         '#include "features/pos/database/suspended_sales_table.h"')},
+     ('suspended_sales_dialog.h', 'features/pos/database/suspended_sales_table.h', 'views never reach')),
+    ('the contacts table builds the server query of its export',
+     {'src/features/contacts/views/contacts_table_screen_desktop.h': with_lines(
+         'src/features/contacts/views/contacts_table_screen_desktop.h', '#include "core/http/api_request.h"')},
+     ('contacts_table_screen_desktop.h', 'core/http/api_request.h', 'views never reach')),
+    ('the home screen times the offline warm-up',
+     {'src/features/home/views/home_screen_desktop.cpp': with_lines(
+         'src/features/home/views/home_screen_desktop.cpp', '#include "core/http/offline_warmup.h"',
+         'static void warm(ProviderContainer& c) { OfflineWarmup::maybeRun(c); }')},
+     ('home_screen_desktop.cpp', 'core/http/offline_warmup.h', 'views never reach')),
     ('the leads list reads a notifier that names the server service',
      {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
          'CrmRepository::kPerPage', 'CrmService::kPerPage')},
@@ -273,10 +313,10 @@ class ViewsNameNoStorageNorServer(unittest.TestCase):
             '#include "features/f/providers/f_providers.h"\nvoid show() { read(fSummaryProvider); }\n',
     }
 
-    def faults(self, files, still_to_move=None):
+    def faults(self, files):
         tree = dict(self.BASE)
         tree.update(files)
-        faults, _, _ = check_includes.check(write_tree(tree), providers_still_to_move=still_to_move or {})
+        faults, _, _ = check_includes.check(write_tree(tree))
         return faults
 
     def test_a_view_reading_its_state_through_the_repository_passes(self):
@@ -306,13 +346,6 @@ class ViewsNameNoStorageNorServer(unittest.TestCase):
             with self.subTest(what):
                 faults = self.faults(files)
                 self.assertTrue(any(all(w in f for w in words) for f in faults), '%s not in %s' % (words, faults))
-
-    def test_the_providers_still_to_move_only_shrink(self):
-        providers = 'src/features/f/providers/f_providers.cpp'
-        reaching = {providers: self.BASE[providers].replace('ref.read(fRepositoryProvider)', 'ref.read(fDaoProvider)')}
-        self.assertEqual(self.faults(reaching, {'fStateProvider': 'to move'}), [])
-        faults = self.faults({}, {'fStateProvider': 'to move'})
-        self.assertTrue(any('fStateProvider no longer reaches' in f for f in faults), faults)
 
 
 if __name__ == '__main__':

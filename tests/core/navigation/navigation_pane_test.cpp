@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         PaneCase{"HolidaysManaged",
                  R"({"permissions":["essentials.view_message","essentials.crud_holidays"],"active_modules":["essentials"]})",
                  true, QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_messages,ess_todos}")},
+        // A right to the holidays alone opens the section too.
+        PaneCase{"HolidaysAlone",
+                 R"({"permissions":["essentials.view_holidays"],"active_modules":["essentials"]})", true,
+                 QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_todos}")},
         PaneCase{"EssentialsOffline",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", false,
                  QStringLiteral("queued_ops")},

@@ -233,7 +233,7 @@ TEST_F(ContactsScreenTest, SuppliersHaveTheirOwnColumns)
     EXPECT_EQ(titles.size(), 14); // the action column and thirteen
     EXPECT_TRUE(titles.contains("Total Purchase Due"));
     EXPECT_FALSE(titles.contains("Credit Limit"));
-    const ApiQuery q = screen->query(true);
+    const ApiQuery q = CustomerRepository::queryOf(screen->listRequest(true));
     EXPECT_EQ(q.first().second, "supplier");
     EXPECT_EQ(q.last(), (std::pair<QString, QString>{"fresh", "1"}));
 }

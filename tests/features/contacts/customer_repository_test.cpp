@@ -294,7 +294,6 @@ namespace {
 ContactListRequest customersPage(int page = 1, int perPage = 2)
 {
     ContactListRequest r;
-    r.query = {{"type", "customer"}, {"page", QString::number(page)}, {"per_page", QString::number(perPage)}};
     r.type = "customer";
     r.page = page;
     r.perPage = perPage;

@@ -26,7 +26,7 @@ protected:
         ensureLogging();
     }
 
-    CartContext context(AppSettingsDao* settings = nullptr)
+    CartContext context(PosSettingsRepository* settings = nullptr)
     {
         CartContext c;
         c.settings = settings;
@@ -265,11 +265,12 @@ protected:
         await(settings().setValue(CartNotifier::kAutosaveKey, QString::fromUtf8(QJsonDocument(o).toJson())));
     }
     TempDatabase temp;
+    PosSettingsRepository stored{temp.db->appSettingsDao()};
 };
 
 TEST_F(CartAutosaveTest, ABurstIsWrittenOnce500msAfterItsLastChange)
 {
-    CartNotifier cart(context(&settings()));
+    CartNotifier cart(context(&stored));
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= 3; ++i)
@@ -290,7 +291,7 @@ TEST_F(CartAutosaveTest, EditingSavesNothingButEmptyingStillDeletes)
 {
     writeSaved(QDateTime::currentDateTime(), QJsonValue::Null);
     editing = true;
-    CartNotifier cart(context(&settings()));
+    CartNotifier cart(context(&stored));
     cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
     EXPECT_FALSE(cart.autosavePending());
     cart.clearEntireCart();
@@ -299,7 +300,7 @@ TEST_F(CartAutosaveTest, EditingSavesNothingButEmptyingStillDeletes)
 
 TEST_F(CartAutosaveTest, DisposingDropsThePendingSave)
 {
-    CartNotifier cart(context(&settings()));
+    CartNotifier cart(context(&stored));
     cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
     cart.dispose();
     EXPECT_FALSE(cart.autosavePending()) << "nothing waits to be saved";
@@ -311,7 +312,7 @@ TEST_F(CartAutosaveTest, DisposingDropsThePendingSave)
 // cart back before it is emptied. A sale that fails leaves the cart saved again.
 TEST_F(CartAutosaveTest, WhileASaleIsCompletedNothingWritesTheCartBack)
 {
-    CartNotifier cart(context(&settings()));
+    CartNotifier cart(context(&stored));
     cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
     EXPECT_TRUE(cart.autosavePending());
     cart.holdAutosave(true);
@@ -354,7 +355,7 @@ TEST_F(CartAutosaveTest, RestoresOnlyThisBusinessesCopyOfTheLastSevenDays)
         else
             await(settings().deleteValue(CartNotifier::kBusinessIdKey));
         writeSaved(QDateTime::currentDateTime().addSecs(-c.ageSeconds), c.savedBusiness);
-        CartNotifier cart(context(&settings()));
+        CartNotifier cart(context(&stored));
         EXPECT_EQ(await(cart.restoreAutosavedOrder()), c.restored) << c.name;
         EXPECT_EQ(cart.state().items.size(), c.restored ? 1 : 0) << c.name;
         EXPECT_EQ(memory->autosave.orderRestoredFromAutosave, c.restored) << c.name;
@@ -367,7 +368,7 @@ TEST_F(CartAutosaveTest, RestoresOnlyThisBusinessesCopyOfTheLastSevenDays)
 TEST_F(CartAutosaveTest, ACartWithLinesOrADamagedCopyIsNotRestored)
 {
     writeSaved(QDateTime::currentDateTime(), QJsonValue::Null);
-    CartNotifier cart(context(&settings()));
+    CartNotifier cart(context(&stored));
     cart.addItem(product(1, QStringLiteral("P")), variation(1, 2), 1, 1);
     EXPECT_FALSE(await(cart.restoreAutosavedOrder()));
     EXPECT_EQ(cart.state().items.size(), 1);
@@ -375,7 +376,7 @@ TEST_F(CartAutosaveTest, ACartWithLinesOrADamagedCopyIsNotRestored)
 
     memory->autosave = {};
     await(settings().setValue(CartNotifier::kAutosaveKey, QStringLiteral("{not json")));
-    CartNotifier fresh(context(&settings()));
+    CartNotifier fresh(context(&stored));
     EXPECT_FALSE(await(fresh.restoreAutosavedOrder()));
     EXPECT_TRUE(fresh.state().items.isEmpty());
     EXPECT_EQ(saved(), QStringLiteral("{not json"));

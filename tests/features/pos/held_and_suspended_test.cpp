@@ -28,7 +28,7 @@ protected:
     void signInTo(const QString& business) { await(settings().setValue(CartNotifier::kBusinessIdKey, business)); }
     std::unique_ptr<HeldOrdersNotifier> loaded()
     {
-        auto n = std::make_unique<HeldOrdersNotifier>(&settings());
+        auto n = std::make_unique<HeldOrdersNotifier>(&stored);
         await(n->load());
         return n;
     }
@@ -43,6 +43,7 @@ protected:
         return c;
     }
     TempDatabase temp;
+    PosSettingsRepository stored{temp.db->appSettingsDao()};
 };
 
 TEST_F(HeldOrdersTest, HoldTakeRenameAndRemoveSurviveARestart)
@@ -151,7 +152,7 @@ TEST_F(SuspendedSalesTest, ListedPerLocationNewestFirstAndResumedOnce)
     const qint64 a = await(s.suspend(cartWith(1), 1, QString()));
     const qint64 b = await(s.suspend(cartWith(2), 1, QStringLiteral("table 4")));
     await(s.suspend(cartWith(1), 2, std::nullopt));
-    const QList<SuspendedSaleDbEntity> rows = await(s.list(1));
+    const QList<SuspendedSale> rows = await(s.list(1));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].id, b);
     EXPECT_EQ(rows[1].id, a);
@@ -171,7 +172,7 @@ TEST_F(SuspendedSalesTest, AnotherBusinessNeitherListsNorResumesThem)
     signInTo(QStringLiteral("2"));
     EXPECT_TRUE(await(store().list(1)).isEmpty());
     signInTo(QStringLiteral("1"));
-    const QList<SuspendedSaleDbEntity> mine = await(store().list(1));
+    const QList<SuspendedSale> mine = await(store().list(1));
     ASSERT_EQ(mine.size(), 1);
     signInTo(QStringLiteral("2"));
     EXPECT_THROW(await(store().resume(mine[0])), AppException);
@@ -183,7 +184,7 @@ TEST_F(SuspendedSalesTest, ADamagedCartStaysSuspended)
 {
     SuspendedSalesTableCompanion row = SuspendedSalesTableCompanion::insert(QStringLiteral("{broken"), 1);
     const qint64 id = await(dao().suspendSale(row, QStringLiteral("1")));
-    const QList<SuspendedSaleDbEntity> rows = await(store().list(1));
+    const QList<SuspendedSale> rows = await(store().list(1));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_THROW(await(store().resume(rows[0])), AppException);
     EXPECT_EQ(await(store().list(1))[0].id, id);

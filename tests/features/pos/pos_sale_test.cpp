@@ -11,6 +11,8 @@
 #include "features/pos/models/sell_payload_mapper.h"
 #include "features/pos/providers/fill_cart_from_sale.h"
 #include "features/pos/providers/pos_actions.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
 #include "features/pos/providers/unsynced_sells_notifier.h"
 #include "features/pos/repositories/pos_repository.h"
 #include "features/pos/service/pos_service.h"
@@ -404,7 +406,7 @@ TEST_F(LocalSaleTest, UnsyncedSalesListTheQueueStates)
                                  "could not confirm' WHERE local_entity_id = ?"),
                   {-a.id});
     });
-    UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
+    UnsyncedSellsNotifier list(container().read(unsyncedSellsRepositoryProvider));
     await(list.loadUnsyncedSells());
     ASSERT_EQ(list.state().sells.size(), 2);
     EXPECT_FALSE(list.state().isLoading);
@@ -426,7 +428,7 @@ TEST_F(LocalSaleTest, UnsyncedSalesFollowTheStore)
     PosRepository repo = repository();
     const SellDetailsModel a = await(repo.createSell(request()));
     const SellDetailsModel b = await(repo.createSell(request()));
-    UnsyncedSellsNotifier list(db().dao<SellDao>(), db().dao<CustomerDao>(), db().queuedOperationDao());
+    UnsyncedSellsNotifier list(container().read(unsyncedSellsRepositoryProvider));
     await(list.loadUnsyncedSells());
     ASSERT_EQ(list.state().sells.size(), 2);
 
@@ -571,8 +573,8 @@ TEST_F(LocalSaleTest, ARefusalOnTheMeritsIsShownAndNotQueued)
 TEST_F(LocalSaleTest, TheOverdueCheckUsesTheServerThenTheLastKnownCount)
 {
     PosActionsContext context;
-    context.settings = &db().appSettingsDao();
-    context.customerOverdue = [this](qint64 id) { return container().read(posServiceProvider).getCustomerOverdue(id); };
+    context.settings = &container().read(posSettingsRepositoryProvider);
+    context.customerOverdue = [this](qint64 id) { return container().read(customerOverdueRepositoryProvider).overdueOf(id); };
     PosActions actions(context);
     try {
         await(actions.checkCustomerOverdue(3));
@@ -608,7 +610,7 @@ TEST_F(LocalSaleTest, CompletingOfflineForcesASyncAndDraftsLeaveTheShownStock)
     context.selectedLocationId = [] { return std::optional<int>(1); };
     context.editingSale = [] { return std::optional<SellDetailsModel>(); };
     context.repository = [&]() -> PosRepository& { return repo; };
-    context.settings = &db().appSettingsDao();
+    context.settings = &container().read(posSettingsRepositoryProvider);
     context.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{QStringLiteral("count"), 0}}; };
     context.lowerShownStock = [&](int, int, int, double q) { lowered.append(q); };
     context.forceSync = [&] { ++forced; };

@@ -11,6 +11,7 @@
 #include "features/stock_adjustments/providers/stock_adjustment_providers.h"
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/stock_adjustments/service/stock_adjustment_service.h"
+#include "core/http/api_client.h"
 #include "features/stock_movements/stock_test_support.h"
 #include "features/stock_adjustments/sync/stock_adjustment_sync_handler.h"
 #include "sandbox_server/fault_switches.h"
@@ -163,6 +164,33 @@ TEST_F(StockAdjustmentTest, ADownloadBetweenALostAnswerAndItsReplayLeavesOneRow)
     EXPECT_EQ(serverCount(), 4);
     EXPECT_EQ(server().stats().requestCount("/stock-adjustments", "POST"), 1);
     listsItOnce();
+}
+
+// The download lands while the replay's post is on its way: the server has
+// booked the adjustment, the row here has no id yet. The download adopts the
+// row by what was sent, and the replay then marks that same row.
+TEST_F(StockAdjustmentTest, ADownloadBetweenAReplaysPostAndItsMarkLeavesOneRow)
+{
+    setOnline(false);
+    createOne(2);
+    const long long before = serverCount();
+    bool landed = false;
+    client().addInterceptor(std::make_unique<stocktest::BeforeThePostIsAnswered>(QStringLiteral("/stock-adjustments"),
+                                                                                 [&]() -> QCoro::Task<void> {
+                                                                                     setOnline(true);
+                                                                                     co_await repository().downloadAll();
+                                                                                     landed = true;
+                                                                                 }));
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 1);
+    ASSERT_TRUE(landed) << "the download ran before the mark";
+    ASSERT_EQ(serverCount(), before + 1);
+    const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_adjustments")->value(QStringLiteral("id")).toInteger();
+    const QList<StockAdjustmentDbEntity> stored = rows();
+    EXPECT_EQ(stored.size(), before + 1) << "each of the server's adjustments once, this one among them";
+    EXPECT_EQ(std::count_if(stored.cbegin(), stored.cend(), [&](const StockAdjustmentDbEntity& r) { return r.serverId == booked; }), 1);
+    EXPECT_EQ(std::count_if(stored.cbegin(), stored.cend(), [](const StockAdjustmentDbEntity& r) { return !r.serverId; }), 0);
+    EXPECT_EQ(replayQueue(QStringLiteral("StockAdjustment")), 0) << "nothing left to send";
+    EXPECT_EQ(server().stats().requestCount("/stock-adjustments", "POST"), 1);
 }
 
 TEST_F(StockAdjustmentTest, TheIdsOfALocalOnlyAndAServerAdjustmentNeverCollide)

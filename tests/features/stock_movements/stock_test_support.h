@@ -9,6 +9,7 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
+#include "core/http/api_interceptor.h"
 #include "core/providers/provider_container.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_details/repositories/business_details_repository.h"
@@ -18,6 +19,9 @@
 #include "features/products/repositories/product_repository.h"
 
 #include <QJsonObject>
+
+#include <functional>
+#include <utility>
 
 namespace stocktest {
 
@@ -37,6 +41,30 @@ inline void downloadCatalogue(ProviderContainer& container)
     awaitTask(container.read(businessDetailsRepositoryProvider).fetchBusinessDetails());
     awaitTask(container.read(productRepositoryProvider).forceFullProductSync());
 }
+
+// Runs `between` once, when the answer to the first POST to a path ending in
+// `path` has come back and before its caller sees it: the server holds the
+// record, the replay that posted it has not marked it here yet.
+class BeforeThePostIsAnswered : public ApiInterceptor
+{
+public:
+    BeforeThePostIsAnswered(QString path, std::function<QCoro::Task<void>()> between)
+        : path_(std::move(path)), between_(std::move(between))
+    {
+    }
+    QCoro::Task<ResponseStep> onResponse(ApiResponse response) override
+    {
+        if (between_ && response.request.method == "POST" && response.request.path.endsWith(path_)) {
+            const std::function<QCoro::Task<void>()> between = std::exchange(between_, {});
+            co_await between();
+        }
+        co_return ResponseStep::pass(std::move(response));
+    }
+
+private:
+    QString path_;
+    std::function<QCoro::Task<void>()> between_;
+};
 
 // A sandbox suite of stock records: what the queue holds here, and the
 // server's stock.

@@ -6,6 +6,7 @@
 #include "core/database/core_dao_providers.h"
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
+#include "core/http/api_client.h"
 #include "core/sync/sync_registry.h"
 #include "features/business_locations/business_test_support.h"
 #include "features/stock_movements/stock_test_support.h"
@@ -95,6 +96,15 @@ protected:
         return in;
     }
     StockTransfer localTransfer() { return repository().fromRow(rows().first()); }
+    // No transfer stored here and nothing queued.
+    void forgetTransfers()
+    {
+        awaitTask(db().run([](Connection& c) {
+            stockTransferLinesTable.deleteAll(c);
+            stockTransfersTable.deleteAll(c);
+            queuedOperationsTable.deleteAll(c);
+        }));
+    }
 
     bool online_ = false;
     std::unique_ptr<StockTransferRepository> repository_;
@@ -205,11 +215,7 @@ TEST_F(StockTransferTest, AnEditAfterALostAnswerRewritesTheCreateAndFollowsTheBo
 {
     for (const bool throughTheList : {false, true}) {
         SCOPED_TRACE(throughTheList ? "adopted by the list" : "adopted by the replay");
-        awaitTask(db().run([](Connection& c) {
-            stockTransferLinesTable.deleteAll(c);
-            stockTransfersTable.deleteAll(c);
-            queuedOperationsTable.deleteAll(c);
-        }));
+        forgetTransfers();
         online_ = false;
         const long long before = serverCount();
         const int posts = server().stats().requestCount("/stock-transfers", "POST");
@@ -281,6 +287,62 @@ TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)
     EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 2);
     EXPECT_EQ(serverCount(), 4);
     EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), 2);
+}
+
+// A refresh that lands between a replay's post and its mark finds the server
+// holding the transfer and the row here without its id: it either adopts the
+// row (the list's first page) or stores the server's record beside it (a
+// copy kept here, as an edit of the listed record does). Either way the replay
+// marks the row made here as that record: one transfer here, one on the
+// server, the replay done and never sent again.
+TEST_F(StockTransferTest, ARefreshBetweenAReplaysPostAndItsMarkLeavesOneTransfer)
+{
+    enum class Refresh { theList, aStoredCopy };
+    for (const Refresh refresh : {Refresh::theList, Refresh::aStoredCopy}) {
+        SCOPED_TRACE(refresh == Refresh::theList ? "the list's first page" : "a copy stored here");
+        forgetTransfers();
+        online_ = false;
+        const long long before = serverCount();
+        const int posts = server().stats().requestCount("/stock-transfers", "POST");
+        awaitTask(repository().createStockTransfer(input(2)));
+        bool landed = false;
+        client().addInterceptor(std::make_unique<stocktest::BeforeThePostIsAnswered>(QStringLiteral("/stock-transfers"), [&, refresh]() -> QCoro::Task<void> {
+            const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
+            if (refresh == Refresh::theList) {
+                online_ = true;
+                const StockTransferRepository::Page page = co_await repository().getStockTransfers(1);
+                EXPECT_EQ(std::count_if(page.transfers.cbegin(), page.transfers.cend(),
+                                        [&](const StockTransfer& t) { return t.id == booked || t.id < 0; }),
+                          1);
+            } else {
+                const StockTransferDbEntity mine = rows().first();
+                StockTransfersTableCompanion copy;
+                copy.serverId = std::optional<qint64>(booked);
+                copy.fromLocationId = mine.fromLocationId;
+                copy.toLocationId = mine.toLocationId;
+                copy.status = mine.status;
+                copy.transactionDate = mine.transactionDate;
+                copy.refNo = std::optional<QString>(QStringLiteral("ST-COPY"));
+                copy.shippingCharges = mine.shippingCharges;
+                copy.finalTotal = mine.finalTotal;
+                copy.additionalNotes = mine.additionalNotes;
+                copy.createdBy = mine.createdBy;
+                co_await dao().storeServerCopy(copy, QList<StockTransferLinesTableCompanion>{});
+            }
+            landed = true;
+        }));
+
+        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+        ASSERT_TRUE(landed) << "the refresh ran before the mark";
+        ASSERT_EQ(serverCount(), before + 1);
+        const qint64 booked = serverRow("SELECT MAX(id) AS id FROM stock_transfers")->value(QStringLiteral("id")).toInteger();
+        ASSERT_EQ(rows().size(), 1) << "no second row for the same transfer";
+        EXPECT_EQ(rows()[0].serverId, std::optional<qint64>(booked));
+        EXPECT_TRUE(rows()[0].isSynced);
+        EXPECT_EQ(lines().size(), 1u) << "the lines made here stay, once";
+        EXPECT_EQ(replayQueue(QStringLiteral("StockTransfer")), 0) << "nothing left to send";
+        EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), posts + 1);
+    }
 }
 
 // With the sandbox's catalogue stored here: what its stock figures do.

@@ -117,6 +117,8 @@ const QStringList& NavigationConfig::essentialsPermissions()
                                        "essentials.crud_own_leave",
                                        "essentials.approve_leave",
                                        "essentials.crud_leave_type",
+                                       "essentials.view_holidays",
+                                       "essentials.crud_holidays",
                                        "essentials.view_message",
                                        "essentials.create_message",
                                        "essentials.view_all_payroll",

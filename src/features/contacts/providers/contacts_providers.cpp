@@ -87,7 +87,7 @@ void ContactListPageNotifier::onConnection(bool connected)
     if (!needsServer())
         return;
     ContactListRequest fresh = *last_;
-    fresh.query.append({QStringLiteral("fresh"), QStringLiteral("1")});
+    fresh.fresh = true;
     request(fresh);
 }
 

@@ -684,9 +684,38 @@ ContactTableRow CustomerRepository::tableRowOf(const CustomerDbEntity& r, bool s
     return row;
 }
 
-QCoro::Task<ContactListPage> CustomerRepository::getServerContactPage(ApiQuery query)
+ApiQuery CustomerRepository::queryOf(const ContactListRequest& r)
 {
-    const QJsonObject answer = co_await service_.getContactsList(query);
+    const bool supplier = r.type == QLatin1String("supplier");
+    ApiQuery q{{QStringLiteral("type"), r.type},
+               {QStringLiteral("page"), QString::number(r.page)},
+               {QStringLiteral("per_page"), QString::number(r.perPage)}};
+    if (!r.sortKey.isEmpty()) {
+        q.append({QStringLiteral("sort_by"), r.sortKey});
+        q.append({QStringLiteral("sort_dir"), r.ascending ? QStringLiteral("asc") : QStringLiteral("desc")});
+    }
+    if (r.search && !r.search->isEmpty())
+        q.append({QStringLiteral("search"), *r.search});
+    if (r.hasDue)
+        q.append({supplier ? QStringLiteral("has_purchase_due") : QStringLiteral("has_sell_due"), QStringLiteral("1")});
+    if (r.hasReturn)
+        q.append({supplier ? QStringLiteral("has_purchase_return") : QStringLiteral("has_sell_return"), QStringLiteral("1")});
+    if (r.hasAdvanceBalance)
+        q.append({QStringLiteral("has_advance_balance"), QStringLiteral("1")});
+    if (r.hasOpeningBalance)
+        q.append({QStringLiteral("has_opening_balance"), QStringLiteral("1")});
+    if (r.customerGroupId)
+        q.append({QStringLiteral("customer_group_id"), QString::number(*r.customerGroupId)});
+    if (r.contactStatus)
+        q.append({QStringLiteral("contact_status"), *r.contactStatus});
+    if (r.fresh)
+        q.append({QStringLiteral("fresh"), QStringLiteral("1")});
+    return q;
+}
+
+QCoro::Task<ContactListPage> CustomerRepository::getServerContactPage(ContactListRequest request)
+{
+    const QJsonObject answer = co_await service_.getContactsList(queryOf(request));
     const QJsonValue data = answer.value(QStringLiteral("data"));
     const QJsonValue meta = answer.value(QStringLiteral("meta"));
     if ((!data.isUndefined() && !data.isArray()) || (!meta.isUndefined() && !meta.isObject()))
@@ -707,7 +736,7 @@ QCoro::Task<ContactListPage> CustomerRepository::getContactListPage(ContactListR
 {
     std::exception_ptr onlineFailure;
     try {
-        co_return co_await getServerContactPage(request.query);
+        co_return co_await getServerContactPage(request);
     } catch (...) {
         onlineFailure = std::current_exception();
     }

@@ -19,14 +19,27 @@
 #include <chrono>
 #include <memory>
 
-// What the contacts list asks for: the server's query, and what the local
-// table needs to give the same page when the server cannot answer.
+// What the contacts list asks for: the page, its search, sort and filters.
+// The repository makes the server's query of it, and the local table gives
+// the same page (by type, search and paging) when the server cannot answer.
 struct ContactListRequest {
-    ApiQuery query;
     QString type = QStringLiteral("customer"); // "customer" or "supplier"
     int page = 1;
     int perPage = 50;
     std::optional<QString> search;
+    // The server's column to sort by; empty: the server's own order.
+    QString sortKey;
+    bool ascending = false;
+    // Only contacts with a sale (purchase) due, a return due, an advance or
+    // an opening balance; of one customer group; of one status ("active", ...).
+    bool hasDue = false;
+    bool hasReturn = false;
+    bool hasAdvanceBalance = false;
+    bool hasOpeningBalance = false;
+    std::optional<qint64> customerGroupId;
+    std::optional<QString> contactStatus;
+    // Asks the server past the copies it keeps.
+    bool fresh = false;
     bool operator==(const ContactListRequest&) const = default;
 };
 
@@ -72,7 +85,9 @@ public:
     // local read fails too, the server's failure reaches the caller.
     QCoro::Task<ContactListPage> getContactListPage(ContactListRequest request);
     // One page of the server's list. Throws AppException on a malformed answer.
-    QCoro::Task<ContactListPage> getServerContactPage(ApiQuery query);
+    QCoro::Task<ContactListPage> getServerContactPage(ContactListRequest request);
+    // The server's query of a list request ("/contacts-list").
+    static ApiQuery queryOf(const ContactListRequest& request);
     // The contact a list row stands for: the stored row when there is one,
     // else one built from what the row shows.
     QCoro::Task<Contact> contactOfRow(ContactTableRow row, QString type);

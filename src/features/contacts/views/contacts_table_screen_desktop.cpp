@@ -107,8 +107,7 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     setExportPolicy({kExportPageSize, kExportMaxPages, true});
     setExportSource([this](ListRequest r) -> QCoro::Task<ListPage<ContactTableRow>> {
         CustomerRepository& repository = container_.read(customerRepositoryProvider);
-        const ApiQuery pageQuery = queryOf(r);
-        const ContactListPage page = co_await repository.getServerContactPage(pageQuery);
+        const ContactListPage page = co_await repository.getServerContactPage(request(r));
         co_return ListPage<ContactTableRow>{page.rows, page.total, page.lastPage, page.offline};
     });
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this,
@@ -310,46 +309,28 @@ void ContactsTableScreenDesktop::setHiddenColumns(QSet<QString> keys)
     ListShell<ContactTableRow>::setHiddenColumns(QStringList(keys.begin(), keys.end()));
 }
 
-ApiQuery ContactsTableScreenDesktop::query(bool fresh, std::optional<int> page, std::optional<int> perPage) const
+ContactListRequest ContactsTableScreenDesktop::listRequest(bool fresh, std::optional<int> page, std::optional<int> perPage) const
 {
-    return queryOf(ListShell<ContactTableRow>::request(fresh, page, perPage));
-}
-
-ApiQuery ContactsTableScreenDesktop::queryOf(const ListRequest& r) const
-{
-    ApiQuery q{{QStringLiteral("type"), typeWord_},
-               {QStringLiteral("page"), QString::number(r.page)},
-               {QStringLiteral("per_page"), QString::number(r.perPage)},
-               {QStringLiteral("sort_by"), r.sortKey},
-               {QStringLiteral("sort_dir"), r.ascending ? QStringLiteral("asc") : QStringLiteral("desc")}};
-    if (!r.search.isEmpty())
-        q.append({QStringLiteral("search"), r.search});
-    if (hasDue_)
-        q.append({isSupplier_ ? QStringLiteral("has_purchase_due") : QStringLiteral("has_sell_due"), QStringLiteral("1")});
-    if (hasReturn_)
-        q.append({isSupplier_ ? QStringLiteral("has_purchase_return") : QStringLiteral("has_sell_return"), QStringLiteral("1")});
-    if (hasAdvanceBalance_)
-        q.append({QStringLiteral("has_advance_balance"), QStringLiteral("1")});
-    if (hasOpeningBalance_)
-        q.append({QStringLiteral("has_opening_balance"), QStringLiteral("1")});
-    if (customerGroupId_)
-        q.append({QStringLiteral("customer_group_id"), QString::number(*customerGroupId_)});
-    if (contactStatus_)
-        q.append({QStringLiteral("contact_status"), *contactStatus_});
-    if (r.fresh)
-        q.append({QStringLiteral("fresh"), QStringLiteral("1")});
-    return q;
+    return request(ListShell<ContactTableRow>::request(fresh, page, perPage));
 }
 
 ContactListRequest ContactsTableScreenDesktop::request(const ListRequest& list) const
 {
     ContactListRequest r;
-    r.query = queryOf(list);
     r.type = typeWord_;
     r.page = list.page;
     r.perPage = list.perPage;
     if (!list.search.isEmpty())
         r.search = list.search;
+    r.sortKey = list.sortKey;
+    r.ascending = list.ascending;
+    r.fresh = list.fresh;
+    r.hasDue = hasDue_;
+    r.hasReturn = hasReturn_;
+    r.hasAdvanceBalance = hasAdvanceBalance_;
+    r.hasOpeningBalance = hasOpeningBalance_;
+    r.customerGroupId = customerGroupId_;
+    r.contactStatus = contactStatus_;
     return r;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "core/http/api_request.h"
 #include "core/list_table/list_shell.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_table_row.h"
@@ -26,8 +25,9 @@ public:
     ContactsTableScreenDesktop(ProviderContainer& container, bool isSupplier, QWidget* parent = nullptr);
     ~ContactsTableScreenDesktop() override;
 
-    // The query of a page request.
-    ApiQuery query(bool fresh = false, std::optional<int> page = std::nullopt, std::optional<int> perPage = std::nullopt) const;
+    // What a page read asks the contact repository for.
+    ContactListRequest listRequest(bool fresh = false, std::optional<int> page = std::nullopt,
+                                   std::optional<int> perPage = std::nullopt) const;
     QCoro::Task<void> fetch(bool fresh = false);
     bool can(const QString& action) const;
 
@@ -46,7 +46,6 @@ private:
     std::vector<ListColumn<ContactTableRow>> columnsOf() const;
     QString cellText(const QString& key, bool isMoney, const ContactTableRow& row) const;
     ContactListRequest request(const ListRequest& list) const;
-    ApiQuery queryOf(const ListRequest& list) const;
     void buildFilters();
     void updatePermissions();
     void edit(const ContactTableRow& row);

@@ -4,13 +4,11 @@
 #include "core/l10n/tr.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
-#include "core/navigation/models/web_report_def.h"
 #include "core/navigation/navigation_pane_builder.h"
 #include "core/navigation/widgets/navigation_pane_view.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
-#include "core/http/offline_warmup.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/glyphs.h"
 #include "core/theme/theme_provider.h"
@@ -195,26 +193,14 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
             rebuildPane(profile_);
     });
 
-    // The warm-up fetches every built-in web report.
-    auto& warmup = container_.read(offlineWarmupSettingsProvider);
-    if (warmup.state().reportPaths.isEmpty()) {
-        OfflineWarmupSettings settings = warmup.state();
-        for (const WebReportDef& def : webReportDefinitions())
-            settings.reportPaths.append(def.path);
-        warmup.set(settings);
-    }
-
     checkWelcomeScreen();
-    connect(&warmupTimer_, &QTimer::timeout, this, [this] { OfflineWarmup::maybeRun(container_); });
-    warmupTimer_.start(timings_.warmupIntervalMs);
-    QTimer::singleShot(timings_.warmupFirstMs, this, [this] { OfflineWarmup::maybeRun(container_); });
 
     errorTitle_->setText(S::of(this).common_error());
     applyTheme();
     refresh();
 }
 
-HomeScreenDesktop::~HomeScreenDesktop() { warmupTimer_.stop(); }
+HomeScreenDesktop::~HomeScreenDesktop() = default;
 
 QString HomeScreenDesktop::errorText() const { return errorText_->text(); }
 

@@ -34,8 +34,6 @@ public:
     enum class Phase { Loading, Failed, NoBusiness, Ready };
 
     struct Timings {
-        int warmupIntervalMs = 1'200'000;
-        int warmupFirstMs = 120'000;
         int welcomeMs = 5000;
     };
 
@@ -98,7 +96,6 @@ private:
     PaneEntries entries_;
     QHash<QString, QPointer<QWidget>> bodies_;
 
-    QTimer warmupTimer_;
     QStackedWidget* phases_ = nullptr;
     QWidget* loadingPage_ = nullptr;
     QWidget* errorPage_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "features/products/models/variation_names.h"
 
-#include "core/database/app_settings_dao.h"
+#include "features/pos/repositories/pos_settings_repository.h"
 #include "core/logging/logger.h"
 #include "core/utils/pos_settings.h"
 
@@ -29,13 +29,10 @@ double clampDiscount(const QString& type, double value)
 
 // Stores or deletes the saved cart. Failures are ignored: the cart itself is
 // unaffected, and the next change writes again.
-QCoro::Task<void> writeSetting(AppSettingsDao* dao, std::optional<QString> value)
+QCoro::Task<void> writeSetting(QCoro::Task<void> write)
 {
     try {
-        if (value)
-            co_await dao->setValue(CartNotifier::kAutosaveKey, *value);
-        else
-            co_await dao->deleteValue(CartNotifier::kAutosaveKey);
+        co_await std::move(write);
     } catch (...) {
     }
 }
@@ -538,7 +535,7 @@ QCoro::Task<std::optional<QString>> CartNotifier::businessId()
 {
     if (!context_.settings)
         co_return std::nullopt;
-    co_return co_await context_.settings->getValue(kBusinessIdKey);
+    co_return co_await context_.settings->businessId();
 }
 
 QCoro::Task<void> CartNotifier::writeAutosave(CartState cart)
@@ -565,10 +562,9 @@ QCoro::Task<void> CartNotifier::writeAutosave(CartState cart)
 
 void CartNotifier::persistAutosave(std::optional<QString> text)
 {
-    AppSettingsDao* settings = context_.settings;
-    if (!settings)
+    if (!context_.settings)
         return;
-    writeSetting(settings, std::move(text));
+    writeSetting(context_.settings->keepSavedCart(std::move(text)));
 }
 
 QCoro::Task<bool> CartNotifier::restoreAutosavedOrder()
@@ -584,7 +580,7 @@ QCoro::Task<bool> CartNotifier::restoreAutosavedOrder()
         if (memory.autosaveStateKnown)
             text = memory.lastAutosavedCart;
         else
-            text = co_await context_.settings->getValue(kAutosaveKey);
+            text = co_await context_.settings->savedCart();
         if (!self || disposed_)
             co_return false;
         memory.lastAutosavedCart = text;

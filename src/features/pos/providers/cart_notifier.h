@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/session_settings.h"
+#include "features/pos/repositories/pos_settings_repository.h"
 #include "core/providers/notifier.h"
 #include "core/utils/app_exception.h"
 #include "features/pos/models/cart_state.h"
@@ -16,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-class AppSettingsDao;
 
 // Adding beyond the stock of the selected location.
 class CartStockError : public AppException
@@ -50,8 +50,9 @@ struct CartSessionMemory {
 };
 
 struct CartContext {
-    // The settings table, for the autosave; none: no autosave.
-    AppSettingsDao* settings = nullptr;
+    // What the point of sale keeps on this computer, for the autosave; none:
+    // no autosave.
+    PosSettingsRepository* settings = nullptr;
     // The business's point-of-sale settings ("allow_overselling").
     std::function<std::optional<QJsonObject>()> posSettings;
     // Whether a stored sale is being edited (no autosave, no restore).
@@ -74,7 +75,7 @@ class CartNotifier : public Notifier<CartState>
 {
     Q_OBJECT
 public:
-    static inline const QString kAutosaveKey = QStringLiteral("pos_autosave_cart");
+    static inline const QString kAutosaveKey = PosSettingsRepository::kSavedCartKey;
     static inline const QString kBusinessIdKey = session_settings::kLocalBusinessId;
 
     explicit CartNotifier(CartContext context);

@@ -1,6 +1,5 @@
 #include "features/pos/providers/held_orders_notifier.h"
 
-#include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
 #include "features/pos/providers/cart_notifier.h"
 
@@ -37,13 +36,13 @@ QJsonArray ordersArray(const QList<HeldOrder>& orders)
 
 } // namespace
 
-HeldOrdersNotifier::HeldOrdersNotifier(AppSettingsDao* settings) : Notifier<QList<HeldOrder>>(QList<HeldOrder>()), settings_(settings) {}
+HeldOrdersNotifier::HeldOrdersNotifier(PosSettingsRepository* settings) : Notifier<QList<HeldOrder>>(QList<HeldOrder>()), settings_(settings) {}
 
 QCoro::Task<QString> HeldOrdersNotifier::business()
 {
     if (!settings_)
         co_return QStringLiteral("null");
-    const std::optional<QString> id = co_await settings_->getValue(CartNotifier::kBusinessIdKey);
+    const std::optional<QString> id = co_await settings_->businessId();
     co_return id.value_or(QStringLiteral("null"));
 }
 
@@ -53,7 +52,7 @@ QCoro::Task<void> HeldOrdersNotifier::load()
         co_return;
     QPointer<HeldOrdersNotifier> self(this);
     try {
-        const std::optional<QString> text = co_await settings_->getValue(kKey);
+        const std::optional<QString> text = co_await settings_->heldOrders();
         const QString current = co_await business();
         if (!self)
             co_return;
@@ -99,7 +98,7 @@ QCoro::Task<void> HeldOrdersNotifier::store()
         co_return;
     try {
         const QString current = co_await business();
-        const std::optional<QString> text = co_await settings_->getValue(kKey);
+        const std::optional<QString> text = co_await settings_->heldOrders();
         QJsonObject others;
         if (text) {
             const QJsonObject stored = QJsonDocument::fromJson(text->toUtf8()).object();
@@ -112,7 +111,7 @@ QCoro::Task<void> HeldOrdersNotifier::store()
         others.remove(current);
         const QList<HeldOrder> orders = state();
         if (orders.isEmpty() && others.isEmpty()) {
-            co_await settings_->deleteValue(kKey);
+            co_await settings_->keepHeldOrders(std::nullopt);
             co_return;
         }
         QJsonObject value{{kBusinessKey, current == QLatin1String("null") ? QJsonValue(QJsonValue::Null)
@@ -120,7 +119,7 @@ QCoro::Task<void> HeldOrdersNotifier::store()
                           {kOrdersKey, ordersArray(orders)}};
         if (!others.isEmpty())
             value.insert(kOthersKey, others);
-        co_await settings_->setValue(kKey, QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)));
+        co_await settings_->keepHeldOrders(QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)));
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("[HeldOrders] Not saved: ") + QString::fromUtf8(e.what()));
         throw;

@@ -3,13 +3,12 @@
 #include "core/providers/notifier.h"
 #include "features/pos/models/cart_state.h"
 #include "features/pos/models/held_order.h"
+#include "features/pos/repositories/pos_settings_repository.h"
 
 #include <QCoroTask>
 #include <QList>
 
 #include <optional>
-
-class AppSettingsDao;
 
 // The carts held on this computer, newest first, kept in "pos_held_orders".
 // They belong to the business of the local data: the stored value keeps each
@@ -19,9 +18,9 @@ class HeldOrdersNotifier : public Notifier<QList<HeldOrder>>
 {
     Q_OBJECT
 public:
-    static inline const QString kKey = QStringLiteral("pos_held_orders");
+    static inline const QString kKey = PosSettingsRepository::kHeldOrdersKey;
 
-    explicit HeldOrdersNotifier(AppSettingsDao* settings);
+    explicit HeldOrdersNotifier(PosSettingsRepository* settings);
 
     // Reads the stored orders of the current business (the provider starts it).
     QCoro::Task<void> load();
@@ -48,6 +47,6 @@ private:
     QCoro::Task<QString> business();
     void setOrders(QList<HeldOrder> orders) { setState(std::move(orders)); }
 
-    AppSettingsDao* settings_;
+    PosSettingsRepository* settings_;
     bool loaded_ = false;
 };

@@ -1,6 +1,6 @@
 #include "features/pos/providers/pos_actions.h"
 
-#include "core/database/app_settings_dao.h"
+#include "features/pos/repositories/pos_settings_repository.h"
 #include "core/logging/logger.h"
 #include "features/pos/models/sale_request.h"
 #include "features/pos/models/sell_payload_mapper.h"
@@ -25,8 +25,6 @@ public:
 private:
     QPointer<CartNotifier> cart_;
 };
-
-QString overdueKey(qint64 id) { return QStringLiteral("customer_overdue_count_%1").arg(id); }
 
 struct UnpaidTexts {
     QString location, customer, fetch;
@@ -58,13 +56,13 @@ QCoro::Task<void> PosActions::checkCustomerOverdue(qint64 customerId)
         count = qint64(answer.value(QStringLiteral("count")).toDouble(0));
         amount = answer.value(QStringLiteral("amount")).toDouble(0);
         if (context_.settings)
-            co_await context_.settings->setIntValue(overdueKey(customerId), count);
+            co_await context_.settings->keepOverdueCount(customerId, count);
     } catch (const std::exception&) {
         answered = false;
     }
     if (!answered) {
         if (context_.settings)
-            count = (co_await context_.settings->getIntValue(overdueKey(customerId))).value_or(0);
+            count = (co_await context_.settings->overdueCount(customerId)).value_or(0);
         amount = 0;
         logger().warning(QStringLiteral("[PosActions] Overdue check offline, last known count: %1").arg(count));
     }

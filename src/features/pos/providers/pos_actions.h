@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class AppSettingsDao;
+class PosSettingsRepository;
 
 // What the sale actions use of the running program, read at each call.
 struct PosActionsContext {
@@ -21,7 +21,7 @@ struct PosActionsContext {
     std::function<std::optional<SellDetailsModel>()> editingSale;
     std::function<void()> clearEditingSale;
     std::function<PosRepository&()> repository;
-    AppSettingsDao* settings = nullptr;
+    PosSettingsRepository* settings = nullptr;
     // GET "/customers/<id>/overdue".
     std::function<QCoro::Task<QJsonObject>(qint64)> customerOverdue;
     // The full details of a server sale, for the receipt; none: the created sale serves.

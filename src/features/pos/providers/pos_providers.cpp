@@ -53,12 +53,16 @@ const Provider<std::shared_ptr<CartSessionMemory>> cartSessionMemoryProvider{
     QStringLiteral("cartSessionMemory"),
     [](Ref&) { return std::make_unique<std::shared_ptr<CartSessionMemory>>(std::make_shared<CartSessionMemory>()); }};
 
+const Provider<PosSettingsRepository> posSettingsRepositoryProvider{
+    QStringLiteral("posSettingsRepository"),
+    [](Ref& ref) { return std::make_unique<PosSettingsRepository>(ref.watch(appSettingsDaoProvider)); }};
+
 CartContext cartContext(Ref& ref)
 {
     ProviderContainer* container = &ref.container();
     CartContext context;
     context.memory = ref.read(cartSessionMemoryProvider);
-    context.settings = &ref.read(appSettingsDaoProvider);
+    context.settings = &ref.read(posSettingsRepositoryProvider);
     context.posSettings = [container] { return currentPosSettings(*container); };
     context.isEditingSale = [container] { return isEditingSale(*container); };
     context.loadCustomers = [container] { return allLocalCustomers(container); };
@@ -75,7 +79,7 @@ const Provider<CartNotifier> cartProvider{QStringLiteral("cart"), [](Ref& ref) {
 
 const Provider<HeldOrdersNotifier> heldOrdersProvider{QStringLiteral("heldOrders"), [](Ref& ref) {
                                                           auto notifier = std::make_unique<HeldOrdersNotifier>(
-                                                              &ref.read(appSettingsDaoProvider));
+                                                              &ref.read(posSettingsRepositoryProvider));
                                                           notifier->load();
                                                           return notifier;
                                                       }};

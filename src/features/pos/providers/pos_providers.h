@@ -10,6 +10,7 @@
 #include "features/pos/providers/held_orders_notifier.h"
 #include "features/pos/providers/paginated_products_notifier.h"
 #include "features/pos/providers/pos_view_preferences.h"
+#include "features/pos/repositories/pos_settings_repository.h"
 #include "features/pos/repositories/suspended_sales_store.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ extern const MemberProvider<SuspendedSaleDao> suspendedSaleDaoProvider;
 // The signed-in user's point-of-sale rights, rebuilt when the permission
 // profile or the business profile changes.
 extern const Provider<ValueNotifier<PosPermissions>> posPermissionsProvider;
+
+// What the point of sale keeps in the settings store of this computer.
+extern const Provider<PosSettingsRepository> posSettingsRepositoryProvider;
 
 // The one cart; dropped (with the remembered customer) by sign-in and sign-out.
 extern const Provider<CartNotifier> cartProvider;

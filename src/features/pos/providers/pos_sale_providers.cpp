@@ -64,6 +64,17 @@ const Provider<PosRepository> posRepositoryProvider{
                                                ref.watch(cashRegisterTotalsProvider), posRepositoryContext(ref));
     }};
 
+const Provider<CustomerOverdueRepository> customerOverdueRepositoryProvider{
+    QStringLiteral("customerOverdueRepository"),
+    [](Ref& ref) { return std::make_unique<CustomerOverdueRepository>(ref.watch(posServiceProvider)); }};
+
+const Provider<UnsyncedSellsRepository> unsyncedSellsRepositoryProvider{
+    QStringLiteral("unsyncedSellsRepository"), [](Ref& ref) {
+        AppDatabase& db = ref.watch(localDatabaseProvider);
+        return std::make_unique<UnsyncedSellsRepository>(db.dao<SellDao>(), ref.watch(customerDaoProvider),
+                                                         ref.watch(queuedOperationDaoProvider));
+    }};
+
 const Provider<PosActions> posActionsProvider{
     QStringLiteral("posActions"), [](Ref& ref) {
         ProviderContainer* c = &ref.container();
@@ -73,8 +84,8 @@ const Provider<PosActions> posActionsProvider{
         context.editingSale = [c] { return c->read(posEditingSaleProvider).state(); };
         context.clearEditingSale = [c] { c->read(posEditingSaleProvider).set(std::nullopt); };
         context.repository = [c]() -> PosRepository& { return c->read(posRepositoryProvider); };
-        context.settings = &ref.read(appSettingsDaoProvider);
-        context.customerOverdue = [c](qint64 id) { return c->read(posServiceProvider).getCustomerOverdue(id); };
+        context.settings = &ref.read(posSettingsRepositoryProvider);
+        context.customerOverdue = [c](qint64 id) { return c->read(customerOverdueRepositoryProvider).overdueOf(id); };
         // The sales repository is rebuilt on each change of connectivity: read at the time of use.
         context.fetchSellDetails = [c](qint64 id) { return c->read(sellRepositoryProvider).getSellDetails(id); };
         context.settleResidual = [c](qint64 id, QList<QJsonObject> payments,
@@ -99,9 +110,7 @@ const Provider<PosActions> posActionsProvider{
 const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider{
     QStringLiteral("unsyncedSells"),
     [](Ref& ref) {
-        AppDatabase& db = ref.watch(localDatabaseProvider);
-        auto notifier = std::make_unique<UnsyncedSellsNotifier>(db.dao<SellDao>(), ref.watch(customerDaoProvider),
-                                                                ref.watch(queuedOperationDaoProvider));
+        auto notifier = std::make_unique<UnsyncedSellsNotifier>(ref.watch(unsyncedSellsRepositoryProvider));
         notifier->loadUnsyncedSells();
         return notifier;
     },

@@ -3,7 +3,9 @@
 #include "core/providers/provider_container.h"
 #include "features/pos/providers/pos_actions.h"
 #include "features/pos/providers/unsynced_sells_notifier.h"
+#include "features/pos/repositories/customer_overdue_repository.h"
 #include "features/pos/repositories/pos_repository.h"
+#include "features/pos/repositories/unsynced_sells_repository.h"
 #include "features/sell/models/sell_details_model.h"
 
 #include <optional>
@@ -21,6 +23,9 @@ extern const Provider<ValueNotifier<std::optional<QString>>> posSaleNoticeProvid
 // Rebuilt when the connectivity changes.
 extern const Provider<PosRepository> posRepositoryProvider;
 extern const Provider<PosActions> posActionsProvider;
+extern const Provider<CustomerOverdueRepository> customerOverdueRepositoryProvider;
+// The unsent sales as this computer stores them.
+extern const Provider<UnsyncedSellsRepository> unsyncedSellsRepositoryProvider;
 // Loads when made; dropped when no screen watches it.
 extern const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider;
 

@@ -2,6 +2,7 @@
 
 #include "core/providers/notifier.h"
 #include "core/sync/sync_status.h"
+#include "features/pos/repositories/unsynced_sells_repository.h"
 #include "features/sell/models/sales_list_item.h"
 
 #include <QCoroTask>
@@ -11,10 +12,6 @@
 
 #include <memory>
 #include <optional>
-
-class CustomerDao;
-class QueuedOperationDao;
-class SellDao;
 
 struct UnsyncedSellsState {
     QList<SalesListItem> sells;          // newest first; id is minus the local id
@@ -37,7 +34,8 @@ class UnsyncedSellsNotifier : public Notifier<UnsyncedSellsState>
 {
     Q_OBJECT
 public:
-    UnsyncedSellsNotifier(SellDao& sells, CustomerDao& customers, QueuedOperationDao& queue);
+    // Keeps its own copy of the repository (a handful of references to the tables).
+    explicit UnsyncedSellsNotifier(UnsyncedSellsRepository repository);
     ~UnsyncedSellsNotifier() override;
 
     // Never throws: a failure goes into `error`, the previous list stays.
@@ -46,11 +44,9 @@ public:
     void removeSellLocally(qint64 localId);
 
 private:
-    SellDao& sells_;
+    UnsyncedSellsRepository repository_;
     // Gathers the writes of one burst (a replay touches the sale and its queue
     // row in separate transactions) into one reload.
     QTimer storeChanged_;
-    CustomerDao& customers_;
-    QueuedOperationDao& queue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

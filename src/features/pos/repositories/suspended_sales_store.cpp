@@ -18,13 +18,16 @@ QCoro::Task<qint64> SuspendedSalesStore::suspend(CartState cart, qint64 location
     co_return co_await dao_.suspendSale(SuspendedSalesTableCompanion::insert(json, locationId, referenceNote), businessId);
 }
 
-QCoro::Task<QList<SuspendedSaleDbEntity>> SuspendedSalesStore::list(qint64 locationId)
+QCoro::Task<QList<SuspendedSale>> SuspendedSalesStore::list(qint64 locationId)
 {
     const std::optional<QString> businessId = co_await business();
-    co_return co_await dao_.getSuspendedSales(locationId, businessId);
+    QList<SuspendedSale> out;
+    for (const SuspendedSaleDbEntity& row : co_await dao_.getSuspendedSales(locationId, businessId))
+        out.append({row.id, row.locationId, row.referenceNote, row.cartStateJson, row.suspendedAt});
+    co_return out;
 }
 
-QCoro::Task<CartState> SuspendedSalesStore::resume(SuspendedSaleDbEntity row)
+QCoro::Task<CartState> SuspendedSalesStore::resume(SuspendedSale row)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(row.cartStateJson.toUtf8());
     if (!doc.isObject())

@@ -2,6 +2,7 @@
 
 #include "features/pos/database/suspended_sale_dao.h"
 #include "features/pos/models/cart_state.h"
+#include "features/pos/models/suspended_sale.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -19,10 +20,11 @@ public:
 
     // The new row's id; an empty reference is stored as none.
     QCoro::Task<qint64> suspend(CartState cart, qint64 locationId, std::optional<QString> referenceNote);
-    QCoro::Task<QList<SuspendedSaleDbEntity>> list(qint64 locationId);
-    // The cart of the row, which is then deleted. A cart that cannot be read
-    // throws and its row stays.
-    QCoro::Task<CartState> resume(SuspendedSaleDbEntity row);
+    // Newest first.
+    QCoro::Task<QList<SuspendedSale>> list(qint64 locationId);
+    // The cart of the sale (its id and cart text), whose row is then
+    // deleted. A cart that cannot be read throws and its row stays.
+    QCoro::Task<CartState> resume(SuspendedSale sale);
 
 private:
     QCoro::Task<std::optional<QString>> business();

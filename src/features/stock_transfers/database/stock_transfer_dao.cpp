@@ -232,7 +232,17 @@ QCoro::Task<void> StockTransferDao::markAsSynced(qint64 localId, std::optional<q
     logger().info(QStringLiteral("DAO: Marking stock transfer as synced (local: %1, server: %2)")
                       .arg(localId)
                       .arg(serverId ? QString::number(*serverId) : QStringLiteral("kept")));
-    auto work = [localId, serverId, refNo, edit](Connection& c) { markSyncedIn(c, localId, serverId, refNo, edit); };
+    auto work = [localId, serverId, refNo, edit](Connection& c) {
+        // A refresh between the server's booking and this mark may have
+        // stored the server's copy of this very transfer: the plain copy goes
+        // with its lines (it moved no stock here) and this row takes its id.
+        // A copy with a change of its own waiting is kept, and the mark fails.
+        if (serverId)
+            for (const TR& twin : T.select(c, Query(T.col(&TR::serverId) == *serverId && T.col(&TR::localId) != localId)))
+                if (twin.isSynced && !twin.needsSync && !twin.isDeletedLocally)
+                    removeWithLines(c, twin.localId);
+        markSyncedIn(c, localId, serverId, refNo, edit);
+    };
     co_await db_.transaction(work);
 }
 

@@ -52,6 +52,8 @@ public:
                                         std::optional<QList<StockTransferLinesTableCompanion>> lines);
     // `edit`: the server holds the transfer as it was before an edit made
     // here (found by what an earlier attempt sent); the edit is queued for it.
+    // A plain synced copy of `serverId` stored meanwhile is this transfer: it
+    // is dropped for this row.
     QCoro::Task<void> markAsSynced(qint64 localId, std::optional<qint64> serverId, std::optional<QString> refNo = std::nullopt,
                                    std::optional<QJsonObject> edit = std::nullopt);
     // A transfer made here that the server already holds as `serverId` (its

@@ -36,6 +36,7 @@
 #include "core/sync/sync_service.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/providers/pos_actions.h"
+#include "features/pos/providers/pos_providers.h"
 #include "features/pos/repositories/cash_register_totals.h"
 #include "features/pos/repositories/pos_repository.h"
 #include "features/schema/app_schema.h"
@@ -145,7 +146,7 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
     repositoryContext.savedCartKey = CartNotifier::kAutosaveKey;
     PosRepository repository(container.read(sellServiceProvider), db, registers, repositoryContext);
     CartContext cartContext;
-    cartContext.settings = &db.appSettingsDao();
+    cartContext.settings = &container.read(posSettingsRepositoryProvider);
     cartContext.loadCustomers = []() -> QCoro::Task<QList<Contact>> { co_return QList<Contact>{walkIn()}; };
     CartNotifier cart(cartContext);
     PosActionsContext actionsContext;
@@ -153,7 +154,7 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
     actionsContext.selectedLocationId = [] { return std::optional<int>(1); };
     actionsContext.editingSale = [] { return std::optional<SellDetailsModel>(); };
     actionsContext.repository = [&repository]() -> PosRepository& { return repository; };
-    actionsContext.settings = &db.appSettingsDao();
+    actionsContext.settings = &container.read(posSettingsRepositoryProvider);
     actionsContext.customerOverdue = [](qint64) -> QCoro::Task<QJsonObject> { co_return QJsonObject{{QStringLiteral("count"), 0}}; };
     PosActions actions(actionsContext);
 

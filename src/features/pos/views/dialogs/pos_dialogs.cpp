@@ -116,7 +116,7 @@ QCoro::Task<std::optional<PosScreenHooks::SuspendedChoice>> suspendedSalesDialog
     withKeyboard(dialog, c, KeyboardMode::numbersOnly);
     const DialogRun<SuspendedSalesDialog> run = co_await runDialog(dialog);
     SuspendedSalesDialog* answered = run.answered();
-    const std::optional<SuspendedSaleDbEntity> row = answered ? answered->chosen() : std::nullopt;
+    const std::optional<SuspendedSale> row = answered ? answered->chosen() : std::nullopt;
     if (!row)
         co_return std::nullopt;
     PosScreenHooks::SuspendedChoice choice;

@@ -55,7 +55,7 @@ private:
 };
 } // namespace
 
-bool SuspendedSalesDialog::matches(const SuspendedSaleDbEntity& row, const QString& query)
+bool SuspendedSalesDialog::matches(const SuspendedSale& row, const QString& query)
 {
     const QString q = query.toLower();
     if (q.isEmpty())
@@ -63,7 +63,7 @@ bool SuspendedSalesDialog::matches(const SuspendedSaleDbEntity& row, const QStri
     return row.referenceNote.value_or(QString()).toLower().contains(q) || QString::number(row.id).contains(q);
 }
 
-QString SuspendedSalesDialog::titleOf(const SuspendedSaleDbEntity& row, QWidget* place)
+QString SuspendedSalesDialog::titleOf(const SuspendedSale& row, QWidget* place)
 {
     if (row.referenceNote && !row.referenceNote->isEmpty())
         return *row.referenceNote;
@@ -150,7 +150,7 @@ void SuspendedSalesDialog::load()
     const qint64 location = locationId_;
     [](QPointer<SuspendedSalesDialog> self, ProviderContainer* c, qint64 location) -> QCoro::Task<void> {
         try {
-            QList<SuspendedSaleDbEntity> rows = co_await c->read(suspendedSalesStoreProvider).list(location);
+            QList<SuspendedSale> rows = co_await c->read(suspendedSalesStoreProvider).list(location);
             if (self)
                 self->setRows(std::move(rows));
         } catch (const std::exception& e) {
@@ -160,7 +160,7 @@ void SuspendedSalesDialog::load()
     }(self, c, location);
 }
 
-void SuspendedSalesDialog::setRows(QList<SuspendedSaleDbEntity> rows)
+void SuspendedSalesDialog::setRows(QList<SuspendedSale> rows)
 {
     loading_ = false;
     error_.reset();
@@ -199,7 +199,7 @@ void SuspendedSalesDialog::redraw()
         body_->setCurrentWidget(message_);
         return;
     }
-    for (const SuspendedSaleDbEntity& row : rows_)
+    for (const SuspendedSale& row : rows_)
         if (matches(row, search_->text()))
             shown_.append(row);
     if (shown_.isEmpty()) {
@@ -208,7 +208,7 @@ void SuspendedSalesDialog::redraw()
         return;
     }
     const QLocale locale = l10n::localeAt(this);
-    for (const SuspendedSaleDbEntity& row : shown_) {
+    for (const SuspendedSale& row : shown_) {
         auto* item = new QListWidgetItem(list_);
         auto* tile = new QWidget;
         tile->setObjectName(QStringLiteral("suspendedTile"));

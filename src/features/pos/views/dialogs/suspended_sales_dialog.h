@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/database/suspended_sales_table.h"
+#include "features/pos/models/suspended_sale.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,15 +24,15 @@ public:
 
     // Whether `row` is found by `query`: its note (case ignored) or its id
     // written in decimal holds the text; an empty query finds every row.
-    static bool matches(const SuspendedSaleDbEntity& row, const QString& query);
+    static bool matches(const SuspendedSale& row, const QString& query);
     // "Sale #<id>" when the row has no note.
-    static QString titleOf(const SuspendedSaleDbEntity& row, QWidget* place);
+    static QString titleOf(const SuspendedSale& row, QWidget* place);
     // The suspension time as the date-formatting locale writes a short date
     // with a four-digit year and an hours-and-minutes time.
     static QString timeText(const QDateTime& at, const QLocale& locale);
 
     int locationId() const { return locationId_; }
-    std::optional<SuspendedSaleDbEntity> chosen() const { return chosen_; }
+    std::optional<SuspendedSale> chosen() const { return chosen_; }
     QLineEdit* searchBox() const { return search_; }
     QListWidget* list() const { return list_; }
     // The text shown in place of the list (loading, error, empty, no match).
@@ -40,7 +40,7 @@ public:
     bool isLoading() const { return loading_; }
 
     // The rows as read (newest first), or the failure of the read.
-    void setRows(QList<SuspendedSaleDbEntity> rows);
+    void setRows(QList<SuspendedSale> rows);
     void setFailed(const QString& error);
 
 private:
@@ -52,9 +52,9 @@ private:
     int locationId_;
     bool loading_ = true;
     std::optional<QString> error_;
-    QList<SuspendedSaleDbEntity> rows_;
-    QList<SuspendedSaleDbEntity> shown_;
-    std::optional<SuspendedSaleDbEntity> chosen_;
+    QList<SuspendedSale> rows_;
+    QList<SuspendedSale> shown_;
+    std::optional<SuspendedSale> chosen_;
     QLineEdit* search_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QListWidget* list_ = nullptr;

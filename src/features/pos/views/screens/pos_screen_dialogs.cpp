@@ -103,7 +103,7 @@ QCoro::Task<void> PosScreenDesktop::resumeSale(int id, QString cartStateJson)
         // The row is claimed (read and deleted) before the cart is replaced:
         // a row that is already gone, or cannot be deleted, leaves the cart
         // as it is, so one suspended cart never becomes two sales.
-        SuspendedSaleDbEntity row;
+        SuspendedSale row;
         row.id = id;
         row.cartStateJson = cartStateJson;
         const CartState resumed = co_await container->read(suspendedSalesStoreProvider).resume(row);

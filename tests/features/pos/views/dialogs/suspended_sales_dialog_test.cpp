@@ -27,9 +27,9 @@
 
 namespace {
 
-SuspendedSaleDbEntity row(qint64 id, std::optional<QString> note)
+SuspendedSale row(qint64 id, std::optional<QString> note)
 {
-    SuspendedSaleDbEntity r;
+    SuspendedSale r;
     r.id = id;
     r.referenceNote = std::move(note);
     return r;
@@ -37,7 +37,7 @@ SuspendedSaleDbEntity row(qint64 id, std::optional<QString> note)
 
 TEST(SuspendedSalesSearch, FindsByNoteIgnoringCaseOrByTheDigitsOfTheId)
 {
-    const QList<SuspendedSaleDbEntity> rows = {row(12, std::nullopt), row(112, QStringLiteral("Table 4")),
+    const QList<SuspendedSale> rows = {row(12, std::nullopt), row(112, QStringLiteral("Table 4")),
                                                row(120, std::nullopt), row(5, QStringLiteral("Mesa 12")),
                                                row(7, QStringLiteral("kitchen order")), row(3, QString())};
     struct Case {
@@ -53,7 +53,7 @@ TEST(SuspendedSalesSearch, FindsByNoteIgnoringCaseOrByTheDigitsOfTheId)
     };
     for (const Case& c : cases) {
         QList<qint64> found;
-        for (const SuspendedSaleDbEntity& r : rows)
+        for (const SuspendedSale& r : rows)
             if (SuspendedSalesDialog::matches(r, QString::fromLatin1(c.query)))
                 found << r.id;
         EXPECT_EQ(found, c.found) << c.query;
@@ -69,7 +69,7 @@ protected:
         addPosDialogs(container().read(posScreenHooksProvider), container());
     }
     const CartItem* lineOf(int variationId) { return cart().lineOf(variationId); }
-    QList<SuspendedSaleDbEntity> stored()
+    QList<SuspendedSale> stored()
     {
         return awaitTask(container().read(suspendedSalesStoreProvider).list(1));
     }
@@ -122,7 +122,7 @@ TEST_F(SuspendedSalesTest, SuspendTwoCartsThenFindAndResumeOneWithTheKeyboard)
     scan(QStringLiteral("TSH-RED"), true);
     ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
     suspendWith(screen, QString());
-    const QList<SuspendedSaleDbEntity> rows = stored();
+    const QList<SuspendedSale> rows = stored();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].referenceNote, std::nullopt) << "an empty reference is stored as none";
     EXPECT_EQ(rows[1].referenceNote, QStringLiteral("Table 4"));
@@ -156,7 +156,7 @@ TEST_F(SuspendedSalesTest, AResumedRowIsClaimedFirstSoItCannotBeResumedTwice)
     scan(QStringLiteral("COLA330"), true);
     ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
     suspendWith(screen, QStringLiteral("Mr. Silva"));
-    const SuspendedSaleDbEntity suspended = stored().at(0);
+    const SuspendedSale suspended = stored().at(0);
 
     awaitTask(screen.resumeSale(int(suspended.id), suspended.cartStateJson));
     ASSERT_NE(lineOf(1010), nullptr);
@@ -206,7 +206,7 @@ TEST_F(SuspendedSalesTest, CancellingTheConfirmationOrTheDialogChangesNothing)
     suspendWith(screen, QStringLiteral("Later"));
     scan(QStringLiteral("TSH-RED"), true);
     ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
-    const SuspendedSaleDbEntity suspended = stored().at(0);
+    const SuspendedSale suspended = stored().at(0);
     confirmAnswer_ = false;
     awaitTask(screen.resumeSale(int(suspended.id), suspended.cartStateJson));
     EXPECT_NE(lineOf(1021), nullptr);

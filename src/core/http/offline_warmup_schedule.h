@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/providers/provider.h"
+
+#include <QTimer>
+
+class ProviderContainer;
+
+// When the offline warm-up is tried: once a while after the program starts,
+// then at a steady interval. Each try runs only when someone is signed in,
+// online, and a run is due (OfflineWarmup::maybeRun). The start-up makes it
+// (a feature's container set-up reads the provider); it lives as long as
+// the container.
+class OfflineWarmupSchedule
+{
+public:
+    struct Timings {
+        int firstMs = 120'000;
+        int intervalMs = 1'200'000;
+    };
+
+    explicit OfflineWarmupSchedule(ProviderContainer& container);
+    OfflineWarmupSchedule(ProviderContainer& container, Timings timings);
+
+private:
+    QTimer first_;
+    QTimer every_;
+};
+
+extern const Provider<OfflineWarmupSchedule> offlineWarmupScheduleProvider;
