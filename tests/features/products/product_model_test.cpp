@@ -131,7 +131,8 @@ TEST(PriceText, Forms)
         std::optional<double> value;
     } cases[] = {{"12.5", 12.5},        {"12,50", 12.5},      {"1,234.50", 1234.5}, {"1.234,50", 1234.5},
                  {" 7 ", 7.0},          {"", std::nullopt},   {"abc", std::nullopt}, {"1.234.50", std::nullopt},
-                 {"-3,25", -3.25}};
+                 {"-3,25", -3.25},     {"0.1", 0.1},         {"-12.0000", -12.0},  {"2.675", 2.675},
+                 {"1e3", 1000.0},      {"12-3", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(parsePriceText(QString::fromUtf8(c.text)), c.value) << c.text;
 }

@@ -214,6 +214,34 @@ TEST(ProductPageReaderTest, BytesThatAreNotAPageAreLeftToTheUsualDecoding)
     for (const char* body : {"", "{\"data\": [", "<html>busy</html>", "[1, 2]", "{\"data\": [1,]}", "{\"data\": []} x",
                              "{\"data\": [\"\xff\"]}", "{\"data\": [], \"data\": []}"})
         EXPECT_FALSE(product_page_reader::read(QByteArray(body), QStringLiteral("p"))) << body;
+    EXPECT_FALSE(product_page_reader::read(QByteArray("{\"data\": []}\0 []", 16), QStringLiteral("p")));
+}
+
+// The location records are read once while they repeat, also from page to
+// page, and read again as soon as one differs.
+TEST(ProductPageReaderTest, ALocationRecordThatChangesIsReadAgain)
+{
+    ensureLogging();
+    auto locationNames = [](const QByteArray& page) {
+        QStringList names;
+        const std::optional<product_page_reader::Answer> read = product_page_reader::read(page, QStringLiteral("p"));
+        for (const ProductPage::Record& r : *read->records)
+            for (const BusinessLocation& l : r.product->productLocations)
+                names.append(l.name.value_or(QString()));
+        return names;
+    };
+    const QByteArray first = pageOf({plainProduct(7), plainProduct(8)});
+    QJsonObject renamed = locationRecord(2);
+    renamed.insert(QStringLiteral("name"), QStringLiteral("Harbour"));
+    const QByteArray second = pageOf({plainProduct(9), changed([&](QJsonObject& p) {
+                                          p.insert(QStringLiteral("productLocations"), QJsonArray{locationRecord(1), renamed});
+                                      })});
+    EXPECT_EQ(locationNames(first), QStringList({QStringLiteral("Shop 1"), QStringLiteral("Shop 2"), QStringLiteral("Shop 1"),
+                                                 QStringLiteral("Shop 2")}));
+    EXPECT_EQ(locationNames(second), QStringList({QStringLiteral("Shop 1"), QStringLiteral("Shop 2"), QStringLiteral("Shop 1"),
+                                                  QStringLiteral("Harbour")}));
+    EXPECT_EQ(locationNames(first), QStringList({QStringLiteral("Shop 1"), QStringLiteral("Shop 2"), QStringLiteral("Shop 1"),
+                                                 QStringLiteral("Shop 2")}));
 }
 
 class PageReaderDownloadTest : public CatalogueSandboxTest

@@ -1006,6 +1006,17 @@ QCoro::Task<int> ProductDao::removeProductsNotIn(CatalogueSeen seen)
     co_return co_await db_.transaction(work);
 }
 
+QCoro::Task<bool> ProductDao::holdsCatalogueRows()
+{
+    co_return co_await db_.run([](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM products_table) OR EXISTS (SELECT 1 FROM variations) "
+                                       "OR EXISTS (SELECT 1 FROM variation_location_details_table)"))
+                   .value_or(SqlValue(1))
+                   .toInt64()
+               != 0;
+    });
+}
+
 QCoro::Task<QList<VariationDbEntity>> ProductDao::getVariationsForProducts(QList<qint64> productLocalIds)
 {
     if (productLocalIds.isEmpty())

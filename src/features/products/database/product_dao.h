@@ -158,6 +158,9 @@ public:
     // not name (except those with unsent local changes); the number of
     // products removed.
     QCoro::Task<int> removeProductsNotIn(CatalogueSeen seen);
+    // Whether any product, variation or stock row is stored (a download into
+    // a store that held none has nothing to remove afterwards).
+    QCoro::Task<bool> holdsCatalogueRows();
     QCoro::Task<ProductCacheResult> cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options);
 
     // Assembly reads; long id lists are read in chunks.

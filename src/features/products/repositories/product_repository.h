@@ -78,7 +78,7 @@ struct ProductRepositoryContext {
     int maxCataloguePages = 500;
     // The products the full download stores in one transaction (whole pages:
     // a page that reaches it ends the transaction).
-    int productsPerWrite = 5000;
+    int productsPerWrite = 10000;
 };
 
 // The one way to the product catalogue: local reads and assembly, the

@@ -62,9 +62,16 @@ QDateTime parsedTime(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty())
         return {};
+    // The stock rows and products of a page mostly carry the same few times.
+    thread_local QString lastText;
+    thread_local QDateTime lastTime;
+    if (*text == lastText)
+        return lastTime;
     QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    lastText = *text;
+    lastTime = t;
     return t;
 }
 
@@ -386,6 +393,8 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
     QStringList failed;
     QStringList why;
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+    // A first download has nothing stored to compare with what it brought.
+    const bool heldRows = co_await productDao_.holdsCatalogueRows();
 
     for (const BusinessLocation& location : locations) {
         try {
@@ -408,7 +417,7 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
         throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept. %2")
                                .arg(failed.join(QStringLiteral(", ")), why.join(QLatin1Char(' '))));
     }
-    if (!download.productLocalIds.isEmpty()) {
+    if (!download.productLocalIds.isEmpty() && heldRows) {
         try {
             CatalogueSeen seen;
             seen.productLocalIds = QList<qint64>(download.productLocalIds.begin(), download.productLocalIds.end());

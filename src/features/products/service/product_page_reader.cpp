@@ -2,7 +2,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUtf8StringView>
 
+// Skips white space sixteen bytes at a time (SSE2 is part of every x86-64).
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -22,8 +27,10 @@ using JsonValue = rapidjson::Value;
 // then read from the decoded page instead.
 struct NotPlain {};
 
+// Parsed in place (its texts stay in the buffer); the whole body is checked
+// to be UTF-8 first, as the usual decoding checks it.
 constexpr unsigned kParseFlags =
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
 // Deeper maps and lists are left to the usual decoding (which limits them too).
 constexpr int kDeepest = 64;
 
@@ -74,6 +81,28 @@ std::optional<QJsonValue> qtValue(const JsonValue& v, int depth = 0)
     }
     }
     return std::nullopt;
+}
+
+// A copy that owns its texts (no deeper than qtValue takes).
+JsonValue ownedCopy(const JsonValue& v, rapidjson::Document::AllocatorType& a)
+{
+    if (v.IsString())
+        return JsonValue(v.GetString(), v.GetStringLength(), a);
+    if (v.IsArray()) {
+        JsonValue out(rapidjson::kArrayType);
+        for (const JsonValue& e : v.GetArray())
+            out.PushBack(ownedCopy(e, a), a);
+        return out;
+    }
+    if (v.IsObject()) {
+        JsonValue out(rapidjson::kObjectType);
+        for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m)
+            out.AddMember(JsonValue(m->name.GetString(), m->name.GetStringLength(), a), ownedCopy(m->value, a), a);
+        return out;
+    }
+    JsonValue out;
+    out.CopyFrom(v, a);
+    return out;
 }
 
 // --- plain fields: anything else is not plain --------------------------------
@@ -352,8 +381,10 @@ public:
         }
         if (known_.size() >= 8)
             known_.erase(known_.begin());
+        // Its texts copied: those of the page point into the page's buffer.
         auto copy = std::make_shared<rapidjson::Document>();
-        copy->CopyFrom(record, copy->GetAllocator());
+        JsonValue owned = ownedCopy(record, copy->GetAllocator());
+        static_cast<JsonValue&>(*copy).Swap(owned);
         known_.push_back({std::move(copy), location});
         return location;
     }
@@ -517,8 +548,14 @@ const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
 
 std::optional<Answer> read(const QByteArray& body, const QString& where)
 {
+    // (A zero byte would end the parse early: such bytes are no page anyway.)
+    if (body.contains('\0') || !QUtf8StringView(body).isValidUtf8())
+        return std::nullopt;
+    // A copy of its own: parsing in place writes the texts' unescaped forms
+    // over the bytes, and the body is read again for a record that is not plain.
+    QByteArray buffer(body.constData(), body.size());
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(body.constData(), size_t(body.size()));
+    doc.ParseInsitu<kParseFlags>(buffer.data());
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     bool twice = false;

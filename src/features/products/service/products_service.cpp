@@ -93,6 +93,23 @@ QJsonArray idArray(const QList<qint64>& ids)
     return a;
 }
 
+// A successful answer whose "data" is a list, read straight from its bytes
+// (`needSuccess`: only with "success": true); none for anything else, which
+// the caller reads from the decoded answer.
+std::optional<ProductPage> plainPage(const ApiResponse& r, const QString& where, bool needSuccess)
+{
+    if (r.statusCode != 200)
+        return std::nullopt;
+    std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
+    if (!read || !read->records || (needSuccess && !read->success))
+        return std::nullopt;
+    ProductPage answer;
+    answer.records = std::move(*read->records);
+    if (read->meta)
+        answer.meta = *read->meta;
+    return answer;
+}
+
 QString joinedIds(const QList<qint64>& ids)
 {
     QStringList parts;
@@ -159,14 +176,8 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         throw AppException(QStringLiteral("Failed to load products: ") + mapped.message());
     }
     const QString where = QStringLiteral("page %1 of location %2").arg(page).arg(locationId);
-    if (std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
-        read && r.statusCode == 200 && read->records) {
-        ProductPage answer;
-        answer.records = std::move(*read->records);
-        if (read->meta)
-            answer.meta = *read->meta;
-        co_return answer;
-    }
+    if (std::optional<ProductPage> answer = plainPage(r, where, false))
+        co_return std::move(*answer);
     // Anything else is read from the decoded answer, as it always was.
     if (r.data.isUndefined() || r.data.isNull())
         r.data = decodeResponseData(r.body);
@@ -244,14 +255,8 @@ QCoro::Task<std::optional<ProductPage>> ProductService::getUpdatedProductsSince(
         try {
             ApiResponse r = co_await client.fetch(request);
             const QString where = QStringLiteral("the changes of location %1").arg(locationId);
-            if (std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
-                read && r.statusCode == 200 && read->success && read->records) {
-                ProductPage answer;
-                answer.records = std::move(*read->records);
-                if (read->meta)
-                    answer.meta = *read->meta;
-                co_return answer;
-            }
+            if (std::optional<ProductPage> answer = plainPage(r, where, true))
+                co_return std::move(*answer);
             if (r.data.isUndefined() || r.data.isNull())
                 r.data = decodeResponseData(r.body);
             const QJsonObject body = bodyObject(r);
