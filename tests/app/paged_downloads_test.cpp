@@ -157,7 +157,7 @@ public:
              [](T& t) { return failureOf(t.container().read(roleRepositoryProvider).syncAndCacheRoles()); },
              [](T& t) { return t.count("SELECT COUNT(*) FROM roles_table"); }, nullptr},
             {"commission agents", "/sales-commission-agents", 100, nullptr,
-             [](T& t) { return failureOf(t.container().read(salesCommissionAgentRepositoryProvider).syncAndCacheAgents()); },
+             [](T& t) { return failureOf(t.container().read(salesCommissionAgentRepositoryProvider).syncAndCache()); },
              [](T& t) { return t.count("SELECT COUNT(*) FROM sales_commission_agents_table"); },
              "DELETE FROM sales_commission_agents WHERE id = 102"},
             {"expense categories", "/expense-categories", 100, nullptr,

@@ -311,7 +311,7 @@ TEST_F(SignInFlowTest, AfterTheSignInTheLocalProductsCarryTheirMasterData)
     signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
     ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
 
-    EXPECT_EQ(awaitTask(container().read(unitRepositoryProvider).getUnits()).size(), 4);
+    EXPECT_EQ(awaitTask(container().read(unitRepositoryProvider).getAll()).size(), 4);
     EXPECT_EQ(awaitTask(container().read(brandRepositoryProvider).getAll()).size(), 2);
     EXPECT_EQ(awaitTask(container().read(warrantyRepositoryProvider).getAll()).size(), 3);
     const QList<Category> tree =

@@ -12,7 +12,8 @@
 // 2. Table (database/<names>_table.h): ENTITY_ROW_TYPES and
 //    ENTITY_TABLE_DECLARATION over the same list (see entity_table.h); the
 //    schema part (database/<names>_schema.cpp) defines it with ENTITY_TABLE,
-//    and its server-id index (entityServerIdIndexSql).
+//    and a master-data table's parts with entity_kit::addMasterDataTable
+//    (entity_schema.h; its server-id index: entityServerIdIndexSql).
 // 3. Descriptor (database/<name>_entity.h): a struct with
 //      ENTITY_DESCRIPTOR(Brand, BrandDbEntity, BrandsTableCompanion, brandsTable)
 //      static EntityNames names();     // "Brand", "brand", "brands", "/brands"
@@ -36,17 +37,22 @@
 //      static void foldIntoCreate(const Row&, QJsonObject& payload);
 //                                              // an edit folded into the pending create
 //      static constexpr bool serverIdBelowOneIsNone = false; // a stored id of 0 still counts
+//      static constexpr bool unsentIdIsNegatedLocalId = true; // a server-first model's id before it is sent
+//      static void stampCreate(const std::optional<entity_kit::SignedInUser>&, QJsonObject& payload, Companion&);
+//                                              // what a create adds from the session; may refuse by throwing
+//      static QList<Model> linked(QList<Model>); // records of the local list that name each other, linked
 //    and, in the classes, LocalFirstRepository::prepareCreate (what the
-//    create adds from the session) and EntitySyncHandler::resolvePayload /
+//    create adds from the session), LocalFirstRepository::currentRecord (a
+//    record named by its negated local id that has been sent since) and EntitySyncHandler::resolvePayload /
 //    afterCreate (a payload naming records not sent yet, what follows a create).
 // 4. Classes (repositories/<name>_repository.h): an entity with nothing of
 //    its own names the kit's classes (`using BrandDao = EntityDao<BrandEntity>;`,
 //    the same for EntityService, LocalFirstRepository and EntitySyncHandler);
 //    one with a lookup or a rule of its own derives from the kit's class and
 //    adds only that. Either way the header declares the kit's classes extern
-//    (ENTITY_KIT_EXTERN(BrandEntity), or `extern template class ...;` for
-//    each) and the entity's sync steps source instantiates them
-//    (ENTITY_KIT_INSTANTIATION(BrandEntity)):
+//    (ENTITY_KIT_EXTERN(BrandEntity); ENTITY_KIT_SERVER_FIRST_EXTERN for a
+//    server-first one) and one source instantiates them
+//    (ENTITY_KIT_INSTANTIATION(BrandEntity)), the sync steps' or the providers':
 //    the kit's code for the entity is then compiled once, not in every unit
 //    that includes a header. That source is heavy: the library's CMake call
 //    lists it among the light sources (schema, registration, model), so that
@@ -56,10 +62,12 @@
 //    from entity_kit_fwd.h) and defined in the providers source, the
 //    repository and the list by entity_kit::localFirstRepositoryProvider and
 //    entity_kit::localListProvider (entity_providers.h).
-// 6. Sync steps (sync/): registerEntitySyncSteps<BrandEntity>(registry,
-//    service, DAO and repository providers, the initial-sync step) registers
-//    the kit's handler under the entity's queue name and its download
-//    (entity_sync_steps.h).
+// 6. Sync steps: registerEntitySyncSteps<BrandEntity>(registry, service, DAO
+//    and repository providers, the initial-sync step) registers the kit's
+//    handler under the entity's queue name and its download
+//    (entity_sync_steps.h); an entity with nothing more to register calls it
+//    from its providers source (warranties), one with a handler of its own
+//    from sync/ (categories).
 // 7. Screens: a catalogue entity whose list and form are columns and typed
 //    fields declares them (CatalogueList, core/catalogue; units and
 //    categories show its hooks); one with a form of its own derives from
@@ -75,6 +83,7 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/entity/refused_exception.h"
+#include "core/entity/signed_in_user.h"
 #include "core/entity/server_first_write.h"
 #include "core/entity/unjudged_call_error.h"
 #include "core/database/local_first_queue.h"
@@ -185,6 +194,10 @@ typename E::Model toModel(const typename E::Row& row)
     if constexpr (requires { m.id; })
         m.id = entity_fields::convertValue<std::remove_cvref_t<decltype(m.id)>>(row.serverId);
     E::copyToModel(row, m);
+    // A server-first entity's record not sent yet carries its local id negated.
+    if constexpr (requires { E::unsentIdIsNegatedLocalId; })
+        if (!row.serverId)
+            m.id = -row.localId;
     if constexpr (requires { E::mapMore(row, m); })
         E::mapMore(row, m);
     if constexpr (requires { m.needsSync; })
@@ -400,13 +413,15 @@ public:
         auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, E::table(), serverId, localId); };
         co_return co_await db_.run(work);
     }
-    // Not deleted here, in the entity's order.
-    QCoro::Task<QList<Row>> all()
+    // Not deleted here, in the entity's order; only the rows `where` holds
+    // for when it is given (the children of a parent).
+    QCoro::Task<QList<Row>> all(SqlExpr where = {})
     {
-        auto work = [](Connection& c) {
-            Query q;
+        auto work = [where](Connection& c) {
+            SqlExpr kept = where;
             if constexpr (requires(Row r) { r.isDeletedLocally; })
-                q = Query(E::table().col(&Row::isDeletedLocally) == false);
+                kept = kept && E::table().col(&Row::isDeletedLocally) == false;
+            Query q(kept);
             q.orderBy(E::table().col(E::orderBy).asc());
             return E::table().select(c, q);
         };
@@ -957,10 +972,13 @@ public:
 
     // startSync asks the sync service for a queue pass, without waiting;
     // isOnline is asked at each online-first deletion (the connectivity of
-    // that moment; none: offline).
+    // that moment; none: offline); signedInUser at each create of an entity
+    // whose creates carry the signed-in user (none: signed out).
     LocalFirstRepository(EntityService<E>& service, EntityDao<E>& dao, QueuedOperationDao& queue, std::function<void()> startSync,
-                         std::function<bool()> isOnline = {})
-        : service_(service), dao_(dao), queue_(queue), startSync_(std::move(startSync)), isOnline_(std::move(isOnline))
+                         std::function<bool()> isOnline = {},
+                         std::function<std::optional<entity_kit::SignedInUser>()> signedInUser = {})
+        : service_(service), dao_(dao), queue_(queue), startSync_(std::move(startSync)), isOnline_(std::move(isOnline)),
+          signedInUser_(std::move(signedInUser))
     {
     }
     virtual ~LocalFirstRepository() = default;
@@ -969,9 +987,13 @@ public:
     // transaction, each keeping its local id; rows with unsent changes stay.
     QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
 
-    // `data` is the form's record (snake_case keys), queued as it stands.
+    // `data` is the form's record (snake_case keys), queued as it stands
+    // once currentRecord has brought it up to date.
     QCoro::Task<Model> create(QJsonObject data)
     {
+        // Named before the wait: GCC 12 mishandles temporaries inside co_await.
+        QCoro::Task<QJsonObject> resolving = currentRecord(std::move(data));
+        data = co_await std::move(resolving);
         const EntityNames n = E::names();
         try {
             logger().info(QStringLiteral("[%1Repo-Offline] Creating local %2 with data: ").arg(n.entity, n.noun)
@@ -997,6 +1019,8 @@ public:
     // values into its pending create, so it reaches the server once.
     QCoro::Task<Model> update(Model model, QJsonObject data)
     {
+        QCoro::Task<QJsonObject> resolving = currentRecord(std::move(data));
+        data = co_await std::move(resolving);
         const EntityNames n = E::names();
         if (!model.localId)
             throw AppException(QStringLiteral("Cannot update a %1 without a localId.").arg(n.noun));
@@ -1074,12 +1098,16 @@ public:
     // records still use is refused at once in the server's words and stays.
     QCoro::Task<void> removeOnlineFirst(Model model) { return removeOnlineFirst(std::move(model), isOnline_ && isOnline_()); }
 
-    // Not deleted here, in the entity's order.
+    // Not deleted here, in the entity's order (records that name each other
+    // linked by the descriptor's `linked`).
     QCoro::Task<QList<Model>> getAll()
     {
         logger().info(QStringLiteral("[%1Repo] Reading %2 from the local table.").arg(E::names().entity, E::names().plural));
         const QList<Row> rows = co_await dao_.all();
-        co_return entity_kit::toModels<E>(rows);
+        if constexpr (requires(QList<Model> models) { E::linked(std::move(models)); })
+            co_return E::linked(entity_kit::toModels<E>(rows));
+        else
+            co_return entity_kit::toModels<E>(rows);
     }
 
     static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
@@ -1087,7 +1115,16 @@ public:
 protected:
     // What a create adds before it is stored and queued (the signed-in
     // business, say); may refuse by throwing.
-    virtual void prepareCreate(QJsonObject& /*data*/, Companion& /*row*/) {}
+    // By default the descriptor's `stampCreate`, when it has one, given the signed-in user.
+    virtual void prepareCreate(QJsonObject& data, Companion& row)
+    {
+        if constexpr (requires(const std::optional<entity_kit::SignedInUser>& user) { E::stampCreate(user, data, row); })
+            E::stampCreate(signedInUser_ ? signedInUser_() : std::nullopt, data, row);
+    }
+    // A create's or an update's record brought up to date before anything is
+    // stored (a record it names that has reached the server since the form
+    // read it); as it stands by default.
+    virtual QCoro::Task<QJsonObject> currentRecord(QJsonObject data) { co_return data; }
 
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
@@ -1131,6 +1168,7 @@ private:
     QueuedOperationDao& queue_;
     std::function<void()> startSync_;
     std::function<bool()> isOnline_;
+    std::function<std::optional<entity_kit::SignedInUser>()> signedInUser_;
 };
 
 // An entity written online only, kept here as a copy of the server's list:
@@ -1463,13 +1501,12 @@ private:
 // The kit's classes of a local-first entity, declared in its repository
 // header: compiled once, where ENTITY_KIT_INSTANTIATION stands (the entity's
 // sync steps source), not in every unit that includes a header.
-#define ENTITY_KIT_EXTERN(E)                                                                                           \
-    extern template class EntityDao<E>;                                                                                \
-    extern template class EntityService<E>;                                                                            \
-    extern template class LocalFirstRepository<E>;                                                                     \
-    extern template class EntitySyncHandler<E>;
-#define ENTITY_KIT_INSTANTIATION(E)                                                                                    \
-    template class EntityDao<E>;                                                                                       \
-    template class EntityService<E>;                                                                                   \
-    template class LocalFirstRepository<E>;                                                                            \
-    template class EntitySyncHandler<E>;
+#define ENTITY_KIT_EXTERN(E) ENTITY_KIT_CLASSES(extern template, E, LocalFirstRepository)
+#define ENTITY_KIT_INSTANTIATION(E) ENTITY_KIT_CLASSES(template, E, LocalFirstRepository)
+// The same for an entity whose repository is `Repository`, after `KEYWORDS`
+// ("extern template" or "template").
+#define ENTITY_KIT_CLASSES(KEYWORDS, E, Repository)                                                                    \
+    KEYWORDS class EntityDao<E>;                                                                                       \
+    KEYWORDS class EntityService<E>;                                                                                   \
+    KEYWORDS class Repository<E>;                                                                                      \
+    KEYWORDS class EntitySyncHandler<E>;

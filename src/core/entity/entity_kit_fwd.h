@@ -11,3 +11,5 @@ template <class E>
 class LocalFirstRepository;
 template <class E>
 class EntitySyncHandler;
+template <class E>
+class ServerFirstRepository;

@@ -7,6 +7,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/database/core_dao_providers.h"
+#include "core/entity/signed_in_user.h"
 #include "core/logging/logger.h"
 #include "core/providers/notifier.h"
 #include "core/sync/sync_service.h"
@@ -16,7 +17,8 @@
 namespace entity_kit {
 
 // A write asks the sync service for a queue pass; an online-first deletion
-// asks the connectivity of its moment. Kept for the run.
+// asks the connectivity of its moment, a create the signed-in user of its
+// moment. Kept for the run.
 template <class Repository, class Service, class Dao>
 Provider<Repository> localFirstRepositoryProvider(QString name, const Provider<Service>& service, const MemberProvider<Dao>& dao)
 {
@@ -26,7 +28,8 @@ Provider<Repository> localFirstRepositoryProvider(QString name, const Provider<S
         ProviderContainer& container = ref.container();
         return std::make_unique<Repository>(ref.watch(*s), ref.watch(*d), ref.watch(queuedOperationDaoProvider),
                                             [&container] { container.read(syncServiceProvider).startSync(); },
-                                            [&container] { return container.read(isConnectedProvider).value(); });
+                                            [&container] { return container.read(isConnectedProvider).value(); },
+                                            [&container] { return entity_kit::signedInUserOf(container); });
     });
 }
 

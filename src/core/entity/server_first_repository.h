@@ -14,7 +14,8 @@
 //
 // Ids as screens see them: a record the server has carries its server id; one
 // made here and not sent yet carries its local id negated. The descriptor
-// maps `Model::id` that way (its mapMore).
+// says `static constexpr bool unsentIdIsNegatedLocalId = true;` and the kit
+// maps `Model::id` that way.
 //
 // Include from an entity's own sources only (it brings the kit).
 
@@ -265,3 +266,10 @@ private:
     EntityDao<E>& dao_;
     NetworkStatusSource& network_;
 };
+
+// The kit's classes of a server-first entity, declared in its repository
+// header and compiled once where ENTITY_KIT_SERVER_FIRST_INSTANTIATION stands
+// (the entity's sync steps source), as ENTITY_KIT_EXTERN does for a
+// local-first one.
+#define ENTITY_KIT_SERVER_FIRST_EXTERN(E) ENTITY_KIT_CLASSES(extern template, E, ServerFirstRepository)
+#define ENTITY_KIT_SERVER_FIRST_INSTANTIATION(E) ENTITY_KIT_CLASSES(template, E, ServerFirstRepository)

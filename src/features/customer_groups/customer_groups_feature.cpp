@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/customer_groups/sync/customer_group_sync_steps.h"
+#include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 

@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
+#include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 

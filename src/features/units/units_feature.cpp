@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/units/sync/unit_sync_steps.h"
+#include "features/units/providers/unit_providers.h"
 #include "features/units/views/unit_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 

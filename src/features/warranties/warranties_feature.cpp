@@ -1,7 +1,7 @@
 // What this feature brings to the program.
 
 #include "core/feature_registry/feature_registry.h"
-#include "features/warranties/sync/warranty_sync_steps.h"
+#include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "generated/l10n/s.h"
 

@@ -26,12 +26,10 @@
 #include "core/database/queued_operation_dao.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/service/unit_service.h"
-#include "features/units/sync/unit_sync_steps.h"
 #include "features/units/views/unit_list_screen_desktop.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
-#include "features/warranties/sync/warranty_sync_steps.h"
+#include "features/warranties/providers/warranty_providers.h"
 #include "core/forms/form_field_grid.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "test_support/list_screens.h"
@@ -76,11 +74,10 @@ protected:
         // The signed-in user as the sign-in leaves it: the demo administrator of business 1.
         container.overrideWithBuild(unitRepositoryProvider, [](Ref& ref) {
             ProviderContainer& c = ref.container();
-            UnitRepository::Context context;
-            context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
-            context.isOnline = [&c] { return c.read(isConnectedProvider).value(); };
             return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
-                                                    ref.watch(queuedOperationDaoProvider), std::move(context));
+                                                    ref.watch(queuedOperationDaoProvider), std::function<void()>(),
+                                                    [&c] { return c.read(isConnectedProvider).value(); },
+                                                    [] { return std::optional<entity_kit::SignedInUser>({1, 1}); });
         });
     }
 

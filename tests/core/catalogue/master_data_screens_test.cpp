@@ -111,7 +111,7 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
 
     // The parent as the form's list still has it: no server id.
     const Category child = awaitTask(repository.create(CategoryListScreenDesktop::record(
-        {{"name", "Walk Child"}, {"add_as_sub_cat", true}, {"parent_id", CategoryRepository::keyOf(parent)}})));
+        {{"name", "Walk Child"}, {"add_as_sub_cat", true}, {"parent_id", entity_fields::referenceOf(parent)}})));
     EXPECT_EQ(child.parentId, serverId);
     const QList<Category> tree = awaitTask(repository.getTaxonomies(QStringLiteral("product")));
     const auto top = std::find_if(tree.begin(), tree.end(), [](const Category& c) { return c.name == "Walk Top"; });

@@ -7,6 +7,7 @@
 
 #include "core/forms/form_field_grid.h"
 #include "core/forms/form_footer.h"
+#include "core/forms/form_number.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
 #include "test_support/wait.h"
@@ -278,6 +279,26 @@ TEST(FormFieldGridTest, ADatePickerReadsBackItsDayAndAFixedPlaceholderStands)
     EXPECT_EQ(grid.textBox("balance")->lineEdit()->placeholderText(), "0.00");
     grid.retranslate();
     EXPECT_EQ(grid.textBox("balance")->lineEdit()->placeholderText(), "0.00");
+}
+
+} // namespace
+
+namespace {
+
+// A stored number as its field first shows it: the shortest form, a whole one with a point.
+TEST(FormNumberTest, AStoredNumberStartsInItsShortestFormWithAWholePoint)
+{
+    const struct {
+        double number;
+        int precision;
+        const char* text;
+    } cases[] = {{12.0, QLocale::FloatingPointShortest, "12.0"}, {12.5, QLocale::FloatingPointShortest, "12.5"},
+                 {-3.0, QLocale::FloatingPointShortest, "-3.0"}, {0.1, QLocale::FloatingPointShortest, "0.1"},
+                 {0.001, QLocale::FloatingPointShortest, "0.001"}, {1e21, QLocale::FloatingPointShortest, "1e+21"},
+                 {0.1 + 0.2, QLocale::FloatingPointShortest, "0.30000000000000004"}, {0.1 + 0.2, 15, "0.3"},
+                 {5, 15, "5.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(form_fields::decimalText(c.number, c.precision), QString::fromLatin1(c.text)) << c.number;
 }
 
 } // namespace

@@ -20,13 +20,11 @@
 #include "features/categories/views/category_list_screen_desktop.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
-#include "features/categories/service/category_service.h"
 #include "features/categories/sync/category_sync_handler.h"
 #include "features/schema/app_schema.h"
 #include "features/units/views/unit_list_screen_desktop.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/service/unit_service.h"
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
@@ -91,11 +89,9 @@ protected:
         const auto startSync = [this] { ++syncRequests_; };
         categories_ = std::make_unique<CategoryRepository>(container().read(categoryServiceProvider),
                                                            container().read(categoryDaoProvider), queue, startSync);
-        UnitRepository::Context context;
-        context.startSync = startSync;
-        context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
-        units_ = std::make_unique<UnitRepository>(container().read(unitServiceProvider), container().read(unitDaoProvider),
-                                                  queue, context);
+        units_ = std::make_unique<UnitRepository>(container().read(unitServiceProvider), container().read(unitDaoProvider), queue,
+                                                  startSync, std::function<bool()>(),
+                                                  [] { return std::optional<entity_kit::SignedInUser>({1, 1}); });
         brands_ = std::make_unique<BrandRepository>(container().read(brandServiceProvider),
                                                     container().read(brandDaoProvider), queue, startSync);
         warranties_ = std::make_unique<WarrantyRepository>(container().read(warrantyServiceProvider),
@@ -144,7 +140,7 @@ protected:
         case Kind::unit: {
             CatalogueForm form = unitForm(std::nullopt);
             const QJsonObject values{{"actual_name", name}, {"short_name", "u"}, {"allow_decimal", false}, {"define_base_unit", false}};
-            EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(values), false)), FormSubmitResult::saved);
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(values, false), false)), FormSubmitResult::saved);
             break;
         }
         case Kind::brand: {
@@ -154,8 +150,8 @@ protected:
         }
         case Kind::warranty: {
             CatalogueForm form = warrantyForm(std::nullopt);
-            const QJsonObject record = WarrantyListScreenDesktop::record(
-                {{"name", name}, {"description", ""}, {"duration", "6"}, {"duration_type", "months"}});
+            const QJsonObject record = catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(
+                {{"name", name}, {"description", ""}, {"duration", "6"}, {"duration_type", "months"}}, false);
             EXPECT_EQ(awaitTask(form.submitRecord(record, false)), FormSubmitResult::saved);
             break;
         }
@@ -181,7 +177,7 @@ protected:
             CatalogueForm form = unitForm(u);
             QJsonObject v = UnitListScreenDesktop::formValues(u);
             v.insert("actual_name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -197,7 +193,7 @@ protected:
             CatalogueForm form = warrantyForm(w);
             QJsonObject v = WarrantyListScreenDesktop::formValues(w);
             v.insert("name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(WarrantyListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -334,7 +330,7 @@ protected:
     }
     Unit unitOf(qint64 localId)
     {
-        for (const Unit& u : awaitTask(units_->getUnits()))
+        for (const Unit& u : awaitTask(units_->getAll()))
             if (u.localId == localId)
                 return u;
         ADD_FAILURE() << "unit " << localId << " is not listed";
@@ -505,7 +501,7 @@ TEST_F(MasterDataSyncTest, ACreateWhoseAnswerWasLostIsBookedOnce)
     const qint64 parentId = create(category, QStringLiteral("Lost parent"));
     ASSERT_EQ(replay(category), 1);
     CatalogueForm form = categoryForm(std::nullopt);
-    const QJsonObject child{{"name", "Lost child"}, {"add_as_sub_cat", true}, {"parent_id", CategoryRepository::keyOf(categoryOf(parentId))}};
+    const QJsonObject child{{"name", "Lost child"}, {"add_as_sub_cat", true}, {"parent_id", entity_fields::referenceOf(categoryOf(parentId))}};
     goOffline();
     ASSERT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(child), false)), FormSubmitResult::saved);
     goOnline();
@@ -638,7 +634,7 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
 {
     awaitTask(units_->syncAndCache());
     std::optional<Unit> pieces;
-    for (const Unit& u : awaitTask(units_->getUnits()))
+    for (const Unit& u : awaitTask(units_->getAll()))
         if (u.actualName == QStringLiteral("Pieces"))
             pieces = u;
     ASSERT_TRUE(pieces && pieces->id);
@@ -648,18 +644,18 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
                   {"base_unit_multiplier", "24"}};
     EXPECT_FALSE(UnitListScreenDesktop::complete(v)) << "no base unit";
     // Chosen from the base units the form offers, as its picker does.
-    for (const auto& [value, text] : UnitListScreenDesktop::baseUnitChoices(awaitTask(units_->getUnits()), std::nullopt))
+    for (const auto& [value, text] : UnitListScreenDesktop::baseUnitChoices(awaitTask(units_->getAll()), std::nullopt))
         if (text.startsWith(QStringLiteral("Pieces ")))
             v.insert("base_unit_id", value);
     ASSERT_TRUE(UnitListScreenDesktop::complete(v));
-    EXPECT_EQ(awaitTask(form.submitRecord(UnitListScreenDesktop::record(v), false)), FormSubmitResult::saved);
+    EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved);
     EXPECT_EQ(replay(kEntities[1]), 1);
     const auto crate = serverRow("SELECT base_unit_id, base_unit_multiplier, business_id FROM units WHERE actual_name = 'Crate'");
     ASSERT_TRUE(crate);
     EXPECT_EQ(qint64(crate->value(QStringLiteral("base_unit_id")).toDouble()), *pieces->id);
     EXPECT_DOUBLE_EQ(crate->value(QStringLiteral("base_unit_multiplier")).toDouble(), 24.0);
     // The list resolves the base unit of the new unit.
-    for (const Unit& u : awaitTask(units_->getUnits()))
+    for (const Unit& u : awaitTask(units_->getAll()))
         if (u.actualName == QStringLiteral("Crate")) {
             ASSERT_TRUE(u.baseUnit);
             EXPECT_EQ(u.baseUnit->actualName, QStringLiteral("Pieces"));
@@ -669,7 +665,7 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     const Unit crateUnit = unitOf(localIdOf(kEntities[1], QStringLiteral("Crate")));
     db().runBlocking([id = *crateUnit.localId](Connection& c) { c.execute(QStringLiteral("DELETE FROM units_table WHERE local_id = ?"), {qint64(id)}); });
     CatalogueForm edit = unitForm(crateUnit);
-    EXPECT_EQ(awaitTask(edit.submitRecord(UnitListScreenDesktop::record(UnitListScreenDesktop::formValues(crateUnit)), false)),
+    EXPECT_EQ(awaitTask(edit.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(UnitListScreenDesktop::formValues(crateUnit), false), false)),
               FormSubmitResult::failed);
     EXPECT_EQ(edit.error().kind, FormError::Kind::saveFailed);
     EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))
@@ -739,17 +735,17 @@ protected:
     {
         setConnected(false);
         if (c.type == QStringLiteral("CustomerGroup"))
-            awaitTask(container().read(customerGroupRepositoryProvider).createCustomerGroup(c.form(name)));
+            awaitTask(container().read(customerGroupRepositoryProvider).create(c.form(name)));
         else
-            awaitTask(container().read(salesCommissionAgentRepositoryProvider).createAgent(c.form(name)));
+            awaitTask(container().read(salesCommissionAgentRepositoryProvider).create(c.form(name)));
         setConnected(true);
     }
     void download(const ServerFirstCase& c)
     {
         if (c.type == QStringLiteral("CustomerGroup"))
-            awaitTask(container().read(customerGroupRepositoryProvider).syncAndCacheCustomerGroups());
+            awaitTask(container().read(customerGroupRepositoryProvider).syncAndCache());
         else
-            awaitTask(container().read(salesCommissionAgentRepositoryProvider).syncAndCacheAgents());
+            awaitTask(container().read(salesCommissionAgentRepositoryProvider).syncAndCache());
     }
     std::unique_ptr<ISyncHandler> handler(const ServerFirstCase& c)
     {
@@ -852,9 +848,9 @@ TEST_F(ServerFirstReplayTest, AnOnlineCreateWhoseAnswerCannotBeReadIsKeptAndBook
         const QString name = QStringLiteral("Unread ") + c.type;
         server_->addFault(sandbox::FaultRule::malformed(1, c.path).onlyFor("POST"));
         if (c.type == QStringLiteral("CustomerGroup"))
-            EXPECT_LT(*awaitTask(container().read(customerGroupRepositoryProvider).createCustomerGroup(c.form(name))).id, 0);
+            EXPECT_LT(*awaitTask(container().read(customerGroupRepositoryProvider).create(c.form(name))).id, 0);
         else
-            EXPECT_LT(*awaitTask(container().read(salesCommissionAgentRepositoryProvider).createAgent(c.form(name))).id, 0);
+            EXPECT_LT(*awaitTask(container().read(salesCommissionAgentRepositoryProvider).create(c.form(name))).id, 0);
         server_->clearFaults();
         ASSERT_EQ(serverCount(c, name), 1) << "the server booked it";
         ASSERT_EQ(open(c).size(), 1) << "kept here and queued";

@@ -18,6 +18,16 @@
 
 namespace {
 
+// A category made here.
+CategoriesTableCompanion madeCategory(const QString& name, std::optional<QString> type = std::nullopt)
+{
+    CategoriesTableCompanion c;
+    c.name = name;
+    if (type)
+        c.categoryType = type;
+    return c;
+}
+
 QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
 QStringList names(const QList<Category>& list)
@@ -37,10 +47,9 @@ TEST(CategoryJson, ReadsTheTreeAndFlattensItDepthFirst)
     const Category root = Category::fromJson(obj(kTree));
     EXPECT_EQ(names(CategoryExtensions::selfAndAllSubCategoriesFlattened(root)),
               (QStringList{"Root", "A", "A1", "A2", "B"}));
-    EXPECT_EQ(names(CategoryExtensions::allSubCategoriesRecursive(root)), (QStringList{"A", "A1", "A2", "B"}));
     // Elements keep their own children; nothing fills in parent ids.
-    EXPECT_EQ(CategoryExtensions::allSubCategoriesRecursive(root).first().subCategories.size(), 2);
-    EXPECT_FALSE(CategoryExtensions::allSubCategoriesRecursive(root).first().parentId.has_value());
+    EXPECT_EQ(CategoryExtensions::selfAndAllSubCategoriesFlattened(root).at(1).subCategories.size(), 2);
+    EXPECT_FALSE(CategoryExtensions::selfAndAllSubCategoriesFlattened(root).at(1).parentId.has_value());
 
     const QJsonObject written = root.toJson();
     EXPECT_EQ(written.size(), 17);
@@ -59,9 +68,11 @@ TEST(CategoryJson, AMissingIdAnywhereFailsTheRead)
 TEST(CategoryJson, SubCategoryOrderMattersAndCopiesShareWhatTheyKeep)
 {
     const Category root = Category::fromJson(obj(kTree));
-    const Category reordered = root.copyWith([](Category& c) { std::reverse(c.subCategories.begin(), c.subCategories.end()); });
+    Category reordered = root;
+    std::reverse(reordered.subCategories.begin(), reordered.subCategories.end());
     EXPECT_NE(reordered, root);
-    const Category renamed = root.copyWith([](Category& c) { c.name = QStringLiteral("Top"); });
+    Category renamed = root;
+    renamed.name = QStringLiteral("Top");
     EXPECT_TRUE(renamed.subCategories.isSharedWith(root.subCategories));
     EXPECT_TRUE(root.toString().startsWith(QStringLiteral("Category(localId: null, id: 1, name: Root")));
 }
@@ -73,7 +84,7 @@ protected:
     {
         auto s = std::make_shared<Schema>(29);
         s->table(categoriesTable).table(queuedOperationsTable);
-        s->index(QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
+        s->index(QStringLiteral("category_server_id_idx"), entityServerIdIndexSql("category_server_id_idx", categoriesTable));
         return s;
     }
     static CategoriesTableCompanion downloaded(qint64 serverId, const QString& name, std::optional<qint64> parent = {},
@@ -105,16 +116,18 @@ TEST_F(CategoryDaoTest, TreeReadsAndTheUpsertKeepLocalIds)
     awaitTask(dao_.cache({downloaded(1, QStringLiteral("Drinks")), downloaded(2, QStringLiteral("Tea"), 1),
                                     downloaded(3, QStringLiteral("Green"), 2), downloaded(4, QStringLiteral("Coffee"), 1, {}),
                                     downloaded(5, QStringLiteral("Service"), {}, QStringLiteral("expense"))}));
-    const qint64 teaLocal = awaitTask(dao_.getCategory(2))->localId;
+    const qint64 teaLocal = awaitTask(dao_.byServerId(2))->localId;
     awaitTask(dao_.cache({downloaded(2, QStringLiteral("Teas"), 1)}));
-    EXPECT_EQ(awaitTask(dao_.getCategory(2))->localId, teaLocal);
+    EXPECT_EQ(awaitTask(dao_.byServerId(2))->localId, teaLocal);
 
     // Direct children only, whatever their type; deleted ones hidden.
-    EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee", "Teas"}));
+    const auto childrenOfDrinks = [this] { return rowNames(awaitTask(dao_.all(categoriesTable.col(&CategoryDbEntity::parentId) == qint64(1)))); };
+    EXPECT_EQ(childrenOfDrinks(), (QStringList{"Coffee", "Teas"}));
     awaitTask(dao_.markForDeletion(teaLocal));
-    EXPECT_EQ(rowNames(awaitTask(dao_.getSubCategoriesFromDb(1))), (QStringList{"Coffee"}));
-    EXPECT_EQ(rowNames(awaitTask(dao_.getCategoriesByTypeFromDb(QStringLiteral("product")))), (QStringList{"Drinks", "Green"}));
-    EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value()); // still found by id
+    EXPECT_EQ(childrenOfDrinks(), (QStringList{"Coffee"}));
+    const SqlExpr products = categoriesTable.col(&CategoryDbEntity::categoryType) == QStringLiteral("product");
+    EXPECT_EQ(rowNames(awaitTask(dao_.all(products))), (QStringList{"Drinks", "Green"}));
+    EXPECT_TRUE(awaitTask(dao_.byServerId(2)).has_value()); // still found by id
 }
 
 TEST_F(CategoryDaoTest, ADownloadReplacesSyncedProductRowsOnlyAndKeepsUnsentOnes)
@@ -122,19 +135,19 @@ TEST_F(CategoryDaoTest, ADownloadReplacesSyncedProductRowsOnlyAndKeepsUnsentOnes
     awaitTask(dao_.cache({downloaded(1, QStringLiteral("Synced")), downloaded(2, QStringLiteral("Untyped"), {}, {}),
                                     downloaded(3, QStringLiteral("Expense"), {}, QStringLiteral("expense"))}));
     const CategoryDbEntity offline = awaitTask(dao_.insertLocal(
-        CategoriesTableCompanion::insert(QStringLiteral("Offline"), std::optional<QString>(QStringLiteral("product")))));
+        madeCategory(QStringLiteral("Offline"), QStringLiteral("product"))));
     EXPECT_TRUE(offline.needsSync);
     EXPECT_FALSE(offline.serverId || offline.businessId || offline.createdBy);
     // The server's product list is empty now.
     EXPECT_EQ(awaitTask(dao_.replaceSynced({})), 0);
-    EXPECT_FALSE(awaitTask(dao_.getCategory(1)).has_value());
-    EXPECT_TRUE(awaitTask(dao_.getCategory(2)).has_value());
+    EXPECT_FALSE(awaitTask(dao_.byServerId(1)).has_value());
+    EXPECT_TRUE(awaitTask(dao_.byServerId(2)).has_value());
     EXPECT_TRUE(awaitTask(dao_.byLocalId(offline.localId)).has_value());
 
     // Clearing everything takes the offline row too, and local ids are never handed out again.
     auto clearAll = [](Connection& c) { return categoriesTable.deleteAll(c); };
     EXPECT_EQ(awaitTask(db_.run(clearAll)), 3);
-    const CategoryDbEntity next = awaitTask(dao_.insertLocal(CategoriesTableCompanion::insert(QStringLiteral("Next"))));
+    const CategoryDbEntity next = awaitTask(dao_.insertLocal(madeCategory(QStringLiteral("Next"))));
     EXPECT_GT(next.localId, offline.localId);
     EXPECT_THROW(awaitTask(dao_.insertLocal(CategoriesTableCompanion{})), DataException);
 }

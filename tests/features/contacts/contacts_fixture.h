@@ -19,7 +19,6 @@
 #include "features/customer_groups/database/customer_groups_table.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
-#include "features/customer_groups/sync/customer_group_sync_steps.h"
 #include "core/http/services_test_support.h"
 #include "core/sync/sync_registry.h"
 #include "test_support/sandbox_fixture.h"

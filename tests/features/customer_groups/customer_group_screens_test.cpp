@@ -37,19 +37,9 @@ CustomerGroup group(const char* name, std::optional<double> amount, const char* 
     return g;
 }
 
-TEST(CustomerGroupTexts, FilterAndSort)
+TEST(CustomerGroupTexts, APercentageGroupShowsItsPercentAndAnotherItsPriceGroup)
 {
     const QList<CustomerGroup> groups{group("beta", 12.5), group("Alpha", 100), group("Gamma", std::nullopt, "selling_price_group", "Retail")};
-    auto names = [](const QList<CustomerGroup>& gs) {
-        QStringList out;
-        for (const auto& g : gs)
-            out << g.name;
-        return out;
-    };
-    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "", "name", true)), (QStringList{"Alpha", "beta", "Gamma"}));
-    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "", "percent", false)), (QStringList{"Alpha", "beta", "Gamma"}));
-    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, " 12.50 ", "name", true)), QStringList{"beta"});
-    EXPECT_EQ(names(customer_group_text::filterAndSort(groups, "RETAIL", "name", true)), QStringList{"Gamma"});
     EXPECT_EQ(customer_group_text::percent(groups.at(0)), "12.50");
     EXPECT_EQ(customer_group_text::percent(groups.at(2)), "");
     EXPECT_EQ(customer_group_text::priceGroup(groups.at(2)), "Retail");
@@ -232,14 +222,6 @@ TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
         EXPECT_EQ(lastBar(&page), (S::of(&page).*c.text)());
         server_->clearFaults();
     }
-}
-
-TEST(CustomerGroupForm, AmountStartsInItsShortestFormWithAWholePoint)
-{
-    EXPECT_EQ(customer_group_text::amountText(12.0), "12.0");
-    EXPECT_EQ(customer_group_text::amountText(12.5), "12.5");
-    EXPECT_EQ(customer_group_text::amountText(-3.0), "-3.0");
-    EXPECT_EQ(customer_group_text::amountText(0.1), "0.1");
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_group_screens --gtest_filter=*Screenshots*

@@ -24,26 +24,26 @@ protected:
 
 TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
 {
-    awaitTask(groups().syncAndCacheCustomerGroups());
-    const CustomerGroupDbEntity regulars = awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1));
-    const CustomerGroupDbEntity wholesale = awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2));
+    awaitTask(groups().syncAndCache());
+    const CustomerGroupDbEntity regulars = awaitTask(groups().rowOf(1));
+    const CustomerGroupDbEntity wholesale = awaitTask(groups().rowOf(2));
 
     // An unsent edit of one group and an unsent deletion of the other.
     setConnected(false);
-    awaitTask(groups().updateCustomerGroup(1, groupRequest("Regulars (local)")));
-    awaitTask(groups().deleteCustomerGroup(2));
-    const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Made here")));
+    awaitTask(groups().update(1, groupRequest("Regulars (local)")));
+    awaitTask(groups().remove(2));
+    const CustomerGroup made = awaitTask(groups().create(groupRequest("Made here")));
     EXPECT_LT(*made.id, 0);
 
     setConnected(true);
     server_->database().exec("UPDATE customer_groups SET name = 'Renamed on server' WHERE id = 1");
-    awaitTask(groups().syncAndCacheCustomerGroups());
+    awaitTask(groups().syncAndCache());
     awaitTask(groupDao().clearAllSynced()); // as the initial sync does: pending rows stay
-    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).name, "Regulars (local)");
-    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).localId, regulars.localId);
-    EXPECT_TRUE(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)).isDeletedLocally);
-    EXPECT_EQ(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)).localId, wholesale.localId);
-    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Made here", "Regulars (local)"}));
+    EXPECT_EQ(awaitTask(groups().rowOf(1)).name, "Regulars (local)");
+    EXPECT_EQ(awaitTask(groups().rowOf(1)).localId, regulars.localId);
+    EXPECT_TRUE(awaitTask(groups().rowOf(2)).isDeletedLocally);
+    EXPECT_EQ(awaitTask(groups().rowOf(2)).localId, wholesale.localId);
+    EXPECT_EQ(names(awaitTask(groups().getCached())), (QStringList{"Made here", "Regulars (local)"}));
 
     // The queue still finds every row, and the server ends up with the local changes.
     server_->database().exec("UPDATE contacts SET customer_group_id = NULL WHERE customer_group_id = 2");
@@ -56,11 +56,11 @@ TEST_F(CustomerGroupsTest, RefreshKeepsLocalIdsAndUnsentChanges)
 TEST_F(CustomerGroupsTest, UpdateQueuedBeforeTheFirstSyncReachesTheServer)
 {
     setConnected(false);
-    const CustomerGroup made = awaitTask(groups().createCustomerGroup(groupRequest("Draft")));
+    const CustomerGroup made = awaitTask(groups().create(groupRequest("Draft")));
     setConnected(true);
     // Online, a group the server does not have yet is changed locally only:
     // its pending create takes the new values, so it reaches the server once.
-    awaitTask(groups().updateCustomerGroup(*made.id, groupRequest("Final", 9)));
+    awaitTask(groups().update(*made.id, groupRequest("Final", 9)));
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups", "PUT"), 0);
     const QList<QueuedOperation> ops = queued("CustomerGroup");
     ASSERT_EQ(ops.size(), 1);
@@ -79,40 +79,40 @@ TEST_F(CustomerGroupsTest, RefusalsAreShownAndOnlyUnreachableServersQueue)
 {
     // Percentage without an amount: the server's 422 reaches the caller.
     try {
-        awaitTask(groups().createCustomerGroup(groupRequest("No amount", QJsonValue())));
+        awaitTask(groups().create(groupRequest("No amount", QJsonValue())));
         FAIL() << "expected a refusal";
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), "The amount field is required when price calculation type is percentage.");
     }
     // A group still in use cannot be deleted: shown, the row stays as it was.
-    awaitTask(groups().syncAndCacheCustomerGroups());
-    EXPECT_THROW(awaitTask(groups().deleteCustomerGroup(1)), AppException);
-    EXPECT_FALSE(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(1)).isDeletedLocally);
+    awaitTask(groups().syncAndCache());
+    EXPECT_THROW(awaitTask(groups().remove(1)), AppException);
+    EXPECT_FALSE(awaitTask(groups().rowOf(1)).isDeletedLocally);
     EXPECT_TRUE(queued("CustomerGroup").isEmpty());
 
     server_->addFault(sandbox::FaultRule::fail(503, 1, "/customer-groups"));
-    const CustomerGroup queuedGroup = awaitTask(groups().createCustomerGroup(groupRequest("Later")));
+    const CustomerGroup queuedGroup = awaitTask(groups().create(groupRequest("Later")));
     EXPECT_LT(*queuedGroup.id, 0);
     EXPECT_EQ(queued("CustomerGroup").size(), 1);
 
     // Deleting one that is gone on the server deletes it here, with nothing queued.
     server_->database().exec("DELETE FROM customer_groups WHERE id = 2");
-    awaitTask(groups().deleteCustomerGroup(2));
-    EXPECT_THROW(awaitTask(groupDao().getCustomerGroupByServerIdOrLocalId(2)), AppException);
+    awaitTask(groups().remove(2));
+    EXPECT_THROW(awaitTask(groups().rowOf(2)), AppException);
     EXPECT_EQ(queued("CustomerGroup").size(), 1);
 }
 
 TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
 {
-    awaitTask(groups().syncAndCacheCustomerGroups());
+    awaitTask(groups().syncAndCache());
     setConnected(false);
     const int before = server_->stats().requestCount("/desktopapi/api/customer-groups");
-    EXPECT_EQ(names(awaitTask(groups().getCustomerGroups())), (QStringList{"Regulars", "Wholesale"}));
+    EXPECT_EQ(names(awaitTask(groups().getAll())), (QStringList{"Regulars", "Wholesale"}));
     EXPECT_EQ(server_->stats().requestCount("/desktopapi/api/customer-groups"), before);
     // A malformed answer online falls back to the cache too.
     setConnected(true);
     server_->addFault(sandbox::FaultRule::malformed(1, "/customer-groups"));
-    EXPECT_EQ(awaitTask(groups().getCustomerGroups()).size(), 2);
+    EXPECT_EQ(awaitTask(groups().getAll()).size(), 2);
 }
 
 // A create booked on the server whose answer was lost, then a download of
@@ -120,17 +120,17 @@ TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
 // server, and once more after the replay.
 TEST_F(CustomerGroupsTest, ALostCreateIsListedOnceThroughADownloadAndItsReplay)
 {
-    awaitTask(groups().syncAndCacheCustomerGroups());
+    awaitTask(groups().syncAndCache());
     server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/customer-groups").onlyFor("POST"));
-    const CustomerGroup kept = awaitTask(groups().createCustomerGroup(groupRequest("Staff")));
+    const CustomerGroup kept = awaitTask(groups().create(groupRequest("Staff")));
     ASSERT_LT(*kept.id, 0);
     EXPECT_EQ(awaitTask(groups().outcomeOf(*kept.id)), server_first::Outcome::mayHaveBeenSaved);
 
-    awaitTask(groups().syncAndCacheCustomerGroups());
-    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Regulars", "Staff", "Wholesale"}));
+    awaitTask(groups().syncAndCache());
+    EXPECT_EQ(names(awaitTask(groups().getCached())), (QStringList{"Regulars", "Staff", "Wholesale"}));
     EXPECT_EQ(replayQueue("CustomerGroup"), 1);
-    awaitTask(groups().syncAndCacheCustomerGroups());
-    EXPECT_EQ(names(awaitTask(groups().getCachedCustomerGroups())), (QStringList{"Regulars", "Staff", "Wholesale"}));
+    awaitTask(groups().syncAndCache());
+    EXPECT_EQ(names(awaitTask(groups().getCached())), (QStringList{"Regulars", "Staff", "Wholesale"}));
     EXPECT_EQ(server_->database().rows("SELECT id FROM customer_groups WHERE name = 'Staff'").size(), 1);
     const auto row = awaitTask(groupDao().byLocalId(-*kept.id));
     ASSERT_TRUE(row && row->serverId);
@@ -151,8 +151,7 @@ TEST(CustomerGroupModel, ReadsStrictlyAndWritesSetKeys)
     CustomerGroupDbEntity row;
     row.localId = 7;
     row.name = QStringLiteral("Local");
-    EXPECT_EQ(CustomerGroupRepository::mapDbEntityToModel(row).id, -7);
-    EXPECT_TRUE(CustomerGroupRepository::isConnected({}));
+    EXPECT_EQ(entity_kit::toModel<CustomerGroupEntity>(row).id, -7);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "features/products/service/products_service.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
+#include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "sandbox_server/fault_switches.h"
 
 using namespace postest;
@@ -497,7 +497,7 @@ protected:
     {
         setConnected(false);
         const SalesCommissionAgent made = awaitTask(container().read(salesCommissionAgentRepositoryProvider)
-                                                        .createAgent({{"first_name", firstName}, {"cmmsn_percent", 4.0}}));
+                                                        .create({{"first_name", firstName}, {"cmmsn_percent", 4.0}}));
         EXPECT_LT(made.id.value_or(0), 0);
         return made.id.value_or(0);
     }
@@ -549,7 +549,7 @@ TEST_F(PosSaleAgentTest, ASaleWhoseAgentNeverReachesTheServer)
 {
     const qint64 gone = agentMadeOffline("Gone");
     const qint64 withoutAgent = saleNaming(gone, false);
-    awaitTask(container().read(salesCommissionAgentRepositoryProvider).deleteAgent(gone));
+    awaitTask(container().read(salesCommissionAgentRepositoryProvider).remove(gone));
     const qint64 refused = agentMadeOffline("Refused");
     const qint64 blocked = saleNaming(refused, false);
     db().runBlocking([refused](Connection& c) {

@@ -39,8 +39,13 @@ inline void storePurchaseRows(Connection& c)
     for (const auto& [id, name, shortName, base, multiplier] :
          {std::tuple{1, "Pieces", "Pc(s)", std::optional<qint64>(), std::optional<double>()},
           std::tuple{4, "Dozen", "dz", std::optional<qint64>(1), std::optional<double>(12)}}) {
-        auto u = UnitsTableCompanion::insert(QString::fromLatin1(name), QString::fromLatin1(shortName), false, {}, base, multiplier);
+        UnitsTableCompanion u;
         u.serverId = std::optional<qint64>(id);
+        u.actualName = QString::fromLatin1(name);
+        u.shortName = QString::fromLatin1(shortName);
+        u.allowDecimal = false;
+        u.baseUnitId = base;
+        u.baseUnitMultiplier = multiplier;
         u.needsSync = false;
         unitsTable.insert(c, u);
     }

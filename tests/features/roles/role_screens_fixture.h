@@ -12,7 +12,6 @@
 #include "features/roles/views/role_form_screen_desktop.h"
 #include "features/roles/views/role_list_screen_desktop.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
-#include "features/sales_commission_agents/providers/agent_form.h"
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 #include "features/permissions_profile/profile_override.h"
 #include "test_support/list_screens.h"
@@ -39,7 +38,7 @@ protected:
         setProfile(profileOf({"Admin"}, {}));
         storeLocations({{1, QString("Main Store")}, {2, std::nullopt}});
         awaitTask(roles().syncAndCacheRoles());
-        awaitTask(agents().syncAndCacheAgents());
+        awaitTask(agents().syncAndCache());
     }
 
     void setProfile(QJsonObject profile)

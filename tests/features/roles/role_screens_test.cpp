@@ -112,10 +112,7 @@ TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
     auto agentList = open<SalesCommissionAgentListScreenDesktop>();
     setConnected(false);
     awaitTask(roles().createRole(roleData("Night Shift", false, {"sell.view"})));
-    AgentFormValues agent;
-    agent.firstName = QStringLiteral("Lina");
-    agent.cmmsnPercent = QStringLiteral("4");
-    awaitTask(agents().createAgent(AgentForm::dataMap(agent, false)));
+    awaitTask(agents().create(SalesCommissionAgentListScreenDesktop::record({{"first_name", "Lina"}, {"cmmsn_percent", "4"}}, false)));
     container().invalidate(roleListProvider);
     container().invalidate(salesCommissionAgentListProvider);
     const auto roleId = [&] {

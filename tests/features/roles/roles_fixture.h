@@ -15,7 +15,7 @@
 #include "features/roles/sync/role_sync_steps.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/sync/sales_commission_agent_sync_steps.h"
+#include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/schema/app_schema.h"
 #include "test_support/sandbox_fixture.h"
 

@@ -6,19 +6,17 @@
 
 #include "core/json/json_readers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/providers/agent_form.h"
+#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 
 namespace {
 
 QJsonObject jsonOf(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
+using AgentList = SalesCommissionAgentListScreenDesktop;
+
 QJsonObject agentBody(const QString& first, double percent, const QString& last = {})
 {
-    AgentFormValues v;
-    v.firstName = first;
-    v.lastName = last;
-    v.cmmsnPercent = QString::number(percent);
-    return AgentForm::dataMap(v, false);
+    return AgentList::record({{"first_name", first}, {"last_name", last}, {"cmmsn_percent", QString::number(percent)}}, false);
 }
 
 class AgentsTest : public RolesTest
@@ -50,49 +48,51 @@ TEST(AgentRecord, ReadsStrictlyAndNamesByItsParts)
     b.firstName.clear();
     b.lastName.reset();
     EXPECT_EQ(b.calculatedFullName(), "");
-    EXPECT_EQ(AgentForm::percentText(5), "5.0");
-    EXPECT_EQ(AgentForm::percentText(2.5), "2.5");
+    b.cmmsnPercent = 5;
+    EXPECT_EQ(AgentList::formValues(b).value("cmmsn_percent"), "5.0");
+    b.cmmsnPercent = 2.5;
+    EXPECT_EQ(AgentList::formValues(b).value("cmmsn_percent"), "2.5");
 }
 
 TEST(AgentForm, TheBodyLeavesOutEmptyTextsAndAnEditClearsThem)
 {
-    AgentFormValues v{" Ann ", "", "", " ", "", "", "abc"};
-    EXPECT_EQ(AgentForm::dataMap(v, false),
-              (QJsonObject{{"first_name", "Ann"}, {"email", QJsonValue()}, {"cmmsn_percent", 0.0}}));
-    EXPECT_EQ(AgentForm::dataMap(v, true),
+    QJsonObject v{{"first_name", " Ann "}, {"last_name", ""}, {"surname", ""}, {"email", " "},
+                  {"contact_no", ""},      {"address", ""},   {"cmmsn_percent", "abc"}};
+    EXPECT_EQ(AgentList::record(v, false), (QJsonObject{{"first_name", "Ann"}, {"email", QJsonValue()}, {"cmmsn_percent", 0.0}}));
+    EXPECT_EQ(AgentList::record(v, true),
               (QJsonObject{{"first_name", "Ann"}, {"last_name", QJsonValue()}, {"surname", QJsonValue()}, {"email", QJsonValue()},
                            {"contact_no", QJsonValue()}, {"address", QJsonValue()}, {"cmmsn_percent", 0.0}}));
     for (const char* ok : {"0", "100", " 2.5 ", "3,5"})
-        EXPECT_FALSE(AgentForm::percentError(ok)) << ok;
+        EXPECT_FALSE(AgentList::percentInvalid(ok)) << ok;
     // A decimal comma is read as the point, as the other forms read it.
-    AgentFormValues comma = v;
-    comma.cmmsnPercent = "3,5";
-    EXPECT_DOUBLE_EQ(AgentForm::dataMap(comma, false).value("cmmsn_percent").toDouble(), 3.5);
+    QJsonObject comma = v;
+    comma.insert("cmmsn_percent", "3,5");
+    EXPECT_DOUBLE_EQ(AgentList::record(comma, false).value("cmmsn_percent").toDouble(), 3.5);
     for (const char* bad : {"-1", "100.5", "100,5", "abc", "inf"})
-        EXPECT_EQ(AgentForm::percentError(bad), AgentForm::PercentError::invalid) << bad;
-    EXPECT_EQ(AgentForm::percentError("  "), AgentForm::PercentError::required);
+        EXPECT_TRUE(AgentList::percentInvalid(bad)) << bad;
+    EXPECT_FALSE(AgentList::percentInvalid("  ")) << "a blank commission is the field's required message";
 }
 
 // The download replaces the synced rows in one transaction; rows with unsent
 // changes keep their values and their local ids.
 TEST_F(AgentsTest, TheDownloadKeepsUnsentChanges)
 {
-    awaitTask(agents().syncAndCacheAgents());
+    awaitTask(agents().syncAndCache());
     const auto nadia = awaitTask(agentDao().byServerId(101));
     ASSERT_TRUE(nadia);
     setConnected(false);
-    awaitTask(agents().updateAgent(101, agentBody("Nadia", 3.0, "F.")));
-    awaitTask(agents().deleteAgent(102));
-    awaitTask(agents().createAgent(agentBody("Zoe", 1.0)));
+    awaitTask(agents().update(101, agentBody("Nadia", 3.0, "F.")));
+    awaitTask(agents().remove(102));
+    awaitTask(agents().create(agentBody("Zoe", 1.0)));
 
     setConnected(true);
     server_->database().exec("UPDATE sales_commission_agents SET first_name = 'Renamed' WHERE id = 101");
-    awaitTask(agents().syncAndCacheAgents());
+    awaitTask(agents().syncAndCache());
     const auto kept = awaitTask(agentDao().byServerId(101));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->localId, nadia->localId);
     EXPECT_EQ(kept->lastName, "F.");
-    EXPECT_EQ(names(awaitTask(agents().getCachedAgents())), (QStringList{"Nadia F.", "Zoe"}));
+    EXPECT_EQ(names(awaitTask(agents().getCached())), (QStringList{"Nadia F.", "Zoe"}));
     EXPECT_TRUE(awaitTask(agentDao().byServerId(102))->isDeletedLocally);
 }
 
@@ -100,31 +100,32 @@ TEST_F(AgentsTest, TheListIsInByteOrderOfFirstNames)
 {
     setConnected(false);
     for (const char* name : {"ann", "Bob", "Ann"})
-        awaitTask(agents().createAgent(agentBody(QString::fromLatin1(name), 1)));
-    EXPECT_EQ(names(awaitTask(agents().getAgents())), (QStringList{"Ann", "Bob", "ann"}));
+        awaitTask(agents().create(agentBody(QString::fromLatin1(name), 1)));
+    EXPECT_EQ(names(awaitTask(agents().getAll())), (QStringList{"Ann", "Bob", "ann"}));
 }
 
 // An edit clears the texts it leaves empty, online and offline alike.
 TEST_F(AgentsTest, AnEditClearsFieldsOnTheServerAndHere)
 {
-    awaitTask(agents().syncAndCacheAgents());
-    AgentFormValues v = AgentForm::initialValues(*awaitTask(agents().getAgentDetails(101)));
-    ASSERT_EQ(v.lastName, "Ferraz");
-    v.lastName.clear();
-    v.contactNo.clear();
-    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
+    awaitTask(agents().syncAndCache());
+    const auto stored = [this] { return entity_kit::toModel<SalesCommissionAgentEntity>(awaitTask(agents().rowOf(101))); };
+    QJsonObject v = AgentList::formValues(stored());
+    ASSERT_EQ(v.value("last_name"), "Ferraz");
+    v.insert("last_name", "");
+    v.insert("contact_no", "");
+    awaitTask(agents().update(101, AgentList::record(v, true)));
     const auto server = serverRow("SELECT * FROM sales_commission_agents WHERE id = 101");
     ASSERT_TRUE(server);
     EXPECT_TRUE(server->value("last_name").isNull());
     EXPECT_TRUE(server->value("contact_no").isNull());
-    EXPECT_FALSE(awaitTask(agents().getAgentDetails(101))->lastName);
+    EXPECT_FALSE(stored().lastName);
 
     setConnected(false);
-    v.address = QStringLiteral("Pier 4");
-    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
-    v.address.clear();
-    awaitTask(agents().updateAgent(101, AgentForm::dataMap(v, true)));
-    EXPECT_FALSE(awaitTask(agents().getAgentDetails(101))->address);
+    v.insert("address", "Pier 4");
+    awaitTask(agents().update(101, AgentList::record(v, true)));
+    v.insert("address", "");
+    awaitTask(agents().update(101, AgentList::record(v, true)));
+    EXPECT_FALSE(stored().address);
     // One pending update with the latest body.
     ASSERT_EQ(queued("SalesCommissionAgent").size(), 1);
     EXPECT_EQ(queued("SalesCommissionAgent").front().operationType, "updateAgent");
@@ -132,9 +133,9 @@ TEST_F(AgentsTest, AnEditClearsFieldsOnTheServerAndHere)
 
 TEST_F(AgentsTest, AnAgentStillOnSalesIsNotDeletedAndNothingIsQueued)
 {
-    awaitTask(agents().syncAndCacheAgents());
+    awaitTask(agents().syncAndCache());
     try {
-        awaitTask(agents().deleteAgent(102));
+        awaitTask(agents().remove(102));
         FAIL() << "expected a refusal";
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), "This agent is named on sales and cannot be deleted.");
@@ -147,9 +148,9 @@ TEST_F(AgentsTest, AnAgentStillOnSalesIsNotDeletedAndNothingIsQueued)
 // offline is offered at once, and its create reaches the server once.
 TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
 {
-    awaitTask(agents().syncAndCacheAgents());
+    awaitTask(agents().syncAndCache());
     setConnected(false);
-    const SalesCommissionAgent made = awaitTask(agents().createAgent(agentBody("Lina", 4, "Moreau")));
+    const SalesCommissionAgent made = awaitTask(agents().create(agentBody("Lina", 4, "Moreau")));
     ASSERT_LT(*made.id, 0);
     auto& list = container().read(salesCommissionAgentListProvider);
     container().invalidate(salesCommissionAgentListProvider);
@@ -176,12 +177,12 @@ TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
             n += op.status != QueuedOperation::kStatusCompleted;
         return n;
     };
-    awaitTask(agents().updateAgent(*made.id, agentBody("Lina", 6, "Moreau")));
+    awaitTask(agents().update(*made.id, agentBody("Lina", 6, "Moreau")));
     EXPECT_EQ(waiting(), 0);
     const auto edited = serverRow("SELECT * FROM sales_commission_agents WHERE id = ?", {*row->serverId});
     ASSERT_TRUE(edited);
     EXPECT_DOUBLE_EQ(edited->value("cmmsn_percent").toDouble(), 6.0);
-    awaitTask(agents().deleteAgent(*made.id));
+    awaitTask(agents().remove(*made.id));
     EXPECT_EQ(waiting(), 0);
     EXPECT_FALSE(serverRow("SELECT * FROM sales_commission_agents WHERE id = ?", {*row->serverId}));
     EXPECT_FALSE(awaitTask(agentDao().byLocalId(-*made.id)));
@@ -192,12 +193,13 @@ TEST_F(AgentsTest, AnAgentAddedOfflineIsOfferedAtThePointOfSale)
 // but was stored here before is not taken for it.
 TEST_F(AgentsTest, AnOnlineCreateWhoseAnswerWasLostIsBookedOnce)
 {
-    awaitTask(agents().syncAndCacheAgents());
+    awaitTask(agents().syncAndCache());
     const std::optional<SCAgentDbEntity> stored = awaitTask(agentDao().byServerId(101));
     ASSERT_TRUE(stored);
-    const AgentFormValues twin{"Nadia", "Ferraz", "", "nadia@harbour-store.test", "+49 40 555 0201", "", "2.5"};
+    const QJsonObject twin{{"first_name", "Nadia"}, {"last_name", "Ferraz"}, {"email", "nadia@harbour-store.test"},
+                           {"contact_no", "+49 40 555 0201"}, {"cmmsn_percent", "2.5"}};
     server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/sales-commission-agents").onlyFor("POST"));
-    const SalesCommissionAgent kept = awaitTask(agents().createAgent(AgentForm::dataMap(twin, false)));
+    const SalesCommissionAgent kept = awaitTask(agents().create(AgentList::record(twin, false)));
     ASSERT_LT(*kept.id, 0) << "kept here when the answer was lost";
     const auto nadias = [this] {
         return server_->database().rows("SELECT id FROM sales_commission_agents WHERE business_id = 1 AND first_name = 'Nadia' ORDER BY id");

@@ -24,8 +24,11 @@ struct Units {
     static const auto& table() { return unitsTable; }
     static UnitsTableCompanion downloaded(const QString& name, std::optional<qint64> serverId)
     {
-        UnitsTableCompanion c = UnitsTableCompanion::insert(name, name.left(2), false);
+        UnitsTableCompanion c;
         c.serverId = serverId;
+        c.actualName = name;
+        c.shortName = name.left(2);
+        c.allowDecimal = false;
         c.needsSync = false;
         return c;
     }
@@ -49,8 +52,9 @@ struct Categories {
     static const auto& table() { return categoriesTable; }
     static CategoriesTableCompanion downloaded(const QString& name, std::optional<qint64> serverId)
     {
-        CategoriesTableCompanion c = CategoriesTableCompanion::insert(name);
+        CategoriesTableCompanion c;
         c.serverId = serverId;
+        c.name = name;
         c.needsSync = false;
         return c;
     }
@@ -61,8 +65,11 @@ struct Warranties {
     static const auto& table() { return warrantiesTable; }
     static WarrantiesTableCompanion downloaded(const QString& name, std::optional<qint64> serverId)
     {
-        WarrantiesTableCompanion c = WarrantiesTableCompanion::insert(name, 1, QStringLiteral("years"));
+        WarrantiesTableCompanion c;
         c.serverId = serverId;
+        c.name = name;
+        c.duration = qint64(1);
+        c.durationType = QStringLiteral("years");
         c.needsSync = false;
         return c;
     }

@@ -8,7 +8,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/schema.h"
 #include "core/json/json_readers.h"
-#include "features/units/database/unit_dao.h"
+#include "features/units/repositories/unit_repository.h"
 #include "features/units/models/unit.h"
 #include "features/units/views/unit_list_screen_desktop.h"
 #include "generated/l10n/s.h"
@@ -19,6 +19,23 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A unit made here: it needs sync.
+UnitsTableCompanion madeUnit(const QString& actualName, const QString& shortName)
+{
+    UnitsTableCompanion c;
+    c.actualName = actualName;
+    c.shortName = shortName;
+    c.allowDecimal = false;
+    c.needsSync = true;
+    return c;
+}
+
+// What the unit form sends of its values.
+QJsonObject unitRecord(const QJsonObject& values)
+{
+    return catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(values, false);
+}
 
 QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
@@ -42,13 +59,12 @@ TEST(UnitJson, KeepsTextsAsReceivedAndNestsTheBaseUnit)
     EXPECT_EQ(qHash(back), qHash(box));
 
     // Units that differ only inside their base unit differ.
-    const Unit other = box.copyWith([](Unit& u) {
-        Unit base = *u.baseUnit;
-        base.shortName = QStringLiteral("pc");
-        u.baseUnit = std::make_shared<const Unit>(base);
-    });
+    Unit other = box;
+    EXPECT_EQ(other.baseUnit, box.baseUnit); // shared, not copied
+    Unit base = *other.baseUnit;
+    base.shortName = QStringLiteral("pc");
+    other.baseUnit = std::make_shared<const Unit>(base);
     EXPECT_NE(other, box);
-    EXPECT_EQ(box.copyWith([](Unit&) {}).baseUnit, box.baseUnit); // shared, not copied
 
     EXPECT_THROW(Unit::fromJson(obj(R"({"allowDecimal": 1})")), JsonReadError);
     EXPECT_THROW(Unit::fromJson(obj(R"({"baseUnit": "Piece"})")), JsonReadError);
@@ -61,7 +77,7 @@ protected:
     {
         auto s = std::make_shared<Schema>(29);
         s->table(unitsTable).table(queuedOperationsTable);
-        s->index(QStringLiteral("unit_server_id_idx"), kUnitServerIdIndexSql);
+        s->index(QStringLiteral("unit_server_id_idx"), entityServerIdIndexSql("unit_server_id_idx", unitsTable));
         return s;
     }
     static UnitsTableCompanion downloaded(qint64 serverId, const QString& name)
@@ -94,11 +110,11 @@ TEST_F(UnitDaoTest, CachingUpdatesInPlaceByServerId)
 
 TEST_F(UnitDaoTest, LocalUnitsNeedSyncAndShareNoServerId)
 {
-    UnitsTableCompanion a = UnitsTableCompanion::insert(QStringLiteral("Dozen"), QStringLiteral("dz"), false);
+    UnitsTableCompanion a = madeUnit(QStringLiteral("Dozen"), QStringLiteral("dz"));
     a.needsSync = false;
     const UnitDbEntity first = awaitTask(dao_.insertLocal(a));
     const UnitDbEntity second =
-        awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+        awaitTask(dao_.insertLocal(madeUnit(QStringLiteral("Pair"), QStringLiteral("pr"))));
     EXPECT_TRUE(first.needsSync);
     EXPECT_FALSE(first.serverId || second.serverId); // two rows without a server id side by side
     awaitTask(dao_.markAsSynced(first.localId, 30));
@@ -130,7 +146,7 @@ TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
     auto create = [entity](Connection& c, const UnitsTableCompanion& comp) {
         return local_first::insertQueuedIn<UnitDao>(c, comp, entity, QStringLiteral("createUnit"), QStringLiteral("{\"a\":1}"));
     };
-    const UnitsTableCompanion dozen = UnitsTableCompanion::insert(QStringLiteral("Dozen"), QStringLiteral("dz"), false);
+    const UnitsTableCompanion dozen = madeUnit(QStringLiteral("Dozen"), QStringLiteral("dz"));
     const UnitDbEntity made = awaitTask(db_.transaction(create, dozen));
     EXPECT_TRUE(made.needsSync);
     const QList<QueuedOperation> queued = opsOf(made.localId);
@@ -158,7 +174,7 @@ TEST_F(UnitDaoTest, LocalRowsAndTheirQueuedOperationsAreWrittenTogether)
     const Case cases[] = {{5, true, true}, {5, false, true}, {0, true, false}, {0, false, true}};
     for (const Case& c : cases) {
         const UnitDbEntity row =
-            awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Pair"), QStringLiteral("pr"), false)));
+            awaitTask(dao_.insertLocal(madeUnit(QStringLiteral("Pair"), QStringLiteral("pr"))));
         awaitTask(dao_.markAsSynced(row.localId, c.serverId));
         EXPECT_EQ(remove(row.localId, c.belowOneIsNone), c.queuesDelete) << c.serverId;
         const auto after = awaitTask(dao_.byLocalId(row.localId));
@@ -232,7 +248,7 @@ TEST_F(UnitDaoTest, ReplacingSyncedRowsKeepsUnsentChangesAndLocalIds)
     edit.actualName = QStringLiteral("Box of ten");
     awaitTask(dao_.updateLocal(boxId, edit));
     awaitTask(dao_.markForDeletion(crateId));
-    const UnitDbEntity made = awaitTask(dao_.insertLocal(UnitsTableCompanion::insert(QStringLiteral("Tray"), QStringLiteral("tr"), false)));
+    const UnitDbEntity made = awaitTask(dao_.insertLocal(madeUnit(QStringLiteral("Tray"), QStringLiteral("tr"))));
 
     // The server still lists 1 to 3 (with other names) and no longer 4.
     awaitTask(dao_.replaceSynced({downloaded(1, QStringLiteral("Pieces")), downloaded(2, QStringLiteral("Server box")),
@@ -279,9 +295,8 @@ TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
     const QJsonObject v = UnitListScreenDesktop::formValues(dozen);
     EXPECT_EQ(v, QJsonObject({{"actual_name", "Dozen"}, {"short_name", "dz"}, {"allow_decimal", false},
                               {"define_base_unit", true}, {"base_unit_id", 1}, {"base_unit_multiplier", "12.0"}}));
-    EXPECT_EQ(UnitListScreenDesktop::multiplierText(0.001), QStringLiteral("0.001"));
     // Saved unchanged, the multiplier goes back as 12.
-    EXPECT_EQ(UnitListScreenDesktop::record(v),
+    EXPECT_EQ(unitRecord(v),
               obj(R"({"actual_name": "Dozen", "short_name": "dz", "allow_decimal": false, "define_base_unit": true,
                       "base_unit_id": 1, "base_unit_multiplier": 12.0})"));
     QWidget place;
@@ -291,8 +306,8 @@ TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
 
     QJsonObject off = v;
     off.insert("define_base_unit", false);
-    EXPECT_FALSE(UnitListScreenDesktop::record(off).contains(QStringLiteral("base_unit_id")));
-    EXPECT_FALSE(UnitListScreenDesktop::record(off).contains(QStringLiteral("base_unit_multiplier")));
+    EXPECT_FALSE(unitRecord(off).contains(QStringLiteral("base_unit_id")));
+    EXPECT_FALSE(unitRecord(off).contains(QStringLiteral("base_unit_multiplier")));
     off.insert("short_name", " ");
     EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, off), s.units_form_multiplierMeaning("?", "12.0", "pc"));
     off.insert("base_unit_multiplier", "");

@@ -65,8 +65,6 @@ TEST(WarrantyJson, DurationTexts)
         w.durationDisplay = c.display;
         EXPECT_EQ(w.calculatedDurationDisplay(), QString::fromLatin1(c.expected));
     }
-    EXPECT_EQ(durationTypeChoices().size(), 3);
-    EXPECT_EQ(durationTypeChoices().at(1).second, QStringLiteral("Months"));
 }
 
 // The list's duration cell in each language: the plural form the count takes
@@ -111,7 +109,7 @@ protected:
     {
         auto s = std::make_shared<Schema>(29);
         s->table(warrantiesTable);
-        s->index(QStringLiteral("warranty_server_id_idx"), kWarrantyServerIdIndexSql);
+        s->index(QStringLiteral("warranty_server_id_idx"), entityServerIdIndexSql("warranty_server_id_idx", warrantiesTable));
         return s;
     }
 
@@ -132,7 +130,13 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
     EXPECT_THROW(awaitTask(dao_.insertLocal(noType)), DataException);
 
     const WarrantyDbEntity made =
-        awaitTask(dao_.insertLocal(WarrantiesTableCompanion::insert(QStringLiteral("Made"), 2, QStringLiteral("years"))));
+        awaitTask(dao_.insertLocal([] {
+            WarrantiesTableCompanion c;
+            c.name = QStringLiteral("Made");
+            c.duration = qint64(2);
+            c.durationType = QStringLiteral("years");
+            return c;
+        }()));
     EXPECT_TRUE(made.needsSync);
     awaitTask(dao_.markAsSynced(made.localId, 8));
 
@@ -171,8 +175,8 @@ TEST(WarrantyFormTest, OpensChecksAndBuildsTheRecord)
     EXPECT_EQ(duration.check(s, QStringLiteral("1.5"), {}), s.warranties_form_durationInvalid());
 
     QJsonObject values{{"name", " Return window "}, {"description", "  "}, {"duration", " 12 "}, {"duration_type", "months"}};
-    EXPECT_EQ(WarrantyListScreenDesktop::record(values),
+    EXPECT_EQ(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(values, false),
               obj(R"({"name": "Return window", "description": null, "duration": 12, "duration_type": "months"})"));
     values.insert("duration", "x");
-    EXPECT_EQ(WarrantyListScreenDesktop::record(values).value(QStringLiteral("duration")).toInt(-1), 0);
+    EXPECT_EQ(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(values, false).value(QStringLiteral("duration")).toInt(-1), 0);
 }

@@ -10,12 +10,15 @@
 // Units, categories and warranties are declared so. One with a screen of its
 // own derives from MasterDataListScreen.
 
+#include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
 #include "generated/l10n/s.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "core/catalogue/views/master_data_list_screen.h"
 
 #include <QList>
+
+#include <algorithm>
 
 // The list's own texts in the catalogue; the delete texts take the record's name.
 struct CatalogueTexts {
@@ -50,8 +53,9 @@ struct CatalogueList {
     CatalogueFormTexts formTexts;
     // A record's values by field key, for its edit form.
     std::function<QJsonObject(const Row&)> values;
-    // The record its form sends (none: each field's text trimmed, a blank
-    // optional one as null).
+    // The record its form sends (none: each field's value as the server
+    // takes it, form_fields::recordOf; a form of text fields only: each
+    // field's text trimmed, a blank optional one as null).
     CatalogueForm::Record record = {};
     // The record's name in the delete texts (none: its `name`).
     std::function<QString(const Row&)> name = {};
@@ -142,6 +146,17 @@ CatalogueRowSource<Row> rowsThrough(const Provider<N>& provider, RowsOf rowsOf)
                 c.listen<N>(*p, owner, [changed](N&) { changed(); }, false);
             },
             [p](ProviderContainer& c) { c.invalidate(*p); }};
+}
+
+// The record a form of these fields sends when its list names none: each
+// shown field's value as the server takes it, once a field is more than a
+// text (a form of texts only sends them through its text rules).
+inline CatalogueForm::Record typedRecordOf(const std::vector<CatalogueField>& fields)
+{
+    const auto typed = [](const CatalogueField& f) { return f.kind != FormField::Kind::text && f.kind != FormField::Kind::multiline; };
+    if (std::none_of(fields.begin(), fields.end(), typed))
+        return {};
+    return [fields](const QJsonObject& values, bool) { return form_fields::recordOf(fields, values); };
 }
 
 // The id of a record as its model carries it (0 for none).
@@ -276,10 +291,11 @@ protected:
             };
         }
         std::vector<CatalogueField> fields = list_.fieldsFor ? list_.fieldsFor(row) : list_.fields;
+        const CatalogueForm::Record record = list_.record ? list_.record : catalogue::typedRecordOf(fields);
         auto* dialog = new CatalogueFormDialog(this->container_, list_.entity, std::move(fields), list_.formTexts,
                                                std::move(initial), std::move(save), this);
-        if (list_.record)
-            dialog->setRecord(list_.record);
+        if (record)
+            dialog->setRecord(record);
         if (list_.complete)
             dialog->setComplete(list_.complete);
         if (list_.title)

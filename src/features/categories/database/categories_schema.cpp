@@ -1,20 +1,15 @@
 // What the categories bring to the local database.
 
-#include "core/database/connection.h"
 #include "core/database/schema_parts.h"
+#include "core/entity/entity_schema.h"
 #include "features/categories/database/categories_table.h"
 
 ENTITY_TABLE(categoriesTable, CategoryDbEntity, CategoriesTableCompanion, "categories_table", CATEGORY_FIELDS)
 
-const QString kCategoryServerIdIndexSql = entityServerIdIndexSql("category_server_id_idx", categoriesTable);
-
 POS_SCHEMA(feature_categories)
 {
-    parts.table(18, categoriesTable);
-    parts.index(70, QStringLiteral("category_server_id_idx"), kCategoryServerIdIndexSql);
-    // Files written at this version before the master-data tables were
-    // registered lack them; the other master-data tables share the hook, and
-    // the unique index follows with the missing named indexes.
-    parts.onOpen({260, 2}, QStringLiteral("master-data tables"), [](Connection& c) { c.executeScript(categoriesTable.createSql()); });
-    parts.clearOnReset(ResetPhase::AfterSales, 60, categoriesTable.name());
+    // The reset clears every category, unsent ones too.
+    entity_kit::addMasterDataTable(parts, categoriesTable,
+                                   {.place = 18, .indexOrder = 70, .index = "category_server_id_idx", .openShare = 2, .resetOrder = 60,
+                                    .resetCondition = QString()});
 }

@@ -2,14 +2,7 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QDateTime>
-#include <QJsonObject>
 #include <QList>
-#include <QString>
-
-#include <concepts>
-#include <functional>
-#include <optional>
 
 struct Category;
 
@@ -47,28 +40,11 @@ struct Category {
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const Category& other) const;
-
-    // A copy with the changes `change` makes to it; what it leaves alone (the
-    // sub-category list included) is shared with this one.
-    template <class F>
-        requires std::invocable<F&, Category&>
-    Category copyWith(F&& change) const
-    {
-        Category copy = *this;
-        std::invoke(change, copy);
-        return copy;
-    }
 };
-
-// The sub-categories in JSON: a list of objects, or absent.
-void readJsonField(const QJsonObject& o, const QString& key, QList<Category>& subs);
-QJsonValue jsonFieldValue(const QList<Category>& subs);
 
 size_t qHash(const Category& category, size_t seed = 0);
 
 namespace CategoryExtensions {
-// Every descendant, depth first: each sub-category followed by its own descendants.
-QList<Category> allSubCategoriesRecursive(const Category& category);
-// The category followed by all its descendants.
+// The category followed by all its descendants, depth first.
 QList<Category> selfAndAllSubCategoriesFlattened(const Category& category);
 } // namespace CategoryExtensions

@@ -1,7 +1,8 @@
 #include "features/categories/providers/category_providers.h"
 
-#include "features/categories/service/category_service.h"
 #include "core/entity/entity_providers.h"
+
+const Provider<CategoryService> categoryServiceProvider{QStringLiteral("categoryService"), &createService<CategoryService>};
 
 const Provider<CategoryRepository> categoryRepositoryProvider = entity_kit::localFirstRepositoryProvider<CategoryRepository>(
     QStringLiteral("categoryRepository"), categoryServiceProvider, categoryDaoProvider);

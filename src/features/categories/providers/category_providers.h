@@ -10,6 +10,7 @@
 #include <QString>
 
 extern const MemberProvider<CategoryDao> categoryDaoProvider;
+extern const Provider<CategoryService> categoryServiceProvider;
 
 // Kept for the run.
 extern const Provider<CategoryRepository> categoryRepositoryProvider;

@@ -1,6 +1,7 @@
 #include "features/categories/repositories/category_repository.h"
 
 #include "core/entity/entity_tree.h"
+#include "core/entity/nested_records.h"
 
 namespace {
 
@@ -17,12 +18,10 @@ QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& row
     // A row whose parent is not listed, and rows caught in a cycle (each
     // other's parents), are listed at the top level.
     static const entity_kit::TreeShape<Category> shape{
-        &CategoryRepository::keyOf, [](const Category& c) { return c.parentId.value_or(0) != 0 ? std::optional<qint64>(*c.parentId) : std::nullopt; },
+        &entity_fields::referenceOf<Category>, [](const Category& c) { return c.parentId.value_or(0) != 0 ? std::optional<qint64>(*c.parentId) : std::nullopt; },
         &byName, &Category::subCategories, true};
     return entity_kit::treeOf(std::move(nodes), shape);
 }
-
-qint64 CategoryRepository::keyOf(const Category& c) { return c.id != 0 ? qint64(c.id) : -qint64(c.localId.value_or(0)); }
 
 QList<Category> CategoryRepository::flatten(const QList<Category>& tree)
 {
@@ -33,37 +32,20 @@ QList<Category> CategoryRepository::flatten(const QList<Category>& tree)
     return flat;
 }
 
-QCoro::Task<QJsonObject> CategoryRepository::withCurrentParent(QJsonObject data)
+QCoro::Task<QJsonObject> CategoryRepository::currentRecord(QJsonObject data)
 {
     const QJsonValue parent = data.value(QStringLiteral("parent_id"));
     if (!parent.isDouble() || parent.toDouble() >= 0)
         co_return data;
-    const std::optional<CategoryDbEntity> row = co_await dao_.byLocalId(-qint64(parent.toDouble()));
+    const std::optional<CategoryDbEntity> row = co_await dao().byLocalId(-qint64(parent.toDouble()));
     if (row && row->serverId && *row->serverId > 0)
         data.insert(QStringLiteral("parent_id"), *row->serverId);
     co_return data;
 }
 
-// Each task is named before the wait: GCC 12 mishandles temporaries inside co_await.
-QCoro::Task<Category> CategoryRepository::create(QJsonObject data)
-{
-    QCoro::Task<QJsonObject> resolving = withCurrentParent(std::move(data));
-    QJsonObject current = co_await std::move(resolving);
-    QCoro::Task<Category> creating = LocalFirstRepository::create(std::move(current));
-    co_return co_await std::move(creating);
-}
-
-QCoro::Task<Category> CategoryRepository::update(Category category, QJsonObject data)
-{
-    QCoro::Task<QJsonObject> resolving = withCurrentParent(std::move(data));
-    QJsonObject current = co_await std::move(resolving);
-    QCoro::Task<Category> updating = LocalFirstRepository::update(std::move(category), std::move(current));
-    co_return co_await std::move(updating);
-}
-
 QCoro::Task<QList<Category>> CategoryRepository::getTaxonomies(QString categoryType)
 {
-    const QList<CategoryDbEntity> rows = co_await dao_.getCategoriesByTypeFromDb(categoryType);
+    const QList<CategoryDbEntity> rows = co_await dao().all(categoriesTable.col(&CategoryDbEntity::categoryType) == categoryType);
     co_return buildTree(rows);
 }
 
@@ -75,7 +57,7 @@ QCoro::Task<QList<Category>> CategoryRepository::getFlatProducts()
 
 QCoro::Task<QList<Category>> CategoryRepository::getSubCategoriesFromCache(qint64 parentId)
 {
-    const QList<CategoryDbEntity> rows = co_await dao_.getSubCategoriesFromDb(parentId);
+    const QList<CategoryDbEntity> rows = co_await dao().all(categoriesTable.col(&CategoryDbEntity::parentId) == parentId);
     QList<Category> out;
     for (const CategoryDbEntity& row : rows)
         out.append(toModel(row));

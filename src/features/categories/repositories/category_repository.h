@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/categories/database/category_dao.h"
-#include "features/categories/service/category_service.h"
 
 extern template class LocalFirstRepository<CategoryEntity>; // compiled once, in category_sync_steps.cpp
 
@@ -13,18 +12,7 @@ extern template class LocalFirstRepository<CategoryEntity>; // compiled once, in
 class CategoryRepository : public LocalFirstRepository<CategoryEntity>
 {
 public:
-    // `isOnline` is asked at each deletion (the connectivity of that moment).
-    CategoryRepository(CategoryService& service, CategoryDao& dao, QueuedOperationDao& queue, std::function<void()> startSync,
-                       std::function<bool()> isOnline = {})
-        : LocalFirstRepository(service, dao, queue, std::move(startSync), std::move(isOnline)), dao_(dao)
-    {
-    }
-
-    // As the kit's writes, but a parent named by its negated local id is
-    // named by its server id when it has one by now: the form's list of
-    // parents may have been read before the parent reached the server.
-    QCoro::Task<Category> create(QJsonObject data);
-    QCoro::Task<Category> update(Category category, QJsonObject data);
+    using LocalFirstRepository::LocalFirstRepository;
 
     // The tree of the type: the top level by name, each category with all its
     // sub-categories at every depth (by name). A row whose parent is not
@@ -40,11 +28,10 @@ public:
     static QList<Category> buildTree(const QList<CategoryDbEntity>& rows);
     // Every category of the tree at every depth, by name.
     static QList<Category> flatten(const QList<Category>& tree);
-    // How a category is named as a parent: its server id, or its negated local id while it has none.
-    static qint64 keyOf(const Category& category);
 
-private:
-    QCoro::Task<QJsonObject> withCurrentParent(QJsonObject data);
-
-    CategoryDao& dao_;
+protected:
+    // A parent named by its negated local id is named by its server id when
+    // it has one by now: the form's list of parents may have been read before
+    // the parent reached the server.
+    QCoro::Task<QJsonObject> currentRecord(QJsonObject data) override;
 };

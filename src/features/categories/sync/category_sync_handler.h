@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/categories/database/category_dao.h"
-#include "features/categories/service/category_service.h"
 
 extern template class EntitySyncHandler<CategoryEntity>; // compiled once, in category_sync_steps.cpp
 

@@ -38,11 +38,7 @@ QCoro::Task<void> CategorySyncHandler::afterCreate(const QueuedOperation& op, qi
 
 void registerCategorySyncSteps(SyncRegistry& registry)
 {
-    InitialSyncStep step;
-    step.phase = InitialSyncPhase::FirstGroup;
-    step.key = QStringLiteral("sync_step_fetching_categories");
-    step.pct = 0.25;
-    step.rights = {QStringLiteral("category.view")};
     registerEntitySyncSteps<CategorySyncHandler>(registry, QStringLiteral("Category"), categoryRepositoryProvider,
-                                                 std::move(step));
+                                                 {.key = QStringLiteral("sync_step_fetching_categories"), .pct = 0.25,
+                                                  .rights = {QStringLiteral("category.view")}});
 }

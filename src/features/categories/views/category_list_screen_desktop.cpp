@@ -128,14 +128,14 @@ FormChoiceItems CategoryListScreenDesktop::parentChoices(const QList<Category>& 
                 break;
             }
         for (const Category& c : CategoryExtensions::selfAndAllSubCategoriesFlattened(self))
-            excluded.insert(CategoryRepository::keyOf(c));
+            excluded.insert(entity_fields::referenceOf(c));
     }
     FormChoiceItems items;
     for (const Category& c : flat) {
-        if (excluded.contains(CategoryRepository::keyOf(c)) || (editing && editing->localId && c.localId == editing->localId))
+        if (excluded.contains(entity_fields::referenceOf(c)) || (editing && editing->localId && c.localId == editing->localId))
             continue;
         const QString code = c.shortCode.value_or(QString());
-        items.emplace_back(CategoryRepository::keyOf(c), c.name.value_or(QString()) + QLatin1Char(' ')
+        items.emplace_back(entity_fields::referenceOf(c), c.name.value_or(QString()) + QLatin1Char(' ')
                                                              + (code.isEmpty() ? QString() : QStringLiteral("(%1)").arg(code)));
     }
     return items;

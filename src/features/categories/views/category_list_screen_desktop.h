@@ -2,6 +2,7 @@
 
 #include "features/categories/models/category.h"
 #include "core/catalogue/views/catalogue_list_screen.h"
+#include "core/entity/nested_records.h"
 
 // A category as the list shows it: every level of the tree, in the tree's
 // order, indented by its depth.
@@ -26,7 +27,7 @@ public:
 
     // The form of `editing` (none: a new category), which cannot be put under itself.
     static std::vector<CatalogueField> formFields(const std::optional<Category>& editing);
-    // The parents `flat` offers, by CategoryRepository::keyOf, as "Name (CODE)"
+    // The parents `flat` offers, by entity_fields::referenceOf, as "Name (CODE)"
     // (the name and one blank without a code): every category for a new one;
     // when editing, neither the category nor any of its sub-categories at any depth.
     static FormChoiceItems parentChoices(const QList<Category>& flat, const std::optional<Category>& editing);

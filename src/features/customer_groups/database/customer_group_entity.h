@@ -13,6 +13,7 @@ struct CustomerGroupEntity {
                 QStringLiteral("/customer-groups"), QStringLiteral("Group")};
     }
     static constexpr auto orderBy = &CustomerGroupDbEntity::name;
+    static constexpr bool unsentIdIsNegatedLocalId = true;
 
     // The form's body: "name" (a text) required; "price_calculation_type" a
     // text (empty when null or left out), "amount" a number and
@@ -52,10 +53,4 @@ struct CustomerGroupEntity {
 
     // The selling price group's name and the dates are not kept here.
     ENTITY_MAPPING(CUSTOMER_GROUP_FIELDS)
-    // Not sent yet: the negated local id.
-    static void mapMore(const Row& row, Model& m)
-    {
-        if (!row.serverId)
-            m.id = -row.localId;
-    }
 };

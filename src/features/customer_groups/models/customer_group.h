@@ -2,12 +2,6 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QString>
-
-#include <optional>
-
 // The group's fields: the model, "customer_groups_table" and the model's
 // JSON (camelCase keys, the set ones) follow from this list.
 #define CUSTOMER_GROUP_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                 \

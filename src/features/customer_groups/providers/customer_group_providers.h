@@ -8,15 +8,18 @@
 #include <QList>
 
 struct CustomerGroupEntity;
-class CustomerGroupDao;
-class CustomerGroupRepository;
+class SyncRegistry;
 
-extern const MemberProvider<CustomerGroupDao> customerGroupDaoProvider;
+extern const MemberProvider<EntityDao<CustomerGroupEntity>> customerGroupDaoProvider;
 extern const Provider<EntityService<CustomerGroupEntity>> customerGroupServiceProvider;
 // Kept for the run.
-extern const Provider<CustomerGroupRepository> customerGroupRepositoryProvider;
+extern const Provider<ServerFirstRepository<CustomerGroupEntity>> customerGroupRepositoryProvider;
 
 // The groups of the local table, refreshed from the server first when
 // connected; dropped when no screen watches it.
 using CustomerGroupListNotifier = FetchNotifier<QList<CustomerGroup>>;
 extern const Provider<CustomerGroupListNotifier> customerGroupListProvider;
+
+// The "CustomerGroup" sync handler and the groups' initial-sync download
+// ("sync_step_fetching_customer_groups", with "customer.view").
+void registerCustomerGroupsSync(SyncRegistry& registry);

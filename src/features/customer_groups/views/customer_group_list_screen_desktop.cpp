@@ -4,8 +4,6 @@
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
 
-#include <algorithm>
-
 namespace customer_group_text {
 
 bool isPercent(const CustomerGroup& g)
@@ -16,37 +14,6 @@ bool isPercent(const CustomerGroup& g)
 QString percent(const CustomerGroup& g) { return isPercent(g) ? QString::number(g.amount.value_or(0), 'f', 2) : QString(); }
 
 QString priceGroup(const CustomerGroup& g) { return isPercent(g) ? QString() : g.sellingPriceGroupName.value_or(QString()); }
-
-QList<CustomerGroup> filterAndSort(const QList<CustomerGroup>& groups, const QString& text, const QString& sortKey,
-                                   bool ascending)
-{
-    const QString needle = text.trimmed().toLower();
-    QList<CustomerGroup> kept;
-    for (const CustomerGroup& g : groups) {
-        const QString hay = (g.name + QLatin1Char(' ') + percent(g) + QLatin1Char(' ') + priceGroup(g)).toLower();
-        if (needle.isEmpty() || hay.contains(needle))
-            kept.append(g);
-    }
-    auto key = [&](const CustomerGroup& g) {
-        if (sortKey == QLatin1String("percent"))
-            return QString::number(g.amount.value_or(0), 'f', 4).rightJustified(14, QLatin1Char('0'));
-        if (sortKey == QLatin1String("price_group"))
-            return priceGroup(g).toLower();
-        return g.name.toLower();
-    };
-    std::stable_sort(kept.begin(), kept.end(), [&](const CustomerGroup& a, const CustomerGroup& b) {
-        return ascending ? key(a) < key(b) : key(b) < key(a);
-    });
-    return kept;
-}
-
-QString amountText(double amount)
-{
-    QString text = QString::number(amount, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
-        text += QStringLiteral(".0"); // a whole amount reads "12.0"
-    return text;
-}
 
 } // namespace customer_group_text
 
@@ -90,7 +57,7 @@ CatalogueList<Group> customerGroupList()
                       &S::customerGroups_form_success_edit},
         .values = [](const Group& g) {
             return QJsonObject{{QStringLiteral("name"), g.name},
-                               {QStringLiteral("amount"), g.amount ? customer_group_text::amountText(*g.amount) : QString()}};
+                               {QStringLiteral("amount"), g.amount ? form_fields::decimalText(*g.amount) : QString()}};
         },
         // A group made here is a percentage group: the form has no price group.
         .record = [](const QJsonObject& v, bool) {

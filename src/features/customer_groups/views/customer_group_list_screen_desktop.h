@@ -8,11 +8,6 @@ namespace customer_group_text {
 bool isPercent(const CustomerGroup& g);
 QString percent(const CustomerGroup& g);    // "12.50" for a percentage group, else empty
 QString priceGroup(const CustomerGroup& g); // the selling price group's name of another group
-// Kept by the search `text` (trimmed, any case), sorted by `sortKey` ("name", "percent", "price_group").
-QList<CustomerGroup> filterAndSort(const QList<CustomerGroup>& groups, const QString& text, const QString& sortKey,
-                                   bool ascending);
-// The amount as the form first shows it: the shortest form, a whole amount with ".0".
-QString amountText(double amount);
 } // namespace customer_group_text
 
 // "Manage Customer Groups": the groups of the local table (refreshed from the

@@ -14,7 +14,7 @@
 #include "features/products/service/products_service.h"
 #include "features/tax_rates/database/tax_rate_dao.h"
 #include "features/tax_rates/repositories/tax_rate_repository.h"
-#include "features/units/database/unit_dao.h"
+#include "features/units/repositories/unit_repository.h"
 #include "core/utils/signal_wait.h"
 
 #include <QJsonArray>
@@ -51,9 +51,9 @@ struct MasterDataLookup {
         MasterDataLookup m;
         for (const BrandDbEntity& row : BrandDao::byServerIdsIn(c, brandIds))
             m.brands.insert(*row.serverId, ProductRepository::nestedBrandOf(row));
-        for (const CategoryDbEntity& row : CategoryDao::categoriesByServerIds(c, categoryIds))
+        for (const CategoryDbEntity& row : CategoryDao::byServerIdsIn(c, categoryIds))
             m.categories.insert(*row.serverId, ProductRepository::nestedCategoryOf(row));
-        for (const UnitDbEntity& row : UnitDao::unitsByServerIds(c, unitIds))
+        for (const UnitDbEntity& row : UnitDao::byServerIdsIn(c, unitIds))
             m.units.insert(*row.serverId, ProductRepository::nestedUnitOf(row));
         m.taxRates = TaxRateRepository::byServerId(TaxRateDao::allTaxRatesIn(c));
         return m;
@@ -500,13 +500,13 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
             master.brandData = ProductRepository::nestedBrandOf(*brand);
     }
     if (brandAndCategory && row->categoryId) {
-        if (const auto category = co_await db_.dao<CategoryDao>().getCategory(*row->categoryId))
+        if (const auto category = co_await db_.dao<CategoryDao>().byServerId(*row->categoryId))
             master.categoryData = ProductRepository::nestedCategoryOf(*category);
     }
     if (brandAndCategory && row->unitId) {
         QList<qint64> ids;
         ids.append(*row->unitId);
-        auto readUnits = [](Connection& c, const QList<qint64>& wanted) { return UnitDao::unitsByServerIds(c, wanted); };
+        auto readUnits = [](Connection& c, const QList<qint64>& wanted) { return UnitDao::byServerIdsIn(c, wanted); };
         const QList<UnitDbEntity> units = co_await db_.run(readUnits, ids);
         if (!units.isEmpty())
             master.unitData = ProductRepository::nestedUnitOf(units.first());

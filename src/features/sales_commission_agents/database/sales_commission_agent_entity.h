@@ -13,6 +13,7 @@ struct SalesCommissionAgentEntity {
                 QStringLiteral("/sales-commission-agents"), QStringLiteral("Agent")};
     }
     static constexpr auto orderBy = &SCAgentDbEntity::firstName;
+    static constexpr bool unsentIdIsNegatedLocalId = true;
     // Bodies carry e-mails and phone numbers.
     static constexpr bool personalData = true;
 
@@ -47,12 +48,6 @@ struct SalesCommissionAgentEntity {
     }
 
     ENTITY_MAPPING(SALES_COMMISSION_AGENT_FIELDS)
-    // Not sent yet: the negated local id.
-    static void mapMore(const Row& row, Model& m)
-    {
-        if (!row.serverId)
-            m.id = -row.localId;
-    }
 
     // The server's words for an agent it does not have or that is still named on sales.
     static std::optional<QString> refusalText(const char* operation, int status, qint64 id, const ApiError& e)

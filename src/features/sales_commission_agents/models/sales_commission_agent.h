@@ -2,12 +2,6 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QString>
-
-#include <optional>
-
 // The agent's fields: the model, "sales_commission_agents_table" and the
 // model's JSON follow from this list.
 #define SALES_COMMISSION_AGENT_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                         \
@@ -29,15 +23,11 @@
 struct SalesCommissionAgent {
     ENTITY_MODEL_MEMBERS(SALES_COMMISSION_AGENT_FIELDS)
 
-    // "firstName" (a text) and "cmmsnPercent" (a number) are required; a value
-    // of another kind under any key fails. Throws JsonReadError.
-    static SalesCommissionAgent fromJson(const QJsonObject& json);
-    // The keys that hold a value.
-    QJsonObject toJson() const;
-    QString toString() const;
+    // fromJson: "firstName" (a text) and "cmmsnPercent" (a number) are
+    // required; a value of another kind under any key fails. Throws
+    // JsonReadError. toJson: the keys that hold a value.
+    ENTITY_MODEL_FUNCTIONS(SalesCommissionAgent)
 
     // Surname, first and last name, the empty ones left out, one blank apart.
     QString calculatedFullName() const;
-
-    bool operator==(const SalesCommissionAgent&) const = default;
 };

@@ -1,7 +1,11 @@
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 
-#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 #include "core/entity/entity_providers.h"
+#include "core/entity/entity_sync_steps.h"
+#include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
+
+// The kit's classes for this entity, compiled here once.
+ENTITY_KIT_SERVER_FIRST_INSTANTIATION(SalesCommissionAgentEntity)
 
 const MemberProvider<SalesCommissionAgentDao> salesCommissionAgentDaoProvider =
     databaseMemberProvider<SalesCommissionAgentDao>(QStringLiteral("salesCommissionAgentDao"));
@@ -10,5 +14,12 @@ const Provider<SalesCommissionAgentService> salesCommissionAgentServiceProvider{
 const Provider<SalesCommissionAgentRepository> salesCommissionAgentRepositoryProvider =
     entity_kit::serverFirstRepositoryProvider<SalesCommissionAgentRepository>(
         QStringLiteral("salesCommissionAgentRepository"), salesCommissionAgentServiceProvider, salesCommissionAgentDaoProvider);
-const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider = entity_kit::localListProvider(
-    QStringLiteral("salesCommissionAgentList"), salesCommissionAgentRepositoryProvider, &SalesCommissionAgentRepository::getAgents);
+const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider =
+    entity_kit::localListProvider(QStringLiteral("salesCommissionAgentList"), salesCommissionAgentRepositoryProvider);
+
+void registerSalesCommissionAgentSyncSteps(SyncRegistry& registry)
+{
+    registerEntitySyncSteps<SalesCommissionAgentEntity>(
+        registry, salesCommissionAgentServiceProvider, salesCommissionAgentDaoProvider, salesCommissionAgentRepositoryProvider,
+        {.key = QStringLiteral("sync_step_fetching_agents"), .pct = 0.38, .rights = {QStringLiteral("user.create")}});
+}

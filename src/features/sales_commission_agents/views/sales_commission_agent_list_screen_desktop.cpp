@@ -1,13 +1,17 @@
 #include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
 
+#include "core/forms/form_number.h"
+#include "core/utils/formatters.h"
 #include "core/utils/validators.h"
-#include "features/sales_commission_agents/providers/agent_form.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
 
 namespace {
 
 using Agent = SalesCommissionAgent;
+
+// The form's texts by key, in the order of its fields.
+const char* const kAgentFormKeys[] = {"first_name", "last_name", "surname", "email", "contact_no", "address", "cmmsn_percent"};
 
 QString agentName(const Agent& a) { return a.calculatedFullName().trimmed(); }
 
@@ -42,7 +46,7 @@ std::vector<FormField> agentFields()
         return Validators::isValidEmail(v.toString(), s.validation_emailInvalid());
     };
     const auto percent = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
-        if (AgentForm::percentError(v.toString()) == AgentForm::PercentError::invalid)
+        if (SalesCommissionAgentListScreenDesktop::percentInvalid(v.toString()))
             return s.salesCommissionAgents_form_cmmsnPercentInvalid();
         return std::nullopt;
     };
@@ -81,10 +85,8 @@ CatalogueList<Agent> agentList()
         .formTexts = {&S::salesCommissionAgents_form_addTitle, &S::salesCommissionAgents_form_editTitle,
                       &S::salesCommissionAgents_form_success_add, &S::salesCommissionAgents_form_success_edit,
                       &S::salesCommissionAgents_form_error_submitting, &S::roleScreens_correctFormErrors},
-        .values = [](const Agent& a) { return AgentForm::valuesOf(AgentForm::initialValues(a)); },
-        .record = [](const QJsonObject& values, bool editing) {
-            return AgentForm::dataMap(AgentForm::fromValues(values), editing);
-        },
+        .values = &SalesCommissionAgentListScreenDesktop::formValues,
+        .record = &SalesCommissionAgentListScreenDesktop::record,
         .name = &agentName,
         .prefs = ListPrefsKeys{QStringLiteral("agents"), QStringLiteral("agents_hidden_cols")},
         .objectName = QStringLiteral("SalesCommissionAgentListScreen"),
@@ -100,4 +102,44 @@ CatalogueList<Agent> agentList()
 SalesCommissionAgentListScreenDesktop::SalesCommissionAgentListScreenDesktop(ProviderContainer& container, QWidget* parent)
     : CatalogueListScreen<SalesCommissionAgent>(container, agentList(), parent)
 {
+}
+
+QJsonObject SalesCommissionAgentListScreenDesktop::formValues(const SalesCommissionAgent& a)
+{
+    const QString texts[] = {a.firstName,
+                             a.lastName.value_or(QString()),
+                             a.surname.value_or(QString()),
+                             a.email.value_or(QString()),
+                             a.contactNo.value_or(QString()),
+                             a.address.value_or(QString()),
+                             form_fields::decimalText(a.cmmsnPercent, 15)};
+    QJsonObject values;
+    for (int i = 0; i < 7; ++i)
+        values.insert(QLatin1String(kAgentFormKeys[i]), texts[i]);
+    return values;
+}
+
+bool SalesCommissionAgentListScreenDesktop::percentInvalid(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const std::optional<double> v = Formatters::parseDecimal(text);
+    return !v || *v < 0 || *v > 100;
+}
+
+QJsonObject SalesCommissionAgentListScreenDesktop::record(const QJsonObject& values, bool editing)
+{
+    const auto text = [&values](const char* key) { return values.value(QLatin1String(key)).toString().trimmed(); };
+    QJsonObject data;
+    data.insert(QStringLiteral("first_name"), text("first_name"));
+    for (const char* key : {"last_name", "surname", "email", "contact_no", "address"}) {
+        const QString t = text(key);
+        // The e-mail is always sent, null when blank.
+        if (!t.isEmpty())
+            data.insert(QLatin1String(key), t);
+        else if (editing || qstrcmp(key, "email") == 0)
+            data.insert(QLatin1String(key), QJsonValue());
+    }
+    data.insert(QStringLiteral("cmmsn_percent"), Formatters::parseDecimal(text("cmmsn_percent")).value_or(0.0));
+    return data;
 }

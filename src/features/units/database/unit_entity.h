@@ -3,6 +3,8 @@
 #include "core/entity/entity_kit.h"
 #include "features/units/database/units_table.h"
 
+#include <QHash>
+
 // Units on the entity kit: "/unit", queued as "Unit", listed by actual name.
 struct UnitEntity {
     ENTITY_DESCRIPTOR(Unit, UnitDbEntity, UnitsTableCompanion, unitsTable)
@@ -30,6 +32,16 @@ struct UnitEntity {
         entity_kit::formValue(data, "base_unit_id", c.baseUnitId);
         entity_kit::formValue(data, "base_unit_multiplier", c.baseUnitMultiplier);
         return c;
+    }
+    // A unit made here belongs to the signed-in user's business: its create
+    // carries "business_id". Refused without a signed-in user of a business.
+    static void stampCreate(const std::optional<entity_kit::SignedInUser>& user, QJsonObject& data, Companion& row)
+    {
+        if (!user || !user->businessId)
+            throw AppException(QStringLiteral("Cannot create unit: Logged in user or businessId is not available."));
+        data.insert(QStringLiteral("business_id"), *user->businessId);
+        row.businessId = std::optional<qint64>(*user->businessId);
+        row.createdBy = std::optional<qint64>(user->id);
     }
     // An edit of a unit not sent yet keeps the business id its create added.
     static void foldIntoCreate(const Row& current, QJsonObject& payload)
@@ -62,6 +74,21 @@ struct UnitEntity {
                 deletedAt = parsed;
         }
         c.deletedAt = deletedAt;
+    }
+
+    // Each unit with its base unit, when that one has a server id and is listed.
+    static QList<Unit> linked(QList<Unit> units)
+    {
+        QHash<int, Unit> byId;
+        for (const Unit& u : units)
+            if (u.id)
+                byId.insert(*u.id, u);
+        for (Unit& u : units) {
+            const auto it = u.baseUnitId ? byId.constFind(*u.baseUnitId) : byId.constEnd();
+            if (it != byId.constEnd())
+                u.baseUnit = std::make_shared<const Unit>(*it);
+        }
+        return units;
     }
 
     ENTITY_MAPPING(UNIT_FIELDS)

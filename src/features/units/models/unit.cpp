@@ -1,20 +1,13 @@
 #include "features/units/models/unit.h"
 
-#include "core/json/json_fields.h"
+#include "core/entity/nested_records.h"
 
 #include <QHashFunctions>
 #include <QJsonDocument>
 
-void readJsonField(const QJsonObject& o, const QString& key, std::shared_ptr<const Unit>& base)
-{
-    const std::optional<QJsonObject> nested = jsonfields::optionalObject(o, key);
-    base = nested ? std::make_shared<const Unit>(Unit::fromJson(*nested)) : nullptr;
-}
-
-QJsonValue jsonFieldValue(const std::shared_ptr<const Unit>& base)
-{
-    return base ? QJsonValue(base->toJson()) : QJsonValue(QJsonValue::Null);
-}
+// The base unit nested in JSON: an object, or null.
+using entity_fields::nested::jsonFieldValue;
+using entity_fields::nested::readJsonField;
 
 ENTITY_MODEL_JSON(Unit, UNIT_FIELDS, entity_fields::JsonWrite::allKeys)
 

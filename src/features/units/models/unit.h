@@ -2,13 +2,7 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QJsonObject>
-#include <QString>
-
-#include <concepts>
-#include <functional>
 #include <memory>
-#include <optional>
 
 struct Unit;
 
@@ -34,7 +28,8 @@ struct Unit;
     MODEL(isDeletedLocally, bool)
 
 // A unit of measure, optionally a multiple of a base unit; products nest it.
-// The base unit is shared, never changed through a unit, compared by value.
+// The base unit is shared, never changed through a unit (a copy shares it),
+// compared by value.
 struct Unit {
     ENTITY_MODEL_MEMBERS(UNIT_FIELDS)
 
@@ -44,21 +39,6 @@ struct Unit {
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const Unit& other) const;
-
-    // A copy with the changes `change` makes to it; what it leaves alone
-    // (the base unit included) is shared with this one.
-    template <class F>
-        requires std::invocable<F&, Unit&>
-    Unit copyWith(F&& change) const
-    {
-        Unit copy = *this;
-        std::invoke(change, copy);
-        return copy;
-    }
 };
-
-// The nested base unit in JSON: an object, or null.
-void readJsonField(const QJsonObject& o, const QString& key, std::shared_ptr<const Unit>& base);
-QJsonValue jsonFieldValue(const std::shared_ptr<const Unit>& base);
 
 size_t qHash(const Unit& unit, size_t seed = 0);

@@ -1,35 +1,29 @@
 #include "features/units/providers/unit_providers.h"
 
-#include "core/connectivity/connectivity_service.h"
-#include "core/database/queued_operation_dao.h"
-#include "core/sync/sync_service.h"
-#include "core/session/auth_provider.h"
-#include "features/units/repositories/unit_repository.h"
-#include "core/database/core_dao_providers.h"
 #include "core/entity/entity_providers.h"
+#include "core/entity/entity_sync_steps.h"
+#include "features/units/repositories/unit_repository.h"
+
+// The kit's classes for this entity, compiled here once.
+ENTITY_KIT_INSTANTIATION(UnitEntity)
 
 const MemberProvider<UnitDao> unitDaoProvider = databaseMemberProvider<UnitDao>(QStringLiteral("unitDao"));
+const Provider<UnitService> unitServiceProvider{QStringLiteral("unitService"), &createService<UnitService>};
 
-const Provider<UnitRepository> unitRepositoryProvider{
-    QStringLiteral("unitRepository"), [](Ref& ref) {
-        ProviderContainer& container = ref.container();
-        UnitRepository::Context context;
-        context.startSync = [&container]() { container.read(syncServiceProvider).startSync(); };
-        context.isOnline = [&container]() { return container.read(isConnectedProvider).value(); };
-        context.signedInUser = [&container]() -> std::optional<UnitRepository::SignedInUser> {
-            const LoggedInUser& state = container.read(loggedInUserProvider).state();
-            const std::optional<User>* user = state.valueOrNull();
-            if (!user || !*user)
-                return std::nullopt;
-            UnitRepository::SignedInUser out;
-            out.id = (*user)->id;
-            if ((*user)->businessId)
-                out.businessId = qint64(*(*user)->businessId);
-            return out;
-        };
-        return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
-                                                ref.watch(queuedOperationDaoProvider), std::move(context));
-    }};
+const Provider<UnitRepository> unitRepositoryProvider =
+    entity_kit::localFirstRepositoryProvider<UnitRepository>(QStringLiteral("unitRepository"), unitServiceProvider, unitDaoProvider);
+const Provider<FetchNotifier<QList<Unit>>> unitsProvider = entity_kit::localListProvider(QStringLiteral("units"), unitRepositoryProvider);
 
-const Provider<FetchNotifier<QList<Unit>>> unitsProvider =
-    entity_kit::localListProvider(QStringLiteral("units"), unitRepositoryProvider, &UnitRepository::getUnits);
+void registerUnitSyncSteps(SyncRegistry& registry)
+{
+    registerEntitySyncSteps<UnitEntity>(registry, unitServiceProvider, unitDaoProvider, unitRepositoryProvider,
+                                        {.key = QStringLiteral("sync_step_fetching_units"), .pct = 0.20,
+                                         .rights = {QStringLiteral("unit.view")}});
+
+    // Second in the full refresh, after the catalogue: the same download every time.
+    FullRefreshPart refresh;
+    refresh.name = QStringLiteral("Unit");
+    refresh.order = 2;
+    refresh.full = [](Ref& ref, FullRefreshRun&) -> QCoro::Task<void> { co_await ref.read(unitRepositoryProvider).syncAndCache(); };
+    registry.addFullRefreshPart(std::move(refresh));
+}

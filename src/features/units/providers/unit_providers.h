@@ -1,20 +1,27 @@
 #pragma once
 
 #include "core/database/database_providers.h"
+#include "core/entity/entity_kit_fwd.h"
 #include "core/providers/notifier.h"
 #include "features/units/models/unit.h"
 
 #include <QList>
 
-class UnitDao;
-class UnitRepository;
+struct UnitEntity;
+class SyncRegistry;
 
-extern const MemberProvider<UnitDao> unitDaoProvider;
+extern const MemberProvider<EntityDao<UnitEntity>> unitDaoProvider;
+extern const Provider<EntityService<UnitEntity>> unitServiceProvider;
 
 // Kept for the run: the repository over the unit service, the DAO, the queue,
 // the sync service and the signed-in user.
-extern const Provider<UnitRepository> unitRepositoryProvider;
+extern const Provider<LocalFirstRepository<UnitEntity>> unitRepositoryProvider;
 
 // The units with their base units, from the local table; dropped when no
 // screen watches it. Invalidate it (or reload()) for a fresh read.
 extern const Provider<FetchNotifier<QList<Unit>>> unitsProvider;
+
+// The "Unit" sync handler, the units' initial-sync download and their part of
+// the full data refresh. The download replaces the synced rows only once the
+// server's list has arrived; rows with unsent changes stay.
+void registerUnitSyncSteps(SyncRegistry& registry);

@@ -1,14 +1,10 @@
 #include "features/units/views/unit_list_screen_desktop.h"
 
-#include "core/forms/form_record.h"
+#include "core/forms/form_number.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 
-#include <QLocale>
-
 namespace {
-
-qint64 unitChoiceKey(const Unit& u) { return u.id ? qint64(*u.id) : -qint64(u.localId.value_or(0)); }
 
 bool baseUnitOn(const QJsonObject& values) { return values.value(QStringLiteral("define_base_unit")).toBool(); }
 
@@ -43,7 +39,6 @@ CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
                       &S::units_form_error_submitting, &S::contacts_correctFormErrors, &S::units_form_error_baseUnitRequired,
                       &S::units_addUnitButton},
         .values = &UnitListScreenDesktop::formValues,
-        .record = [](const QJsonObject& values, bool) { return UnitListScreenDesktop::record(values); },
         .fieldsFor = &UnitListScreenDesktop::formFields,
         .complete = &UnitListScreenDesktop::complete,
         .deleteTexts = [](const S& s, const Unit& row, const QWidget*) -> MasterDataDeleteTexts {
@@ -89,7 +84,7 @@ FormChoiceItems UnitListScreenDesktop::baseUnitChoices(const QList<Unit>& units,
         const bool self = editing && (editing->localId && u.localId ? *editing->localId == *u.localId
                                                                     : editing->id && u.id && *editing->id == *u.id);
         if (!self)
-            items.emplace_back(unitChoiceKey(u),
+            items.emplace_back(entity_fields::referenceOf(u),
                                u.actualName.value_or(QString()) + QStringLiteral(" (") + u.shortName.value_or(QString()) + QLatin1Char(')'));
     }
     return items;
@@ -101,11 +96,9 @@ QJsonObject UnitListScreenDesktop::formValues(const Unit& unit)
             {QStringLiteral("short_name"), unit.shortName.value_or(QString())},
             {QStringLiteral("allow_decimal"), unit.allowDecimal.value_or(false)},
             {QStringLiteral("define_base_unit"), unit.baseUnitId.has_value()},
-            {QStringLiteral("base_unit_id"), unit.baseUnit ? QJsonValue(unitChoiceKey(*unit.baseUnit)) : QJsonValue()},
-            {QStringLiteral("base_unit_multiplier"), unit.baseUnitMultiplier ? multiplierText(*unit.baseUnitMultiplier) : QString()}};
+            {QStringLiteral("base_unit_id"), unit.baseUnit ? QJsonValue(entity_fields::referenceOf(*unit.baseUnit)) : QJsonValue()},
+            {QStringLiteral("base_unit_multiplier"), unit.baseUnitMultiplier ? form_fields::decimalText(*unit.baseUnitMultiplier) : QString()}};
 }
-
-QJsonObject UnitListScreenDesktop::record(const QJsonObject& values) { return form_fields::recordOf(formFields(std::nullopt), values); }
 
 bool UnitListScreenDesktop::complete(const QJsonObject& values)
 {
@@ -118,7 +111,7 @@ QString UnitListScreenDesktop::multiplierHelp(const S& s, const QList<Unit>* uni
     const QJsonValue chosen = values.value(QStringLiteral("base_unit_id"));
     const Unit* base = nullptr;
     for (qsizetype i = 0; units && chosen.isDouble() && i < units->size(); ++i)
-        if (unitChoiceKey(units->at(i)) == qint64(chosen.toDouble()))
+        if (entity_fields::referenceOf(units->at(i)) == qint64(chosen.toDouble()))
             base = &units->at(i);
     if (!base || multiplier.isEmpty())
         return s.units_form_multiplierHelper();
@@ -126,14 +119,6 @@ QString UnitListScreenDesktop::multiplierHelp(const S& s, const QList<Unit>* uni
     const QString baseShort = base->shortName.value_or(QString());
     const QString unknown = QStringLiteral("?");
     return s.units_form_multiplierMeaning(shortName.isEmpty() ? unknown : shortName, multiplier, baseShort.isEmpty() ? unknown : baseShort);
-}
-
-QString UnitListScreenDesktop::multiplierText(double multiplier)
-{
-    QString text = QString::number(multiplier, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
 }
 
 QString UnitListScreenDesktop::baseUnitText(const Unit& unit)
@@ -144,5 +129,5 @@ QString UnitListScreenDesktop::baseUnitText(const Unit& unit)
     if (unit.baseUnit)
         base = unit.baseUnit->shortName.value_or(unit.baseUnit->actualName.value_or(QString()));
     return QStringLiteral("1 %1 = %2 %3")
-        .arg(unit.actualName.value_or(QString()), multiplierText(unit.baseUnitMultiplier.value_or(1.0)), base);
+        .arg(unit.actualName.value_or(QString()), form_fields::decimalText(unit.baseUnitMultiplier.value_or(1.0)), base);
 }

@@ -23,13 +23,6 @@ std::optional<DurationType> durationTypeFromName(const QString& name)
 
 DurationType durationTypeOrDays(const QString& name) { return durationTypeFromName(name).value_or(DurationType::days); }
 
-QList<QPair<DurationType, QString>> durationTypeChoices()
-{
-    return {{DurationType::days, QStringLiteral("Days")},
-            {DurationType::months, QStringLiteral("Months")},
-            {DurationType::years, QStringLiteral("Years")}};
-}
-
 void readJsonField(const QJsonObject& o, const QString& key, DurationType& type)
 {
     type = durationTypeOrDays(requiredString(o, key));

@@ -2,14 +2,6 @@
 
 #include "core/entity/entity_fields.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QList>
-#include <QPair>
-#include <QString>
-
-#include <optional>
-
 enum class DurationType { days, months, years };
 
 // "days", "months" or "years": the JSON text and the stored form.
@@ -20,8 +12,6 @@ std::optional<DurationType> durationTypeFromName(const QString& name);
 // stored row is read, so that one type this client does not know (say
 // "weeks") does not stop the read of every record around it.
 DurationType durationTypeOrDays(const QString& name);
-// The choices of the warranty form, in order: (days, "Days"), (months, "Months"), (years, "Years").
-QList<QPair<DurationType, QString>> durationTypeChoices();
 
 // The warranty's fields: the model, "warranties_table" and both JSON forms follow from this list.
 #define WARRANTY_FIELDS(BOTH, ROW, MODEL, LOCAL)                                                                       \
@@ -48,14 +38,11 @@ void assignField(DurationType& out, const QString& in);
 struct Warranty {
     ENTITY_MODEL_MEMBERS(WARRANTY_FIELDS)
 
-    // "name", "duration" and "durationType" (a text) are required; a
-    // duration type other than "days", "months" or "years" reads as days.
-    // Throws JsonReadError.
-    static Warranty fromJson(const QJsonObject& json);
-    // "name", "duration" and "durationType" always; the others when set.
-    QJsonObject toJson() const;
-    QString toString() const;
-    bool operator==(const Warranty&) const = default;
+    // fromJson: "name", "duration" and "durationType" (a text) are required;
+    // a duration type other than "days", "months" or "years" reads as days.
+    // Throws JsonReadError. toJson: "name", "duration" and "durationType"
+    // always; the others when set.
+    ENTITY_MODEL_FUNCTIONS(Warranty)
 
     // The display label when one is set, else e.g. "1 Month", "3 Years", "0 Days".
     QString calculatedDurationDisplay() const;

@@ -3,7 +3,7 @@
 #include "features/warranties/database/warranty_entity.h"
 
 // Warranties have nothing of their own in the kit's classes. Compiled once,
-// in warranty_sync_steps.cpp.
+// in warranty_providers.cpp.
 ENTITY_KIT_EXTERN(WarrantyEntity)
 
 using WarrantyDao = EntityDao<WarrantyEntity>;

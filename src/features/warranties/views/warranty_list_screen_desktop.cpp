@@ -1,6 +1,5 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 
-#include "core/forms/form_record.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 
@@ -55,8 +54,7 @@ CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
         .fields = WarrantyListScreenDesktop::formFields(),
         .formTexts = {&S::warranties_form_addTitle, &S::warranties_form_editTitle, &S::warranties_form_success_add,
                       &S::warranties_form_success_edit, &S::warranties_form_error_submitting, &S::contacts_correctFormErrors},
-        .values = &WarrantyListScreenDesktop::formValues,
-        .record = [](const QJsonObject& values, bool) { return WarrantyListScreenDesktop::record(values); }};
+        .values = &WarrantyListScreenDesktop::formValues};
     return catalogue::withRepository(std::move(list), warrantyRepositoryProvider);
 }
 
@@ -74,20 +72,12 @@ QJsonObject WarrantyListScreenDesktop::formValues(const Warranty& w)
                        {QStringLiteral("duration_type"), durationTypeName(w.durationType)}};
 }
 
-QJsonObject WarrantyListScreenDesktop::record(const QJsonObject& values) { return form_fields::recordOf(formFields(), values); }
-
 QString WarrantyListScreenDesktop::durationText(const S& s, const Warranty& w)
 {
     if (w.durationDisplay && !w.durationDisplay->isEmpty())
         return *w.durationDisplay;
-    const int count = int(w.duration);
-    switch (w.durationType) {
-    case DurationType::months:
-        return s.warranties_durationMonths(count);
-    case DurationType::years:
-        return s.warranties_durationYears(count);
-    case DurationType::days:
-        break;
-    }
-    return s.warranties_durationDays(count);
+    // By DurationType.
+    static constexpr QString (S::*const counted[])(int) const = {&S::warranties_durationDays, &S::warranties_durationMonths,
+                                                                 &S::warranties_durationYears};
+    return (s.*counted[int(w.durationType)])(int(w.duration));
 }

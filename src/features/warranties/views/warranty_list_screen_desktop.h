@@ -12,11 +12,9 @@ public:
 
     // The duration cell in the user's language ("3 Months"); a display text the record carries wins.
     static QString durationText(const S& s, const Warranty& w);
-    // The form's name, note and duration with its unit.
+    // The form's name, note and duration with its unit: it sends "name",
+    // "description" (null when blank), "duration" as a number and "duration_type".
     static std::vector<CatalogueField> formFields();
     // The form's values of a warranty, its duration as text.
     static QJsonObject formValues(const Warranty& w);
-    // What the form sends of its values: "name", "description" (null when
-    // blank), "duration" as a number and "duration_type".
-    static QJsonObject record(const QJsonObject& values);
 };

@@ -17,7 +17,6 @@
 #include "features/schema/app_schema.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/service/unit_service.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
@@ -60,10 +59,9 @@ protected:
                                                        gate_, context);
         });
         container.overrideWithBuild(unitRepositoryProvider, [](Ref& ref) {
-            UnitRepository::Context context;
-            context.signedInUser = [] { return std::optional<UnitRepository::SignedInUser>({1, 1}); };
             return std::make_unique<UnitRepository>(ref.watch(unitServiceProvider), ref.watch(unitDaoProvider),
-                                                    ref.watch(queuedOperationDaoProvider), std::move(context));
+                                                    ref.watch(queuedOperationDaoProvider), std::function<void()>(), std::function<bool()>(),
+                                                    [] { return std::optional<entity_kit::SignedInUser>({1, 1}); });
         });
         // The business profile as the signed-in demo administrator has it,
         // without the sign-in chain behind the real provider.
