@@ -14,6 +14,7 @@ struct ExpenseCategoryEntity {
                 QStringLiteral("/expense-categories"), QStringLiteral("Category")};
     }
     static constexpr auto orderBy = &ExpenseCategoryDbEntity::name;
+    static constexpr bool unsentIdIsNegatedLocalId = true;
 
     static ApiQuery listQuery()
     {
@@ -59,10 +60,4 @@ struct ExpenseCategoryEntity {
     }
 
     ENTITY_MAPPING(EXPENSE_CATEGORY_FIELDS)
-    // Not sent yet: the negated local id.
-    static void mapMore(const Row& row, Model& m)
-    {
-        if (!row.serverId)
-            m.id = -row.localId;
-    }
 };

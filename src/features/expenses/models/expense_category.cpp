@@ -1,6 +1,10 @@
 #include "features/expenses/models/expense_category.h"
 
-#include "core/entity/entity_nested_records.h"
+#include "core/entity/nested_records.h"
+
+// The sub-categories in JSON: a list of objects, or absent.
+using entity_fields::nested::jsonFieldValue;
+using entity_fields::nested::readJsonField;
 
 ENTITY_MODEL_JSON(ExpenseCategory, EXPENSE_CATEGORY_FIELDS, entity_fields::JsonWrite::allKeys)
 
