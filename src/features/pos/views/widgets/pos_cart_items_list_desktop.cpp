@@ -274,6 +274,8 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
             }
         } else {
             auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
+            // Measured in the fonts and boxes the style gives it, as it will be shown.
+            row->ensurePolished();
             rows_.append(row);
             heights_.append(row->heightForWidth(width));
         }
