@@ -122,14 +122,20 @@ TEST_F(OnlineFormKindsTest, AChoiceWhoseListCouldNotBeReadSaysSo)
 
 TEST_F(OnlineFormKindsTest, ARecordsChoicesStandOnceTheirListComes)
 {
+    // The list comes after the form opened; the test waits for it, so that
+    // no load is still on its way when the form goes.
+    static bool listCame;
+    listCame = false;
     auto dialog = form({{.kind = OnlineField::Kind::multiChoice, .key = QStringLiteral("people"),
                          .load = [](ProviderContainer&) -> QCoro::Task<OnlineChoiceItems> {
                              co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+                             listCame = true;
                              co_return OnlineChoiceItems{{QJsonValue(2), QStringLiteral("Ana")},
                                                          {QJsonValue(4), QStringLiteral("Omar")},
                                                          {QJsonValue(9), QStringLiteral("Lea")}};
                          }}},
                        {{"people", QJsonArray{4, 9}}});
+    ASSERT_TRUE(waitUntil([&] { return listCame; }));
     ASSERT_TRUE(waitUntil([&] { return dialog->values().value("people").toArray().size() == 2; }))
         << "the edited record's people are ticked when the list arrives after the form opened";
     EXPECT_EQ(dialog->values().value("people").toArray(), (QJsonArray{4, 9}));
