@@ -89,6 +89,28 @@ TEST(FormFieldGridTest, EachKindReadsBackWhatItWasGiven)
     EXPECT_EQ(grid.value("span_type"), QJsonValue("days"));
 }
 
+// A form made while the program is right to left: the clock and the date
+// still read hours before minutes and the day before the year.
+TEST(FormFieldGridTest, TheDateAndTimeReadInTheirOwnOrderInARightToLeftProgram)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const Qt::LayoutDirection was = app->layoutDirection();
+    app->setLayoutDirection(Qt::RightToLeft);
+    {
+        ProviderContainer container;
+        FormFieldGrid grid(container, {{.kind = Kind::date, .key = "day"}, {.kind = Kind::time, .key = "at"}});
+        grid.setValues(json(R"({"day": "2024-03-04", "at": "09:05"})"));
+        const auto shown = [&](const char* key) {
+            auto* edit = grid.input(key)->findChild<QLineEdit*>();
+            EXPECT_TRUE(edit);
+            return edit ? edit->text().remove(QChar(0x200E)) : QString();
+        };
+        EXPECT_EQ(shown("at"), QStringLiteral("09:05"));
+        EXPECT_EQ(shown("day"), QStringLiteral("04/03/2024"));
+    }
+    app->setLayoutDirection(was);
+}
+
 TEST(FormFieldGridTest, ANumberTakesOtherScriptsDigitsAsLatinAndRefusesTheRest)
 {
     ProviderContainer container;
