@@ -115,7 +115,7 @@ TEST_F(AttendanceTest, TheCellsOfARecord)
     EXPECT_EQ(cell(2, "clockIn"), QStringLiteral("--"));
     EXPECT_TRUE(screen.rowMenu(screen.rows()[0]).empty()) << "the record is read only";
     EXPECT_FALSE(screen.addButton()->isVisible());
-    const auto& sent = sentWith("GET").front();
+    const auto sent = sentWith("GET").front(); // a copy: the list is a temporary
     EXPECT_EQ(sent.queryValue("per_page"), QStringLiteral("500"));
     EXPECT_EQ(sent.queryValue("page"), QStringLiteral("1"));
 }

@@ -71,7 +71,9 @@ protected:
     QJsonObject lastQuery() const
     {
         QJsonObject out;
-        for (const auto& [k, v] : sentWith("GET").last().query)
+        // Held here: a loop over a member of the temporary list would outlive it.
+        const QList<FakeResourceServer::Sent> sent = sentWith("GET");
+        for (const auto& [k, v] : sent.last().query)
             out.insert(k, v);
         return out;
     }

@@ -76,7 +76,7 @@ TEST_F(LeavesTest, TheCellsAndTheStatusesInWords)
     EXPECT_EQ(text(1, "status"), QStringLiteral("Approved")) << "any letter case";
     EXPECT_EQ(text(3, "status"), QStringLiteral("rejected")) << "an unknown status as sent";
     EXPECT_EQ(text(4, "status"), QStringLiteral("Cancelled"));
-    const auto& sent = sentWith("GET").front();
+    const auto sent = sentWith("GET").front(); // a copy: the list is a temporary
     EXPECT_EQ(sent.queryValue("per_page"), QStringLiteral("25"));
     EXPECT_EQ(sent.queryValue("page"), QStringLiteral("1"));
 
