@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/logging/logger.h"
+#include "features/products/database/catalogue_row_writer.h"
 #include "features/products/database/pending_stock.h"
 #include "features/products/database/product_search_index.h"
 
@@ -760,6 +761,7 @@ struct StockWrite {
     Statement& find;
     Statement& doubles;
     const QHash<pending_stock::Key, double>& unsent;
+    CatalogueRowWriter& writer;
 };
 
 // The server's stock of one variation at one location, on the one row kept
@@ -795,7 +797,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     const auto& t = variationLocationDetailsTable;
     w.stocked.note(variationLocalId, variationServerId);
     if (!row) {
-        const qint64 local = t.insert(c, s);
+        const qint64 local = w.writer.insertStock(s);
         if (serverId && local)
             w.stock.wrote(*serverId, local);
         return;
@@ -811,6 +813,78 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
             w.stock.forget();
     }
 }
+
+// The search docs of the products a write adds to the store, made from the
+// rows it wrote instead of read back by SQL, and written with their index
+// entries. Where the rows in hand may not be all the product holds (a stored
+// variation moved under it, an index row left under its id, an SQL lower()
+// that folds more than ASCII), the product is left to the SQL refresh.
+class NewProductDocs
+{
+public:
+    void add(qint64 localId, const ProductsTableCompanion& p)
+    {
+        Doc& d = docs_[localId];
+        d.name = p.name.value();
+        d.sku = p.sku.value();
+    }
+    // False when the product is not one of them.
+    bool addVariations(qint64 localId, const QList<VariationsCompanion>& variations)
+    {
+        const auto it = docs_.find(localId);
+        if (it == docs_.end())
+            return false;
+        for (const VariationsCompanion& v : variations)
+            it->variations.append(&v);
+        return true;
+    }
+    void drop(qint64 localId)
+    {
+        if (docs_.remove(localId))
+            left_.append(localId);
+    }
+
+    // Writes the docs; answers the products left to the SQL refresh.
+    QList<qint64> write(Connection& c)
+    {
+        QList<qint64> left = std::move(left_);
+        if (docs_.isEmpty())
+            return left;
+        const qint64 first = *std::min_element(docs_.keyBegin(), docs_.keyEnd());
+        const bool clean =
+            c.scalar(QStringLiteral("SELECT lower(char(196)) = char(196) AND NOT EXISTS (SELECT 1 FROM "
+                                    "catalogue_search_docs WHERE local_id >= ?)"),
+                     {first})
+                ->toInt64()
+            != 0;
+        if (!clean) {
+            for (auto it = docs_.cbegin(); it != docs_.cend(); ++it)
+                left.append(it.key());
+            return left;
+        }
+        Statement& doc = c.cached(QStringLiteral("INSERT INTO catalogue_search_docs (local_id, doc) VALUES (?, ?)"));
+        Statement& index = c.cached(QStringLiteral("INSERT INTO catalogue_search_fts (rowid, doc) VALUES (?, ?)"));
+        for (auto it = docs_.cbegin(); it != docs_.cend(); ++it) {
+            const QString text = catalogueSearchDoc(it->name, it->sku, it->variations);
+            for (Statement* s : {&doc, &index}) {
+                s->bind(1, it.key());
+                s->bind(2, text);
+                s->exec();
+            }
+        }
+        return left;
+    }
+
+private:
+    struct Doc {
+        QString name;
+        std::optional<QString> sku;
+        QList<const VariationsCompanion*> variations;
+    };
+    // By local id, so that the index is written in the order of its rows.
+    QMap<qint64, Doc> docs_;
+    QList<qint64> left_;
+};
 
 } // namespace
 
@@ -854,6 +928,10 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         }
         const QDateTime now = QDateTime::currentDateTime();
         QSet<qint64> skipped; // server ids
+        CatalogueRowWriter writer(c);
+        // Products new to the store, written whole here: their search docs
+        // are made from the rows in hand (the variations written with them).
+        NewProductDocs newDocs;
         // 1. Product rows, updated in place so that local ids stay.
         for (const ProductCacheEntry& e : entries) {
             const std::optional<qint64> existing = products.localId(e.serverId);
@@ -874,11 +952,10 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 result.localIds.insert(e.serverId, *existing);
                 refreshed.append(*existing);
             } else {
-                productsTable.validateInsert(comp);
-                const qint64 local = productsTable.insert(c, comp);
+                const qint64 local = writer.insertProduct(comp);
                 products.wrote(e.serverId, local);
                 result.localIds.insert(e.serverId, local);
-                refreshed.append(local);
+                newDocs.add(local, comp);
             }
         }
         // 2. Variations of every entry. A product's further copies (the same
@@ -899,15 +976,18 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 if (existing) {
                     variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
                     local = *existing;
+                    // A stored variation moved under it: its doc is made by SQL.
+                    newDocs.drop(productLocalId);
                 } else {
-                    local = variationsTable.insert(c, v);
+                    local = writer.insertVariation(v);
                 }
                 if (sid) {
                     seenVariations.append(*sid);
                     variations.wrote(*sid, local);
                 }
             }
-            refreshed.append(productLocalId);
+            if (!newDocs.addVariations(productLocalId, e.variations))
+                refreshed.append(productLocalId);
         }
         // 3. Stock, locations and prices of every entry.
         StockedVariations stocked;
@@ -930,7 +1010,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
             "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent};
+        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, writer};
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         std::optional<Statement> writePrice;
         if (prices)
@@ -978,6 +1058,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 }
             }
         }
+        refreshed += newDocs.write(c);
         refreshProductSearchDocs(c, refreshed);
         searchHold.reset();
         // 4. A whole catalogue: what the server no longer has goes, except the

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/database/statement.h"
+#include "features/products/database/products_table.h"
+#include "features/products/database/variation_location_details_table.h"
+#include "features/products/database/variations_table.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class Connection;
+
+// The new rows of a download's write, within one transaction: each table's
+// insert is prepared once and every column bound by its place, the text of a
+// row encoded to UTF-8 once into buffers kept from row to row and handed to
+// SQLite without a copy. Absent columns get what an insert leaving them out
+// gives: the column's default, or null. Rows already stored are updated
+// elsewhere; this writes only rows the store does not have yet.
+class CatalogueRowWriter
+{
+public:
+    explicit CatalogueRowWriter(Connection& c);
+
+    // Each answers the local id of the row written. Throws DataException
+    // (nothing written) when a NOT NULL column without default is absent,
+    // as the table's own insert does.
+    qint64 insertProduct(const ProductsTableCompanion& p);
+    qint64 insertVariation(const VariationsCompanion& v);
+    qint64 insertStock(const VariationLocationDetailsTableCompanion& s);
+
+private:
+    // One UTF-8 buffer per text parameter of a statement: reused, so a row
+    // allocates nothing once the buffers have grown to its texts.
+    class Texts
+    {
+    public:
+        void bind(Statement& s, int index, const QString& text);
+        void bind(Statement& s, int index, const std::optional<QString>& text);
+
+    private:
+        std::array<QByteArray, 40> buffers_;
+    };
+
+    qint64 run(Statement& s);
+
+    Connection& c_;
+    Statement product_;
+    Statement variation_;
+    Statement stock_;
+    Texts texts_;
+};
+
+// The search doc of a product as the index's own SQL builds it (name, SKU,
+// then each variation's name and sub-SKU, one per line, lower-cased as SQL's
+// lower() does: ASCII letters only), for products written whole in one call.
+QString catalogueSearchDoc(const QString& name, const std::optional<QString>& sku,
+                           const QList<const VariationsCompanion*>& variations);
