@@ -214,6 +214,39 @@ qint64 CatalogueRowWriter::insertStock(const VariationLocationDetailsTableCompan
     return run(s);
 }
 
+namespace {
+// 96 MB of pages (negative: in KiB), against the usual 32: a batch of ten
+// thousand products with their variations, stock and index entries fits.
+constexpr qint64 kBulkCacheKiB = -98304;
+// Pages of journal before a checkpoint: 128 MB, against the usual 4.
+constexpr qint64 kBulkCheckpointPages = 32768;
+
+qint64 pragmaValue(Connection& c, const QString& name)
+{
+    return c.scalar(QStringLiteral("PRAGMA ") + name)->toInt64();
+}
+} // namespace
+
+CatalogueBulkWrite::CatalogueBulkWrite(Connection& c)
+    : c_(c), cacheSize_(pragmaValue(c, QStringLiteral("cache_size"))),
+      checkpoint_(pragmaValue(c, QStringLiteral("wal_autocheckpoint")))
+{
+    if (cacheSize_ < 0 && cacheSize_ > kBulkCacheKiB)
+        c_.executeScript(QStringLiteral("PRAGMA cache_size=%1").arg(kBulkCacheKiB));
+    if (checkpoint_ > 0 && checkpoint_ < kBulkCheckpointPages)
+        c_.executeScript(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kBulkCheckpointPages));
+}
+
+CatalogueBulkWrite::~CatalogueBulkWrite()
+{
+    try {
+        c_.executeScript(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize_));
+        c_.executeScript(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpoint_));
+    } catch (const std::exception&) {
+        // Settings of this connection only; the write itself is done.
+    }
+}
+
 QString catalogueSearchDoc(const QString& name, const std::optional<QString>& sku,
                            const QList<const VariationsCompanion*>& variations)
 {

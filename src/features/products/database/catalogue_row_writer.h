@@ -53,6 +53,28 @@ private:
     Texts texts_;
 };
 
+// For the span of one large write of the catalogue (a batch of a download):
+// a larger page cache, so that the write's pages are not spilled to the
+// journal and written again before its commit, and the journal's checkpoint
+// put off, so that index pages rewritten by several such writes in a row are
+// copied into the file once rather than after every commit. Durability is the
+// journal's as ever: each commit is whole in the journal, and an interrupted
+// download leaves the batches committed before it. Both are set back when it
+// ends (the checkpoint then comes with the next commit past the usual size).
+class CatalogueBulkWrite
+{
+public:
+    explicit CatalogueBulkWrite(Connection& c);
+    ~CatalogueBulkWrite();
+    CatalogueBulkWrite(const CatalogueBulkWrite&) = delete;
+    CatalogueBulkWrite& operator=(const CatalogueBulkWrite&) = delete;
+
+private:
+    Connection& c_;
+    qint64 cacheSize_;
+    qint64 checkpoint_;
+};
+
 // The search doc of a product as the index's own SQL builds it (name, SKU,
 // then each variation's name and sub-SKU, one per line, lower-cased as SQL's
 // lower() does: ASCII letters only), for products written whole in one call.

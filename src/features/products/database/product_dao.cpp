@@ -895,6 +895,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         // The search docs are written once per product below, not by the
         // triggers at each product and variation row.
         std::optional<ProductSearchHold> searchHold(std::in_place);
+        dropProductSearchTriggers(c);
         QList<qint64> refreshed;
         QSet<qint64> kept;
         if (!options.overwriteLocalEdits) {
@@ -1060,6 +1061,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         }
         refreshed += newDocs.write(c);
         refreshProductSearchDocs(c, refreshed);
+        restoreProductSearchTriggers(c);
         searchHold.reset();
         // 4. A whole catalogue: what the server no longer has goes, except the
         //    rows whose local changes are unsent (and their variations and stock).
@@ -1076,7 +1078,11 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         result.skippedUnsent = QList<qint64>(skipped.begin(), skipped.end());
         return result;
     };
-    co_return co_await db_.transaction(work);
+    auto bulkWrite = [&work](Connection& c) {
+        const CatalogueBulkWrite bulk(c);
+        return c.transaction([&] { return work(c); });
+    };
+    co_return co_await db_.run(bulkWrite);
 }
 
 QCoro::Task<int> ProductDao::removeProductsNotIn(CatalogueSeen seen)

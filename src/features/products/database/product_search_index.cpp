@@ -154,12 +154,9 @@ const char* const kTriggers[] = {"catalogue_search_product_ai",   "catalogue_sea
                                  "catalogue_search_product_ad",   "catalogue_search_variation_ai",
                                  "catalogue_search_variation_au", "catalogue_search_variation_ad"};
 
-QStringList statements()
+QStringList triggerStatements()
 {
     return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS catalogue_search_docs (local_id INTEGER PRIMARY KEY, doc TEXT NOT NULL)"),
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS catalogue_search_fts USING fts5(doc, content='catalogue_search_docs', "
-                       "content_rowid='local_id', tokenize='") + QLatin1String(kTokenizer) + QStringLiteral("', detail='none')"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_ai AFTER INSERT ON products_table WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("new.local_id")) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_product_au AFTER UPDATE OF name, sku ON "
@@ -175,12 +172,25 @@ QStringList statements()
             + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS catalogue_search_variation_ad AFTER DELETE ON variations WHEN catalogue_search_live() BEGIN ")
             + refresh(QStringLiteral("old.product_local_id")) + QStringLiteral(" END"),
+    };
+}
+
+QStringList statements()
+{
+    QStringList all{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS catalogue_search_docs (local_id INTEGER PRIMARY KEY, doc TEXT NOT NULL)"),
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS catalogue_search_fts USING fts5(doc, content='catalogue_search_docs', "
+                       "content_rowid='local_id', tokenize='") + QLatin1String(kTokenizer) + QStringLiteral("', detail='none')"),
+    };
+    all += triggerStatements();
+    all += {
         // Stock lookups by variation (sales, the sub-SKU stock check, the assembly).
         QStringLiteral("CREATE INDEX IF NOT EXISTS vld_variation_server_idx ON variation_location_details_table "
                        "(variation_server_id, location_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS vld_variation_local_idx ON variation_location_details_table "
                        "(variation_local_id, location_id)"),
     };
+    return all;
 }
 
 // Files made before the docs table had a case-folding index over the raw
@@ -222,6 +232,18 @@ void ensureProductSearchIndex(Connection& c)
                   + QStringLiteral(" FROM products_table p"));
     if (noDocs || olderIndex)
         c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('rebuild')"));
+}
+
+void dropProductSearchTriggers(Connection& c)
+{
+    for (const char* trigger : kTriggers)
+        c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger));
+}
+
+void restoreProductSearchTriggers(Connection& c)
+{
+    for (const QString& sql : triggerStatements())
+        c.executeScript(sql);
 }
 
 void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalIds)

@@ -55,5 +55,14 @@ public:
     static bool held();
 };
 
+// For a bulk write inside the caller's transaction that brings the docs up
+// to date itself: the index's triggers dropped, and made again by
+// restoreProductSearchTriggers before the transaction commits (a rollback
+// brings them back too). Held triggers cost nothing per row, but their mere
+// presence makes every single-row insert of a product or variation keep a
+// statement journal of the pages it touches.
+void dropProductSearchTriggers(Connection& c);
+void restoreProductSearchTriggers(Connection& c);
+
 // Rewrites the docs and index entries of the products (local ids).
 void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalIds);
