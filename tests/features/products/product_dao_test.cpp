@@ -611,6 +611,59 @@ TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)
               1);
 }
 
+// A write makes the docs of the products it adds from the rows in hand and
+// drops the index's triggers while it writes: the docs are those SQL makes
+// (case folded as SQL folds it), and the triggers are back afterwards, also
+// after a write that failed.
+TEST_F(CacheTest, AWriteMakesTheDocsSqlMakesAndLeavesTheTriggersAsTheyWere)
+{
+    const auto triggers = [this] {
+        return db_->runBlocking([](Connection& c) {
+            QStringList out;
+            c.forEachRow(QStringLiteral("SELECT name || ':' || sql FROM sqlite_schema WHERE type = 'trigger' AND name "
+                                        "LIKE 'catalogue_search_%' ORDER BY name"),
+                         {}, [&](Statement& s) { out.append(s.text(0)); });
+            return out;
+        });
+    };
+    const auto docs = [this] {
+        return db_->runBlocking([](Connection& c) {
+            QStringList out;
+            c.forEachRow(QStringLiteral("SELECT local_id || '=' || doc FROM catalogue_search_docs ORDER BY local_id"), {},
+                         [&](Statement& s) { out.append(s.text(0)); });
+            return out;
+        });
+    };
+    const QStringList before = triggers();
+    ASSERT_EQ(before.size(), 6);
+
+    ProductCacheEntry accents = entry(1, QStringLiteral("ÄPFEL-Saft"), {10, 11});
+    accents.product.name = QStringLiteral("Grüne ÄPFEL Éclair");
+    ProductCacheEntry noSku = entry(2, QString(), {});
+    noSku.product.sku = std::optional<QString>();
+    ProductCacheEntry noSubSku = entry(3, QStringLiteral("MUG"), {30});
+    noSubSku.variations[0].subSku = std::optional<QString>();
+    await(dao().cacheProducts({accents, noSku, noSubSku}, {}));
+    const QStringList written = docs();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written.at(0), QStringLiteral("1=grüne Äpfel Éclair\nÄpfel-saft\nv10\nÄpfel-saft-10\nv11\nÄpfel-saft-11"));
+    // The same docs as the index's own SQL makes them.
+    db_->runBlocking([](Connection& c) { refreshProductSearchDocs(c, {1, 2, 3}); });
+    EXPECT_EQ(docs(), written);
+    EXPECT_EQ(triggers(), before);
+    EXPECT_NO_THROW(exec(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('integrity-check')")));
+
+    // A product without its name fails the write; nothing of it stays.
+    ProductCacheEntry broken = entry(4, QStringLiteral("BROKEN"), {40});
+    broken.product.name = Value<QString>();
+    EXPECT_THROW(await(dao().cacheProducts({entry(5, QStringLiteral("FINE"), {50}), broken}, {})), DataException);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 3);
+    EXPECT_EQ(triggers(), before);
+    // The live triggers follow an edit made here.
+    exec(QStringLiteral("UPDATE products_table SET name = 'Plain Mug' WHERE server_id = 3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs WHERE doc LIKE 'plain mug%'")), 1);
+}
+
 // Stock moved here by records still queued (a purchase, an adjustment, a
 // transfer, a sale) and a download of the server's stock in between.
 class PendingStockTest : public CacheTest
