@@ -10,9 +10,11 @@
 //                                                 DB, or the whole download when the
 //                                                 pull leaves it to that
 //   catalogue_download_bench fetch URL S          every page of both locations
-//                                                 received and thrown away, no
-//                                                 product read: its time less its
-//                                                 CPU is the wait on the server
+//                                                 received as the download asks
+//                                                 for it and thrown away, no
+//                                                 product read: its CPU is the
+//                                                 receive cost, its time less its
+//                                                 CPU the wait on the server
 //   catalogue_download_bench sqlite SANDBOX_DB DB the same rows (taken from the
 //                                                 sandbox's own store) written by
 //                                                 SQLite in one transaction, with
@@ -98,8 +100,9 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     return 0;
 }
 
-// Every page of both locations asked for and thrown away without reading
-// its products (the HTTP layer still parses each answer).
+// Every page of both locations asked for as the download asks for it, and
+// thrown away without reading its products. Only the first page's answer is
+// decoded, for the number of pages.
 int fetch(const QString& url, const QString& secret)
 {
     QTemporaryDir dir;
@@ -108,21 +111,20 @@ int fetch(const QString& url, const QString& secret)
     ApiClient& dio = container.read(dioProvider);
     QElapsedTimer timer;
     timer.start();
-    qint64 records = 0;
+    const int pageSize = ProductRepositoryContext().cataloguePageSize;
+    qint64 pages = 0;
     qint64 bytes = 0;
-    for (const BusinessLocation& l : bothLocations())
-        for (int page = 1;; ++page) {
-            const ApiResponse answer = wait(dio.get(QStringLiteral("/new_product"),
-                                                    {{QStringLiteral("location_id"), QString::number(l.id)},
-                                                     {QStringLiteral("page"), QString::number(page)},
-                                                     {QStringLiteral("per_page"), QStringLiteral("1000")}}));
-            const qsizetype n = answer.data.toObject().value(QStringLiteral("data")).toArray().size();
-            records += n;
+    for (const BusinessLocation& l : bothLocations()) {
+        int lastPage = 1;
+        for (int page = 1; page <= lastPage; ++page) {
+            const ApiResponse answer = wait(dio.fetch(ProductService::pageRequest(dio, l.id, page, pageSize)));
+            if (page == 1)
+                lastPage = decodeResponseData(answer.body)[QStringLiteral("meta")][QStringLiteral("last_page")].toInt(1);
+            ++pages;
             bytes += answer.body.size();
-            if (n < 1000)
-                break;
         }
-    std::printf("fetch: %lld records (%lld bytes) received in %lld ms\n", records, bytes, timer.elapsed());
+    }
+    std::printf("fetch: %lld pages (%lld bytes) received in %lld ms\n", pages, bytes, timer.elapsed());
     return 0;
 }
 

@@ -21,7 +21,7 @@ public:
     // the failure, also when a service words it anew.
     static inline const QString kNeverSentKey = QStringLiteral("never_sent");
     // Set (true) in a request whose successful answer keeps its body as bytes
-    // only (`data` stays undefined): for a large answer its caller reads itself.
+    // only (`data` stays null): for a large answer its caller reads itself.
     static inline const QString kRawSuccessBodyKey = QStringLiteral("raw_success_body");
 
     // Uses `manager` without owning it, or a manager of its own when null.

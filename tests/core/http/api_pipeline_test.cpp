@@ -2,6 +2,8 @@
 #include "core/providers/async_work.h"
 #include "core/http/rate_limit_retry.h"
 #include "core/http/token_refresher.h"
+#include "core/http/base_service.h"
+#include "core/http/http_transport.h"
 #include "core/http/offline_get_cache.h"
 #include "services_test_support.h"
 #include "test_support/sandbox_fixture.h"
@@ -304,6 +306,35 @@ TEST_F(ApiPipelineTest, MalformedJsonAndDroppedConnectionsAreClearFailures)
     } catch (const ApiError& e) {
         EXPECT_FALSE(e.response().has_value());
         EXPECT_TRUE(e.isTransient());
+    }
+}
+
+// The catalogue's pages are asked for as bytes, which their reader reads
+// once: decoding a page into a document as well costs more than receiving it.
+TEST_F(ApiPipelineTest, AnAnswerAskedForAsBytesIsDecodedOnlyWhenItFails)
+{
+    signIn();
+    auto asBytes = [this](ApiQuery query) {
+        ApiRequest request = client().request("GET", "/products-updated-since", std::move(query));
+        request.extra.insert(HttpTransport::kRawSuccessBodyKey, true);
+        return request;
+    };
+    const ApiResponse page = awaitTask(client().fetch(
+        asBytes({{"last_sync_timestamp", "2000-01-01T00:00:00Z"}, {"location_id", "1"}, {"page", "1"}, {"per_page", "5"}})));
+    EXPECT_EQ(page.statusCode, 200);
+    EXPECT_TRUE(page.data.isNull()) << "left as it was made, not decoded";
+    EXPECT_TRUE(decodeResponseData(page.body)["data"].isArray()) << page.body.left(200).toStdString();
+
+    // A refusal is decoded all the same: the services read the server's own words from it.
+    try {
+        awaitTask(client().fetch(asBytes({{"last_sync_timestamp", "not a time"}})));
+        ADD_FAILURE() << "a time that is not one is refused";
+    } catch (const ApiError& e) {
+        ASSERT_TRUE(e.response());
+        EXPECT_EQ(e.response()->statusCode, 422);
+        EXPECT_TRUE(e.response()->data.isObject()) << e.response()->body.toStdString();
+        EXPECT_EQ(apiErrorMessage(e.response()->data).value_or(QString()).toStdString(),
+                  "The last sync timestamp is not a valid date.");
     }
 }
 

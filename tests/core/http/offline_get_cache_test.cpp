@@ -92,6 +92,8 @@ TEST(OfflineGetCacheRules, CacheableRequests)
         {"GET", "/desktopapi/api/sell/15/print", false},
         {"GET", "/desktopapi/api/retrieve-order/4/queue/history", true},
         {"GET", "/desktopapi/api/products", false},
+        // The catalogue pages: large, and read offline from the local store instead.
+        {"GET", "/desktopapi/api/new_product", false},
         {"GET", "/sample-summary", false},
         {"GET", "/desktopapi/api/Sample-summary", false},
         {"POST", "/desktopapi/api/sample-summary", false},

@@ -154,7 +154,8 @@ QString ProductService::recordName(const QJsonValue& record)
     return name;
 }
 
-QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm)
+ApiRequest ProductService::pageRequest(const ApiClient& client, int locationId, int page, int perPage,
+                                       const std::optional<QString>& searchTerm)
 {
     ApiQuery query{{QStringLiteral("location_id"), QString::number(locationId)},
                    {QStringLiteral("page"), QString::number(page)},
@@ -164,12 +165,19 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         query.append({QStringLiteral("sku"), *searchTerm});
         query.append({QStringLiteral("sub_sku"), *searchTerm});
     }
+    ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/new_product"), std::move(query));
+    // Read straight from the bytes by the page reader, not decoded into a
+    // document first: that decoding costs more than receiving the page.
+    request.extra.insert(HttpTransport::kRawSuccessBodyKey, true);
+    return request;
+}
+
+QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm)
+{
     ApiResponse r;
     try {
         ApiClient& client = dio();
-        ApiRequest request = client.request(QByteArrayLiteral("GET"), QStringLiteral("/new_product"), query);
-        // Read straight from the bytes below, not decoded into a document first.
-        request.extra.insert(HttpTransport::kRawSuccessBodyKey, true);
+        ApiRequest request = pageRequest(client, locationId, page, perPage, searchTerm);
         r = co_await client.fetch(std::move(request));
     } catch (const ApiError& e) {
         const AppException mapped = BaseService::handleDioError(e, QStringLiteral("Failed to load products"));

@@ -42,6 +42,10 @@ public:
     // cannot be read is named in the page, not a failure of it.
     QCoro::Task<ProductPage> getProducts(int locationId, int page, int perPage,
                                          std::optional<QString> searchTerm = std::nullopt);
+    // The request `getProducts` sends for a page: a successful answer keeps
+    // its bytes only (`data` stays null), for the page reader to read once.
+    static ApiRequest pageRequest(const ApiClient& client, int locationId, int page, int perPage,
+                                  const std::optional<QString>& searchTerm = std::nullopt);
     // What a record that cannot be read is called: "product <id> '<name>'
     // (SKU <sku>)", each part as far as the record holds it.
     static QString recordName(const QJsonValue& record);
