@@ -7,6 +7,11 @@
 // plain Qt (a scroll area of rows of the same labels, boxes and buttons, one
 // appended per scan), the two taking turns so that both meet the same load.
 // Run: build/bench/pos_screen/pos_screen_bench [--benchmark_repetitions=3]
+// A profile of the timed rounds alone: with MORQUENT_PERF_CONTROL naming
+// perf's control fifo (perf record -D -1 --control fifo:FIFO), the bench
+// enables the recording for the rounds and disables it after them.
+// What a scan repaints: --paint-report=ROUNDS lists, per widget, the paint
+// events and the painted area of an average scan.
 
 #include "features/pos/views/pos_screen_fixture.h"
 
@@ -27,6 +32,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMap>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
@@ -294,6 +301,18 @@ void fillCart()
     QCoreApplication::processEvents();
 }
 
+// Tells a waiting perf to record (or to stop), when asked to.
+void perfControl(const char* command)
+{
+    const QByteArray fifo = qgetenv("MORQUENT_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    if (FILE* f = std::fopen(fifo.constData(), "w")) {
+        std::fputs(command, f);
+        std::fclose(f);
+    }
+}
+
 // Times `once` round by round (a negative time stops the run), with `undo`
 // run between the rounds, untimed.
 template <class Once, class Undo>
@@ -303,6 +322,7 @@ void timeRounds(benchmark::State& state, Once once, Undo undo)
     PaintWatch watch;
     qApp->installEventFilter(&watch);
     int n = 0;
+    perfControl("enable\n");
     for (auto _ : state) {
         const double ms = once(watch, ++n);
         if (ms < 0) {
@@ -316,6 +336,7 @@ void timeRounds(benchmark::State& state, Once once, Undo undo)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    perfControl("disable\n");
     qApp->removeEventFilter(&watch);
     samples.report(state);
 }
@@ -369,6 +390,79 @@ void compareWithPlainQt(int rounds)
                 kLinesPerCart, rounds, s, p, s / p);
 }
 
+// A widget named for a report: its class and object name, then those of its
+// nearest named ancestor.
+QString describe(QObject* o)
+{
+    QString name = QString::fromLatin1(o->metaObject()->className());
+    if (!o->objectName().isEmpty())
+        return name + QLatin1Char('#') + o->objectName();
+    for (QObject* up = o->parent(); up; up = up->parent())
+        if (!up->objectName().isEmpty())
+            return name + QStringLiteral(" in #") + up->objectName();
+    return name;
+}
+
+// Counts paint events and their area per widget.
+class PaintCensus : public QObject
+{
+public:
+    struct Entry {
+        int events = 0;
+        qint64 pixels = 0;
+    };
+    QMap<QString, Entry> byWidget;
+    // Layouts done again, by the widget that holds them.
+    QMap<QString, int> layouts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Entry& e = byWidget[describe(watched)];
+            ++e.events;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                e.pixels += qint64(r.width()) * r.height();
+        }
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType())
+            ++layouts[describe(watched)];
+        return false;
+    }
+};
+
+// Scans `rounds` new products onto the 49-line cart and prints what was
+// painted, per scan, from Enter until the events have settled.
+void paintReport(int rounds)
+{
+    CartNotifier& cart = host->providers().read(cartProvider);
+    fillCart();
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    PaintCensus census;
+    for (int n = 1; n <= rounds; ++n) {
+        qApp->installEventFilter(&census);
+        scanOnce(watch, n);
+        // What the scan left for later (the scroll's second pass, the notice).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&census);
+        cart.removeItem(cart.state().items.last().variationId());
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&watch);
+    QList<std::pair<QString, PaintCensus::Entry>> rows;
+    for (auto it = census.byWidget.cbegin(); it != census.byWidget.cend(); ++it)
+        rows.append({it.key(), it.value()});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.pixels > b.second.pixels; });
+    std::printf("painted per scan (%d rounds): events, kilopixels, widget\n", rounds);
+    for (const auto& [name, e] : rows)
+        std::printf("%7.2f %9.1f  %s\n", double(e.events) / rounds, double(e.pixels) / rounds / 1000.0,
+                    qPrintable(name));
+    std::printf("layouts done again per scan:\n");
+    for (auto it = census.layouts.cbegin(); it != census.layouts.cend(); ++it)
+        std::printf("%7.2f  %s\n", double(it.value()) / rounds, qPrintable(it.key()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -385,10 +479,16 @@ int main(int argc, char** argv)
     h.start();
     host = &h;
     int rounds = 0;
-    for (int i = 1; i < argc; ++i)
+    int paintRounds = 0;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--compare-rounds="))
             rounds = QByteArray(argv[i]).mid(17).toInt();
-    if (rounds > 0)
+        if (QByteArray(argv[i]).startsWith("--paint-report="))
+            paintRounds = QByteArray(argv[i]).mid(15).toInt();
+    }
+    if (paintRounds > 0)
+        paintReport(paintRounds);
+    else if (rounds > 0)
         compareWithPlainQt(rounds);
     else
         benchmark::RunSpecifiedBenchmarks();

@@ -329,6 +329,12 @@ QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> ProductRepository::pri
     if (variationServerIds.isEmpty())
         co_return out;
     const auto rows = co_await productDao_.getPriceGroupsForVariations(variationServerIds);
+    co_return pricesByVariation(rows);
+}
+
+QHash<qint64, QList<SellingPriceGroupPrice>> ProductRepository::pricesByVariation(const QList<SellingPriceGroupRow>& rows)
+{
+    QHash<qint64, QList<SellingPriceGroupPrice>> out;
     for (const SellingPriceGroupRow& row : rows) {
         SellingPriceGroupPrice p;
         p.id = int(row.serverId.value_or(0));
@@ -338,7 +344,52 @@ QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> ProductRepository::pri
         p.priceType = row.priceType;
         out[row.variationServerId.value_or(0)].append(p);
     }
-    co_return out;
+    return out;
+}
+
+QHash<qint64, QList<VariationLocationDetail>> ProductRepository::stockByVariation(
+    const QList<VariationLocationDetailDbEntity>& rows, const QList<VariationDbEntity>& variations,
+    const QSet<qint64>& visible)
+{
+    QHash<qint64, QList<VariationLocationDetail>> stock;
+    for (const VariationLocationDetailDbEntity& s : rows) {
+        if (!visible.isEmpty() && !visible.contains(s.locationId))
+            continue;
+        const VariationDbEntity* match = nullptr;
+        for (const VariationDbEntity& v : variations) {
+            if ((s.variationLocalId && *s.variationLocalId == v.localId)
+                || (v.serverId && s.variationServerId && *s.variationServerId == *v.serverId)) {
+                match = &v;
+                break;
+            }
+        }
+        if (match)
+            stock[variationKey(*match)].append(vldFromDb(s, match->name, match->subSku));
+    }
+    return stock;
+}
+
+std::optional<TaxRate> ProductRepository::taxOf(const ProductDbEntity& row, const QList<TaxRateDbEntity>& rates)
+{
+    if (!row.taxId)
+        return std::nullopt;
+    const QHash<int, TaxRate> byId = TaxRateRepository::byServerId(rates);
+    const auto it = byId.constFind(int(*row.taxId));
+    if (it == byId.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+Product ProductRepository::productOfRows(const ProductDbEntity& row, const QList<VariationDbEntity>& variations,
+                                         const QList<VariationLocationDetailDbEntity>& stockRows,
+                                         const QSet<qint64>& visible, const QList<SellingPriceGroupRow>& prices,
+                                         const QList<TaxRateDbEntity>& taxRates)
+{
+    ProductMasterData master;
+    if (const std::optional<TaxRate> tax = taxOf(row, taxRates))
+        master.taxData = *tax;
+    return fromDbEntity(row, variations, pricesByVariation(prices), stockByVariation(stockRows, variations, visible), {},
+                        master);
 }
 
 QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList<ProductDbEntity> rows,
@@ -472,20 +523,7 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
             for (const BusinessLocation& l : permitted)
                 visible.insert(l.id);
         }
-        for (const VariationLocationDetailDbEntity& s : stockRows) {
-            if (!visible.isEmpty() && !visible.contains(s.locationId))
-                continue;
-            const VariationDbEntity* match = nullptr;
-            for (const VariationDbEntity& v : variations) {
-                if ((s.variationLocalId && *s.variationLocalId == v.localId)
-                    || (v.serverId && s.variationServerId && *s.variationServerId == *v.serverId)) {
-                    match = &v;
-                    break;
-                }
-            }
-            if (match)
-                stock[variationKey(*match)].append(vldFromDb(s, match->name, match->subSku));
-        }
+        stock = stockByVariation(stockRows, variations, visible);
     } else if (row->type == QLatin1String("single")) {
         // A single product without variation rows keeps the stock of its
         // default variation on rows tied to the product only.
@@ -513,10 +551,8 @@ QCoro::Task<std::optional<Product>> ProductRepository::assembleOne(std::optional
     }
     if (row->taxId) {
         const QList<TaxRateDbEntity> rows = co_await db_.dao<TaxRateDao>().getAllTaxRates();
-        const QHash<int, TaxRate> rates = TaxRateRepository::byServerId(rows);
-        const auto it = rates.constFind(int(*row->taxId));
-        if (it != rates.constEnd())
-            master.taxData = it.value();
+        if (const std::optional<TaxRate> tax = taxOf(*row, rows))
+            master.taxData = *tax;
     }
     // The details page counts its business locations and opens the stock
     // history of one of them: those the user may use, as the list read gives.

@@ -5,6 +5,7 @@
 #include "features/products/database/variation_dao.h"
 #include "features/products/models/pos_search_result.h"
 #include "features/products/models/product.h"
+#include "features/tax_rates/database/tax_rates_table.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -203,6 +204,18 @@ private:
     QCoro::Task<void> downloadLocation(int locationId, FullDownload& download);
     QCoro::Task<void> storeDownloadBatch(QList<ProductCacheEntry> entries, FullDownload& download);
     QCoro::Task<QHash<qint64, QList<SellingPriceGroupPrice>>> pricesFor(QList<qint64> variationServerIds);
+    static QHash<qint64, QList<SellingPriceGroupPrice>> pricesByVariation(const QList<SellingPriceGroupRow>& rows);
+    // The stock rows by the variation they name (server id, else negated
+    // local id), of the visible locations only when some are named.
+    static QHash<qint64, QList<VariationLocationDetail>> stockByVariation(
+        const QList<VariationLocationDetailDbEntity>& rows, const QList<VariationDbEntity>& variations,
+        const QSet<qint64>& visible);
+    static std::optional<TaxRate> taxOf(const ProductDbEntity& row, const QList<TaxRateDbEntity>& rates);
+    // A product as the point of sale reads it (no brand, category, unit or
+    // locations), from its rows as read in one visit to the store.
+    static Product productOfRows(const ProductDbEntity& row, const QList<VariationDbEntity>& variations,
+                                 const QList<VariationLocationDetailDbEntity>& stockRows, const QSet<qint64>& visible,
+                                 const QList<SellingPriceGroupRow>& prices, const QList<TaxRateDbEntity>& taxRates);
     // With `brandAndCategory`, the row's brand and category are attached
     // besides its tax rate.
     QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row, bool brandAndCategory);

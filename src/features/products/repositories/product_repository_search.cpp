@@ -1,6 +1,8 @@
 // The point-of-sale search of ProductRepository: weighing-scale labels, the
 // exact sub-SKU with its stock check, and the short word search.
 #include "features/products/repositories/product_repository.h"
+#include "core/database/app_database.h"
+#include "features/products/database/product_code_lookup.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -229,21 +231,31 @@ QCoro::Task<std::optional<VariationMatch>> ProductRepository::findVariationBySku
                                                                                                    qint64 locationId)
 {
     logger().info(QStringLiteral("[ProductRepository] Lookup '%1' @loc=%2").arg(code).arg(locationId));
-    const auto rows = co_await variationDao_.findBySkuOrSubSkuInLocation(code, locationId);
-    if (rows.isEmpty()) {
+    // One visit to the worker for the match and its product: a scan waits
+    // on no further hand-over between the threads.
+    const ScannedCodeRows rows = co_await db_.run(
+        [](Connection& c, const QString& wanted, qint64 location) { return readScannedCodeRows(c, wanted, location); },
+        code, locationId);
+    if (rows.matches.isEmpty()) {
         logger().info(QStringLiteral("No match for %1").arg(code));
         co_return std::nullopt;
     }
-    if (rows.size() > 1) {
+    if (rows.matches.size() > 1) {
         logger().warning(QStringLiteral("Multiple matches for %1 \u2013 need user selection").arg(code));
         co_return std::nullopt;
     }
-    const VariationWithProductAndVld& row = rows.first();
-    if (!row.product.serverId)
+    if (!rows.product || rows.variations.isEmpty())
         co_return std::nullopt;
-    const auto product = co_await getProductByServerId(*row.product.serverId);
-    if (!product)
-        co_return std::nullopt;
+    // Stock at the locations the user may use, as the product reads give it.
+    QSet<qint64> visible;
+    if (context_.locations && !rows.stock.isEmpty()) {
+        const QList<BusinessLocation> permitted = co_await context_.locations();
+        for (const BusinessLocation& l : permitted)
+            visible.insert(l.id);
+    }
+    const std::optional<Product> product = productOfRows(*rows.product, rows.variations, rows.stock, visible, rows.prices,
+                                                         rows.taxRates);
+    const VariationWithProductAndVld& row = rows.matches.first();
     const VariationDetail* v = variationWithId(*product, row.variation.serverId.value_or(0));
     if (!v)
         co_return std::nullopt;

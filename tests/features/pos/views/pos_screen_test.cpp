@@ -3,6 +3,7 @@
 #include "pos_screen_fixture.h"
 
 #include "core/connectivity/connectivity_service.h"
+#include "features/business_details/providers/business_details_provider.h"
 #include "core/database/connection.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
@@ -579,6 +580,40 @@ TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
     const QRect button(held->mapTo(bar, QPoint()), held->size());
     EXPECT_GE(badge.center().x(), button.right() - 1);
     EXPECT_LE(badge.center().y(), button.top() + 1);
+}
+
+// The figures keep their cells while a new figure fits and widen for a
+// longer one: after each scan every figure reads the new cart, whole.
+TEST_F(PosScreenTest, TheTotalsAndThePayableTotalShowEachScansSumWhole)
+{
+    addSimpleProduct(901, QStringLiteral("Grand Piano"), QStringLiteral("PIANO901"), 123456.78, 5);
+    PosScreenDesktop& screen = openScreen();
+    PosTotalsDetailsDesktop* totals = screen.totals();
+    QLabel* payable = screen.actionBar()->totalLabel();
+    const auto shownWhole = [](QLabel* label) {
+        return label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height();
+    };
+    const auto expectFigures = [&](int lines) {
+        const MoneyFormat money = currentMoneyFormat(container());
+        QLabel* count = totals->value(QStringLiteral("totals_itemsCount"));
+        QLabel* before = totals->value(QStringLiteral("totals_totalBeforeDiscount"));
+        ASSERT_TRUE(waitUntil([&] { return count->text() == QString::number(lines); }));
+        EXPECT_EQ(before->text(), money.format(cart().subtotalBeforeDiscounts()));
+        EXPECT_TRUE(payable->text().contains(money.format(cart().finalTotal()).toHtmlEscaped()));
+        for (QLabel* label : {count, before, payable}) {
+            ASSERT_TRUE(waitUntil([&] { return shownWhole(label); })) << label->objectName().toStdString();
+            EXPECT_FALSE(label->visibleRegion().isEmpty()) << label->objectName().toStdString();
+        }
+    };
+    scan(QStringLiteral("COLA330"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
+    expectFigures(1);
+    scan(QStringLiteral("PIANO901"), true);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 2; }));
+    expectFigures(2);
+    container().read(cartProvider).removeItem(9010);
+    ASSERT_TRUE(waitUntil([&] { return cart().items.size() == 1; }));
+    expectFigures(1);
 }
 
 TEST_F(PosScreenTest, ACustomerWithOverdueInvoicesIsShownAndMayOnlySaveADraftOrQuotation)

@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPen>
 #include <QPushButton>
 #include <QShortcut>
@@ -64,9 +65,17 @@ public:
     explicit PosPanelCard(QWidget* parent) : QFrame(parent) { setContentsMargins(1, 1, 1, 1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        // A change inside the card (the search box, a total) repaints the
+        // card's face there only: the rounded border is stroked whole, which
+        // costs as much as the card is large, however little is repainted.
+        constexpr int kBorderBand = 10;
+        if (rect().adjusted(kBorderBand, kBorderBand, -kBorderBand, -kBorderBand).contains(event->rect())) {
+            painter.fillRect(event->rect(), palette().color(QPalette::Base));
+            return;
+        }
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Mid), 1));
         painter.setBrush(palette().color(QPalette::Base));

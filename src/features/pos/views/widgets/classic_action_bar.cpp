@@ -2,6 +2,7 @@
 
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
+#include "features/pos/views/widgets/steady_label.h"
 #include "generated/l10n/s.h"
 
 #include <QFrame>
@@ -60,10 +61,11 @@ ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
                                              " padding: 0 4px;"));
     heldBadge_->hide();
     buttons_.value(QStringLiteral("held"))->installEventFilter(this);
-    total_ = new QLabel(this);
+    total_ = new SteadyLabel(this);
     total_->setObjectName(QStringLiteral("totalPayable"));
     total_->setTextFormat(Qt::RichText);
-    outer->addWidget(total_);
+    total_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    outer->addWidget(total_, 0, Qt::AlignTrailing | Qt::AlignVCenter);
 
     connect(buttons_[QStringLiteral("cancel")], &QPushButton::clicked, this, &ClassicActionBar::cancelRequested);
     connect(buttons_[QStringLiteral("draft")], &QPushButton::clicked, this, &ClassicActionBar::draftRequested);
@@ -142,7 +144,7 @@ void ClassicActionBar::setInputs(const Inputs& in)
         held->setMinimumWidth(in.heldCount > 0 ? held->sizeHint().width() + heldBadge_->width() : 0);
     }
     placeHeldBadge();
-    total_->setText(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
+    total_->setFigure(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
                         .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/pos/models/pos_permissions.h"
+#include "features/pos/views/widgets/steady_label.h"
 
 #include <QHash>
 #include <QWidget>
@@ -59,7 +60,7 @@ private:
     void placeHeldBadge();
 
     QHash<QString, QPushButton*> buttons_;
-    QLabel* total_ = nullptr;
+    SteadyLabel* total_ = nullptr;
     QLabel* overdue_ = nullptr;
     QLabel* heldBadge_ = nullptr;
     QWidget* row_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
+#include "features/pos/views/widgets/steady_label.h"
 #include "generated/l10n/s.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
         int r = 1;
         for (const Row& row : rows) {
             auto* l = new QLabel(row.label, box);
-            auto* v = new QLabel(box);
+            auto* v = new SteadyLabel(box);
             v->setObjectName(row.key);
             v->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             QFont vf = v->font();
@@ -61,11 +62,10 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
                 l->setFont(lf);
             }
             l->setMinimumWidth(10);
-            v->setMinimumWidth(10);
             texts_.append(l);
             texts_.append(v);
             grid->addWidget(l, r, 0);
-            grid->addWidget(v, r, 1);
+            grid->addWidget(v, r, 1, Qt::AlignTrailing | Qt::AlignVCenter);
             values_.insert(row.key, v);
             rows_.insert(row.key, l);
             ++r;
@@ -86,6 +86,10 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
           {{QStringLiteral("totals_orderTax"), s.totals_orderTax()},
            {QStringLiteral("totals_totalShipping"), s.totals_totalShipping()}});
     column->addLayout(groups);
+    // The discounts are told in green.
+    for (const QString& key : {QStringLiteral("totals_lineItemsDiscount"), QStringLiteral("totals_additionalDiscountValue"),
+                               QStringLiteral("totals_totalDiscounts")})
+        values_[key]->setStyleSheet(QStringLiteral("color: #107c10;"));
 
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(6);
@@ -143,25 +147,23 @@ void PosTotalsDetailsDesktop::setCart(const CartState& cart, const MoneyFormat& 
     double pieces = 0;
     for (const CartItem& item : cart.items)
         pieces += item.quantity;
-    values_[QStringLiteral("totals_itemsCount")]->setText(QString::number(cart.items.size()));
-    values_[QStringLiteral("totals_totalPieces")]->setText(QString::number(qint64(std::trunc(pieces))));
-    values_[QStringLiteral("totals_totalBeforeDiscount")]->setText(money.format(cart.subtotalBeforeDiscounts()));
+    values_[QStringLiteral("totals_itemsCount")]->setFigure(QString::number(cart.items.size()));
+    values_[QStringLiteral("totals_totalPieces")]->setFigure(QString::number(qint64(std::trunc(pieces))));
+    values_[QStringLiteral("totals_totalBeforeDiscount")]->setFigure(money.format(cart.subtotalBeforeDiscounts()));
     const QString minus = QStringLiteral("- ");
     const QString plus = QStringLiteral("+ ");
-    const QString green = QStringLiteral("color: #107c10;");
-    for (const QString& key : {QStringLiteral("totals_lineItemsDiscount"), QStringLiteral("totals_additionalDiscountValue"),
-                               QStringLiteral("totals_totalDiscounts")})
-        values_[key]->setStyleSheet(green);
-    values_[QStringLiteral("totals_lineItemsDiscount")]->setText(minus + money.format(cart.totalLineDiscount()));
-    values_[QStringLiteral("totals_additionalDiscountValue")]->setText(minus + money.format(cart.overallDiscountAmount()));
-    values_[QStringLiteral("totals_totalDiscounts")]->setText(
+    values_[QStringLiteral("totals_lineItemsDiscount")]->setFigure(minus + money.format(cart.totalLineDiscount()));
+    values_[QStringLiteral("totals_additionalDiscountValue")]->setFigure(minus + money.format(cart.overallDiscountAmount()));
+    values_[QStringLiteral("totals_totalDiscounts")]->setFigure(
         minus + money.format(cart.totalLineDiscount() + cart.overallDiscountAmount()));
     const double orderTax = cart.overallTaxAmount();
-    values_[QStringLiteral("totals_orderTax")]->setText(plus + money.format(orderTax));
+    values_[QStringLiteral("totals_orderTax")]->setFigure(plus + money.format(orderTax));
     values_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
     rows_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
-    values_[QStringLiteral("totals_totalShipping")]->setText(plus + money.format(cart.shippingCharges));
+    values_[QStringLiteral("totals_totalShipping")]->setFigure(plus + money.format(cart.shippingCharges));
 }
+
+QLabel* PosTotalsDetailsDesktop::value(const QString& key) const { return values_.value(key); }
 
 void PosTotalsDetailsDesktop::setDiscountType(const QString& type)
 {

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SteadyLabel;
 
 // The totals under the cart (items, discounts, shipping and tax) and the row
 // of the order discount, its type, the shipping charge and the two option
@@ -33,7 +34,7 @@ public:
     QToolButton* shippingDetailsButton() const { return shippingDetails_; }
     QToolButton* optionsButton() const { return options_; }
     // The value label of a row by its message key ("totals_itemsCount", ...), or null.
-    QLabel* value(const QString& key) const { return values_.value(key); }
+    QLabel* value(const QString& key) const;
     bool isCompact() const { return compact_; }
 
 Q_SIGNALS:
@@ -50,7 +51,7 @@ protected:
 private:
     void applySize();
 
-    QHash<QString, QLabel*> values_;
+    QHash<QString, SteadyLabel*> values_;
     QHash<QString, QWidget*> rows_;
     QList<QLabel*> texts_;
     QLineEdit* discount_ = nullptr;
