@@ -140,8 +140,10 @@ endfunction()
 # (pos_write_schema_list).
 # The layering check (tests/build) holds the code to these: a header that
 # shows a private dependency, or a user that includes what its library keeps
-# private, fails it; a dependency under DEPENDS that no header of the library
-# shows fails its self-test (check_includes.py --suggest-private stays empty).
+# private, fails it, and so does a dependency none of whose headers the
+# library's own files include; a dependency under DEPENDS that no header of
+# the library shows fails its self-test (check_includes.py --suggest-private
+# stays empty).
 function(pos_add_library name)
   cmake_parse_arguments(ARG "FEATURE;SCHEMA;MODULE" "UNITY_BATCH" "DEPENDS;PRIVATE_DEPENDS;SOURCES;PRIVATE_HEADERS;PLUGINS" ${ARGN})
   if(ARG_MODULE)

@@ -17,6 +17,11 @@ that writes it). A fault is reported when
 - a library's header includes a header of a library it links privately (its
   users would not see that library);
 - a target includes a header another library lists under PRIVATE_HEADERS;
+- a library links a project library none of whose headers its own sources
+  or headers include (what the headers it includes need comes through the
+  libraries that show them); the FEATURE and SCHEMA libraries a declared list
+  links are called by the file the build writes, and a library with sources
+  the build writes is not judged;
 - a library other than the start-up links the sign-in feature;
 - a file of a folder crosses its layer (FOLDER_RULES): views (views/ and
   *_views/ folders) never reach a database/ folder, a server service/ or

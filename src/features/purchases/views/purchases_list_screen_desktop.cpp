@@ -8,6 +8,7 @@
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -680,9 +681,11 @@ void PurchasesListScreenDesktop::updateSummary()
         cardLabels_[i]->setText(labels[i]);
         cardValues_[i]->setText(values[i]);
     }
-    pageTotals_->setText(l10n::tr(this, QStringLiteral("Page total:")) + QLatin1Char(' ') + money.format(pageTotal()) + QStringLiteral(" · ")
-                         + l10n::tr(this, QStringLiteral("Due:")) + QLatin1Char(' ') + money.format(pageDue()) + QStringLiteral(" · ")
-                         + l10n::tr(this, QStringLiteral("All:")) + QLatin1Char(' ') + money.format(grandSum_));
+    // Each amount keeps its own order between the labels of a right-to-left line.
+    pageTotals_->setText(l10n::tr(this, QStringLiteral("Page total:")) + QLatin1Char(' ') + bidi::embed(money.format(pageTotal()), this)
+                         + QStringLiteral(" · ") + l10n::tr(this, QStringLiteral("Due:")) + QLatin1Char(' ')
+                         + bidi::embed(money.format(pageDue()), this) + QStringLiteral(" · ")
+                         + l10n::tr(this, QStringLiteral("All:")) + QLatin1Char(' ') + bidi::embed(money.format(grandSum_), this));
 }
 
 void PurchasesListScreenDesktop::openForm(QWidget* page)

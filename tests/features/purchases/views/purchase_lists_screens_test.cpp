@@ -3,6 +3,8 @@
 
 #include "purchase_screens_fixture.h"
 
+#include "core/widgets/bidi_text.h"
+
 namespace {
 
 TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
@@ -332,5 +334,26 @@ TEST_F(PurchaseScreensTest, AnUnknownPurchaseShowsItsErrorWithoutTheLoadingRing)
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_purchases_views --gtest_filter=*Screenshots*
+
+// In a right-to-left page each amount of the totals line under the table keeps
+// its own order ("€ 72.00"), as the cards above it do, between the Arabic labels.
+TEST_F(PurchaseScreensTest, TheTotalsLineKeepsEachAmountsOwnOrderRightToLeft)
+{
+    auto list = std::make_unique<PurchasesListScreenDesktop>(container(), PurchaseListKind::purchase);
+    list->setLayoutDirection(Qt::RightToLeft);
+    list->resize(1366, 720);
+    list->show();
+    ASSERT_TRUE(waitUntil([&] { return list->hasLoaded() && !list->isLoading(); }, 15000));
+    auto* totals = list->findChild<QLabel*>(QStringLiteral("purchasesPageTotals"));
+    ASSERT_NE(totals, nullptr);
+    const QString text = totals->text();
+    const QStringList parts = bidi::plain(text).split(QStringLiteral(" · "));
+    ASSERT_EQ(parts.size(), 3) << text.toStdString();
+    for (const QString& part : parts) {
+        const QString amount = part.section(QStringLiteral(": "), 1);
+        ASSERT_FALSE(amount.isEmpty()) << part.toStdString();
+        EXPECT_TRUE(text.contains(bidi::isolate(amount))) << part.toStdString();
+    }
+}
 
 } // namespace
