@@ -290,7 +290,9 @@ TEST(AppThemeSpinButtons, Screenshots)
             auto* number = new QSpinBox(&page);
             number->setValue(12);
             auto* money = new QDoubleSpinBox(&page);
-            money->setValue(4.5);
+            money->setMaximum(1e9);
+            money->setValue(123456789.5);
+            money->setAlignment(Qt::AlignRight);
             auto* atMaximum = new QSpinBox(&page);
             atMaximum->setValue(atMaximum->maximum());
             auto* off = new QSpinBox(&page);
