@@ -1,9 +1,14 @@
 #include "core/secrets/secret_providers.h"
 #include "core/providers/provider_container.h"
 
+const Provider<KeyringNotice> keyringNoticeProvider{QStringLiteral("keyringNotice"),
+                                                    [](Ref&) { return std::make_unique<KeyringNotice>(); }};
+
 const Provider<SecureStoreBackend> secureStoreBackendProvider{
-    QStringLiteral("secureStoreBackend"), [](Ref&) -> std::unique_ptr<SecureStoreBackend> {
-        return std::make_unique<KeychainSecureStoreBackend>();
+    QStringLiteral("secureStoreBackend"), [](Ref& ref) -> std::unique_ptr<SecureStoreBackend> {
+        auto backend = std::make_unique<KeychainSecureStoreBackend>();
+        backend->setOnKeptInMemory(ref.read(keyringNoticeProvider).keptInMemory);
+        return backend;
     }};
 
 const Provider<SecretProtector> secretProtectorProvider{

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QProxyStyle>
 #include <QRegularExpression>
@@ -45,7 +46,51 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
+    // A date and a clock read left to right in every language. A box that is
+    // right to left when its format is set draws the format's sections in
+    // reverse (04/03/2024 as 2024/03/04, 09:05 as 05:09), so every date and
+    // time box of the program is turned left to right here, the one step each
+    // passes through before it is first shown, and its format set again.
+    // A box shown before the program turns right to left (the language
+    // changed while it runs) is turned when the direction reaches it.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto* box = qobject_cast<QDateTimeEdit*>(widget)) {
+            readLeftToRight(box);
+            box->removeEventFilter(this);
+            box->installEventFilter(this);
+        }
+    }
+    void unpolish(QWidget* widget) override
+    {
+        if (qobject_cast<QDateTimeEdit*>(widget))
+            widget->removeEventFilter(this);
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
+                readLeftToRight(box);
+        return QProxyStyle::eventFilter(watched, event);
+    }
+
 private:
+    static void readLeftToRight(QDateTimeEdit* box)
+    {
+        if (!box->isRightToLeft())
+            return;
+        // Read while still right to left: that is the format as it was given.
+        const QString format = box->displayFormat();
+        box->setLayoutDirection(Qt::LeftToRight);
+        if (!format.isEmpty())
+            box->setDisplayFormat(format);
+    }
+
     template <class Option>
     void drawWithStrongEdge(PrimitiveElement element, Option copy, QPainter* painter, const QWidget* widget) const
     {
@@ -120,6 +165,13 @@ QMap<QString, QString> AppTheme::tokens(bool dark)
         // The choice boxes' arrow, drawn in the theme's text grey.
         {QStringLiteral("comboArrow"), dark ? QStringLiteral(":/themes/chevron-down-dark.png")
                                             : QStringLiteral(":/themes/chevron-down-light.png")},
+        // The spin buttons' arrows, and the same drawn faint where a box cannot step.
+        {QStringLiteral("spinUpArrow"), dark ? QStringLiteral(":/themes/chevron-up-dark.png")
+                                             : QStringLiteral(":/themes/chevron-up-light.png")},
+        {QStringLiteral("spinUpArrowOff"), dark ? QStringLiteral(":/themes/chevron-up-dark-off.png")
+                                                : QStringLiteral(":/themes/chevron-up-light-off.png")},
+        {QStringLiteral("spinDownArrowOff"), dark ? QStringLiteral(":/themes/chevron-down-dark-off.png")
+                                                  : QStringLiteral(":/themes/chevron-down-light-off.png")},
     };
     if (dark) {
         t.insert({{QStringLiteral("control"), QStringLiteral("#2D2D2D")},

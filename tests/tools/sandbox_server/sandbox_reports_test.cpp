@@ -5,6 +5,8 @@
 
 #include "sandbox_module_test.h"
 
+#include "sandbox_server/routes/products.h"
+
 #include <QRegularExpression>
 
 using namespace sandbox;
@@ -90,6 +92,30 @@ TEST_F(SandboxReportsTest, DashboardCarriesEveryListAndFollowsASaleRungToday)
     for (const QJsonValue& v : kiosk.value("stockAlerts").toArray())
         EXPECT_EQ(v.toObject().value("locationId"), 2);
     EXPECT_EQ(call("GET", "/dashboard?location_id=3").status, 422) << "another business's location";
+}
+
+// A large catalogue has its stock alerts by the hundred: the dashboard lists
+// the few it shows, lowest stock first, each at the location asked for.
+TEST_F(SandboxReportsTest, DashboardListsTheLowestStockAlertsOfALargeCatalogue)
+{
+    generateProductCatalogue(server().database(), 1, 600, {1, 2});
+    for (const std::string& location : {std::string(), std::string("&location_id=2")}) {
+        SCOPED_TRACE(location);
+        const QJsonArray alerts = dashboard(location).value("stockAlerts").toArray();
+        ASSERT_EQ(alerts.size(), 10);
+        double last = -1;
+        for (const QJsonValue& v : alerts) {
+            const QJsonObject alert = v.toObject();
+            const double stock = alert.value("currentStock").toDouble();
+            EXPECT_GE(stock, last);
+            EXPECT_LE(stock, alert.value("alertQuantity").toDouble());
+            last = stock;
+            if (!location.empty())
+                EXPECT_EQ(alert.value("locationId"), 2);
+        }
+        // Hundreds of rows stand at 0: the ten listed are among them.
+        EXPECT_EQ(last, 0);
+    }
 }
 
 TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)

@@ -7,7 +7,8 @@
 //                  returns, purchases less their returns, and expenses
 //   sellsLast30Days  the final sales of each of the last 30 days up to today, one series
 //   sellsCurrentFy   those of each month of the financial year (from January), one series
-//   stockAlerts    variations whose stock at a location is at or below the product's alert quantity
+//   stockAlerts    variations whose stock at a location is at or below the product's alert
+//                  quantity, at most 10 (all a dashboard shows), lowest stock first
 //   ...PaymentDues   sales and purchases with something left to pay, due (by their pay
 //                  term) within dues_days or already, at most 10, oldest first
 //   salesOrders    open sales orders; pendingShipments  sales with a shipping status
@@ -24,6 +25,11 @@
 namespace sandbox {
 
 namespace {
+
+// The rows of each list: what a dashboard shows. A large catalogue has its
+// stock alerts by the ten thousand; listing them all made the answer megabytes
+// long and seconds slow.
+constexpr int kDashboardListRows = 10;
 
 QJsonArray seriesOf(SandboxDatabase& db, const FigureRange& range, const std::vector<std::pair<QDate, QDate>>& buckets)
 {
@@ -78,7 +84,7 @@ QJsonArray duesOf(SandboxDatabase& db, const std::string& sql, const SqlArgs& ar
         o.insert(QStringLiteral("refNo"), row.value(QStringLiteral("ref_no")));
         o.insert(QStringLiteral("invoiceNo"), row.value(QStringLiteral("invoice_no")));
         dues.append(o);
-        if (dues.size() == 10)
+        if (dues.size() == kDashboardListRows)
             break;
     }
     return dues;
@@ -132,7 +138,7 @@ void dashboard(Call& call)
                  "COALESCE(u.short_name, '') AS unit, d.variation_id, d.location_id FROM variation_location_details d "
                  "JOIN products p ON p.id = d.product_id JOIN variations v ON v.id = d.variation_id "
                  "JOIN business_locations l ON l.id = d.location_id LEFT JOIN units u ON u.id = p.unit_id WHERE " + where +
-                     " ORDER BY d.qty_available, d.id",
+                     " ORDER BY d.qty_available, d.id LIMIT " + std::to_string(kDashboardListRows),
                  args)) {
             const QJsonObject r = v.toObject();
             const QString name = r.value(QStringLiteral("type")).toString() == QLatin1String("variable")
@@ -182,7 +188,7 @@ void dashboard(Call& call)
         for (const QJsonValue& v : db.rows("SELECT t.id, t.invoice_no, t.transaction_date, c.name AS customer, l.name AS location, "
                                            "t.status, t.shipping_status FROM transactions t LEFT JOIN contacts c ON c.id = "
                                            "t.contact_id LEFT JOIN business_locations l ON l.id = t.location_id WHERE " + where +
-                                               " ORDER BY t.transaction_date DESC, t.id DESC LIMIT 10",
+                                               " ORDER BY t.transaction_date DESC, t.id DESC LIMIT " + std::to_string(kDashboardListRows),
                                            args)) {
             const QJsonObject r = v.toObject();
             const QDateTime when = QDateTime::fromString(r.value(QStringLiteral("transaction_date")).toString(),
@@ -230,6 +236,13 @@ void dashboard(Call& call)
 
 void declareDashboard(Resource& r)
 {
+    // The stock alerts are read lowest stock first and only the first few are
+    // wanted: in this order they come without sorting every stock row. What
+    // each sale has been paid is summed sale by sale for the dues.
+    r.onStart([](SandboxContext& ctx) {
+        ctx.db().exec("CREATE INDEX IF NOT EXISTS variation_location_details_stock ON variation_location_details (qty_available)");
+        ctx.db().exec("CREATE INDEX IF NOT EXISTS transaction_payments_sale ON transaction_payments (transaction_id)");
+    });
     r.get("/dashboard", Access::User, dashboard);
 }
 

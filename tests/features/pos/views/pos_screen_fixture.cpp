@@ -268,6 +268,32 @@ void PosScreenTest::addSimpleProduct(qint64 id, const QString& name, const QStri
     });
 }
 
+void PosScreenTest::addVariableProduct(qint64 id, const QString& name, const QList<QMap<int, double>>& stockOfEachVariation)
+{
+    db().runBlocking([&](Connection& c) {
+        const QString sku = QStringLiteral("VAR%1").arg(id);
+        const qint64 local = addProduct(c, id, name, sku, QStringLiteral("variable"), true);
+        for (int i = 0; i < stockOfEachVariation.size(); ++i) {
+            const qint64 variationId = id * 10 + i;
+            const QMap<int, double>& stock = stockOfEachVariation[i];
+            addVariation(c, id, local, variationId, QStringLiteral("V%1").arg(i + 1), sku + QStringLiteral("-%1").arg(i + 1),
+                         5, stock.value(1));
+            for (auto it = stock.cbegin(); it != stock.cend(); ++it) {
+                if (it.key() == 1)
+                    continue;
+                VariationLocationDetailsTableCompanion row;
+                row.productId = id;
+                row.productLocalId = local;
+                row.productVariationId = id;
+                row.variationServerId = std::optional<qint64>(variationId);
+                row.locationId = qint64(it.key());
+                row.qtyAvailable = it.value();
+                variationLocationDetailsTable.insert(c, row);
+            }
+        }
+    });
+}
+
 const CartState& PosScreenTest::cart() { return container().read(cartProvider).state(); }
 
 QString PosScreenTest::infoBarText() const

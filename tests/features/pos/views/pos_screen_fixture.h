@@ -9,6 +9,7 @@
 
 #include "features/pos/views/screens/pos_screen_desktop.h"
 
+#include <QMap>
 #include <QPointer>
 
 #include <functional>
@@ -31,6 +32,9 @@ protected:
     const CartState& cart();
     // A simple product with stock at location 1, added to the local catalogue.
     void addSimpleProduct(qint64 id, const QString& name, const QString& sku, double price, double stock);
+    // A variable product, one variation per entry, each with its stock per
+    // location id (location 1 always has a row, 0 when not given).
+    void addVariableProduct(qint64 id, const QString& name, const QList<QMap<int, double>>& stockOfEachVariation);
     QString infoBarText() const;
     // The screen has given the search field the focus of its window. Read from
     // the window, not the application: a slow headless run may deliver the

@@ -270,6 +270,31 @@ TEST_F(PosScreenTest, ACardShowsStockLeftAfterTheCartAndRefusesWhenNoneIsLeft)
     EXPECT_EQ(lineOf(cart(), 1010)->quantity, 40);
 }
 
+// A variable product's stock is the same figure in the search list as on its
+// card: all its variations at the screen's location (not its first
+// variation's alone, nor another location's), less what the cart holds.
+TEST_F(PosScreenTest, TheSearchListAndTheCardShowOneStockOfTheLocation)
+{
+    addVariableProduct(105, QStringLiteral("Hoodie"), {{{1, 2}, {2, 30}}, {{1, 3}, {2, 1}}, {{1, 4}}});
+    PosScreenDesktop& screen = openScreen();
+    ASSERT_TRUE(waitUntil([&] { return cardOf(screen, 105) != nullptr; }));
+    const auto tileStock = [&] {
+        const auto tiles = screen.searchBox()->tiles();
+        return tiles.size() == 1 ? tiles.first()->findChild<QLabel*>(QStringLiteral("tileStock"))->text() : QString();
+    };
+    typeSlowly(QStringLiteral("Hood"), 80);
+    ASSERT_TRUE(waitUntil([&] { return !tileStock().isEmpty(); }));
+    EXPECT_EQ(tileStock(), QStringLiteral("In stock: 9"));
+    EXPECT_EQ(cardOf(screen, 105)->stockText(), QStringLiteral("9.00 UN in stock"));
+
+    const Product hoodie = cardOf(screen, 105)->product();
+    container().read(cartProvider).addItem(hoodie, hoodie.productVariations[0].variations[1], 1, 2);
+    EXPECT_EQ(cardOf(screen, 105)->stockText(), QStringLiteral("7.00 UN in stock"));
+    screen.searchField()->clear();
+    typeSlowly(QStringLiteral("Hoodi"), 80);
+    ASSERT_TRUE(waitUntil([&] { return tileStock() == QStringLiteral("In stock: 7"); })) << tileStock().toStdString();
+}
+
 // A product stored behind the grid's back shows once the grid is pulled down
 // at its top: two notches of the wheel up over a card, as the wheel of a
 // touchpad pulls. One notch, or a turn downwards between, is not a pull.

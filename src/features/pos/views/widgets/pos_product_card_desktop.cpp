@@ -82,7 +82,7 @@ PosProductCardDesktop::PosProductCardDesktop(Inputs inputs, ProductImageCache* i
 
 double PosProductCardDesktop::remainingStock() const
 {
-    return inputs_.product.totalQuantityForLocation(inputs_.locationId) - inputs_.inCartQuantity;
+    return posview::stockLeft(inputs_.product, inputs_.locationId, inputs_.inCartQuantity);
 }
 
 double PosProductCardDesktop::price() const

@@ -324,10 +324,7 @@ void PosProductPanelDesktop::rebuildGrid()
         const CartState& cart = container_.read(cartProvider).state();
         for (int i = keep; i < state.products.size(); ++i) {
             const Product& p = state.products[i];
-            double inCart = 0;
-            for (const CartItem& item : cart.items)
-                if (item.product && item.product->id == p.id)
-                    inCart += item.baseQuantity();
+            const double inCart = posview::inCartQuantityOf(cart, p.id);
             auto* card = new PosProductCardDesktop({p, inputs_.money, inputs_.locationId, inputs_.priceGroupId, overselling, inCart},
                                                    images_, gridHost_);
             connect(card, &PosProductCardDesktop::tapped, this, &PosProductPanelDesktop::productTapped);

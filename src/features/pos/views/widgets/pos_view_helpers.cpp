@@ -6,6 +6,7 @@
 
 #include "core/theme/glyphs.h"
 #include "core/utils/formatters.h"
+#include "features/pos/models/cart_state.h"
 #include "features/products/models/variation_names.h"
 
 #include <QHash>
@@ -20,6 +21,20 @@ QString quantityText(double value)
     if (std::isfinite(value) && value == std::floor(value))
         return QString::number(qint64(value));
     return QString::number(value, 'f', 2);
+}
+
+double stockLeft(const Product& product, int locationId, double inCartQuantity)
+{
+    return product.totalQuantityForLocation(locationId) - inCartQuantity;
+}
+
+double inCartQuantityOf(const CartState& cart, int productId)
+{
+    double total = 0;
+    for (const CartItem& item : cart.items)
+        if (item.product && item.product->id == productId)
+            total += item.baseQuantity();
+    return total;
 }
 
 QString keepMoneyPrefix(const QString& text, int decimals)

@@ -4,6 +4,8 @@
 #include "features/products/models/product.h"
 #include "features/products/models/variation.h"
 
+struct CartState;
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -24,6 +26,14 @@ QString keepMoneyPrefix(const QString& text, int decimals);
 std::optional<double> parseNumber(const QString& text);
 // The first variation over the product's variation groups, in order.
 std::optional<VariationDetail> firstVariation(const Product& product);
+// The stock of a product left to sell at the location, as the product grid's
+// cards and the search list both show it: what is stored for the location
+// over all the product's variations (the server's figure less what sales
+// made here and not yet sent took), less what the cart already holds.
+double stockLeft(const Product& product, int locationId, double inCartQuantity);
+// The cart's quantity of a product, all its variations together, in base
+// units (a box of 12 counts 12), as the stock is counted.
+double inCartQuantityOf(const CartState& cart, int productId);
 // "Default" and "DUMMY" name the single variation of a simple product.
 bool isHiddenVariationName(const std::optional<QString>& name);
 // The name of a variation in notices: its name, else its sub-SKU.

@@ -72,7 +72,7 @@ std::optional<double> ProductSearchResultTile::marginOf(const VariationDetail& v
 }
 
 ProductSearchResultTile::ProductSearchResultTile(const Product& product, const MoneyFormat& money, int locationId,
-                                                 QWidget* parent)
+                                                 double inCartQuantity, QWidget* parent)
     : QFrame(parent), product_(product)
 {
     setObjectName(QStringLiteral("searchResultTile"));
@@ -100,7 +100,9 @@ ProductSearchResultTile::ProductSearchResultTile(const Product& product, const M
     }
     row->addLayout(texts, 1);
     const auto v = posview::firstVariation(product);
-    const double stock = v ? v->quantityForLocation(locationId) : 0.0;
+    // The product's stock, the same figure its card in the grid shows: all its
+    // variations at the location, not its first variation's alone.
+    const double stock = posview::stockLeft(product, locationId, inCartQuantity);
     const S& s = S::of(this);
     auto* badge = new QLabel(stock > 0 ? s.pos_tile_inStock(posview::quantityText(stock)) : s.pos_tile_outOfStock(), this);
     badge->setObjectName(QStringLiteral("tileStock"));
@@ -457,11 +459,13 @@ void ProductSearchBox::updateDropdown()
         delete item;
     }
     MoneyFormat money = currentMoneyFormat(container_);
+    const CartState& cart = container_.read(cartProvider).state();
     if (isLoading_) {
         dropdownList_->addWidget(new ProgressRing(dropdownList_->parentWidget(), 20), 0, Qt::AlignCenter);
     } else {
         for (const Product& p : products_) {
-            auto* tile = new ProductSearchResultTile(p, money, locationId_, dropdownList_->parentWidget());
+            auto* tile = new ProductSearchResultTile(p, money, locationId_, posview::inCartQuantityOf(cart, p.id),
+                                                     dropdownList_->parentWidget());
             connect(tile, &ProductSearchResultTile::chosen, this, [this](const Product& chosen) { selectProduct(chosen); });
             dropdownList_->addWidget(tile);
             tiles_.append(tile);

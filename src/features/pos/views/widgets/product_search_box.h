@@ -41,7 +41,10 @@ class ProductSearchResultTile : public QFrame
 {
     Q_OBJECT
 public:
-    ProductSearchResultTile(const Product& product, const MoneyFormat& money, int locationId, QWidget* parent = nullptr);
+    // `inCartQuantity`: what the cart holds of the product, which its stock
+    // is shown without, as on its card in the grid.
+    ProductSearchResultTile(const Product& product, const MoneyFormat& money, int locationId, double inCartQuantity = 0,
+                            QWidget* parent = nullptr);
     const Product& product() const { return product_; }
     // (sell − purchase) ÷ purchase × 100, both without tax; none without both prices.
     static std::optional<double> marginOf(const VariationDetail& variation);
