@@ -548,12 +548,17 @@ const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
 
 std::optional<Answer> read(const QByteArray& body, const QString& where)
 {
+    constexpr qsizetype kSimdPadding = 16;
     // (A zero byte would end the parse early: such bytes are no page anyway.)
     if (body.contains('\0') || !QUtf8StringView(body).isValidUtf8())
         return std::nullopt;
     // A copy of its own: parsing in place writes the texts' unescaped forms
     // over the bytes, and the body is read again for a record that is not plain.
-    QByteArray buffer(body.constData(), body.size());
+    // The reader loads sixteen aligned bytes at a time and so reads up to
+    // fifteen bytes past the closing zero: they must be the buffer's own.
+    QByteArray buffer;
+    buffer.reserve(body.size() + kSimdPadding);
+    buffer.append(body.constData(), body.size());
     rapidjson::Document doc;
     doc.ParseInsitu<kParseFlags>(buffer.data());
     if (doc.HasParseError() || !doc.IsObject())
