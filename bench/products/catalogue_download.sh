@@ -4,7 +4,7 @@
 #
 #   bench/products/catalogue_download.sh [ROUNDS] [PRODUCTS]
 #
-# (defaults: 3 rounds, 100000 products at both locations). It builds what it
+# (defaults: 3 rounds, 100000 products at both locations; BENCH below). It builds what it
 # needs, starts a sandbox server of its own (its catalogue kept in
 # $BENCH_DIR, by default /tmp/catalogue-download-bench, so that a second run
 # does not make it again) and then, each round, runs in turn:
@@ -22,8 +22,15 @@ cd "$(dirname "$0")/../.."
 rounds="${1:-3}"
 products="${2:-100000}"
 dir="${BENCH_DIR:-/tmp/catalogue-download-bench}"
-scripts/build --target catalogue_download_bench sandbox_server >/dev/null
-bench=build/bench/products/catalogue_download_bench
+# BENCH: another build's catalogue_download_bench (e.g. a copy of main's), for
+# the figures before a change; the sandbox server is this tree's.
+if [ -n "${BENCH:-}" ]; then
+  scripts/build --target sandbox_server >/dev/null
+  bench="$BENCH"
+else
+  scripts/build --target catalogue_download_bench sandbox_server >/dev/null
+  bench=build/bench/products/catalogue_download_bench
+fi
 mkdir -p "$dir/sandbox"
 secret="bench-$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')"
 
