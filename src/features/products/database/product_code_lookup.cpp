@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
 QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& code, qint64 locationId)
 {
     const QString sql =
@@ -34,6 +32,8 @@ QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& co
     s.reset();
     return rows;
 }
+
+namespace {
 
 // The stock rows of the variations, named by server id or by local id, each once.
 QList<VariationLocationDetailDbEntity> stockOfVariationsIn(Connection& c, const QList<VariationDbEntity>& variations)
@@ -63,19 +63,14 @@ QList<VariationLocationDetailDbEntity> stockOfVariationsIn(Connection& c, const 
     return rows;
 }
 
-QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<VariationDbEntity>& variations)
+} // namespace
+
+QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<qint64>& serverIds)
 {
-    QList<qint64> serverIds;
-    for (const VariationDbEntity& v : variations)
-        if (v.serverId)
-            serverIds.append(*v.serverId);
     QList<SellingPriceGroupRow> rows;
     if (serverIds.isEmpty())
         return rows;
-    Statement& exists = c.cached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'selling_price_groups'"));
-    const bool present = exists.step();
-    exists.reset();
-    if (!present)
+    if (!c.tableExists(QStringLiteral("selling_price_groups")))
         return rows;
     for (const auto& chunk : idChunks(serverIds)) {
         const SqlExpr in = ColumnRef(QStringLiteral("variation_server_id")).in(chunk);
@@ -95,8 +90,6 @@ QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<Vari
     return rows;
 }
 
-} // namespace
-
 ScannedCodeRows readScannedCodeRows(Connection& c, const QString& code, qint64 locationId)
 {
     ScannedCodeRows out;
@@ -113,7 +106,11 @@ ScannedCodeRows readScannedCodeRows(Connection& c, const QString& code, qint64 l
     if (out.variations.isEmpty())
         return out;
     out.stock = stockOfVariationsIn(c, out.variations);
-    out.prices = pricesOfVariationsIn(c, out.variations);
+    QList<qint64> serverIds;
+    for (const VariationDbEntity& v : out.variations)
+        if (v.serverId)
+            serverIds.append(*v.serverId);
+    out.prices = pricesOfVariationsIn(c, serverIds);
     if (out.product->taxId)
         out.taxRates = TaxRateDao::allTaxRatesIn(c);
     return out;

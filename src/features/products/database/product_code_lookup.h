@@ -25,6 +25,13 @@ struct ScannedCodeRows {
     QList<TaxRateDbEntity> taxRates;
 };
 
+// The variations whose sub-SKU or product SKU is `code`, with their stock
+// row at the location, at most five.
+QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& code, qint64 locationId);
+// The selling-price-group prices of the variations with these server ids
+// (none while the store has no such table).
+QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<qint64>& variationServerIds);
+
 // At most five matches are read; a product is read only for a single match
 // whose product has a server id. Served by the sub-SKU and SKU indexes.
 ScannedCodeRows readScannedCodeRows(Connection& c, const QString& code, qint64 locationId);

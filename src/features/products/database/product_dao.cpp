@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "features/products/database/catalogue_row_writer.h"
 #include "features/products/database/pending_stock.h"
+#include "features/products/database/product_code_lookup.h"
 #include "features/products/database/product_search_index.h"
 
 #include <QRegularExpression>
@@ -1163,28 +1164,8 @@ QCoro::Task<QList<SellingPriceGroupRow>> ProductDao::getPriceGroupsForVariations
 {
     if (variationServerIds.isEmpty())
         co_return {};
-    auto work = [variationServerIds](Connection& c) {
-        QList<SellingPriceGroupRow> rows;
-        if (!hasTable(c, QStringLiteral("selling_price_groups")))
-            return rows;
-        for (const auto& chunk : idChunks(variationServerIds)) {
-            const SqlExpr in = ColumnRef(QStringLiteral("variation_server_id")).in(chunk);
-            c.forEachRow(QStringLiteral("SELECT server_id, variation_server_id, price_group_id, price_inc_tax, "
-                                        "price_type FROM selling_price_groups WHERE ")
-                             + in.sql() + QStringLiteral(" ORDER BY rowid"),
-                         in.args(), [&](Statement& s) {
-                             SellingPriceGroupRow r;
-                             r.serverId = s.isNull(0) ? std::nullopt : std::optional<qint64>(s.int64(0));
-                             r.variationServerId = s.isNull(1) ? std::nullopt : std::optional<qint64>(s.int64(1));
-                             r.priceGroupId = s.int64(2);
-                             r.priceIncTax = s.real(3);
-                             r.priceType = s.text(4);
-                             rows.append(r);
-                         });
-        }
-        return rows;
-    };
-    co_return co_await db_.run(work);
+    co_return co_await db_.run(
+        [](Connection& c, const QList<qint64>& ids) { return pricesOfVariationsIn(c, ids); }, variationServerIds);
 }
 
 QCoro::Task<std::optional<VariationLocationDetailDbEntity>> ProductDao::getStockRow(

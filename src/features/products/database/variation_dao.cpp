@@ -1,5 +1,7 @@
 #include "features/products/database/variation_dao.h"
 
+#include "features/products/database/product_code_lookup.h"
+
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
@@ -67,32 +69,9 @@ QCoro::Task<int> VariationDao::updateVariationByLocalId(qint64 localId, Variatio
 
 QCoro::Task<QList<VariationWithProductAndVld>> VariationDao::findBySkuOrSubSkuInLocation(QString code, qint64 locationId)
 {
-    auto work = [code, locationId](Connection& c) {
-        const QString sql =
-            QStringLiteral("SELECT ") + variationsTable.columnListSql(QStringLiteral("v")) + QStringLiteral(", ")
-            + productsTable.columnListSql(QStringLiteral("p")) + QStringLiteral(", ")
-            + variationLocationDetailsTable.columnListSql(QStringLiteral("s"))
-            + QStringLiteral(" FROM variations v JOIN products_table p ON p.local_id = v.product_local_id "
-                             "JOIN variation_location_details_table s ON s.variation_server_id = v.server_id AND "
-                             "s.location_id = ? "
-                             // Each side of the match uses its own index: an OR across the
-                             // two tables would scan the whole catalogue at every scan.
-                             "WHERE v.local_id IN (SELECT local_id FROM variations WHERE sub_sku = ? "
-                             "UNION SELECT v2.local_id FROM variations v2 JOIN products_table p2 "
-                             "ON p2.local_id = v2.product_local_id WHERE p2.sku = ?) AND p.is_deleted_locally = 0 "
-                             "ORDER BY v.local_id LIMIT 5");
-        const int productFirst = int(variationsTable.columnInfos().size());
-        const int stockFirst = productFirst + int(productsTable.columnInfos().size());
-        QList<VariationWithProductAndVld> rows;
-        Statement& s = c.cached(sql);
-        s.bindAll({locationId, code, code});
-        while (s.step())
-            rows.append({productsTable.readRow(s, productFirst), variationsTable.readRow(s),
-                         variationLocationDetailsTable.readRow(s, stockFirst)});
-        s.reset();
-        return rows;
-    };
-    co_return co_await db_.run(work);
+    co_return co_await db_.run(
+        [](Connection& c, const QString& wanted, qint64 location) { return codeMatchesIn(c, wanted, location); }, code,
+        locationId);
 }
 
 void VariationDao::incrementStockForPurchaseIn(Connection& c, qint64 variationLocalId, qint64 locationId, double quantity)
