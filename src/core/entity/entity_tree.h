@@ -2,7 +2,7 @@
 
 // The tree of an entity whose records name their parent (categories, expense
 // categories): the stored records as flat nodes in, the top level out, each
-// node holding its children at every depth.
+// node holding its children at every depth; and a tree as flat nodes again.
 
 #include <QHash>
 #include <QList>
@@ -65,6 +65,19 @@ QList<Node> treeOf(QList<Node> nodes, const TreeShape<Node>& shape)
         std::stable_sort(top.begin(), top.end(), shape.before);
     }
     return top;
+}
+
+// Every node of `tree`, depth first: each followed by the nodes below it (a
+// tree the server sends nested, as one row each).
+template <class Node>
+QList<Node> flattened(const QList<Node>& tree, QList<Node> Node::*children)
+{
+    QList<Node> out;
+    for (const Node& node : tree) {
+        out.append(node);
+        out += flattened(node.*children, children);
+    }
+    return out;
 }
 
 } // namespace entity_kit

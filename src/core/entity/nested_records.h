@@ -5,6 +5,7 @@
 // and which a form offers it to name.
 
 #include "core/entity/entity_fields.h"
+#include "core/json/json_hash.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -104,3 +105,10 @@ std::vector<std::pair<QJsonValue, QString>> choicesWithout(const QList<M>& recor
 }
 
 } // namespace entity_fields
+
+// The equality and qHash of a model that holds a record nested by shared
+// pointer: by its JSON form, which writes the nested record by value (a
+// defaulted == would compare the pointers). The model declares both.
+#define ENTITY_MODEL_SAME_BY_JSON(Model)                                                                               \
+    bool Model::operator==(const Model& o) const { return toJson() == o.toJson(); }                                    \
+    size_t qHash(const Model& m, size_t seed) { return jsonfields::hashOfJson(m.toJson(), seed); }

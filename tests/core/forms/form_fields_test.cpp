@@ -8,6 +8,7 @@
 #include "core/forms/form_field_grid.h"
 #include "core/forms/form_footer.h"
 #include "core/forms/form_number.h"
+#include "core/forms/form_rules.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
 #include "test_support/wait.h"
@@ -321,6 +322,29 @@ TEST(FormNumberTest, AStoredNumberStartsInItsShortestFormWithAWholePoint)
                  {5, 15, "5.0"}};
     for (const auto& c : cases)
         EXPECT_EQ(form_fields::decimalText(c.number, c.precision), QString::fromLatin1(c.text)) << c.number;
+}
+
+// The number rule the catalogue forms share: a multiplier above 0, a whole
+// duration from 0, a commission from 0 to 100 with a decimal comma, an amount
+// that may not stay blank.
+TEST(FormNumberTest, TheNumberRuleHoldsItsBoundsItsKindAndItsBlank)
+{
+    using Rule = form_fields::NumberRule;
+    const Rule above0{.min = 0, .aboveMin = true};
+    const Rule whole{.min = 0, .whole = true};
+    const Rule percent{.min = 0, .max = 100, .commaDecimal = true};
+    const Rule filled{.blankFails = true};
+    const struct {
+        const char* text;
+        Rule rule;
+        bool passes;
+    } cases[] = {{"0.5", above0, true},  {"0", above0, false},   {"-1", above0, false},  {" ", above0, true},
+                 {"inf", above0, false}, {"nan", above0, false}, {"12", whole, true},    {"0", whole, true},
+                 {"1.5", whole, false},  {"-2", whole, false},   {"3,5", percent, true}, {"100", percent, true},
+                 {"100,5", percent, false}, {"abc", percent, false}, {"3,5", {}, false}, {"", filled, false},
+                 {" 7 ", filled, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(form_fields::numberPasses(QString::fromLatin1(c.text), c.rule), c.passes) << c.text;
 }
 
 } // namespace

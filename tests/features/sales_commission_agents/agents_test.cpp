@@ -142,6 +142,15 @@ TEST_F(AgentsTest, AnAgentStillOnSalesIsNotDeletedAndNothingIsQueued)
     }
     EXPECT_TRUE(queued("SalesCommissionAgent").isEmpty());
     EXPECT_FALSE(awaitTask(agentDao().byServerId(102))->isDeletedLocally);
+
+    // A deletion of an agent the server does not have names the record "Agent".
+    server_->addFault(sandbox::FaultRule::fail(404, 1, "/sales-commission-agents"));
+    try {
+        awaitTask(container().read(salesCommissionAgentServiceProvider).remove(102));
+        FAIL() << "expected a refusal";
+    } catch (const NotFoundException& e) {
+        EXPECT_EQ(e.message(), "Agent with ID 102 not found for deletion.");
+    }
 }
 
 // The point of sale's agent list comes from the local table: an agent added

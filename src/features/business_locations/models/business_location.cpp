@@ -2,19 +2,12 @@
 
 #include "core/logging/logger.h"
 #include "core/json/json_fields.h"
+#include "core/json/json_hash.h"
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 using namespace jsonfields;
-
-namespace {
-size_t hashOfJson(const QJsonObject& json, size_t seed)
-{
-    return qHash(QJsonDocument(json).toJson(QJsonDocument::Compact), seed);
-}
-} // namespace
 
 // --- PaymentMethod ------------------------------------------------------------
 

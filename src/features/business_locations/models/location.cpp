@@ -1,9 +1,9 @@
 #include "features/business_locations/models/location.h"
 
 #include "core/json/json_fields.h"
+#include "core/json/json_hash.h"
 
 #include <QHash>
-#include <QJsonDocument>
 
 using namespace jsonfields;
 
@@ -55,5 +55,5 @@ QString Location::toString() const
 
 size_t qHash(const Location& location, size_t seed)
 {
-    return qHash(QJsonDocument(location.toJson()).toJson(QJsonDocument::Compact), seed);
+    return jsonfields::hashOfJson(location.toJson(), seed);
 }

@@ -1,10 +1,10 @@
 #include "features/business_settings/models/business_settings.h"
 
 #include "features/business_settings/models/settings_json.h"
+#include "core/json/json_hash.h"
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <type_traits>
 
@@ -127,8 +127,7 @@ QString BusinessSettings::toString() const
 
 size_t qHash(const BusinessSettings& settings, size_t seed)
 {
-    // QJsonDocument writes keys sorted and 25.0 as 25: equal records hash alike.
-    return qHash(QJsonDocument(settings.toJson()).toJson(QJsonDocument::Compact), seed);
+    return jsonfields::hashOfJson(settings.toJson(), seed);
 }
 
 bool isSecretSettingsEntry(const QString& entryKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entity/entity_kit.h"
+#include "core/entity/entity_tree.h"
 #include "features/categories/database/categories_table.h"
 
 // Categories on the entity kit: "/categories" (the server's taxonomies) of
@@ -25,10 +26,7 @@ struct CategoryEntity {
     static ApiQuery listQuery() { return {{QStringLiteral("type"), QStringLiteral("product")}}; }
     static QList<Category> downloadedRecords(QList<Category> tree)
     {
-        QList<Category> rows;
-        for (const Category& top : tree)
-            rows += CategoryExtensions::selfAndAllSubCategoriesFlattened(top);
-        return rows;
+        return entity_kit::flattened(tree, &Category::subCategories);
     }
     // A download replaces the product categories only.
     static bool syncedScope(const Row& row) { return row.categoryType == QStringLiteral("product"); }

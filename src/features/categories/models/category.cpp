@@ -1,22 +1,11 @@
 #include "features/categories/models/category.h"
 
+#include "core/entity/entity_tree.h"
 #include "core/entity/nested_records.h"
 
 // The sub-categories in JSON: a list of objects, or absent.
 using entity_fields::nested::jsonFieldValue;
 using entity_fields::nested::readJsonField;
-
-namespace {
-
-void appendDescendants(const Category& category, QList<Category>& out)
-{
-    for (const Category& sub : category.subCategories) {
-        out.append(sub);
-        appendDescendants(sub, out);
-    }
-}
-
-} // namespace
 
 ENTITY_MODEL_JSON(Category, CATEGORY_FIELDS, entity_fields::JsonWrite::allKeys)
 
@@ -30,9 +19,7 @@ namespace CategoryExtensions {
 
 QList<Category> selfAndAllSubCategoriesFlattened(const Category& category)
 {
-    QList<Category> out{category};
-    appendDescendants(category, out);
-    return out;
+    return entity_kit::flattened(QList<Category>{category}, &Category::subCategories);
 }
 
 } // namespace CategoryExtensions

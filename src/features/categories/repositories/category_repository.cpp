@@ -25,9 +25,7 @@ QList<Category> CategoryRepository::buildTree(const QList<CategoryDbEntity>& row
 
 QList<Category> CategoryRepository::flatten(const QList<Category>& tree)
 {
-    QList<Category> flat;
-    for (const Category& top : tree)
-        flat += CategoryExtensions::selfAndAllSubCategoriesFlattened(top);
+    QList<Category> flat = entity_kit::flattened(tree, &Category::subCategories);
     std::stable_sort(flat.begin(), flat.end(), byName);
     return flat;
 }

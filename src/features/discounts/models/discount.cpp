@@ -1,9 +1,9 @@
 #include "features/discounts/models/discount.h"
 
 #include "core/json/json_fields.h"
+#include "core/json/json_hash.h"
 
 #include <QHashFunctions>
-#include <QJsonDocument>
 
 using namespace jsonfields;
 
@@ -55,7 +55,7 @@ QString Discount::toString() const
 
 size_t qHash(const Discount& d, size_t seed)
 {
-    return qHash(QJsonDocument(d.toJson()).toJson(QJsonDocument::Compact), seed);
+    return jsonfields::hashOfJson(d.toJson(), seed);
 }
 
 QString discountTypeName(DiscountType type)

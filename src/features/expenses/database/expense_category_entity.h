@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entity/entity_kit.h"
+#include "core/entity/entity_tree.h"
 #include "features/expenses/database/expense_categories_table.h"
 
 // Expense categories on the entity kit, server first: "/expense-categories"
@@ -24,17 +25,7 @@ struct ExpenseCategoryEntity {
     // each, parents before their sub-categories.
     static QList<ExpenseCategory> downloadedRecords(QList<ExpenseCategory> tree)
     {
-        QList<ExpenseCategory> rows;
-        const auto flatten = [&rows](const auto& self, const QList<ExpenseCategory>& level) -> void {
-            for (const ExpenseCategory& c : level) {
-                ExpenseCategory copy = c;
-                copy.subCategories.clear();
-                rows.append(copy);
-                self(self, c.subCategories);
-            }
-        };
-        flatten(flatten, tree);
-        return rows;
+        return entity_kit::flattened(tree, &ExpenseCategory::subCategories);
     }
 
     // The form's record: "name" (a text) required, "code" a text and

@@ -1,9 +1,9 @@
 #include "features/tables/models/table_model.h"
 
 #include "core/json/json_fields.h"
+#include "core/json/json_hash.h"
 
 #include <QHash>
-#include <QJsonDocument>
 
 using namespace jsonfields;
 
@@ -47,5 +47,5 @@ QString TableModel::toString() const
 
 size_t qHash(const TableModel& table, size_t seed)
 {
-    return qHash(QJsonDocument(table.toJson()).toJson(QJsonDocument::Compact), seed);
+    return jsonfields::hashOfJson(table.toJson(), seed);
 }

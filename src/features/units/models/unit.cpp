@@ -2,9 +2,6 @@
 
 #include "core/entity/nested_records.h"
 
-#include <QHashFunctions>
-#include <QJsonDocument>
-
 // The base unit nested in JSON: an object, or null.
 using entity_fields::nested::jsonFieldValue;
 using entity_fields::nested::readJsonField;
@@ -12,9 +9,4 @@ using entity_fields::nested::readJsonField;
 ENTITY_MODEL_JSON(Unit, UNIT_FIELDS, entity_fields::JsonWrite::allKeys)
 
 // Every member is in the JSON form, the base unit by value.
-bool Unit::operator==(const Unit& o) const { return toJson() == o.toJson(); }
-
-size_t qHash(const Unit& u, size_t seed)
-{
-    return qHash(QJsonDocument(u.toJson()).toJson(QJsonDocument::Compact), seed);
-}
+ENTITY_MODEL_SAME_BY_JSON(Unit)
