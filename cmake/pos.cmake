@@ -212,6 +212,20 @@ function(pos_add_test name)
   _pos_test_options(${name})
   _pos_common_options(${name})
   _pos_fast_link(${name})
+  # The screen is the program's own, not only CTest's: run on its own, the
+  # program lays its windows out on that screen too (the headless platform's
+  # default one is 800x600). A variable the caller set stays as it is.
+  if(ARG_SCREEN)
+    set(screen_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.cpp")
+    file(CONFIGURE OUTPUT "${screen_source}" CONTENT "// Written by the build from the suite's SCREEN; do not edit.
+#include <cstdlib>
+
+namespace {
+const int posTestScreenAsked = ::setenv(\"MORQUENT_TEST_SCREEN\", \"@ARG_SCREEN@\", 0);
+}
+" @ONLY)
+    target_sources(${name} PRIVATE "${screen_source}")
+  endif()
   # One variable only: gtest_discover_tests splits a list value into separate
   # properties, so a second variable would be lost. A screen size makes the
   # test main run headless on that screen.

@@ -2,6 +2,7 @@
 
 #include "app_desktop.h"
 #include "app_registrations.h"
+#include "core/http/offline_warmup_schedule.h"
 #include "core/logging/logger.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
@@ -76,6 +77,10 @@ QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
         container.read(configServiceProvider).init();
         const ConfigMap& config = container.read(configServiceProvider).state();
         logger().debug(QStringLiteral("Loaded OAUTH_BASE_URL: ") + config.value(ConfigService::kBaseUrl));
+        // Every offline read is warmed up from the program's start on,
+        // whichever features the program holds; a try does nothing unless
+        // someone is signed in and the server is reachable.
+        container.read(offlineWarmupScheduleProvider);
 
         logger().info(QStringLiteral("[Startup] Starting root view"));
         const QString appName = config.contains(ConfigService::kAppName) ? config.value(ConfigService::kAppName)

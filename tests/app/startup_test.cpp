@@ -1,10 +1,12 @@
 #include "app_desktop.h"
+#include "app_registrations.h"
 #include "startup.h"
 
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/http/offline_warmup_schedule.h"
 #include "core/widgets/platform_helper.h"
 #include "error_app_screen_desktop.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
@@ -87,6 +89,22 @@ TEST_F(StartupTest, MainApplicationOpensMaximisedAndTitledWithTheAppName)
     EXPECT_TRUE(top->isMaximized());
     EXPECT_EQ(top->windowTitle(), QStringLiteral("Shop One"));
     EXPECT_TRUE(capture->text.contains(QStringLiteral("Loaded OAUTH_BASE_URL: https://pos.example.test")));
+}
+
+// The offline warm-up serves every offline read, so the program's start-up
+// times it, not the set-up of one feature (a program without that feature
+// would never warm up).
+TEST_F(StartupTest, TheStartUpSchedulesTheOfflineWarmUpWhateverTheFeatures)
+{
+    writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x"})");
+    ProviderContainer features;
+    provideFeatureValues(features);
+    EXPECT_FALSE(features.exists(offlineWarmupScheduleProvider)) << "no feature's set-up starts it";
+
+    ProviderContainer container;
+    std::unique_ptr<QWidget> window(startMainApplication(container));
+    ASSERT_NE(qobject_cast<MyAppDesktop*>(window.get()), nullptr);
+    EXPECT_TRUE(container.exists(offlineWarmupScheduleProvider));
 }
 
 TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)

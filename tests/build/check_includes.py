@@ -219,7 +219,7 @@ def parse_targets(tree):
                 continue
             name, section = words[0], None
             t = {'kind': kind, 'dir': base, 'DEPENDS': [], 'PRIVATE_DEPENDS': [], 'SOURCES': [], 'PRIVATE_HEADERS': [],
-                 'flags': set()}
+                 'flags': set(), 'lists': set(), 'written': False}
             for w in words[1:]:
                 if w in ('FEATURE', 'SCHEMA', 'SHIPPED'):
                     t['flags'].add(w)
@@ -227,8 +227,12 @@ def parse_targets(tree):
                     section = w
                 elif section in ('DEPENDS', 'PRIVATE_DEPENDS'):
                     t[section].append(w)
-                elif section in ('SOURCES', 'PRIVATE_HEADERS') and '$' not in w:
-                    t[section].append(os.path.normpath(os.path.join(base, w)))
+                elif section in ('SOURCES', 'PRIVATE_HEADERS'):
+                    if '$' in w:
+                        # A file the build writes: what it includes is not read here.
+                        t['written'] = True
+                    else:
+                        t[section].append(os.path.normpath(os.path.join(base, w)))
             t['sources'] = t['SOURCES'] + t['PRIVATE_HEADERS']
             # Programs and tests pass nothing on: what they link is theirs alone.
             if kind != 'library' and kind != 'test_library':
@@ -247,6 +251,7 @@ def parse_targets(tree):
     for kind, target in lists:
         if target in targets:
             flag = kind.upper()
+            targets[target]['lists'].add(flag)
             targets[target]['PRIVATE_DEPENDS'] += sorted(
                 n for n, t in targets.items() if flag in t['flags'] and n != target
                 and n not in targets[target]['DEPENDS'] + targets[target]['PRIVATE_DEPENDS'])
@@ -719,6 +724,24 @@ def room_faults(tree, targets, files, owners):
     return faults
 
 
+def unused_link_faults(targets, needs):
+    """Libraries that link a project library none of whose headers their own
+    sources or headers include. What such a link brings comes through the
+    libraries that do show it (their DEPENDS), or is not used at all. The
+    libraries a declared list links (FEATURE, SCHEMA) are called by the file
+    the build writes; a library with sources the build writes is not judged."""
+    faults = []
+    for name, t in sorted(targets.items()):
+        if t['kind'] != 'library' or t['written']:
+            continue
+        for d in t['DEPENDS'] + t['PRIVATE_DEPENDS']:
+            if d not in targets or d in needs.get(name, ()) or targets[d]['flags'] & t['lists']:
+                continue
+            faults.append('%s links %s, but none of its files includes a header of %s: remove the link '
+                          '(what it brings comes through the libraries that show it)' % (name, d, d))
+    return faults
+
+
 def check(root, overrides=None, cache=None):
     """The faults of the tree under root (with `overrides` standing in for
     some files), the targets, and the libraries each target's files include.
@@ -755,6 +778,7 @@ def check(root, overrides=None, cache=None):
                       and f not in t['PRIVATE_HEADERS'] and owner not in from_headers):
                     faults.append('%s: a header of %s includes "%s" of %s, which %s links privately: '
                                   'its users do not see it (list it under DEPENDS)' % (where, name, inc, owner, name))
+    faults += unused_link_faults(targets, needs)
     # The sign-in feature (its screens, keychain and login flow) sits above
     # every other room: only the start-up links it.
     links = {}

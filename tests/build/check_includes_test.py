@@ -101,8 +101,8 @@ CROSSINGS = (
      ('core/printing reaches features/sells_workflow', 'sales_workflow_providers.h')),
     ('printing links the selling screen',
      {'src/core/printing/web_views/CMakeLists.txt': replaced(
-         'src/core/printing/web_views/CMakeLists.txt', 'core_printing_models',
-         'core_printing_models feature_pos_screens')},
+         'src/core/printing/web_views/CMakeLists.txt', 'core_printing_service',
+         'core_printing_service feature_pos_screens')},
      ('core/printing reaches features/pos', 'core_printing_web_views links feature_pos_screens')),
     # What a view names, whichever header brought it in.
     ('the brand list reads its DAO, declared on the entity kit',
@@ -160,6 +160,15 @@ CROSSINGS = (
          'src/features/home/views/home_screen_desktop.cpp', '#include "core/http/offline_warmup.h"',
          'static void warm(ProviderContainer& c) { OfflineWarmup::maybeRun(c); }')},
      ('home_screen_desktop.cpp', 'core/http/offline_warmup.h', 'views never reach')),
+    # A library links only what its own files include.
+    ('the home screen links the users feature',
+     {'src/features/home/CMakeLists.txt': replaced('src/features/home/CMakeLists.txt', 'PRIVATE_DEPENDS core_printing_views',
+                                                   'PRIVATE_DEPENDS feature_users core_printing_views')},
+     ('feature_home links feature_users', 'none of its files includes')),
+    ('the server-described reports link the table export, which only the export widgets use',
+     {'src/features/web_reports/CMakeLists.txt': replaced('src/features/web_reports/CMakeLists.txt', 'core_export_widgets',
+                                                          'core_export core_export_widgets')},
+     ('feature_web_reports links core_export', 'none of its files includes')),
     ('the leads list reads a notifier that names the server service',
      {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
          'CrmRepository::kPerPage', 'CrmService::kPerPage')},
@@ -231,6 +240,9 @@ class SmallTree(unittest.TestCase):
              {'src/core/a/a.h': '#pragma once\n#include "core/b/b.h"\n'}, 'links privately'),
             ('another library includes a private header',
              {'src/core/c/c.cpp': '#include "core/a/detail.h"\n'}, 'keeps to itself'),
+            ('a library links one whose headers none of its files include',
+             {'src/core/c/CMakeLists.txt': 'pos_add_library(core_c DEPENDS core_a PRIVATE_DEPENDS core_b SOURCES c.cpp)\n'},
+             'core_c links core_b, but none of its files includes'),
         )
         for what, files, words in cases:
             with self.subTest(what):

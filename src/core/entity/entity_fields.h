@@ -114,6 +114,20 @@ void assignField(To& out, const std::optional<From>& in)
         assignField(out, *in);
 }
 
+// A date the model keeps as the ISO text it received, stored as a date: a
+// text that does not read as one is stored as none.
+inline void assignField(std::optional<QDateTime>& out, const std::optional<QString>& in)
+{
+    out = std::nullopt;
+    const QDateTime parsed = in ? QDateTime::fromString(*in, Qt::ISODateWithMs) : QDateTime();
+    if (parsed.isValid())
+        out = parsed;
+}
+inline void assignField(std::optional<QString>& out, const std::optional<QDateTime>& in)
+{
+    out = in ? std::optional<QString>(in->toString(Qt::ISODate)) : std::nullopt;
+}
+
 template <class To, class From>
 To convertValue(const From& in)
 {

@@ -1,5 +1,6 @@
 #include "core/entity/entity_kit.h"
 
+#include "core/entity/reachable_network_source.h"
 #include "core/entity/server_first_write.h"
 #include "core/http/api_error.h"
 #include "core/http/http_transport.h"
@@ -84,3 +85,8 @@ void markMayHaveReachedIn(Connection& c, qint64 afterId, const QString& reason)
 }
 
 } // namespace server_first
+
+const Provider<NetworkStatusSource> reachableNetworkProvider{
+    QStringLiteral("reachableNetwork"), [](Ref& ref) -> std::unique_ptr<NetworkStatusSource> {
+        return std::make_unique<ReachableNetworkSource>(ref.container(), ref.watch(connectivityInstanceProvider));
+    }};

@@ -695,7 +695,8 @@ public:
         } catch (const ApiError& e) {
             throwRefusal(e, "delete", id);
             if (e.statusCode() == 404)
-                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(n.capitalNoun()).arg(id)));
+                throw NotFoundException(
+                    notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(t.refusalNoun).arg(id)));
             if (e.statusCode() == 409)
                 throw RefusedException(service_answers::answerMessage(e).value_or(t.inUse));
             // Any other answer is the server's no as well; only a failure to
@@ -746,11 +747,12 @@ private:
                     QStringLiteral("An unexpected error updating %1.").arg(n.noun), QString(), QString()};
         t.remove = {QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun), QStringLiteral("Failed to delete ") + n.noun,
                     QStringLiteral("An unexpected error deleting %1.").arg(n.noun), QString(), QString()};
-        t.inUse = QStringLiteral("%1 cannot be deleted, it might be in use.").arg(n.capitalNoun());
+        EntityServiceTexts own;
         if constexpr (requires { E::serviceTexts(); })
-            return t.overriddenBy(E::serviceTexts());
-        else
-            return t;
+            own = E::serviceTexts();
+        t.refusalNoun = own.refusalNoun.isEmpty() ? n.capitalNoun() : own.refusalNoun;
+        t.inUse = QStringLiteral("%1 cannot be deleted, it might be in use.").arg(t.refusalNoun);
+        return t.overriddenBy(own);
     }
     // What `read()` answers; a record it cannot read fails with `unreadable`
     // when the entity words that failure.

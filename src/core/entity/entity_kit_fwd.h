@@ -1,7 +1,14 @@
 #pragma once
 
-// The kit's classes declared, for the headers that only name them (an
-// entity's providers): entity_kit.h brings the typed-table templates.
+// What an entity's providers header needs to declare its providers (see
+// ENTITY_PROVIDERS in entity_providers.h) and its sync registration: the
+// kit's classes declared, the provider and notifier templates and the sync
+// registry, named only. entity_kit.h brings the typed-table templates.
+
+#include "core/database/database_providers.h"
+#include "core/providers/notifier.h"
+
+#include <QList>
 
 template <class E>
 class EntityDao;
@@ -13,3 +20,4 @@ template <class E>
 class EntitySyncHandler;
 template <class E>
 class ServerFirstRepository;
+class SyncRegistry;

@@ -8,12 +8,15 @@ namespace entity_kit {
 void addMasterDataTable(SchemaParts& parts, const TableBase& table, const MasterDataTableParts& at)
 {
     parts.table(at.place, table);
-    parts.index(at.indexOrder, QString::fromLatin1(at.index), entityServerIdIndexSql(at.index, table));
-    // Files written at this version before the master-data tables were
-    // registered lack them; the other master-data tables share the hook, and
-    // the unique index follows with the missing named indexes.
+    if (at.index)
+        parts.index(at.indexOrder, QString::fromLatin1(at.index), entityServerIdIndexSql(at.index, table));
+    // Files written at this version before the table was registered lack it;
+    // the other tables of the hook share it, and a unique index follows with
+    // the missing named indexes.
     const TableBase* t = &table;
-    parts.onOpen({260, at.openShare}, QStringLiteral("master-data tables"), [t](Connection& c) { c.executeScript(t->createSql()); });
+    if (at.openShare > 0)
+        parts.onOpen({at.openVersion, at.openShare}, QString::fromLatin1(at.openHook),
+                     [t](Connection& c) { c.executeScript(t->createSql()); });
     parts.clearOnReset(ResetPhase::AfterSales, at.resetOrder, table.name(), at.resetCondition);
 }
 

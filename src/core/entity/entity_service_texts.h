@@ -17,7 +17,9 @@
 //                then worded as an unexpected failure;
 //   processing   (list, create, update) a format or type error met while
 //                reading, with `unexpectedNamesTheError`.
-// `inUse` is a deletion the server refuses with 409 and no message of its own.
+// `inUse` is a deletion the server refuses with 409 and no message of its own;
+// `refusalNoun` the noun a refused or missing deletion names the record by
+// ("Agent with ID 4 not found for deletion."; none: the entity's noun).
 
 #include <QString>
 
@@ -35,6 +37,7 @@ struct EntityServiceTexts {
     EntityServiceCallTexts update;
     EntityServiceCallTexts remove;
     QString inUse;
+    QString refusalNoun;
     bool unexpectedNamesTheError = false;
 
     // `own` over these: each text `own` gives replaces this one.
@@ -54,6 +57,8 @@ struct EntityServiceTexts {
         take(t.remove, own.remove);
         if (!own.inUse.isEmpty())
             t.inUse = own.inUse;
+        if (!own.refusalNoun.isEmpty())
+            t.refusalNoun = own.refusalNoun;
         t.unexpectedNamesTheError = own.unexpectedNamesTheError;
         return t;
     }

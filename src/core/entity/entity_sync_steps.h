@@ -51,3 +51,16 @@ void registerEntitySyncSteps(SyncRegistry& registry, const ServiceProvider& serv
         [s, d](Ref& ref) { return std::make_unique<EntitySyncHandler<E>>(ref.read(*s), ref.read(*d)); }, repository,
         std::move(step), download);
 }
+
+// The entity's part of the full data refresh (`order` among the parts, `name`
+// in its log lines): the repository's download, the same every time.
+template <class Repository>
+void addEntityFullRefreshPart(SyncRegistry& registry, QString name, double order, const Provider<Repository>& repository)
+{
+    FullRefreshPart part;
+    part.name = std::move(name);
+    part.order = order;
+    const Provider<Repository>* provider = &repository;
+    part.full = [provider](Ref& ref, FullRefreshRun&) -> QCoro::Task<void> { co_await ref.read(*provider).syncAndCache(); };
+    registry.addFullRefreshPart(std::move(part));
+}

@@ -1,14 +1,19 @@
 #pragma once
 
 // Records that hold or name others of their kind (a unit's base unit, a
-// category's sub-categories and parent): their JSON, and how one names another.
+// category's sub-categories and parent): their JSON, how one names another,
+// and which a form offers it to name.
 
 #include "core/entity/entity_fields.h"
 
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace entity_fields {
 
@@ -72,6 +77,30 @@ qint64 referenceOf(const M& m)
         return m.id ? qint64(*m.id) : -qint64(m.localId.value_or(0));
     else
         return m.id != 0 ? qint64(m.id) : -qint64(m.localId.value_or(0));
+}
+
+// Whether two models are the same record: by their local ids when both have
+// one, else by their server ids.
+template <class M>
+bool sameRecord(const M& a, const M& b)
+{
+    if (a.localId && b.localId)
+        return *a.localId == *b.localId;
+    return referenceOf(a) > 0 && referenceOf(a) == referenceOf(b);
+}
+
+// The records another one may name (a base unit, a parent) as choices of its
+// form, each by referenceOf with its text: all of them but the record edited
+// (none: a new one) and those `leftOut` names (the records below it).
+template <class M, class Text>
+std::vector<std::pair<QJsonValue, QString>> choicesWithout(const QList<M>& records, const std::optional<M>& editing, Text textOf,
+                                                           const QSet<qint64>& leftOut = {})
+{
+    std::vector<std::pair<QJsonValue, QString>> items;
+    for (const M& m : records)
+        if (!(editing && sameRecord(m, *editing)) && !leftOut.contains(referenceOf(m)))
+            items.emplace_back(referenceOf(m), textOf(m));
+    return items;
 }
 
 } // namespace entity_fields

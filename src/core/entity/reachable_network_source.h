@@ -24,3 +24,8 @@ private:
     ProviderContainer& container_;
     NetworkStatusSource& platform_;
 };
+
+// The reachable network over the platform's (connectivityInstanceProvider):
+// what every server-first repository of the kit asks before a write or a
+// download (entity_kit::serverFirstRepositoryProvider).
+extern const Provider<NetworkStatusSource> reachableNetworkProvider;

@@ -154,6 +154,10 @@ struct FormField {
     QString placeholderText = {};
     // The label ends in "*": a field the form cannot do without.
     bool starred = false;
+    // text, multiline that may stay blank: a blank one is left out of a new
+    // record (form_fields::recordOf), and sent as null by an edit, so that the
+    // server clears it too (none: null either way).
+    bool blankLeftOutOnCreate = false;
 };
 
 namespace form_fields {

@@ -1,8 +1,10 @@
 #include "core/forms/form_record.h"
 
+#include "core/utils/formatters.h"
+
 namespace form_fields {
 
-QJsonObject recordOf(const std::vector<FormField>& fields, const QJsonObject& values)
+QJsonObject recordOf(const std::vector<FormField>& fields, const QJsonObject& values, bool editing)
 {
     QJsonObject record;
     for (const FormField& f : fields) {
@@ -13,6 +15,8 @@ QJsonObject recordOf(const std::vector<FormField>& fields, const QJsonObject& va
         case FormField::Kind::text:
         case FormField::Kind::multiline: {
             const QString text = textOf(value).trimmed();
+            if (text.isEmpty() && !f.required && f.blankLeftOutOnCreate && !editing)
+                break;
             record.insert(f.key, text.isEmpty() && !f.required ? QJsonValue() : QJsonValue(text));
             break;
         }
@@ -20,8 +24,9 @@ QJsonObject recordOf(const std::vector<FormField>& fields, const QJsonObject& va
             record.insert(f.unitKey, values.value(f.unitKey));
             [[fallthrough]];
         case FormField::Kind::number: {
+            // A decimal comma is read as the point, as the number checks read it.
             const QString text = textOf(value).trimmed();
-            record.insert(f.key, text.isEmpty() ? QJsonValue() : QJsonValue(text.toDouble()));
+            record.insert(f.key, text.isEmpty() ? QJsonValue() : QJsonValue(Formatters::parseDecimal(text).value_or(0.0)));
             break;
         }
         default:
@@ -30,6 +35,14 @@ QJsonObject recordOf(const std::vector<FormField>& fields, const QJsonObject& va
         }
     }
     return record;
+}
+
+QJsonObject valuesInOrder(const std::vector<FormField>& fields, const std::vector<QJsonValue>& values)
+{
+    QJsonObject out;
+    for (size_t i = 0; i < fields.size() && i < values.size(); ++i)
+        out.insert(fields[i].key, values[i]);
+    return out;
 }
 
 } // namespace form_fields

@@ -8,9 +8,9 @@ class ProviderContainer;
 
 // When the offline warm-up is tried: once a while after the program starts,
 // then at a steady interval. Each try runs only when someone is signed in,
-// online, and a run is due (OfflineWarmup::maybeRun). The start-up makes it
-// (a feature's container set-up reads the provider); it lives as long as
-// the container.
+// online, and a run is due (OfflineWarmup::maybeRun). The program's start-up
+// makes it, whichever features the program holds; it lives as long as the
+// container.
 class OfflineWarmupSchedule
 {
 public:

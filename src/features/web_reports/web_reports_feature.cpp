@@ -8,7 +8,6 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/offline_warmup.h"
-#include "core/http/offline_warmup_schedule.h"
 #include "core/navigation/models/navigation_config.h"
 #include "core/navigation/models/web_report_def.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -50,7 +49,7 @@ POS_FEATURE(feature_web_reports)
     features.addOfflineReads({QStringLiteral("web-report")});
     features.addContainerSetup([](ProviderContainer& container) {
         // The warm-up fetches every built-in report, asking for each what its
-        // screen will ask offline, and is tried from the program's start on.
+        // screen will ask offline.
         auto& warmup = container.read(offlineWarmupSettingsProvider);
         OfflineWarmupSettings settings = warmup.state();
         if (settings.reportPaths.isEmpty())
@@ -58,7 +57,6 @@ POS_FEATURE(feature_web_reports)
                 settings.reportPaths.append(def.path);
         settings.warmReport = web_report::warmUp;
         warmup.set(std::move(settings));
-        container.read(offlineWarmupScheduleProvider);
         container.read(contactLedgerPageProvider).set([](ProviderContainer& c, const Contact& contact) -> QWidget* {
             return new LedgerScreenDesktop(c, contact);
         });

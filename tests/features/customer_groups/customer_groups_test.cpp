@@ -115,6 +115,29 @@ TEST_F(CustomerGroupsTest, ListingOfflineUsesTheCacheWithoutARequest)
     EXPECT_EQ(awaitTask(groups().getAll()).size(), 2);
 }
 
+// The server is out of reach while the machine still has its network (the
+// probes say so): a group's save, edit and deletion are kept and queued at
+// once, without a request that could only wait for its time-out.
+TEST_F(CustomerGroupsTest, OutOfReachAGroupChangeIsQueuedWithoutAskingTheServer)
+{
+    awaitTask(groups().syncAndCache());
+    container().read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::none));
+    const auto groupRequests = [this] {
+        const std::vector<sandbox::RequestRecord> all = server_->stats().requests();
+        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.path.find("/customer-groups") != std::string::npos; });
+    };
+    const auto before = groupRequests();
+    const CustomerGroup made = awaitTask(groups().create(groupRequest("Walk-ins")));
+    EXPECT_LT(*made.id, 0);
+    awaitTask(groups().update(1, groupRequest("Regulars (away)")));
+    awaitTask(groups().remove(2));
+    EXPECT_EQ(groupRequests(), before);
+    const QList<QueuedOperation> ops = queued("CustomerGroup");
+    ASSERT_EQ(ops.size(), 3);
+    for (const QueuedOperation& op : ops)
+        EXPECT_FALSE(entity_kit::mayHaveReachedServer(op)) << op.operationType.toStdString();
+}
+
 // A create booked on the server whose answer was lost, then a download of
 // the groups before the replay: the group is listed once, here and on the
 // server, and once more after the replay.

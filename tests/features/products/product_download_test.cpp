@@ -231,21 +231,42 @@ TEST_F(DownloadTest, TheChangePullIsPagedAndStartsAfterTheNewestChangeReported)
     EXPECT_FALSE(await(repository().pullProductChanges()).has_value()) << "three of four products: the whole download's job";
 }
 
-// A client that waits 400 ms for an answer, so that a slow one shows soon
-// (longer under the sanitizers, whose sign-in alone can take that long; the
-// test's delays scale with it).
+// The product service on a client of its own that waits one second for an
+// answer, so that a slow one shows soon; the fixture's sign-in and set-up go
+// through the usual client (under load they can take longer than that).
+// An answer the test wants slow is held until the test lets it go: however
+// loaded the machine, a held answer is never in time.
 class SlowAnswerTest : public DownloadTest
 {
 protected:
-    void configure(ProviderContainer& container) override
+    void SetUp() override
     {
-        DownloadTest::configure(container);
-        container.overrideWithBuild<ApiClient>(dioProvider, [](Ref& ref) {
-            ApiClientOptions options; // the server's address is read at each request
-            options.receiveTimeout = std::chrono::milliseconds(timeBoundMs(400));
-            return buildApiClient(ref.container(), std::move(options));
-        });
+        DownloadTest::SetUp();
+        ApiClientOptions options; // the server's address is read at each request
+        options.receiveTimeout = std::chrono::milliseconds(timeBoundMs(1000));
+        client_ = buildApiClient(container(), std::move(options));
+        slow_ = std::make_unique<ProductService>(*client_);
     }
+    void TearDown() override
+    {
+        slow_.reset();
+        client_.reset();
+        DownloadTest::TearDown();
+    }
+    // The next `count` answers of `path` wait until released (or the server stops).
+    void hold(const std::string& path, int count) { server_->addFault(sandbox::FaultRule::delay(600'000, path, count)); }
+    // Lets the held answers go and waits until the server has given `answered` in all.
+    bool releaseUntil(const std::string& path, int answered)
+    {
+        server_->faults().interrupt();
+        const bool done = waitUntil([&] { return server_->stats().requestCount(path) == answered; }, timeBoundMs(10'000));
+        server_->faults().resetInterrupt();
+        return done;
+    }
+    ProductService& slowService() { return *slow_; }
+
+    std::unique_ptr<ApiClient> client_;
+    std::unique_ptr<ProductService> slow_;
 };
 
 // The changes of a large catalogue can take the server longer than the usual
@@ -259,19 +280,22 @@ TEST_F(SlowAnswerTest, ASlowChangesAnswerIsAskedForAgainWithALongerWait)
     server_->database().exec("UPDATE products SET updated_at = ? WHERE id = 1",
                              {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()});
 
-    server_->addFault(sandbox::FaultRule::delay(timeBoundMs(800), path, 1));
-    const auto changed = await(service().getUpdatedProductsSince(since, 1));
+    // The first answer is held: the one that comes is the second request's.
+    hold(path, 1);
+    const auto changed = await(slowService().getUpdatedProductsSince(since, 1));
     ASSERT_TRUE(changed.has_value()) << "the second, longer wait got the answer";
     EXPECT_EQ(changed->records.size(), 1);
+    EXPECT_EQ(server_->stats().requestCount(path), 1) << "the first is still held";
     // The server counts a request once it has answered it, also one given up on.
-    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 2; }, timeBoundMs(5000)));
+    EXPECT_TRUE(releaseUntil(path, 2));
 
-    server_->addFault(sandbox::FaultRule::delay(timeBoundMs(2500), path, 2));
-    EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
-    EXPECT_TRUE(waitUntil([&] { return server_->stats().requestCount(path) == 4; }, timeBoundMs(5000))) << "asked twice";
+    // Both answers held: the longer wait runs out too, and there is no third.
+    hold(path, 2);
+    EXPECT_FALSE(await(slowService().getUpdatedProductsSince(since, 1)).has_value());
+    EXPECT_TRUE(releaseUntil(path, 4)) << "asked twice";
 
     server_->addFault(sandbox::FaultRule::fail(500, 1, path));
-    EXPECT_FALSE(await(service().getUpdatedProductsSince(since, 1)).has_value());
+    EXPECT_FALSE(await(slowService().getUpdatedProductsSince(since, 1)).has_value());
     EXPECT_EQ(server_->stats().requestCount(path), 5) << "never a third time, and a refusal is not asked again";
 }
 

@@ -9,7 +9,6 @@
 #include "core/http/api_client.h"
 #include "core/http/api_session.h"
 #include "core/http/offline_warmup.h"
-#include "core/http/offline_warmup_schedule.h"
 #include "core/navigation/models/web_report_def.h"
 #include "core/navigation/navigation_screens.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -265,11 +264,10 @@ TEST_F(LedgerScreenTest, TheModuleRegistersItsReportsAndTheLedgerPage)
     ASSERT_TRUE(bool(page));
     std::unique_ptr<QWidget> opened(page(container(), contactNumbered(7)));
     EXPECT_NE(dynamic_cast<LedgerScreenDesktop*>(opened.get()), nullptr);
-    // The warm-up fetches every built-in report, and its schedule runs from the start-up.
+    // The warm-up fetches every built-in report.
     const OfflineWarmupSettings& warmup = container().read(offlineWarmupSettingsProvider).state();
     EXPECT_TRUE(bool(warmup.warmReport));
     EXPECT_EQ(warmup.reportPaths.size(), webReportDefinitions().size());
-    EXPECT_TRUE(container().exists(offlineWarmupScheduleProvider));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
 #include "generated/l10n/s.h"
+#include "core/catalogue/views/catalogue_columns.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "core/catalogue/views/master_data_list_screen.h"
 
@@ -109,6 +110,15 @@ inline MasterDataRights rightsOf(const QString& prefix)
     return {{prefix + QStringLiteral(".view"), create}, create, prefix + QStringLiteral(".update"), prefix + QStringLiteral(".delete")};
 }
 
+// The rights ".create", ".update" and ".delete" of `prefix`, any of which also
+// shows the list.
+inline MasterDataRights writeRightsOf(const QString& prefix)
+{
+    MasterDataRights rights = rightsOf(prefix);
+    rights.view = {rights.create, rights.update, rights.remove};
+    return rights;
+}
+
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
 // the server first when online (a record still in use is refused at once).
@@ -156,7 +166,7 @@ inline CatalogueForm::Record typedRecordOf(const std::vector<CatalogueField>& fi
     const auto typed = [](const CatalogueField& f) { return f.kind != FormField::Kind::text && f.kind != FormField::Kind::multiline; };
     if (std::none_of(fields.begin(), fields.end(), typed))
         return {};
-    return [fields](const QJsonObject& values, bool) { return form_fields::recordOf(fields, values); };
+    return [fields](const QJsonObject& values, bool editing) { return form_fields::recordOf(fields, values, editing); };
 }
 
 // The id of a record as its model carries it (0 for none).

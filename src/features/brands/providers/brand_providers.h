@@ -1,11 +1,7 @@
 #pragma once
 
-#include "core/database/database_providers.h"
 #include "core/entity/entity_kit_fwd.h"
-#include "core/providers/notifier.h"
 #include "features/brands/models/brand.h"
-
-#include <QList>
 
 struct BrandEntity;
 

@@ -10,11 +10,9 @@ CatalogueList<Brand> brandList()
     CatalogueList<Brand> list{
         .entity = QStringLiteral("Brand"),
         .phrase = QStringLiteral("Brands"),
-        .rights = {{QStringLiteral("brand.view"), QStringLiteral("brand.create")}, QStringLiteral("brand.create"),
-                   QStringLiteral("brand.update"), QStringLiteral("brand.delete")},
+        .rights = catalogue::rightsOf(QStringLiteral("brand")),
         .columns = {listColumn<Brand>(QStringLiteral("name"), QStringLiteral("Brands"), 280, [](const Brand& b) { return b.name; }),
-                    listColumn<Brand>(QStringLiteral("description"), QStringLiteral("Note"), 420,
-                                      [](const Brand& b) { return b.description.value_or(QString()); })},
+                    listColumn<Brand>(QStringLiteral("description"), QStringLiteral("Note"), 420, catalogue::textOf(&Brand::description))},
         .rows = &brandListProvider,
         .texts = {&S::brands_manageTitle, &S::brands_addButton, &S::brands_deleteConfirmTitle, &S::brands_deleteConfirmContent,
                   &S::brands_deleteSuccessContent, &S::brands_deleteErrorContent},

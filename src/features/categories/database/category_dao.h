@@ -9,13 +9,9 @@ extern template class EntityService<CategoryEntity>; // the same
 using CategoryService = EntityService<CategoryEntity>;
 
 // "categories_table": the kit's reads and writes (the product catalogue's
-// lookups and the tree's reads among them), and the children's new parent id.
+// lookups and the tree's reads among them).
 class CategoryDao : public EntityDao<CategoryEntity>
 {
 public:
     using EntityDao::EntityDao;
-
-    // The children that named a parent not yet sent by its negated local id
-    // name it by its server id from now on; answers the rows changed.
-    QCoro::Task<int> repointChildren(qint64 fromParentId, qint64 toParentId);
 };

@@ -1,6 +1,7 @@
 #include "features/categories/sync/category_sync_steps.h"
 
 #include "core/entity/entity_sync_steps.h"
+#include "core/entity/entity_tree_sync.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
@@ -15,25 +16,19 @@ CategorySyncHandler::CategorySyncHandler(Ref& ref)
 
 QCoro::Task<bool> CategorySyncHandler::resolvePayload(const QueuedOperation& op, QJsonObject& data)
 {
-    const QJsonValue parent = data.value(QStringLiteral("parent_id"));
-    if (!parent.isDouble() || parent.toDouble() >= 0)
-        co_return true;
-    const qint64 parentLocalId = -qint64(parent.toDouble());
-    const std::optional<CategoryDbEntity> row = co_await dao_.byLocalId(parentLocalId);
-    if (!row || !row->serverId) {
-        logger().warning(QStringLiteral("[Sync] Category %1 waits for its parent (localId: %2) to reach the server.")
-                             .arg(op.localEntityId)
-                             .arg(parentLocalId));
+    // A parent named by its negated local id is sent once it has its server
+    // id, with the category marked as its sub-category.
+    const bool underUnsentParent = data.value(QStringLiteral("parent_id")).toDouble() < 0;
+    if (!co_await entity_kit::parentSent<CategoryEntity>(dao_, op, data))
         co_return false;
-    }
-    data.insert(QStringLiteral("parent_id"), *row->serverId);
-    data.insert(QStringLiteral("add_as_sub_cat"), true);
+    if (underUnsentParent)
+        data.insert(QStringLiteral("add_as_sub_cat"), true);
     co_return true;
 }
 
 QCoro::Task<void> CategorySyncHandler::afterCreate(const QueuedOperation& op, qint64 serverId)
 {
-    co_await dao_.repointChildren(-op.localEntityId, serverId);
+    co_await entity_kit::repointChildren<CategoryEntity>(dao_, -op.localEntityId, serverId);
 }
 
 void registerCategorySyncSteps(SyncRegistry& registry)

@@ -123,22 +123,20 @@ FormChoiceItems CategoryListScreenDesktop::parentChoices(const QList<Category>& 
         // The edited category as the list has it, with its sub-categories.
         Category self = *editing;
         for (const Category& c : flat)
-            if ((editing->id != 0 && c.id == editing->id) || (editing->localId && c.localId == editing->localId)) {
+            if (entity_fields::sameRecord(c, *editing)) {
                 self = c;
                 break;
             }
         for (const Category& c : CategoryExtensions::selfAndAllSubCategoriesFlattened(self))
             excluded.insert(entity_fields::referenceOf(c));
     }
-    FormChoiceItems items;
-    for (const Category& c : flat) {
-        if (excluded.contains(entity_fields::referenceOf(c)) || (editing && editing->localId && c.localId == editing->localId))
-            continue;
-        const QString code = c.shortCode.value_or(QString());
-        items.emplace_back(entity_fields::referenceOf(c), c.name.value_or(QString()) + QLatin1Char(' ')
-                                                             + (code.isEmpty() ? QString() : QStringLiteral("(%1)").arg(code)));
-    }
-    return items;
+    return entity_fields::choicesWithout(
+        flat, editing,
+        [](const Category& c) {
+            const QString code = c.shortCode.value_or(QString());
+            return c.name.value_or(QString()) + QLatin1Char(' ') + (code.isEmpty() ? QString() : QStringLiteral("(%1)").arg(code));
+        },
+        excluded);
 }
 
 QJsonObject CategoryListScreenDesktop::formValues(const Category& category)

@@ -1,6 +1,7 @@
 // What the customer groups bring to the local database.
 
 #include "core/database/schema_parts.h"
+#include "core/entity/entity_schema.h"
 #include "features/customer_groups/database/customer_groups_table.h"
 
 ENTITY_TABLE(customerGroupsTable, CustomerGroupDbEntity, CustomerGroupsTableCompanion, "customer_groups_table",
@@ -8,6 +9,5 @@ ENTITY_TABLE(customerGroupsTable, CustomerGroupDbEntity, CustomerGroupsTableComp
 
 POS_SCHEMA(feature_customer_groups)
 {
-    parts.table(23, customerGroupsTable);
-    parts.clearOnReset(ResetPhase::AfterSales, 110, customerGroupsTable.name(), QStringLiteral("\"needs_sync\" = 0"));
+    entity_kit::addMasterDataTable(parts, customerGroupsTable, {.place = 23, .resetOrder = 110});
 }

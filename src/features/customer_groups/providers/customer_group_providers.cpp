@@ -7,14 +7,8 @@
 // The kit's classes for this entity, compiled here once.
 ENTITY_KIT_SERVER_FIRST_INSTANTIATION(CustomerGroupEntity)
 
-const MemberProvider<CustomerGroupDao> customerGroupDaoProvider =
-    databaseMemberProvider<CustomerGroupDao>(QStringLiteral("customerGroupDao"));
-const Provider<CustomerGroupService> customerGroupServiceProvider{QStringLiteral("customerGroupService"),
-                                                                  &createService<CustomerGroupService>};
-const Provider<CustomerGroupRepository> customerGroupRepositoryProvider = entity_kit::serverFirstRepositoryProvider<CustomerGroupRepository>(
-    QStringLiteral("customerGroupRepository"), customerGroupServiceProvider, customerGroupDaoProvider);
-const Provider<CustomerGroupListNotifier> customerGroupListProvider =
-    entity_kit::localListProvider(QStringLiteral("customerGroupList"), customerGroupRepositoryProvider);
+ENTITY_PROVIDERS(serverFirst, customerGroupDaoProvider, customerGroupServiceProvider, customerGroupRepositoryProvider,
+                 customerGroupListProvider);
 
 void registerCustomerGroupsSync(SyncRegistry& registry)
 {

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/database/database_providers.h"
 #include "core/entity/entity_kit_fwd.h"
-#include "core/providers/notifier.h"
 #include "features/customer_groups/models/customer_group.h"
 
-#include <QList>
-
 struct CustomerGroupEntity;
-class SyncRegistry;
 
 extern const MemberProvider<EntityDao<CustomerGroupEntity>> customerGroupDaoProvider;
 extern const Provider<EntityService<CustomerGroupEntity>> customerGroupServiceProvider;

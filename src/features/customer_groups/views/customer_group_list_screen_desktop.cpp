@@ -1,6 +1,7 @@
 #include "features/customer_groups/views/customer_group_list_screen_desktop.h"
 
 #include "core/forms/form_number.h"
+#include "core/forms/form_rules.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
 
@@ -28,11 +29,7 @@ std::vector<FormField> customerGroupFields()
              .placeholder = &S::customerGroups_form_namePlaceholder, .required = &S::customerGroups_form_nameRequired},
             {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::customerGroups_form_amountLabel,
              .placeholder = &S::customerGroups_form_amountPlaceholder, .required = &S::customerGroups_form_amountRequired,
-             .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
-                 if (form_fields::numberOf(v))
-                     return std::nullopt;
-                 return s.customerGroups_form_amountInvalid();
-             }}};
+             .check = form_fields::numberCheck(&S::customerGroups_form_amountInvalid)}};
 }
 
 CatalogueList<Group> customerGroupList()

@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/entity/reachable_network_source.h"
+#include "core/entity/signed_in_user.h"
 #include "core/logging/logger.h"
 #include "core/providers/required_provider.h"
 #include "core/session/auth_provider.h"
@@ -23,28 +24,21 @@ const Provider<ExpenseRepository> expenseRepositoryProvider{
                                                    connectedOf(ref));
     }};
 
-// The categories' writes and downloads follow the program's reachability.
-const Provider<NetworkStatusSource> expenseCategoryNetworkProvider{
-    QStringLiteral("expenseCategoryNetwork"), [](Ref& ref) -> std::unique_ptr<NetworkStatusSource> {
-        return std::make_unique<ReachableNetworkSource>(ref.container(), ref.watch(connectivityInstanceProvider));
-    }};
-
 const Provider<ExpenseCategoryRepository> expensecategoryRepositoryProvider{
     QStringLiteral("expenseCategoryRepository"), [](Ref& ref) {
+        // The categories' writes and downloads follow the program's reachability.
         ProviderContainer* container = &ref.container();
         // Unknown without a signed-in user (the row is then stored without it).
         auto businessId = [container]() -> std::optional<qint64> {
             try {
-                const std::optional<User>* user = container->read(loggedInUserProvider).state().valueOrNull();
-                if (!user || !*user || !(*user)->businessId)
-                    return std::nullopt;
-                return qint64(*(*user)->businessId);
+                const std::optional<entity_kit::SignedInUser> user = entity_kit::signedInUserOf(*container);
+                return user ? user->businessId : std::nullopt;
             } catch (const std::exception&) {
                 return std::nullopt;
             }
         };
         return std::make_unique<ExpenseCategoryRepository>(ref.watch(expenseCategoryServiceProvider), ref.watch(expenseCategoryDaoProvider),
-                                                           ref.watch(expenseCategoryNetworkProvider), businessId);
+                                                           ref.watch(reachableNetworkProvider), businessId);
     }};
 
 const Provider<FetchNotifier<QList<ExpenseCategory>>> flatExpenseCategoriesProvider{

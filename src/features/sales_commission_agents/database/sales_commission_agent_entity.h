@@ -49,15 +49,12 @@ struct SalesCommissionAgentEntity {
 
     ENTITY_MAPPING(SALES_COMMISSION_AGENT_FIELDS)
 
-    // The server's words for an agent it does not have or that is still named on sales.
-    static std::optional<QString> refusalText(const char* operation, int status, qint64 id, const ApiError& e)
+    // A deletion the server refuses, or of an agent it does not have, names
+    // the record "Agent" ("Agent cannot be deleted, it might be in use.").
+    static EntityServiceTexts serviceTexts()
     {
-        if (qstrcmp(operation, "delete") != 0)
-            return std::nullopt;
-        if (status == 404)
-            return QStringLiteral("Agent with ID %1 not found for deletion.").arg(id);
-        if (status == 409)
-            return service_answers::answerMessage(e).value_or(QStringLiteral("Agent cannot be deleted, it might be in use."));
-        return std::nullopt;
+        EntityServiceTexts t;
+        t.refusalNoun = QStringLiteral("Agent");
+        return t;
     }
 };

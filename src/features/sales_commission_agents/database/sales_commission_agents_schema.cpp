@@ -1,7 +1,7 @@
 // What the commission agents bring to the local database.
 
-#include "core/database/connection.h"
 #include "core/database/schema_parts.h"
+#include "core/entity/entity_schema.h"
 #include "features/sales_commission_agents/database/sales_commission_agents_table.h"
 
 ENTITY_TABLE(salesCommissionAgentsTable, SCAgentDbEntity, SalesCommissionAgentsTableCompanion,
@@ -9,9 +9,6 @@ ENTITY_TABLE(salesCommissionAgentsTable, SCAgentDbEntity, SalesCommissionAgentsT
 
 POS_SCHEMA(feature_sales_commission_agents)
 {
-    parts.table(21, salesCommissionAgentsTable);
-    // Files written at this version before the table was registered lack it.
-    parts.onOpen({270, 2}, QStringLiteral("role and agent tables"),
-                 [](Connection& c) { c.executeScript(salesCommissionAgentsTable.createSql()); });
-    parts.clearOnReset(ResetPhase::AfterSales, 90, salesCommissionAgentsTable.name(), QStringLiteral("\"needs_sync\" = 0"));
+    entity_kit::addMasterDataTable(parts, salesCommissionAgentsTable,
+                                   {.place = 21, .openShare = 2, .openVersion = 270, .openHook = "role and agent tables", .resetOrder = 90});
 }

@@ -7,15 +7,8 @@
 // The kit's classes for this entity, compiled here once.
 ENTITY_KIT_SERVER_FIRST_INSTANTIATION(SalesCommissionAgentEntity)
 
-const MemberProvider<SalesCommissionAgentDao> salesCommissionAgentDaoProvider =
-    databaseMemberProvider<SalesCommissionAgentDao>(QStringLiteral("salesCommissionAgentDao"));
-const Provider<SalesCommissionAgentService> salesCommissionAgentServiceProvider{
-    QStringLiteral("salesCommissionAgentService"), &createService<SalesCommissionAgentService>};
-const Provider<SalesCommissionAgentRepository> salesCommissionAgentRepositoryProvider =
-    entity_kit::serverFirstRepositoryProvider<SalesCommissionAgentRepository>(
-        QStringLiteral("salesCommissionAgentRepository"), salesCommissionAgentServiceProvider, salesCommissionAgentDaoProvider);
-const Provider<FetchNotifier<QList<SalesCommissionAgent>>> salesCommissionAgentListProvider =
-    entity_kit::localListProvider(QStringLiteral("salesCommissionAgentList"), salesCommissionAgentRepositoryProvider);
+ENTITY_PROVIDERS(serverFirst, salesCommissionAgentDaoProvider, salesCommissionAgentServiceProvider,
+                 salesCommissionAgentRepositoryProvider, salesCommissionAgentListProvider);
 
 void registerSalesCommissionAgentSyncSteps(SyncRegistry& registry)
 {

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/database/database_providers.h"
 #include "core/entity/entity_kit_fwd.h"
-#include "core/providers/notifier.h"
 #include "features/sales_commission_agents/models/sales_commission_agent.h"
 
-#include <QList>
-
 struct SalesCommissionAgentEntity;
-class SyncRegistry;
 
 extern const MemberProvider<EntityDao<SalesCommissionAgentEntity>> salesCommissionAgentDaoProvider;
 extern const Provider<EntityService<SalesCommissionAgentEntity>> salesCommissionAgentServiceProvider;

@@ -1,6 +1,7 @@
 #include "features/tax_rates/views/tax_rates_screen_desktop.h"
 
 #include "core/forms/form_number.h"
+#include "core/forms/form_rules.h"
 #include "core/l10n/tr.h"
 #include "core/utils/formatters.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
@@ -36,9 +37,7 @@ std::vector<FormField> taxRateFields()
              .check = [](const S& s, const QJsonValue& v, const QJsonObject&) { return invalidTaxValue(s, v.toString().isEmpty()); }},
             {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::taxRates_form_amountLabel,
              .placeholder = &S::taxRates_form_amountPlaceholder,
-             .check = [](const S& s, const QJsonValue& v, const QJsonObject&) {
-                 return invalidTaxValue(s, !form_fields::numberOf(v));
-             },
+             .check = form_fields::numberCheck(&S::common_validation_invalidValue, {.blankFails = true}),
              .suffix = QStringLiteral("%")},
             {.kind = K::toggle, .key = QStringLiteral("for_tax_group"), .label = &S::taxRates_form_forTaxGroupCheckbox}};
 }
@@ -48,8 +47,7 @@ CatalogueList<TaxRate> taxRateList()
     CatalogueList<TaxRate> list{
         .entity = QStringLiteral("TaxRate"),
         .phrase = QStringLiteral("Tax Rates"),
-        .rights = {{QStringLiteral("tax_rate.view"), QStringLiteral("tax_rate.create")}, QStringLiteral("tax_rate.create"),
-                   QStringLiteral("tax_rate.update"), QStringLiteral("tax_rate.delete")},
+        .rights = catalogue::rightsOf(QStringLiteral("tax_rate")),
         .rows = &taxListProvider,
         .texts = {&S::taxRates_manageTitle, &S::taxRates_addTaxRateButton, &S::taxRates_deleteConfirmTitle,
                   &S::taxRates_deleteConfirmContent, &S::taxRates_deletedSuccess, &S::taxRates_deleteErrorContent, true},

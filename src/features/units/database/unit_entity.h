@@ -58,24 +58,6 @@ struct UnitEntity {
                && keptText(listed.shortName) == sentText(payload, "short_name");
     }
 
-    // The deletion time: an ISO text in the model, a date in the row (a text
-    // that does not read as one is not stored).
-    static void mapMore(const Row& row, Model& m)
-    {
-        if (row.deletedAt)
-            m.deletedAt = row.deletedAt->toString(Qt::ISODate);
-    }
-    static void mapMore(const Model& m, Companion& c)
-    {
-        std::optional<QDateTime> deletedAt;
-        if (m.deletedAt) {
-            const QDateTime parsed = QDateTime::fromString(*m.deletedAt, Qt::ISODateWithMs);
-            if (parsed.isValid())
-                deletedAt = parsed;
-        }
-        c.deletedAt = deletedAt;
-    }
-
     // Each unit with its base unit, when that one has a server id and is listed.
     static QList<Unit> linked(QList<Unit> units)
     {

@@ -19,8 +19,7 @@ struct Unit;
     BOTH(baseUnitId, "base_unit_id", std::optional<qint64>, std::optional<int>)                                        \
     BOTH(baseUnitMultiplier, "base_unit_multiplier", std::optional<double>, std::optional<double>)                     \
     BOTH(createdBy, "created_by", std::optional<qint64>, std::optional<int>)                                           \
-    ROW(deletedAt, "deleted_at", std::optional<QDateTime>)                                                             \
-    MODEL(deletedAt, std::optional<QString>)                                                                           \
+    BOTH(deletedAt, "deleted_at", std::optional<QDateTime>, std::optional<QString>)                                    \
     MODEL(createdAt, std::optional<QString>)                                                                           \
     MODEL(updatedAt, std::optional<QString>)                                                                           \
     MODEL(baseUnit, std::shared_ptr<const Unit>)                                                                       \

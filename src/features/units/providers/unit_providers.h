@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/database/database_providers.h"
 #include "core/entity/entity_kit_fwd.h"
-#include "core/providers/notifier.h"
 #include "features/units/models/unit.h"
 
-#include <QList>
-
 struct UnitEntity;
-class SyncRegistry;
 
 extern const MemberProvider<EntityDao<UnitEntity>> unitDaoProvider;
 extern const Provider<EntityService<UnitEntity>> unitServiceProvider;

@@ -1,21 +1,13 @@
 #include "features/units/views/unit_list_screen_desktop.h"
 
 #include "core/forms/form_number.h"
+#include "core/forms/form_rules.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 
 namespace {
 
 bool baseUnitOn(const QJsonObject& values) { return values.value(QStringLiteral("define_base_unit")).toBool(); }
-
-std::optional<QString> unitMultiplierProblem(const S& s, const QJsonValue& value, const QJsonObject&)
-{
-    bool ok = false;
-    const double multiplier = value.toString().trimmed().toDouble(&ok);
-    if (!ok || !(multiplier > 0))
-        return s.units_form_multiplierInvalid();
-    return std::nullopt;
-}
 
 // `page` is read only once it is built: the cells speak its language.
 CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
@@ -24,14 +16,9 @@ CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
         .entity = QStringLiteral("Unit"),
         .phrase = QStringLiteral("Units"),
         .rights = catalogue::rightsOf(QStringLiteral("unit")),
-        .columns = {listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220,
-                                     [](const Unit& u) { return u.actualName.value_or(QString()); }),
-                    listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160,
-                                     [](const Unit& u) { return u.shortName.value_or(QString()); }),
-                    listColumn<Unit>(QStringLiteral("allow_decimal"), QStringLiteral("Allow decimal"), 140,
-                                     [page](const Unit& u) {
-                                         return u.allowDecimal.value_or(false) ? S::of(page).common_yes() : S::of(page).common_no();
-                                     }),
+        .columns = {listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220, catalogue::textOf(&Unit::actualName)),
+                    listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160, catalogue::textOf(&Unit::shortName)),
+                    catalogue::yesNoColumn(QStringLiteral("allow_decimal"), QStringLiteral("Allow decimal"), 140, page, &Unit::allowDecimal),
                     listColumn<Unit>(QStringLiteral("base_unit"), QStringLiteral("Base unit"), 260, &UnitListScreenDesktop::baseUnitText)},
         .rows = &unitsProvider,
         .texts = {&S::units_manageTitle, &S::units_addUnitButton},
@@ -71,7 +58,8 @@ std::vector<CatalogueField> UnitListScreenDesktop::formFields(const std::optiona
              .live = liveChoices(unitsProvider, choices, &S::units_form_error_loadingBaseUnits)},
             {.kind = FormField::Kind::number, .key = QStringLiteral("base_unit_multiplier"), .label = &S::units_form_multiplierLabel,
              .placeholder = &S::units_form_multiplierPlaceholder, .pattern = QStringLiteral("\\d*\\.?\\d*"), .shownWhen = &baseUnitOn,
-             .required = &S::units_form_multiplierRequired, .check = &unitMultiplierProblem,
+             .required = &S::units_form_multiplierRequired,
+             .check = form_fields::numberCheck(&S::units_form_multiplierInvalid, {.min = 0, .aboveMin = true}),
              .help = [](ProviderContainer& c, const S& s, const QJsonObject& values) {
                  return multiplierHelp(s, c.read(unitsProvider).state().valueOrNull(), values);
              }}};
@@ -79,15 +67,9 @@ std::vector<CatalogueField> UnitListScreenDesktop::formFields(const std::optiona
 
 FormChoiceItems UnitListScreenDesktop::baseUnitChoices(const QList<Unit>& units, const std::optional<Unit>& editing)
 {
-    FormChoiceItems items;
-    for (const Unit& u : units) {
-        const bool self = editing && (editing->localId && u.localId ? *editing->localId == *u.localId
-                                                                    : editing->id && u.id && *editing->id == *u.id);
-        if (!self)
-            items.emplace_back(entity_fields::referenceOf(u),
-                               u.actualName.value_or(QString()) + QStringLiteral(" (") + u.shortName.value_or(QString()) + QLatin1Char(')'));
-    }
-    return items;
+    return entity_fields::choicesWithout(units, editing, [](const Unit& u) {
+        return u.actualName.value_or(QString()) + QStringLiteral(" (") + u.shortName.value_or(QString()) + QLatin1Char(')');
+    });
 }
 
 QJsonObject UnitListScreenDesktop::formValues(const Unit& unit)

@@ -7,12 +7,7 @@
 // The kit's classes for warranties, compiled here once.
 ENTITY_KIT_INSTANTIATION(WarrantyEntity)
 
-const MemberProvider<WarrantyDao> warrantyDaoProvider = databaseMemberProvider<WarrantyDao>(QStringLiteral("warrantyDao"));
-const Provider<WarrantyService> warrantyServiceProvider{QStringLiteral("warrantyService"), &createService<WarrantyService>};
-const Provider<WarrantyRepository> warrantyRepositoryProvider = entity_kit::localFirstRepositoryProvider<WarrantyRepository>(
-    QStringLiteral("warrantyRepository"), warrantyServiceProvider, warrantyDaoProvider);
-const Provider<FetchNotifier<QList<Warranty>>> warrantyListProvider =
-    entity_kit::localListProvider(QStringLiteral("warrantyList"), warrantyRepositoryProvider);
+ENTITY_PROVIDERS(localFirst, warrantyDaoProvider, warrantyServiceProvider, warrantyRepositoryProvider, warrantyListProvider);
 
 void registerWarrantySyncSteps(SyncRegistry& registry)
 {

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/database/database_providers.h"
 #include "core/entity/entity_kit_fwd.h"
-#include "core/providers/notifier.h"
 #include "features/warranties/models/warranty.h"
 
-#include <QList>
-
 struct WarrantyEntity;
-class SyncRegistry;
 
 extern const MemberProvider<EntityDao<WarrantyEntity>> warrantyDaoProvider;
 extern const Provider<EntityService<WarrantyEntity>> warrantyServiceProvider;

@@ -1,21 +1,8 @@
 #include "features/warranties/views/warranty_list_screen_desktop.h"
 
+#include "core/forms/form_rules.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
-
-namespace {
-
-// A duration is a whole number from 0; a blank one is the field's required message.
-std::optional<QString> warrantyDurationProblem(const S& s, const QJsonValue& value, const QJsonObject&)
-{
-    const QString text = value.toString().trimmed();
-    bool whole = false;
-    if (text.isEmpty() || (text.toInt(&whole) >= 0 && whole))
-        return std::nullopt;
-    return s.warranties_form_durationInvalid();
-}
-
-} // namespace
 
 std::vector<CatalogueField> WarrantyListScreenDesktop::formFields()
 {
@@ -28,7 +15,9 @@ std::vector<CatalogueField> WarrantyListScreenDesktop::formFields()
              .choices = {{QStringLiteral("days"), &S::warranties_form_durationDays},
                          {QStringLiteral("months"), &S::warranties_form_durationMonths},
                          {QStringLiteral("years"), &S::warranties_form_durationYears}},
-             .required = &S::warranties_form_durationRequired, .check = &warrantyDurationProblem,
+             // A whole number from 0; a blank one is the field's required message.
+             .required = &S::warranties_form_durationRequired,
+             .check = form_fields::numberCheck(&S::warranties_form_durationInvalid, {.min = 0, .whole = true}),
              .unitKey = QStringLiteral("duration_type"), .unitLabel = &S::warranties_form_durationTypeLabel,
              .unitPlaceholder = &S::warranties_form_durationTypePlaceholder}};
 }
@@ -45,7 +34,7 @@ CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
         .rights = catalogue::rightsOf(QStringLiteral("product")),
         .columns = {listColumn<Warranty>(QStringLiteral("name"), QStringLiteral("Name"), 240, [](const Warranty& w) { return w.name; }),
                     listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
-                                         [](const Warranty& w) { return w.description.value_or(QString()); }),
+                                         catalogue::textOf(&Warranty::description)),
                     listColumn<Warranty>(QStringLiteral("duration"), QStringLiteral("Duration"), 160,
                                          [page](const Warranty& w) { return WarrantyListScreenDesktop::durationText(S::of(page), w); })},
         .rows = &warrantyListProvider,

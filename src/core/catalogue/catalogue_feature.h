@@ -1,0 +1,37 @@
+#pragma once
+
+// What a catalogue feature brings to the program, declared once in its
+// POS_FEATURE: its sync, its list screen with the pane entry that opens it
+// (under the entry's key), and the texts of its three queued operations.
+//
+//   catalogue::addFeature<BrandListScreenDesktop>(features, registerBrandSyncSteps,
+//       {PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brands, u'\uEFD9', {...}},
+//       {QStringLiteral("Brand"), &S::op_createBrand, &S::op_updateBrand, &S::op_deleteBrand});
+
+#include "core/feature_registry/feature_registry.h"
+
+namespace catalogue {
+
+// What the list of queued operations calls "create", "update" and "delete"
+// followed by `suffix` ("createBrand", ...).
+struct OperationNames {
+    QString suffix;
+    OperationTexts::CatalogueText create = nullptr;
+    OperationTexts::CatalogueText update = nullptr;
+    OperationTexts::CatalogueText remove = nullptr;
+};
+
+template <class Screen>
+void addFeature(FeatureRegistry& features, std::function<void(SyncRegistry&)> sync, PaneEntryDef pane, const OperationNames& operations)
+{
+    features.addSync(std::move(sync));
+    features.addScreen(pane.key, [](ProviderContainer& c) -> QWidget* { return new Screen(c); });
+    features.addPaneEntry(std::move(pane));
+    features.addOperationTexts({
+        {QStringLiteral("create") + operations.suffix, operations.create},
+        {QStringLiteral("update") + operations.suffix, operations.update},
+        {QStringLiteral("delete") + operations.suffix, operations.remove},
+    });
+}
+
+} // namespace catalogue
