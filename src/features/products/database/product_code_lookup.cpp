@@ -2,10 +2,6 @@
 
 #include "core/database/connection.h"
 
-#include <QSet>
-
-#include <algorithm>
-
 QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& code, qint64 locationId)
 {
     const QString sql =
@@ -32,38 +28,6 @@ QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& co
     s.reset();
     return rows;
 }
-
-namespace {
-
-// The stock rows of the variations, named by server id or by local id, each once.
-QList<VariationLocationDetailDbEntity> stockOfVariationsIn(Connection& c, const QList<VariationDbEntity>& variations)
-{
-    QList<qint64> serverIds;
-    QList<qint64> localIds;
-    for (const VariationDbEntity& v : variations) {
-        localIds.append(v.localId);
-        if (v.serverId)
-            serverIds.append(*v.serverId);
-    }
-    const auto& t = variationLocationDetailsTable;
-    QList<VariationLocationDetailDbEntity> rows;
-    QSet<qint64> seen;
-    const auto add = [&](const SqlExpr& where) {
-        for (const auto& r : t.select(c, Query(where)))
-            if (!seen.contains(r.localId)) {
-                seen.insert(r.localId);
-                rows.append(r);
-            }
-    };
-    for (const auto& chunk : idChunks(serverIds))
-        add(t.col(&VariationLocationDetailDbEntity::variationServerId).in(chunk));
-    for (const auto& chunk : idChunks(localIds))
-        add(t.col(&VariationLocationDetailDbEntity::variationLocalId).in(chunk));
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.localId < b.localId; });
-    return rows;
-}
-
-} // namespace
 
 QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<qint64>& serverIds)
 {
@@ -105,7 +69,7 @@ ScannedCodeRows readScannedCodeRows(Connection& c, const QString& code, qint64 l
         variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::productLocalId) == out.product->localId));
     if (out.variations.isEmpty())
         return out;
-    out.stock = stockOfVariationsIn(c, out.variations);
+    out.stock = ProductDao::stockForVariationsIn(c, out.variations);
     QList<qint64> serverIds;
     for (const VariationDbEntity& v : out.variations)
         if (v.serverId)

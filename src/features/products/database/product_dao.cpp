@@ -1123,27 +1123,47 @@ QCoro::Task<QList<VariationLocationDetailDbEntity>> ProductDao::getStockForVaria
                                                                                      std::optional<qint64> locationId)
 {
     auto work = [serverIds, localIds, locationId](Connection& c) {
-        QList<VariationLocationDetailDbEntity> rows;
-        QSet<qint64> seen;
-        const auto& t = variationLocationDetailsTable;
-        auto add = [&](const SqlExpr& in) {
-            SqlExpr where = in;
-            if (locationId)
-                where = where && (t.col(&VariationLocationDetailDbEntity::locationId) == *locationId);
-            for (const auto& r : t.select(c, Query(where)))
-                if (!seen.contains(r.localId)) {
-                    seen.insert(r.localId);
-                    rows.append(r);
-                }
-        };
-        for (const auto& chunk : idChunks(serverIds))
-            add(t.col(&VariationLocationDetailDbEntity::variationServerId).in(chunk));
-        for (const auto& chunk : idChunks(localIds))
-            add(t.col(&VariationLocationDetailDbEntity::variationLocalId).in(chunk));
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.localId < b.localId; });
-        return rows;
+        return stockForVariationsIn(c, serverIds, localIds, locationId);
     };
     co_return co_await db_.run(work);
+}
+
+QList<VariationLocationDetailDbEntity> ProductDao::stockForVariationsIn(Connection& c, const QList<qint64>& serverIds,
+                                                                        const QList<qint64>& localIds,
+                                                                        std::optional<qint64> locationId)
+{
+    QList<VariationLocationDetailDbEntity> rows;
+    QSet<qint64> seen;
+    const auto& t = variationLocationDetailsTable;
+    auto add = [&](const SqlExpr& in) {
+        SqlExpr where = in;
+        if (locationId)
+            where = where && (t.col(&VariationLocationDetailDbEntity::locationId) == *locationId);
+        for (const auto& r : t.select(c, Query(where)))
+            if (!seen.contains(r.localId)) {
+                seen.insert(r.localId);
+                rows.append(r);
+            }
+    };
+    for (const auto& chunk : idChunks(serverIds))
+        add(t.col(&VariationLocationDetailDbEntity::variationServerId).in(chunk));
+    for (const auto& chunk : idChunks(localIds))
+        add(t.col(&VariationLocationDetailDbEntity::variationLocalId).in(chunk));
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.localId < b.localId; });
+    return rows;
+}
+
+QList<VariationLocationDetailDbEntity> ProductDao::stockForVariationsIn(Connection& c,
+                                                                        const QList<VariationDbEntity>& variations)
+{
+    QList<qint64> serverIds;
+    QList<qint64> localIds;
+    for (const VariationDbEntity& v : variations) {
+        localIds.append(v.localId);
+        if (v.serverId)
+            serverIds.append(*v.serverId);
+    }
+    return stockForVariationsIn(c, serverIds, localIds, std::nullopt);
 }
 
 QCoro::Task<QList<ProductLocationDbEntity>> ProductDao::getProductLocations(QList<qint64> productServerIds)

@@ -168,6 +168,15 @@ public:
     QCoro::Task<QList<VariationLocationDetailDbEntity>> getStockForVariations(QList<qint64> variationServerIds,
                                                                              QList<qint64> variationLocalIds,
                                                                              std::optional<qint64> locationId);
+    // The stock rows naming one of the variations by server id or by local id,
+    // each row once, in local-id order; at `locationId` alone when given.
+    static QList<VariationLocationDetailDbEntity> stockForVariationsIn(Connection& c, const QList<qint64>& serverIds,
+                                                                       const QList<qint64>& localIds,
+                                                                       std::optional<qint64> locationId);
+    // The same for these variations, each named by its server id (when it
+    // has one) and its local id, at every location.
+    static QList<VariationLocationDetailDbEntity> stockForVariationsIn(Connection& c,
+                                                                       const QList<VariationDbEntity>& variations);
     QCoro::Task<QList<ProductLocationDbEntity>> getProductLocations(QList<qint64> productServerIds);
     QCoro::Task<QList<SellingPriceGroupRow>> getPriceGroupsForVariations(QList<qint64> variationServerIds);
     // The stock row of a variation (server id or local id) at a location:
