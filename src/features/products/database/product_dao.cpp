@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
+#include "core/database/multi_row_insert.h"
 #include "core/logging/logger.h"
 #include "features/products/database/catalogue_row_writer.h"
 #include "features/products/database/pending_stock.h"
@@ -719,38 +720,40 @@ private:
     QHash<qint64, qint64> known_; // 0: no row
 };
 
-// The variations (by local and by server id) that any stock row names,
-// read once for a page: a variation named by none has no row to find, and
-// its stock is inserted without a search.
+// The variations (by local and by server id) that any stock row names, with
+// the location of that row, read once for a call: a variation without a row
+// at a location has no row there to find, and its stock there is inserted
+// without a search (a first download's second location is all such rows).
 struct StockedVariations {
-    QSet<qint64> localIds;
-    QSet<qint64> serverIds;
+    QSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
+    QSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
         Statement s = c.prepare(QStringLiteral(
-            "SELECT variation_local_id, variation_server_id FROM variation_location_details_table WHERE "
+            "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
             "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
             "json_each(?2))"));
         s.bind(1, jsonIdList(locals));
         s.bind(2, jsonIdList(servers));
         while (s.step()) {
+            const qint64 location = s.int64(2);
             if (!s.isNull(0))
-                localIds.insert(s.int64(0));
+                localIds.insert({s.int64(0), location});
             if (!s.isNull(1))
-                serverIds.insert(s.int64(1));
+                serverIds.insert({s.int64(1), location});
         }
     }
-    bool mayHave(std::optional<qint64> local, std::optional<qint64> server) const
+    bool mayHave(std::optional<qint64> local, std::optional<qint64> server, qint64 location) const
     {
-        return (local && localIds.contains(*local)) || (server && serverIds.contains(*server));
+        return (local && localIds.contains({*local, location})) || (server && serverIds.contains({*server, location}));
     }
-    void note(std::optional<qint64> local, std::optional<qint64> server)
+    void note(std::optional<qint64> local, std::optional<qint64> server, qint64 location)
     {
         if (local)
-            localIds.insert(*local);
+            localIds.insert({*local, location});
         if (server)
-            serverIds.insert(*server);
+            serverIds.insert({*server, location});
     }
 };
 
@@ -787,7 +790,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     if (serverId)
         row = w.stock.localId(*serverId);
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
         if (w.find.step())
@@ -796,7 +799,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
         found = row.has_value();
     }
     const auto& t = variationLocationDetailsTable;
-    w.stocked.note(variationLocalId, variationServerId);
+    w.stocked.note(variationLocalId, variationServerId, locationId);
     if (!row) {
         const qint64 local = w.writer.insertStock(s);
         if (serverId && local)
@@ -1019,10 +1022,15 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             writePrice.emplace(c.prepare(QStringLiteral("INSERT OR REPLACE INTO selling_price_groups (server_id, "
                                                         "variation_server_id, price_group_id, price_inc_tax, price_type) "
                                                         "VALUES (?, ?, ?, ?, ?)")));
-        Statement clearLocations = c.prepare(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"));
-        Statement addLocation =
-            c.prepare(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES (?, ?)"));
+        // Each product's location list is replaced at its first entry of the
+        // call (a further entry adds to it): the rows stored before go in one
+        // statement, the new ones are written in their order, many to a
+        // statement. Only rows stored before the call are removed, so that
+        // comes to the same as removing them entry by entry.
         QSet<qint64> locationsRewritten;
+        QList<qint64> locationsCleared;
+        QList<std::pair<qint64, qint64>> locationRows;
+        MultiRowInsert addLocations(c, QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES"), 2);
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd()) {
@@ -1040,17 +1048,11 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
             if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
                 if (!locationsRewritten.contains(e.serverId)) {
-                    clearLocations.reset();
-                    clearLocations.bind(1, e.serverId);
-                    clearLocations.exec();
+                    locationsCleared.append(e.serverId);
                     locationsRewritten.insert(e.serverId);
                 }
-                for (qint64 location : e.locationIds) {
-                    addLocation.reset();
-                    addLocation.bind(1, e.serverId);
-                    addLocation.bind(2, location);
-                    addLocation.exec();
-                }
+                for (qint64 location : e.locationIds)
+                    locationRows.append({e.serverId, location});
             }
             if (writePrice) {
                 for (const SellingPriceGroupRow& p : e.prices) {
@@ -1060,6 +1062,12 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 }
             }
         }
+        if (!locationsCleared.isEmpty())
+            c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
+                      {jsonIdList(locationsCleared)});
+        for (const auto& [product, location] : std::as_const(locationRows))
+            addLocations.add(product, location);
+        addLocations.flush();
         refreshed += newDocs.write(c);
         refreshProductSearchDocs(c, refreshed);
         restoreProductSearchTriggers(c);
