@@ -90,6 +90,12 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
         return text;
     };
     auto whole = [](const SQLite::Column& column) { return static_cast<long long>(json_text::columnNumber(column)); };
+    using Columns = std::initializer_list<std::pair<const char*, const char*>>;
+    // Members that carry a column as it stands: {key, column}.
+    auto copy = [](Object& object, SQLite::Statement& q, Columns columns) {
+        for (const auto& [key, column] : columns)
+            object.setColumn(key, q.getColumn(column));
+    };
     return db.withConnection([&](SQLite::Database& c) {
         Object o;
         Lists locationsOf;
@@ -113,14 +119,11 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
             if (locationId > 0)
                 q.bind(1, static_cast<int64_t>(locationId));
             while (q.executeStep()) {
-                o.setColumn("id", q.getColumn("id"));
-                o.setColumn("productId", q.getColumn("product_id"));
-                o.setColumn("productVariationId", q.getColumn("product_variation_id"));
-                o.setColumn("variationId", q.getColumn("variation_id"));
-                o.setColumn("locationId", q.getColumn("location_id"));
+                copy(o, q,
+                     {{"id", "id"}, {"productId", "product_id"}, {"productVariationId", "product_variation_id"},
+                      {"variationId", "variation_id"}, {"locationId", "location_id"}, {"createdAt", "created_at"},
+                      {"updatedAt", "updated_at"}});
                 o.set("qtyAvailable", number(json_text::columnNumber(q.getColumn("qty_available"))));
-                o.setColumn("createdAt", q.getColumn("created_at"));
-                o.setColumn("updatedAt", q.getColumn("updated_at"));
                 add(stockOf, whole(q.getColumn("variation_id")), o);
             }
         }
@@ -129,13 +132,10 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
             SQLite::Statement q(c, "SELECT g.* FROM variation_group_prices g JOIN variations v ON v.id = g.variation_id "
                                    "WHERE v.product_id IN (" + in + ") ORDER BY g.id");
             while (q.executeStep()) {
-                o.setColumn("id", q.getColumn("id"));
-                o.setColumn("variationId", q.getColumn("variation_id"));
-                o.setColumn("priceGroupId", q.getColumn("price_group_id"));
+                copy(o, q,
+                     {{"id", "id"}, {"variationId", "variation_id"}, {"priceGroupId", "price_group_id"},
+                      {"priceType", "price_type"}, {"createdAt", "created_at"}, {"updatedAt", "updated_at"}});
                 o.set("priceIncTax", number(json_text::columnNumber(q.getColumn("price_inc_tax"))));
-                o.setColumn("priceType", q.getColumn("price_type"));
-                o.setColumn("createdAt", q.getColumn("created_at"));
-                o.setColumn("updatedAt", q.getColumn("updated_at"));
                 add(pricesOf, whole(q.getColumn("variation_id")), o);
             }
         }
@@ -146,10 +146,10 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
             while (q.executeStep()) {
                 const long long id = whole(q.getColumn("id"));
                 json_text::appendInteger(o["id"], id);
-                o.setColumn("name", q.getColumn("name"));
-                o.setColumn("productId", q.getColumn("product_id"));
-                o.setColumn("subSku", q.getColumn("sub_sku"));
-                o.setColumn("productVariationId", q.getColumn("product_variation_id"));
+                copy(o, q,
+                     {{"name", "name"}, {"productId", "product_id"}, {"subSku", "sub_sku"},
+                      {"productVariationId", "product_variation_id"}, {"createdAt", "created_at"},
+                      {"updatedAt", "updated_at"}});
                 for (const auto& [key, column] : {std::pair{"defaultPurchasePrice", "default_purchase_price"},
                                                   {"dppIncTax", "dpp_inc_tax"},
                                                   {"profitPercent", "profit_percent"},
@@ -160,8 +160,6 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
                 o.set("media", "[]");
                 o.set("discounts", "[]");
                 o.set("sellingPriceGroup", array(pricesOf, id));
-                o.setColumn("createdAt", q.getColumn("created_at"));
-                o.setColumn("updatedAt", q.getColumn("updated_at"));
                 add(variationsOf, whole(q.getColumn("product_variation_id")), o);
             }
         }
@@ -171,13 +169,11 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
             while (q.executeStep()) {
                 const long long id = whole(q.getColumn("id"));
                 json_text::appendInteger(o["id"], id);
-                o.setColumn("variationTemplateId", q.getColumn("variation_template_id"));
-                o.setColumn("name", q.getColumn("name"));
-                o.setColumn("productId", q.getColumn("product_id"));
+                copy(o, q,
+                     {{"variationTemplateId", "variation_template_id"}, {"name", "name"}, {"productId", "product_id"},
+                      {"createdAt", "created_at"}, {"updatedAt", "updated_at"}});
                 o.setBool("isDummy", whole(q.getColumn("is_dummy")) != 0);
                 o.set("variations", array(variationsOf, id));
-                o.setColumn("createdAt", q.getColumn("created_at"));
-                o.setColumn("updatedAt", q.getColumn("updated_at"));
                 add(groupsOf, whole(q.getColumn("product_id")), o);
             }
         }
@@ -186,9 +182,10 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
         while (q.executeStep()) {
             const long long id = whole(q.getColumn("id"));
             json_text::appendInteger(o["id"], id);
-            o.setColumn("name", q.getColumn("name"));
-            o.setColumn("businessId", q.getColumn("business_id"));
-            o.setColumn("type", q.getColumn("type"));
+            copy(o, q,
+                 {{"name", "name"}, {"businessId", "business_id"}, {"type", "type"}, {"taxType", "tax_type"},
+                  {"sku", "sku"}, {"barcodeType", "barcode_type"}, {"createdAt", "created_at"},
+                  {"updatedAt", "updated_at"}});
             // Ids the product has not are left out, not sent as null.
             for (const auto& [key, column] : {std::pair{"unitId", "unit_id"},
                                               {"brandId", "brand_id"},
@@ -197,18 +194,13 @@ std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids,
                                               {"taxId", "tax"}})
                 if (!q.getColumn(column).isNull())
                     o.setColumn(key, q.getColumn(column));
-            o.setColumn("taxType", q.getColumn("tax_type"));
             o.setBool("enableStock", whole(q.getColumn("enable_stock")) != 0);
-            o.setColumn("sku", q.getColumn("sku"));
-            o.setColumn("barcodeType", q.getColumn("barcode_type"));
             o.setBool("enableSerialNumber", false);
             o.setBool("isInactive", whole(q.getColumn("is_inactive")) != 0);
             o.setBool("notForSelling", whole(q.getColumn("not_for_selling")) != 0);
             o.setBool("woocommerceDisableSync", whole(q.getColumn("woocommerce_disable_sync")) != 0);
             o.set("productVariations", array(groupsOf, id));
             o.set("productLocations", array(locationsOf, id));
-            o.setColumn("createdAt", q.getColumn("created_at"));
-            o.setColumn("updatedAt", q.getColumn("updated_at"));
             if (const SQLite::Column alert = q.getColumn("alert_quantity"); !alert.isNull())
                 o.set("alertQuantity", string(QString::number(json_text::columnNumber(alert), 'g', 15)));
             if (const SQLite::Column text = q.getColumn("product_description"); text.isText() || text.isBlob())

@@ -672,6 +672,10 @@ void addSalePayment(Call& call)
 
 void declareSells(Resource& r)
 {
+    // The stock report sums what was sold of each variation.
+    r.onStart([](SandboxContext& ctx) {
+        ctx.db().exec("CREATE INDEX IF NOT EXISTS transaction_sell_lines_variation ON transaction_sell_lines (variation_id)");
+    });
     r.tables(R"SQL(
 -- Sales. "terminal_invoice_no" is the client's own reference of a sale; the
 -- sale routes keep one sale per reference (not a UNIQUE index: a fault switch

@@ -32,6 +32,8 @@ CREATE TABLE IF NOT EXISTS stock_adjustment_lines (
   id INTEGER PRIMARY KEY AUTOINCREMENT, adjustment_id INTEGER NOT NULL, product_id INTEGER NOT NULL,
   variation_id INTEGER NOT NULL, quantity REAL NOT NULL, unit_price REAL NOT NULL)
 )SQL");
+    // The stock report sums each variation's adjustments.
+    db.exec("CREATE INDEX IF NOT EXISTS stock_adjustment_lines_variation ON stock_adjustment_lines (variation_id)");
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS stock_transfers (
   id INTEGER PRIMARY KEY AUTOINCREMENT, business_id INTEGER NOT NULL, location_id INTEGER NOT NULL,

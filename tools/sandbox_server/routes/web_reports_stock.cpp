@@ -55,15 +55,32 @@ QJsonObject stockDescription(Call& call)
     };
 }
 
+// What the stock report's filters keep.
+Where stockFilter(Call& call)
+{
+    Where where("p.business_id = ?", {call.me().businessId});
+    where.id(call, "location_id", "d.location_id").id(call, "category_id", "p.category_id").id(call, "brand_id", "p.brand_id");
+    if (call.param("only_in_stock").value_or("0") == "1")
+        where.also("d.qty_available > 0");
+    return where;
+}
+
+// The text after FROM of the stock rows `where` keeps, joined to their
+// variation, product, category and location.
+std::string stockFrom(const Where& where)
+{
+    return "variation_location_details d JOIN variations v ON v.id = d.variation_id JOIN products p ON p.id = d.product_id "
+           "LEFT JOIN categories cat ON cat.id = p.category_id LEFT JOIN business_locations l ON l.id = d.location_id "
+           "WHERE v.deleted_at IS NULL AND " +
+           where.sql();
+}
+
 // Every variation's stock at each location the filters keep, with what was sold
 // and adjusted of it there.
 QJsonArray stockLines(Call& call)
 {
     SandboxDatabase& db = call.ctx.db();
-    Where where("p.business_id = ?", {call.me().businessId});
-    where.id(call, "location_id", "d.location_id").id(call, "category_id", "p.category_id").id(call, "brand_id", "p.brand_id");
-    if (call.param("only_in_stock").value_or("0") == "1")
-        where.also("d.qty_available > 0");
+    const Where where = stockFilter(call);
     const std::string adjusted = tableMade(db, "stock_adjustments")
                                      ? "COALESCE((SELECT SUM(al.quantity) FROM stock_adjustment_lines al JOIN stock_adjustments a ON "
                                        "a.id = al.adjustment_id WHERE al.variation_id = d.variation_id AND a.location_id = "
@@ -77,10 +94,8 @@ QJsonArray stockLines(Call& call)
                    "COALESCE((SELECT SUM(sl.quantity - sl.quantity_returned) FROM transaction_sell_lines sl JOIN transactions t ON "
                    "t.id = sl.transaction_id WHERE sl.variation_id = d.variation_id AND t.location_id = d.location_id AND "
                    "t.type = 'sell' AND t.status = 'final' AND t.is_quotation = 0 AND t.deleted_at IS NULL), 0) AS total_sold, " +
-                       adjusted + " AS total_adjusted, '/products/' || p.id AS action FROM variation_location_details d "
-                   "JOIN variations v ON v.id = d.variation_id JOIN products p ON p.id = d.product_id LEFT JOIN categories cat ON "
-                   "cat.id = p.category_id LEFT JOIN business_locations l ON l.id = d.location_id WHERE v.deleted_at IS NULL AND " +
-                       where.sql() + " ORDER BY p.name, v.id, d.location_id",
+                       adjusted + " AS total_adjusted, '/products/' || p.id AS action FROM " + stockFrom(where) +
+                       " ORDER BY p.name, v.id, d.location_id",
                    where.args());
 }
 
@@ -91,11 +106,14 @@ void stockRows(Call& call)
 
 void stockValue(Call& call)
 {
-    double purchase = 0, sale = 0;
-    for (const QJsonValue& v : stockLines(call)) {
-        purchase += v.toObject().value("value_purchase").toDouble();
-        sale += v.toObject().value("value_sale").toDouble();
-    }
+    // Summed by the store: the value needs neither each line nor what was sold
+    // of it, which over a large catalogue take seconds.
+    const Where where = stockFilter(call);
+    const auto sums = call.ctx.db().row("SELECT TOTAL(d.qty_available * v.default_purchase_price) AS purchase, "
+                                        "TOTAL(d.qty_available * v.sell_price_inc_tax) AS sale FROM " + stockFrom(where),
+                                        where.args());
+    const double purchase = sums->value("purchase").toDouble();
+    const double sale = sums->value("sale").toDouble();
     const double profit = sale - purchase;
     // A percentage, not money: sent as text so that it is shown as it stands.
     const QString margin = sale > 0 ? QString::number(profit / sale * 100, 'f', 2) + QStringLiteral(" %") : QStringLiteral("-");
