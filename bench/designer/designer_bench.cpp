@@ -7,7 +7,7 @@
 
 #include "core/logging/logging_service.h"
 #include "core/printing/pdf/pdf_receipt_service.h"
-#include "features/receipts/designer/designer_model.h"
+#include "features/receipts/views/designer_model.h"
 #include "generated/l10n/s.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "bench_support/offline_bench.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/table_prefs.h"
-#include "features/web_reports/ledger/ledger_screen_desktop.h"
-#include "features/web_reports/web_report_table.h"
-#include "features/web_reports/web_report_text.h"
+#include "features/web_reports/views/ledger_screen_desktop.h"
+#include "features/web_reports/views/web_report_table.h"
+#include "features/web_reports/models/web_report_text.h"
 
 #include <QApplication>
 #include <QJsonArray>

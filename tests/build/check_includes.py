@@ -91,9 +91,26 @@ def without_comments(text):
     return LINE_COMMENT.sub('', text)
 
 
+# The four providers of an entity declared by the kit's macro
+# (ENTITY_PROVIDERS_EXTERN(Repository, Model, dao, service, repository, list)),
+# as the declarations it stands for: (type, name).
+ENTITY_PROVIDERS_EXTERN = re.compile(r'\bENTITY_PROVIDERS_EXTERN\(\s*(\w+)\s*,\s*\w+\s*,\s*(\w+)\s*,\s*(\w+)\s*,\s*(\w+)\s*,\s*(\w+)\s*\)')
+# A macro's definition: what it declares is counted where it is used.
+DEFINE = re.compile(r'^[ \t]*#[ \t]*define\b(?:[^\n]*\\\n)*[^\n]*', re.M)
+
+
+def macro_providers(code):
+    out = []
+    for m in ENTITY_PROVIDERS_EXTERN.finditer(code):
+        repository, dao, service, repo, listed = m.groups()
+        out += [('EntityDao', dao), ('EntityService', service), (repository, repo), ('FetchNotifier', listed)]
+    return out
+
+
 @functools.lru_cache(maxsize=None)
 def providers_of(text):
-    return tuple(PROVIDER.findall(without_comments(text)))
+    code = DEFINE.sub('', without_comments(text))
+    return tuple(PROVIDER.findall(code)) + tuple(macro_providers(code))
 
 
 @functools.lru_cache(maxsize=None)
@@ -510,10 +527,13 @@ def declared_in(rel, text):
             classes.append((m.group(1), frozenset(WORD.findall(m.group(2) or '')), balanced_from(code, m.end() - 1)))
         for m in TABLE_VARIABLE.finditer(code):
             tables.append(m.group(1) or m.group(2))
-    for m in PROVIDER_DEFINITION.finditer(code):
-        providers.append((m.group(2), frozenset(WORD.findall(m.group(1))), balanced_from(code, m.start(3))))
-    for m in PROVIDER.finditer(code):
+    declarations = DEFINE.sub('', code)
+    for m in PROVIDER_DEFINITION.finditer(declarations):
+        providers.append((m.group(2), frozenset(WORD.findall(m.group(1))), balanced_from(declarations, m.start(3))))
+    for m in PROVIDER.finditer(declarations):
         providers.append((m.group(2), frozenset([m.group(1).split('::')[-1]]), None))
+    for type_name, name in macro_providers(declarations):
+        providers.append((name, frozenset([type_name]), None))
     if not rel.endswith(HEADER_EXT):
         for m in MEMBER_DEFINITION.finditer(code):
             body = balanced_from(code, m.end())

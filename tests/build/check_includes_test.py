@@ -169,6 +169,15 @@ CROSSINGS = (
      {'src/features/web_reports/CMakeLists.txt': replaced('src/features/web_reports/CMakeLists.txt', 'core_export_widgets',
                                                           'core_export core_export_widgets')},
      ('feature_web_reports links core_export', 'none of its files includes')),
+    ('a report table sends its requests itself',
+     {'src/features/web_reports/views/web_report_table.cpp': with_lines(
+         'src/features/web_reports/views/web_report_table.cpp', '#include "features/web_reports/service/web_report_fetch.h"')},
+     ('web_report_table.cpp', 'service/web_report_fetch.h', 'views never reach')),
+    ('the report screen reads the page style from the settings DAO',
+     {'src/features/web_reports/views/web_report_screen.cpp': replaced(
+         'src/features/web_reports/views/web_report_screen.cpp', 'container_.read(webReportRepositoryProvider).pageStyle()',
+         'container_.read(appSettingsDaoProvider).getValue(QStringLiteral("receipt_page_css"))')},
+     ('web_report_screen.cpp', 'names appSettingsDaoProvider', 'a DAO')),
     ('the leads list reads a notifier that names the server service',
      {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
          'CrmRepository::kPerPage', 'CrmService::kPerPage')},

@@ -185,6 +185,14 @@ enum class JsonWrite { allKeys, setOnly };
     QString toString() const;                                                                                          \
     bool operator==(const Model&) const = default;
 
+// The same for a model that holds a record nested by shared pointer, whose
+// equality and qHash go by its JSON form (ENTITY_MODEL_SAME_BY_JSON).
+#define ENTITY_MODEL_FUNCTIONS_BY_JSON(Model)                                                                          \
+    static Model fromJson(const QJsonObject& json);                                                                    \
+    QJsonObject toJson() const;                                                                                        \
+    QString toString() const;                                                                                          \
+    bool operator==(const Model&) const;
+
 // Defines `size_t qHash(const Model&, size_t seed)` over every member of the
 // list; the model's header declares it.
 #define ENTITY_MODEL_HASH(Model, FIELDS)                                                                               \

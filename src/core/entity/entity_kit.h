@@ -46,12 +46,12 @@
 //    record named by its negated local id that has been sent since) and EntitySyncHandler::resolvePayload /
 //    afterCreate (a payload naming records not sent yet, what follows a create).
 // 4. Classes (repositories/<name>_repository.h): an entity with nothing of
-//    its own names the kit's classes (`using BrandDao = EntityDao<BrandEntity>;`,
-//    the same for EntityService, LocalFirstRepository and EntitySyncHandler);
-//    one with a lookup or a rule of its own derives from the kit's class and
-//    adds only that. Either way the header declares the kit's classes extern
-//    (ENTITY_KIT_EXTERN(BrandEntity); ENTITY_KIT_SERVER_FIRST_EXTERN for a
-//    server-first one) and one source instantiates them
+//    its own declares the kit's classes extern under its names
+//    (ENTITY_KIT_NAMES(Brand, LocalFirstRepository): BrandDao, BrandService,
+//    BrandRepository, BrandSyncHandler; ServerFirstRepository for a
+//    server-first one); one with a lookup or a rule of its own derives from
+//    the kit's class and adds only that, declaring the classes it takes as
+//    they are `extern template`. One source instantiates them
 //    (ENTITY_KIT_INSTANTIATION(BrandEntity)), the sync steps' or the providers':
 //    the kit's code for the entity is then compiled once, not in every unit
 //    that includes a header. That source is heavy: the library's CMake call
@@ -59,7 +59,8 @@
 //    no batch holds it and the list screen together.
 // 5. Providers (providers/): the DAO, service and repository providers and
 //    the list notifier, declared extern in the header (with the kit's classes
-//    from entity_kit_fwd.h) and defined in the providers source, the
+//    from entity_kit_fwd.h; ENTITY_PROVIDERS_EXTERN declares the four alike)
+//    and defined in the providers source (ENTITY_PROVIDERS), the
 //    repository and the list by entity_kit::localFirstRepositoryProvider and
 //    entity_kit::localListProvider (entity_providers.h).
 // 6. Sync steps: registerEntitySyncSteps<BrandEntity>(registry, service, DAO
@@ -1500,10 +1501,9 @@ private:
     EntityDao<E>& dao_;
 };
 
-// The kit's classes of a local-first entity, declared in its repository
-// header: compiled once, where ENTITY_KIT_INSTANTIATION stands (the entity's
-// sync steps source), not in every unit that includes a header.
-#define ENTITY_KIT_EXTERN(E) ENTITY_KIT_CLASSES(extern template, E, LocalFirstRepository)
+// The kit's classes of a local-first entity, compiled once, where
+// ENTITY_KIT_INSTANTIATION stands (the entity's sync steps source), not in
+// every unit that includes a header (ENTITY_KIT_NAMES declares them extern).
 #define ENTITY_KIT_INSTANTIATION(E) ENTITY_KIT_CLASSES(template, E, LocalFirstRepository)
 // The same for an entity whose repository is `Repository`, after `KEYWORDS`
 // ("extern template" or "template").
@@ -1512,3 +1512,17 @@ private:
     KEYWORDS class EntityService<E>;                                                                                   \
     KEYWORDS class Repository<E>;                                                                                      \
     KEYWORDS class EntitySyncHandler<E>;
+
+// The kit's classes of the entity `Name##Entity` under the names the rest of
+// the program uses, in its repository header: declared extern, and named `<Name>Dao`, `<Name>Service`,
+// `<Name>SyncHandler` and `<Name>Repository` (`RepositoryKit`:
+// LocalFirstRepository, or ServerFirstRepository with
+// server_first_repository.h included).
+//
+//   ENTITY_KIT_NAMES(Brand, LocalFirstRepository); // BrandDao, BrandService, BrandSyncHandler, BrandRepository
+#define ENTITY_KIT_NAMES(Name, RepositoryKit)                                                                          \
+    ENTITY_KIT_CLASSES(extern template, Name##Entity, RepositoryKit)                                                  \
+    using Name##Dao = EntityDao<Name##Entity>;                                                                         \
+    using Name##Service = EntityService<Name##Entity>;                                                                 \
+    using Name##SyncHandler = EntitySyncHandler<Name##Entity>;                                                         \
+    using Name##Repository = RepositoryKit<Name##Entity>

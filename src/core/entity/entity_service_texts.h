@@ -72,5 +72,11 @@ namespace entity_kit {
 // unit data from API response.", and so on, for `noun` ("unit") and
 // `plural` ("units"); `inUse` the 409 text.
 EntityServiceTexts detailedServiceTexts(const QString& noun, const QString& plural, const QString& inUse);
+// The same for the entity of these names; no `inUse`: the kit's 409 text.
+template <class Names>
+EntityServiceTexts detailedServiceTexts(const Names& names, const QString& inUse = {})
+{
+    return detailedServiceTexts(names.noun, names.plural, inUse);
+}
 
 } // namespace entity_kit

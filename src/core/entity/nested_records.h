@@ -7,6 +7,7 @@
 #include "core/entity/entity_fields.h"
 #include "core/json/json_hash.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QSet>
@@ -25,7 +26,8 @@ namespace entity_fields {
 // them before ENTITY_MODEL_JSON:
 //   using entity_fields::nested::readJsonField;
 //   using entity_fields::nested::jsonFieldValue;
-// (their own namespace: the online records read theirs otherwise).
+// (their own namespace: the online records read theirs otherwise), or
+// defines its JSON by ENTITY_NESTED_MODEL_JSON below.
 namespace nested {
 
 template <class M>
@@ -104,6 +106,33 @@ std::vector<std::pair<QJsonValue, QString>> choicesWithout(const QList<M>& recor
     return items;
 }
 
+// The record of `records` that `reference` names (see referenceOf), if any.
+template <class M>
+const M* recordNamed(const QList<M>& records, qint64 reference)
+{
+    for (const M& m : records)
+        if (referenceOf(m) == reference)
+            return &m;
+    return nullptr;
+}
+
+// Each record with the record of the list it names by server id (a unit's
+// base unit), when that one is listed: `link` holds a shared copy of it.
+template <class M, class Id>
+QList<M> withLinked(QList<M> records, Id M::*id, std::shared_ptr<const M> M::*link)
+{
+    QHash<qint64, M> byId;
+    for (const M& m : records)
+        if (m.id)
+            byId.insert(qint64(*m.id), m);
+    for (M& m : records) {
+        const auto it = (m.*id) ? byId.constFind(qint64(*(m.*id))) : byId.constEnd();
+        if (it != byId.constEnd())
+            m.*link = std::make_shared<const M>(*it);
+    }
+    return records;
+}
+
 } // namespace entity_fields
 
 // The equality and qHash of a model that holds a record nested by shared
@@ -112,3 +141,12 @@ std::vector<std::pair<QJsonValue, QString>> choicesWithout(const QList<M>& recor
 #define ENTITY_MODEL_SAME_BY_JSON(Model)                                                                               \
     bool Model::operator==(const Model& o) const { return toJson() == o.toJson(); }                                    \
     size_t qHash(const Model& m, size_t seed) { return jsonfields::hashOfJson(m.toJson(), seed); }
+
+// A model's JSON (ENTITY_MODEL_JSON) with its nested records read and written
+// as above, and its equality and qHash by that JSON (ENTITY_MODEL_SAME_BY_JSON):
+// the source of a model declared with ENTITY_MODEL_FUNCTIONS_BY_JSON.
+#define ENTITY_NESTED_MODEL_JSON(Model, FIELDS, WRITE_MODE)                                                            \
+    using entity_fields::nested::jsonFieldValue;                                                                       \
+    using entity_fields::nested::readJsonField;                                                                        \
+    ENTITY_MODEL_JSON(Model, FIELDS, WRITE_MODE)                                                                       \
+    ENTITY_MODEL_SAME_BY_JSON(Model)

@@ -267,9 +267,7 @@ private:
     NetworkStatusSource& network_;
 };
 
-// The kit's classes of a server-first entity, declared in its repository
-// header and compiled once where ENTITY_KIT_SERVER_FIRST_INSTANTIATION stands
-// (the entity's sync steps source), as ENTITY_KIT_EXTERN does for a
-// local-first one.
-#define ENTITY_KIT_SERVER_FIRST_EXTERN(E) ENTITY_KIT_CLASSES(extern template, E, ServerFirstRepository)
+// The kit's classes of a server-first entity, compiled once where
+// ENTITY_KIT_SERVER_FIRST_INSTANTIATION stands (the entity's sync steps
+// source); its repository header declares them extern (ENTITY_KIT_NAMES).
 #define ENTITY_KIT_SERVER_FIRST_INSTANTIATION(E) ENTITY_KIT_CLASSES(template, E, ServerFirstRepository)

@@ -288,18 +288,13 @@ void FormFieldGrid::build(Spacing spacing)
             in->date->setCalendarPopup(true);
             in->date->setMinimumDate(kFormNoDate);
             in->date->setSpecialValueText(QStringLiteral(" "));
-            // A date and a clock read left to right in every language. The
-            // direction goes first: a box that is right to left when its
-            // format is set keeps the format's sections reversed (04/03/2024
-            // drawn 2024/03/04, 09:05 drawn 05:09).
-            in->date->setLayoutDirection(Qt::LeftToRight);
+            // The program's style turns it left to right in every language.
             in->date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             connect(in->date, &QDateEdit::dateChanged, this, [this, in] { fieldChanged(*in); });
             in->widget = in->date;
             break;
         case FormField::Kind::time:
             in->time = new QTimeEdit(cell);
-            in->time->setLayoutDirection(Qt::LeftToRight);
             in->time->setDisplayFormat(field.display.isEmpty() ? QStringLiteral("HH:mm") : field.display);
             in->widget = in->time;
             // Unset, an optional picker stands at midnight drawn blank; the

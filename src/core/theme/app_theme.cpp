@@ -82,8 +82,13 @@ public:
 private:
     static void readLeftToRight(QDateTimeEdit* box)
     {
-        if (!box->isRightToLeft())
+        // Turned once for good: a screen turned right to left later then
+        // leaves the box and its text field as they are.
+        if (!box->isRightToLeft()) {
+            if (!box->testAttribute(Qt::WA_SetLayoutDirection))
+                box->setLayoutDirection(Qt::LeftToRight);
             return;
+        }
         // Read while still right to left: that is the format as it was given.
         const QString format = box->displayFormat();
         box->setLayoutDirection(Qt::LeftToRight);

@@ -11,9 +11,9 @@
 #include "core/navigation/models/navigation_config.h"
 #include "core/navigation/models/web_report_def.h"
 #include "features/contacts/providers/contacts_providers.h"
-#include "features/web_reports/ledger/ledger_screen_desktop.h"
-#include "features/web_reports/web_report_screen.h"
-#include "features/web_reports/web_report_warmup.h"
+#include "features/web_reports/views/ledger_screen_desktop.h"
+#include "features/web_reports/views/web_report_screen.h"
+#include "features/web_reports/service/web_report_warmup.h"
 
 POS_FEATURE(feature_web_reports)
 {

@@ -9,6 +9,7 @@
 #include "core/forms/form_footer.h"
 #include "core/forms/form_number.h"
 #include "core/forms/form_rules.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
 #include "test_support/wait.h"
@@ -90,17 +91,20 @@ TEST(FormFieldGridTest, EachKindReadsBackWhatItWasGiven)
     EXPECT_EQ(grid.value("span_type"), QJsonValue("days"));
 }
 
-// A form made while the program is right to left: the clock and the date
-// still read hours before minutes and the day before the year.
+// A form made while the program is right to left, under the program's
+// style, which turns every date and time box left to right: the clock and
+// the date still read hours before minutes and the day before the year.
 TEST(FormFieldGridTest, TheDateAndTimeReadInTheirOwnOrderInARightToLeftProgram)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
     const Qt::LayoutDirection was = app->layoutDirection();
     app->setLayoutDirection(Qt::RightToLeft);
     {
         ProviderContainer container;
         FormFieldGrid grid(container, {{.kind = Kind::date, .key = "day"}, {.kind = Kind::time, .key = "at"}});
         grid.setValues(json(R"({"day": "2024-03-04", "at": "09:05"})"));
+        grid.show();
         const auto shown = [&](const char* key) {
             auto* edit = grid.input(key)->findChild<QLineEdit*>();
             EXPECT_TRUE(edit);

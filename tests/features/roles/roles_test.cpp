@@ -152,6 +152,29 @@ TEST_F(RolesTest, OfflineChangesAreStoredAndQueuedOnlineRefusalsAreShown)
     EXPECT_EQ(queued("Role").size(), 1);
 }
 
+// The adapters say connected, but the program's reachability says the server
+// cannot be reached: a role change is kept and queued at once, as every
+// server-first entity's is, without a request that would wait to time out.
+TEST_F(RolesTest, AnUnreachableServerQueuesAtOnceThoughTheAdaptersAreUp)
+{
+    awaitTask(roles().syncAndCacheRoles());
+    // The adapters stay up (as set-up left them); only the reachability drops.
+    container().read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::none));
+    ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
+    const int posts = requests("/roles", "POST");
+    const int puts = requests("/roles/11", "PUT");
+
+    const Role made = awaitTask(roles().createRole(roleData("Runner", true, {"sell.view"})));
+    EXPECT_LT(made.id, 0);
+    awaitTask(roles().updateRole(11, roleData("Supervisor", false, {})));
+    EXPECT_EQ(requests("/roles", "POST"), posts);
+    EXPECT_EQ(requests("/roles/11", "PUT"), puts);
+    QStringList types;
+    for (const QueuedOperation& op : queued("Role"))
+        types << op.operationType;
+    EXPECT_EQ(types, (QStringList{"createRole", "updateRole"}));
+}
+
 // A create whose answer was lost is not booked twice; the edit made before
 // the replay reaches the server in the create; grants stay as they were.
 

@@ -13,7 +13,7 @@
 #include "core/navigation/navigation_screens.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/schema/app_schema.h"
-#include "features/web_reports/ledger/ledger_screen_desktop.h"
+#include "features/web_reports/views/ledger_screen_desktop.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/plugins/web_view_backend.h"
 #include "core/printing/web_views/receipt_html_dialog.h"
 #include "features/schema/app_schema.h"
-#include "features/web_reports/web_report_screen.h"
+#include "features/web_reports/views/web_report_screen.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"

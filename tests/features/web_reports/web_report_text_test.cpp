@@ -3,10 +3,10 @@
 // filter values mapped to parameters, and the DataTables query of a page in
 // its exact order.
 
-#include "features/web_reports/web_report_query.h"
-#include "features/web_reports/web_report_summary.h"
-#include "features/web_reports/web_report_table.h"
-#include "features/web_reports/web_report_text.h"
+#include "features/web_reports/models/web_report_query.h"
+#include "features/web_reports/views/web_report_summary.h"
+#include "features/web_reports/views/web_report_table.h"
+#include "features/web_reports/models/web_report_text.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

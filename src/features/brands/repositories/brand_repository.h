@@ -4,9 +4,4 @@
 
 // Brands have nothing of their own in the kit's classes. Compiled once, in
 // brand_sync_steps.cpp.
-ENTITY_KIT_EXTERN(BrandEntity)
-
-using BrandDao = EntityDao<BrandEntity>;
-using BrandService = EntityService<BrandEntity>;
-using BrandRepository = LocalFirstRepository<BrandEntity>;
-using BrandSyncHandler = EntitySyncHandler<BrandEntity>;
+ENTITY_KIT_NAMES(Brand, LocalFirstRepository);

@@ -18,8 +18,7 @@ struct CategoryEntity {
     // A category may hold others: a refused deletion says so.
     static EntityServiceTexts serviceTexts()
     {
-        return entity_kit::detailedServiceTexts(QStringLiteral("category"), QStringLiteral("categories"),
-                                                QStringLiteral("Category cannot be deleted, it might have children or be in use."));
+        return entity_kit::detailedServiceTexts(names(), QStringLiteral("Category cannot be deleted, it might have children or be in use."));
     }
 
     // The server sends the top level with every level below nested: one row each.

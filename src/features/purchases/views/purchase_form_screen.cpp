@@ -341,18 +341,13 @@ void PurchaseFormScreenDesktop::build()
     date_ = new QDateEdit();
     date_->setCalendarPopup(true);
     // Day, month, year and the time keep their order in a right-to-left
-    // screen: each box reads left to right, and is told so before its format.
-    // A box that is right to left when its format is set stores the format's
-    // sections reversed, so "hh:mm AP" became "AP mm:hh", which drew 02:21 as
-    // "21:02 ص" once the digits were laid out left to right. The text of the
-    // box also takes its direction from its first strong letter (the Arabic
-    // "م" of the time): a left-to-right mark first settles that.
-    date_->setLayoutDirection(Qt::LeftToRight);
+    // screen: the program's style turns each box left to right. The text of
+    // the box also takes its direction from its first strong letter (the
+    // Arabic "م" of the time): a left-to-right mark first settles that.
     date_->setDisplayFormat(kLeftToRightMark + QStringLiteral("dd/MM/yyyy"));
     dc->addWidget(field(dateCell, l10n::tr(this, QStringLiteral("Purchase Date")), date_, true, &e));
     errors_.insert(QStringLiteral("transactionDate"), e);
     time_ = new QTimeEdit(dateCell);
-    time_->setLayoutDirection(Qt::LeftToRight);
     time_->setDisplayFormat(kLeftToRightMark + QStringLiteral("hh:mm AP"));
     dc->addWidget(time_);
     auto* payTermRow = new QWidget();

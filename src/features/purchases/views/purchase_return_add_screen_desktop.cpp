@@ -142,7 +142,6 @@ void PurchaseReturnAddScreenDesktop::buildForm()
     date_->setObjectName(QStringLiteral("returnDate"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date_->setLayoutDirection(Qt::LeftToRight);
     ic->addWidget(date_);
     ic->addWidget(new QLabel(s.purchaseReturns_form_refNoLabel(), info));
     ref_ = new QLineEdit(info);

@@ -387,8 +387,6 @@ void PurchasesListScreenDesktop::buildFilters()
     from_ = new QDateEdit(QDate::currentDate(), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* d : {from_, to_}) {
-        // Day, month and year keep their order in a right-to-left screen.
-        d->setLayoutDirection(Qt::LeftToRight);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setFixedWidth(260);

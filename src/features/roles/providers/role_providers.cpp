@@ -1,6 +1,6 @@
 #include "features/roles/providers/role_providers.h"
 
-#include "core/connectivity/connectivity_service.h"
+#include "core/entity/reachable_network_source.h"
 #include "core/logging/logger.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/roles/repositories/role_repository.h"
@@ -12,7 +12,7 @@ const Provider<RoleService> roleServiceProvider{QStringLiteral("roleService"), &
 const Provider<RoleRepository> roleRepositoryProvider{
     QStringLiteral("roleRepository"), [](Ref& ref) {
         return std::make_unique<RoleRepository>(ref.watch(roleServiceProvider), ref.watch(roleDaoProvider),
-                                                ref.watch(permissionDaoProvider), ref.watch(connectivityInstanceProvider));
+                                                ref.watch(permissionDaoProvider), ref.watch(reachableNetworkProvider));
     }};
 
 const Provider<FetchNotifier<QList<Role>>> roleListProvider{

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/entity/entity_kit.h"
+#include "core/entity/nested_records.h"
 #include "features/units/database/units_table.h"
-
-#include <QHash>
 
 // Units on the entity kit: "/unit", queued as "Unit", listed by actual name.
 struct UnitEntity {
@@ -13,11 +12,7 @@ struct UnitEntity {
         return {QStringLiteral("Unit"), QStringLiteral("unit"), QStringLiteral("units"), QStringLiteral("/unit")};
     }
     static constexpr auto orderBy = &UnitDbEntity::actualName;
-    static EntityServiceTexts serviceTexts()
-    {
-        return entity_kit::detailedServiceTexts(QStringLiteral("unit"), QStringLiteral("units"),
-                                                QStringLiteral("Unit cannot be deleted, it might be in use."));
-    }
+    static EntityServiceTexts serviceTexts() { return entity_kit::detailedServiceTexts(names()); }
     // The server lists every unit without paging.
     static ApiQuery listQuery() { return {}; }
 
@@ -61,16 +56,7 @@ struct UnitEntity {
     // Each unit with its base unit, when that one has a server id and is listed.
     static QList<Unit> linked(QList<Unit> units)
     {
-        QHash<int, Unit> byId;
-        for (const Unit& u : units)
-            if (u.id)
-                byId.insert(*u.id, u);
-        for (Unit& u : units) {
-            const auto it = u.baseUnitId ? byId.constFind(*u.baseUnitId) : byId.constEnd();
-            if (it != byId.constEnd())
-                u.baseUnit = std::make_shared<const Unit>(*it);
-        }
-        return units;
+        return entity_fields::withLinked(std::move(units), &Unit::baseUnitId, &Unit::baseUnit);
     }
 
     ENTITY_MAPPING(UNIT_FIELDS)

@@ -32,12 +32,9 @@ struct Unit;
 struct Unit {
     ENTITY_MODEL_MEMBERS(UNIT_FIELDS)
 
-    // Throws JsonReadError on a value of the wrong kind; every key may be absent.
-    static Unit fromJson(const QJsonObject& json);
-    // All fifteen keys, nulls included, the base unit nested.
-    QJsonObject toJson() const;
-    QString toString() const;
-    bool operator==(const Unit& other) const;
+    // fromJson throws JsonReadError on a value of the wrong kind; every key
+    // may be absent. toJson: all fifteen keys, nulls included, the base unit nested.
+    ENTITY_MODEL_FUNCTIONS_BY_JSON(Unit)
 };
 
 size_t qHash(const Unit& unit, size_t seed = 0);

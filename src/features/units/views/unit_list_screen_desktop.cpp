@@ -91,10 +91,7 @@ QString UnitListScreenDesktop::multiplierHelp(const S& s, const QList<Unit>* uni
 {
     const QString multiplier = values.value(QStringLiteral("base_unit_multiplier")).toString();
     const QJsonValue chosen = values.value(QStringLiteral("base_unit_id"));
-    const Unit* base = nullptr;
-    for (qsizetype i = 0; units && chosen.isDouble() && i < units->size(); ++i)
-        if (entity_fields::referenceOf(units->at(i)) == qint64(chosen.toDouble()))
-            base = &units->at(i);
+    const Unit* base = units && chosen.isDouble() ? entity_fields::recordNamed(*units, qint64(chosen.toDouble())) : nullptr;
     if (!base || multiplier.isEmpty())
         return s.units_form_multiplierHelper();
     const QString shortName = values.value(QStringLiteral("short_name")).toString().trimmed();

@@ -4,9 +4,4 @@
 
 // Warranties have nothing of their own in the kit's classes. Compiled once,
 // in warranty_providers.cpp.
-ENTITY_KIT_EXTERN(WarrantyEntity)
-
-using WarrantyDao = EntityDao<WarrantyEntity>;
-using WarrantyService = EntityService<WarrantyEntity>;
-using WarrantyRepository = LocalFirstRepository<WarrantyEntity>;
-using WarrantySyncHandler = EntitySyncHandler<WarrantyEntity>;
+ENTITY_KIT_NAMES(Warranty, LocalFirstRepository);

@@ -519,8 +519,11 @@ TEST_F(PurchaseScreensTest, AReturnNeedsTheRightToEditPurchases)
 TEST_F(PurchaseScreensTest, TheDateAndTimeReadInTheirOwnOrderInArabic)
 {
     // The texts the boxes show, as a left-to-right line: hours before minutes,
-    // the day before the year, in the form made in Arabic and in one switched to it.
+    // the day before the year, in the form made in Arabic and in one switched
+    // to it, the return page and the list's range, under the program's style
+    // (which turns every date and time box left to right).
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
     const auto shown = [](QAbstractSpinBox* box) {
         QLineEdit* edit = box->findChild<QLineEdit*>();
         EXPECT_EQ(edit->layoutDirection(), Qt::LeftToRight);
@@ -528,12 +531,15 @@ TEST_F(PurchaseScreensTest, TheDateAndTimeReadInTheirOwnOrderInArabic)
     };
     const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
     const auto check = [&](PurchaseFormScreenDesktop& screen) {
+        // As the user meets them: shown (a page rebuilt in the new language shows its boxes a moment later).
+        EXPECT_TRUE(waitUntil([&] { return screen.timeBox()->isVisible() && screen.dateBox()->isVisible(); }, 5000));
         screen.timeBox()->setTime(QTime(2, 21));
         screen.dateBox()->setDate(QDate(2024, 3, 4));
         EXPECT_EQ(shown(screen.timeBox()), arabic.toString(QTime(2, 21), QStringLiteral("hh:mm AP")));
         EXPECT_EQ(shown(screen.dateBox()), arabic.toString(QDate(2024, 3, 4), QStringLiteral("dd/MM/yyyy")));
     };
     {
+        SCOPED_TRACE("switched");
         PurchaseFormScreenDesktop screen(container());
         screen.setLocale(arabic);
         screen.show();
@@ -544,10 +550,34 @@ TEST_F(PurchaseScreensTest, TheDateAndTimeReadInTheirOwnOrderInArabic)
     QLocale::setDefault(arabic);
     app->setLayoutDirection(Qt::RightToLeft);
     {
+        SCOPED_TRACE("made in Arabic");
         PurchaseFormScreenDesktop screen(container());
         screen.show();
         QCoreApplication::processEvents();
         check(screen);
+    }
+    const QDate day(2024, 3, 4);
+    {
+        SCOPED_TRACE("return");
+        PurchaseReturnAddScreenDesktop page(container(), 2);
+        page.show();
+        QCoreApplication::processEvents();
+        QDateEdit* date = page.findChild<QDateEdit*>(QStringLiteral("returnDate"));
+        EXPECT_TRUE(date);
+        if (date) {
+            date->setDate(day);
+            EXPECT_EQ(shown(date), arabic.toString(day, QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    {
+        SCOPED_TRACE("list");
+        auto list = openList(PurchaseListKind::purchase);
+        const QList<QDateEdit*> range = list->findChildren<QDateEdit*>();
+        EXPECT_EQ(range.size(), 2);
+        for (QDateEdit* d : range) {
+            d->setDate(day);
+            EXPECT_EQ(shown(d), arabic.toString(day, QStringLiteral("dd/MM/yyyy")));
+        }
     }
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     app->setLayoutDirection(Qt::LeftToRight);
