@@ -1,6 +1,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/queued_operation_dao.h"
 #include "features/products/database/pending_stock.h"
+#include "features/products/database/product_search_index.h"
 #include "features/schema/app_schema.h"
 #include "features/products/products_test_support.h"
 
@@ -195,6 +196,10 @@ TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
         QStringLiteral("nothing here"), QStringLiteral("e"),          QStringLiteral("99"),
         QStringLiteral("ffe"),         QStringLiteral("coffee 1%"),   QStringLiteral("t_a 2"),
         QStringLiteral("\"quoted\""), QStringLiteral("smo 30"),
+        // A rare code beside a common word of the variations, codes whose
+        // letters are in every product, a word with a piece no product has.
+        QStringLiteral("gen01234 small"), QStringLiteral("n0123"),   QStringLiteral("en02-1"),
+        QStringLiteral("lamp gen0299"),   QStringLiteral("zzqx lamp"), QStringLiteral("gen0123_ large"),
     };
     const QString stock = QStringLiteral(
         "(p.enable_stock = 0 OR EXISTS (SELECT 1 FROM variation_location_details_table s WHERE s.product_local_id = "
@@ -231,6 +236,35 @@ TEST_F(SearchPlansTest, EveryWayFindsWhatThePlainScanFinds)
     EXPECT_EQ(scanned(QStringLiteral("xl"), QStringLiteral("1"), QString()).size(), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("XL"), 2, 0)).size(), 1);
     EXPECT_EQ(await(dao().getProducts(0, QStringLiteral("zz"), 2, 0)).size(), 0);
+}
+
+// The search asks the index for the pieces likeliest to be rare first, and
+// learns how many products hold a piece from a sample of its entries: exact
+// while they are few, of the right size when they are many.
+TEST_F(SearchPlansTest, TheIndexIsAskedForRarePiecesFirstAndSampled)
+{
+    EXPECT_EQ(productSearchIndexTerms(QStringLiteral("gen01234")),
+              (QStringList{QStringLiteral("234"), QStringLiteral("123"), QStringLiteral("012"), QStringLiteral("n01"),
+                           QStringLiteral("en0"), QStringLiteral("gen")}));
+    EXPECT_EQ(productSearchIndexTerms(QStringLiteral("coffee")), (QStringList{QStringLiteral("fee"), QStringLiteral("cof")}));
+    EXPECT_EQ(productSearchIndexTerms(QStringLiteral("xl")), QStringList{QStringLiteral("xl")});
+    db_->runBlocking([&](Connection& c) {
+        const qint64 highest = c.scalar(QStringLiteral("SELECT max(local_id) FROM catalogue_search_docs"))->toInt64();
+        EXPECT_EQ(productSearchTermDocs(c, QStringLiteral("xl"), highest), 1);
+        EXPECT_EQ(productSearchTermDocs(c, QStringLiteral("zzq"), highest), 0);
+        for (const QString& term : {QStringLiteral("ffe"), QStringLiteral("bul"), QStringLiteral("e")}) {
+            SCOPED_TRACE(term.toStdString());
+            const qint64 truth = c.scalar(QStringLiteral("SELECT count(*) FROM catalogue_search_docs WHERE instr(doc, ?) > 0"),
+                                          {term})
+                                     ->toInt64();
+            ASSERT_GT(truth, 256);
+            const qint64 estimate = productSearchTermDocs(c, term, highest);
+            // "bul" is in the first 1,200 products and then one in forty:
+            // sampled from the start it looks common three times as often.
+            EXPECT_GE(estimate, truth / 3);
+            EXPECT_LE(estimate, truth * 3);
+        }
+    });
 }
 
 // A word in too many products for the index's candidates but too few among

@@ -34,6 +34,11 @@ POS_SCHEMA(feature_pos)
 {
     parts.table(36, sellingPriceGroupsTable);
     parts.table(37, suspendedSalesTable);
+    // A scanned code's prices by price group are read by its variation: without
+    // this index every scan reads the whole table. Files made before it get it
+    // on their next open, as every missing named index.
+    parts.index(136, QStringLiteral("selling_price_group_variation_idx"),
+                QStringLiteral("CREATE INDEX selling_price_group_variation_idx ON selling_price_groups (variation_server_id)"));
     // Files written at this version before the tables were registered lack them.
     parts.onOpen(240, QStringLiteral("point-of-sale tables"), [](Connection& c) {
         c.executeScript(sellingPriceGroupsTable.createSql());

@@ -524,21 +524,27 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
         return page(SqlExpr(kCandidatesSql, {plan.match}) && wordsLeftOver(words, plan.decided) && filters);
     }
 
-    // The first products in the page's order: those up to the value the
-    // budget's last one has. Going up, products without a value come first
-    // and belong to them; going down they come last and never do.
-    const QString column = QStringLiteral("p.") + orderKind->column;
-    const QString edge = QStringLiteral("(SELECT ") + orderKind->column + QStringLiteral(" FROM products_table ORDER BY ")
-                         + orderKind->column + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-                         + QStringLiteral(" LIMIT 1 OFFSET ?)");
-    const SqlExpr prefix(orderKind->descending
-                             ? column + QStringLiteral(" >= ") + edge
-                             : QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column + QStringLiteral(" <= ") + edge
-                                   + QStringLiteral(")"),
-                         {walkBudget(limit, offset) - 1});
-    const QList<ProductDbEntity> first = page(prefix && walk);
-    if (first.size() >= limit)
-        return first;
+    // A code (a word of three digits or more) is rarely among the first
+    // products in the page's order: the index is sampled at once.
+    const bool code = std::any_of(words.cbegin(), words.cend(),
+                                  [](const QString& w) { return !hasWildcard(w) && digitCount(w) >= 3; });
+    if (!code) {
+        // The first products in the page's order: those up to the value the
+        // budget's last one has. Going up, products without a value come first
+        // and belong to them; going down they come last and never do.
+        const QString column = QStringLiteral("p.") + orderKind->column;
+        const QString edge = QStringLiteral("(SELECT ") + orderKind->column + QStringLiteral(" FROM products_table ORDER BY ")
+                             + orderKind->column + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                             + QStringLiteral(" LIMIT 1 OFFSET ?)");
+        const SqlExpr prefix(orderKind->descending
+                                 ? column + QStringLiteral(" >= ") + edge
+                                 : QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column
+                                       + QStringLiteral(" <= ") + edge + QStringLiteral(")"),
+                             {walkBudget(limit, offset) - 1});
+        const QList<ProductDbEntity> first = page(prefix && walk);
+        if (first.size() >= limit)
+            return first;
+    }
     const IndexPlan plan = planIndexSearch(c, words, limit + offset, filterShare);
     if (plan.nothing)
         return {};
