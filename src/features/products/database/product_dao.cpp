@@ -670,6 +670,23 @@ QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations kee
 
 namespace {
 
+// The span of a list of ids, when they lie close enough together that a walk
+// over it reads few rows besides theirs.
+struct IdSpan {
+    qint64 first = 0;
+    qint64 last = 0;
+
+    static std::optional<IdSpan> of(const QList<qint64>& ids)
+    {
+        if (ids.isEmpty())
+            return std::nullopt;
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        if (*high - *low > 4 * qint64(ids.size()) + 64)
+            return std::nullopt;
+        return IdSpan{*low, *high};
+    }
+};
+
 // Server id to local id of one table's rows, read for a whole page in one
 // statement instead of one look-up per row. An id the page did not name is
 // looked up on its own; a row written here is noted; after a change it
@@ -690,6 +707,17 @@ public:
             return;
         for (qint64 id : serverIds)
             known_.insert(id, 0);
+        // A page's ids mostly lie close together: one walk along the index
+        // over their span (rows between them are known facts too) costs far
+        // less than a look-up per id.
+        if (const std::optional<IdSpan> span = IdSpan::of(serverIds)) {
+            Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
+                                     + QStringLiteral(" WHERE server_id BETWEEN ? AND ?"));
+            s.bindAll({span->first, span->last});
+            while (s.step())
+                known_.insert(s.int64(0), s.int64(1));
+            return;
+        }
         Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
                                  + QStringLiteral(" WHERE server_id IN (SELECT value FROM json_each(?))"));
         s.bind(1, jsonIdList(serverIds));
@@ -730,12 +758,29 @@ struct StockedVariations {
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
+        const std::optional<IdSpan> localSpan = IdSpan::of(locals);
+        const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
+        if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
+            // The rows over both spans: a few more than named, which only
+            // means a search for them where one was not needed.
+            Statement s = c.prepare(QStringLiteral(
+                "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
+                "variation_local_id BETWEEN ?1 AND ?2 OR variation_server_id BETWEEN ?3 AND ?4"));
+            s.bindAll({localSpan ? localSpan->first : 1, localSpan ? localSpan->last : 0, serverSpan ? serverSpan->first : 1,
+                       serverSpan ? serverSpan->last : 0});
+            note(s);
+            return;
+        }
         Statement s = c.prepare(QStringLiteral(
             "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
             "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
             "json_each(?2))"));
         s.bind(1, jsonIdList(locals));
         s.bind(2, jsonIdList(servers));
+        note(s);
+    }
+    void note(Statement& s)
+    {
         while (s.step()) {
             const qint64 location = s.int64(2);
             if (!s.isNull(0))

@@ -42,6 +42,46 @@ std::string_view keyOf(const JsonValue::ConstMemberIterator& m)
 
 QString textOf(const JsonValue& v) { return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength())); }
 
+// The short texts of a page repeat from record to record (times, kinds,
+// prices, units): each is made once and shared while it repeats, instead of
+// a string of its own per field. A text that does not repeat only costs the
+// look-up.
+class ShortTexts
+{
+public:
+    QString get(const char* text, size_t size)
+    {
+        if (size > kLongest)
+            return QString::fromUtf8(text, qsizetype(size));
+        std::uint32_t h = 2166136261u;
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ std::uint8_t(text[i])) * 16777619u;
+        Slot& slot = slots_[h % kSlots];
+        if (slot.size != size || std::memcmp(slot.bytes, text, size) != 0 || slot.text.isNull()) {
+            slot.size = std::uint8_t(size);
+            std::memcpy(slot.bytes, text, size);
+            slot.text = QString::fromUtf8(text, qsizetype(size));
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr size_t kLongest = 32;
+    static constexpr size_t kSlots = 509;
+    struct Slot {
+        std::uint8_t size = 0;
+        char bytes[kLongest];
+        QString text;
+    };
+    Slot slots_[kSlots];
+};
+
+QString shortText(const JsonValue& v)
+{
+    thread_local ShortTexts texts;
+    return texts.get(v.GetString(), v.GetStringLength());
+}
+
 // A JSON value as QJsonValue holds it once decoded; none when it nests too deep.
 std::optional<QJsonValue> qtValue(const JsonValue& v, int depth = 0)
 {
@@ -134,10 +174,23 @@ QString text(const JsonValue& v)
 {
     if (!v.IsString())
         throw NotPlain{};
-    return textOf(v);
+    return shortText(v);
 }
 
 std::optional<QString> textOrNone(const JsonValue& v) { return v.IsNull() ? std::nullopt : std::optional<QString>(text(v)); }
+
+// A text that is one record's own (a name, a code): not looked up first.
+QString ownText(const JsonValue& v)
+{
+    if (!v.IsString())
+        throw NotPlain{};
+    return textOf(v);
+}
+
+std::optional<QString> ownTextOrNone(const JsonValue& v)
+{
+    return v.IsNull() ? std::nullopt : std::optional<QString>(ownText(v));
+}
 
 bool flag(const JsonValue& v)
 {
@@ -305,7 +358,7 @@ VariationDetail readVariation(const JsonValue& o)
         case Id: d.id = whole(v); break;
         case Name: d.name = textOrNone(v); break;
         case ProductId: d.productId = wholeOrNone(v); break;
-        case SubSku: d.subSku = textOrNone(v); break;
+        case SubSku: d.subSku = ownTextOrNone(v); break;
         case ProductVariationId: d.productVariationId = wholeOrNone(v); break;
         case WooId: d.woocommerceVariationId = wholeOrNone(v); break;
         case ValueId: d.variationValueId = wholeOrNone(v); break;
@@ -610,7 +663,7 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
         const int key = keys.of(keyOf(m), seen);
         switch (key) {
         case Id: p.id = whole(v); break;
-        case Name: p.name = text(v); break;
+        case Name: p.name = ownText(v); break;
         case BusinessId: p.businessId = whole(v); break;
         case Type: p.type = text(v); break;
         case UnitId: p.unitId = wholeOrNone(v); break;
@@ -621,7 +674,7 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
         case TaxType: p.taxType = textOrNone(v); break;
         case EnableStock: p.enableStock = flag(v); break;
         case AlertQuantity: p.alertQuantity = textOrNone(v); break;
-        case Sku: p.sku = text(v); break;
+        case Sku: p.sku = ownText(v); break;
         case BarcodeType: p.barcodeType = textOrNone(v); break;
         case ExpiryPeriod: p.expiryPeriod = wholeOrNone(v); break;
         case ExpiryPeriodType: p.expiryPeriodType = textOrNone(v); break;
