@@ -739,12 +739,16 @@ public:
     }
 
     void wrote(qint64 serverId, qint64 localId) { known_.insert(serverId, localId); }
+    // A row queued for writing: its id is known once it is written.
+    void queued(qint64 serverId) { known_.insert(serverId, kQueued); }
+    bool isQueued(qint64 serverId) const { return known_.value(serverId, 0) == kQueued; }
     void forget() { known_.clear(); }
 
 private:
     Connection& c_;
     QString table_;
     Statement one_;
+    static constexpr qint64 kQueued = -1;
     QHash<qint64, qint64> known_; // 0: no row
 };
 
@@ -802,6 +806,45 @@ struct StockedVariations {
     }
 };
 
+// New stock rows, written many to a statement: a row is queued, and the
+// queue written before anything reads or changes the stock table (and at the
+// end of the call). Rows get their ids in the order they were queued.
+class QueuedStockRows
+{
+public:
+    QueuedStockRows(Connection& c, StoredIds& stock)
+        : insert_(c,
+                  QStringLiteral("INSERT INTO variation_location_details_table ")
+                      + QLatin1String(CatalogueRowWriter::kStockColumns) + QStringLiteral(" VALUES"),
+                  CatalogueRowWriter::kStockValues),
+          stock_(stock)
+    {
+        insert_.onWritten = [this](qint64 lastRowId, int rows) {
+            qint64 id = lastRowId - rows + 1;
+            for (int i = 0; i < rows; ++i, ++id) {
+                if (const std::optional<qint64> serverId = serverIds_.at(i))
+                    stock_.wrote(*serverId, id);
+            }
+            serverIds_.remove(0, rows);
+        };
+    }
+
+    void add(const VariationLocationDetailsTableCompanion& row, std::optional<qint64> serverId)
+    {
+        const std::array<SqlValue, CatalogueRowWriter::kStockValues> values = CatalogueRowWriter::stockValues(row);
+        serverIds_.append(serverId);
+        if (serverId)
+            stock_.queued(*serverId);
+        insert_.addValues(values);
+    }
+    void flush() { insert_.flush(); }
+
+private:
+    MultiRowInsert insert_;
+    StoredIds& stock_;
+    QList<std::optional<qint64>> serverIds_; // of the rows not written yet
+};
+
 // What one call's stock rows are written with.
 struct StockWrite {
     StoredIds& variations;
@@ -810,7 +853,7 @@ struct StockWrite {
     Statement& find;
     Statement& doubles;
     const QHash<pending_stock::Key, double>& unsent;
-    CatalogueRowWriter& writer;
+    QueuedStockRows& queued;
 };
 
 // The server's stock of one variation at one location, on the one row kept
@@ -832,10 +875,14 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     const std::optional<qint64> serverId =
         s.serverId.present() && s.serverId.value() ? s.serverId.value() : std::optional<qint64>();
     std::optional<qint64> row;
-    if (serverId)
+    if (serverId) {
+        if (w.stock.isQueued(*serverId))
+            w.queued.flush();
         row = w.stock.localId(*serverId);
+    }
     bool found = false;
     if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
+        w.queued.flush();
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
         if (w.find.step())
@@ -846,11 +893,10 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     const auto& t = variationLocationDetailsTable;
     w.stocked.note(variationLocalId, variationServerId, locationId);
     if (!row) {
-        const qint64 local = w.writer.insertStock(s);
-        if (serverId && local)
-            w.stock.wrote(*serverId, local);
+        w.queued.add(s, serverId);
         return;
     }
+    w.queued.flush();
     t.update(c, s, t.col(&VariationLocationDetailDbEntity::localId) == *row);
     // A row found by its variation may have held another server id.
     if (found)
@@ -1060,7 +1106,8 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
             "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, writer};
+        QueuedStockRows queuedStock(c, stock);
+        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, queuedStock};
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         std::optional<Statement> writePrice;
         if (prices)
@@ -1107,6 +1154,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 }
             }
         }
+        queuedStock.flush();
         if (!locationsCleared.isEmpty())
             c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
                       {jsonIdList(locationsCleared)});
