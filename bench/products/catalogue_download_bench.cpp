@@ -35,11 +35,13 @@
 #include "core/providers/provider_container.h"
 #include "features/products/database/product_search_index.h"
 #include "features/products/repositories/product_repository.h"
+#include "features/products/service/product_page_reader.h"
 #include "features/products/service/products_service.h"
 #include "features/schema/app_schema.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -228,6 +230,25 @@ int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
     return 0;
 }
 
+// The page reader alone over answers kept by SAVE_PAGES: its CPU apart from
+// the download's other work.
+int readPages(const QString& dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 products = 0;
+    for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<product_page_reader::Answer> answer = product_page_reader::read(file.readAll(), f.fileName());
+        if (answer && answer->records)
+            products += answer->records->size();
+    }
+    std::printf("read: %lld products read in %lld ms\n", products, timer.elapsed());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +263,8 @@ int main(int argc, char** argv)
         return download(args.at(1), args.at(2), args.at(3), mode == QLatin1String("pull"));
     if (mode == QLatin1String("fetch") && args.size() == 3)
         return fetch(args.at(1), args.at(2));
+    if (mode == QLatin1String("read") && args.size() == 2)
+        return readPages(args.at(1));
     if (mode == QLatin1String("sqlite") && args.size() == 3)
         return sqliteYardstick(args.at(1), args.at(2));
     std::fprintf(stderr, "usage: catalogue_download_bench client|pull URL SECRET DB | fetch URL SECRET | sqlite SANDBOX_DB DB\n");

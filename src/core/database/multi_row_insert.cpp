@@ -56,9 +56,12 @@ void MultiRowInsert::write(Statement& s)
 {
     s.reset();
     s.bindAll(pending_);
+    const int rows = int(pending_.size() / columns_);
     // Cleared first: a failed write leaves nothing to be written again.
     pending_.clear();
     s.exec();
+    if (onWritten)
+        onWritten(c_.lastInsertRowId(), rows);
     s.reset();
     s.clearBindings();
 }

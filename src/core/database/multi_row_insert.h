@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <span>
 
 class Connection;
 
@@ -34,7 +36,23 @@ public:
         if (pending_.size() >= qsizetype(columns_) * rowsPerStatement_)
             writeFull();
     }
+    // One row from a list of exactly `columns` values.
+    void addValues(std::span<const SqlValue> row)
+    {
+        checkRow(row.size());
+        for (const SqlValue& v : row)
+            pending_.append(v);
+        if (pending_.size() >= qsizetype(columns_) * rowsPerStatement_)
+            writeFull();
+    }
     void flush();
+    // Rows added but not written yet.
+    int pendingRows() const { return int(pending_.size() / columns_); }
+
+    // Told after each statement run: the row id of its last row and how many
+    // it wrote (into a table whose ids the engine gives, the rows got the ids
+    // up to that one, in the order they were added).
+    std::function<void(qint64 lastRowId, int rows)> onWritten;
 
 private:
     void checkRow(size_t values) const;

@@ -544,6 +544,35 @@ TEST_F(CacheTest, LocationListsAreReplacedPerCallAndAddedToWithinOne)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("4:1@3"), QStringLiteral("5:1@2")}));
 }
 
+// New stock rows are written after the rows before them in the call were
+// looked at: a stock row named twice in one call is one row, with the figure
+// of its last copy, and a row found by its variation takes the new figure.
+TEST_F(CacheTest, AStockRowNamedTwiceInOneCallIsOneRow)
+{
+    ProductCacheEntry first = entry(1, QStringLiteral("A"), {10, 11});
+    ProductCacheEntry again = entry(1, QStringLiteral("A"), {10});
+    again.writeProductRow = again.writeVariations = false;
+    again.stock = {stockRow(0, 10, std::nullopt, 1, 7.0, 100), stockRow(0, 11, std::nullopt, 2, 3.0, 0)};
+    again.stock[1].serverId = std::nullopt;
+    await(dao().cacheProducts({first, again}, {}));
+    QStringList rows;
+    db_->runBlocking([&](Connection& c) {
+        c.forEachRow(QStringLiteral("SELECT local_id, coalesce(server_id, 0), variation_server_id, location_id, qty_available "
+                                    "FROM variation_location_details_table ORDER BY local_id"),
+                     {}, [&](Statement& s) {
+                         rows.append(QStringLiteral("%1:%2 v%3@%4=%5")
+                                         .arg(s.int64(0))
+                                         .arg(s.int64(1))
+                                         .arg(s.int64(2))
+                                         .arg(s.int64(3))
+                                         .arg(s.real(4)));
+                     });
+        return 0;
+    });
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1:100 v10@1=7"), QStringLiteral("2:110 v11@1=5"),
+                                 QStringLiteral("3:0 v11@2=3")}));
+}
+
 TEST_F(CacheTest, UnsentLocalEditsAreNotOverwritten)
 {
     await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));

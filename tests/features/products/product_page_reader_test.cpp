@@ -168,6 +168,19 @@ QList<PageCase> pageCases()
         {"a location that is not a map", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("productLocations"), QJsonArray{2}); })})},
         {"a record that is not a map", pageOf({plainProduct(7), 12, QStringLiteral("x"), plainProduct(8)})},
         {"a key twice", "{\"data\":[" + twice + "]}"},
+        // The location lists, read once for every product that repeats one.
+        {"names that hold quotes, backslashes and a location list's text",
+         pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("name"), QStringLiteral("Tea \\")); }),
+                 changed([](QJsonObject& p) {
+                     p.insert(QStringLiteral("name"), QStringLiteral("\"productLocations\":[{\"id\":9}] \\\""));
+                 }),
+                 plainProduct(8)})},
+        {"an empty location list", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("productLocations"), QJsonArray()); }),
+                                           plainProduct(8)})},
+        {"a location list twice", "{\"data\":[" + plain + "," + plain.chopped(1) + ",\"productLocations\":[]}]}"},
+        {"location lists outside the products",
+         "{\"meta\":{\"productLocations\":[" + QJsonDocument(locationRecord(1)).toJson(QJsonDocument::Compact)
+             + "]},\"data\":[" + plain + "," + plain + "],\"extra\":[{\"productLocations\":[{\"id\":3}]}]}"},
         {"an empty page", pageOf({})},
     };
 }
@@ -212,7 +225,9 @@ TEST(ProductPageReaderTest, BytesThatAreNotAPageAreLeftToTheUsualDecoding)
     EXPECT_TRUE(noList->success);
     EXPECT_TRUE(noList->hasMeta);
     for (const char* body : {"", "{\"data\": [", "<html>busy</html>", "[1, 2]", "{\"data\": [1,]}", "{\"data\": []} x",
-                             "{\"data\": [\"\xff\"]}", "{\"data\": [], \"data\": []}"})
+                             "{\"data\": [\"\xff\"]}", "{\"data\": [], \"data\": []}",
+                             "{\"data\": [{\"id\": 1, \"productLocations\": [{\"id\": 1},]}]}",
+                             "{\"data\": [{\"id\": 1, \"productLocations\": [{\"id\": 1}]}, {\"id\": 2, \"productLocations\": [{\"id\": 1}]]}"})
         EXPECT_FALSE(product_page_reader::read(QByteArray(body), QStringLiteral("p"))) << body;
     EXPECT_FALSE(product_page_reader::read(QByteArray("{\"data\": []}\0 []", 16), QStringLiteral("p")));
 }

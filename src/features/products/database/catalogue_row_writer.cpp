@@ -22,10 +22,11 @@ const char kInsertVariation[] =
     "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, sub_sku, "
     "default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, sell_price_inc_tax, "
     "product_variation_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
-const char kInsertStock[] =
-    "INSERT INTO variation_location_details_table (server_id, product_id, product_local_id, product_variation_id, "
-    "variation_server_id, variation_local_id, location_id, qty_available, created_at, updated_at) VALUES (?1, ?2, ?3, "
-    "?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+#define POS_STOCK_COLUMNS                                                                                             \
+    "(server_id, product_id, product_local_id, product_variation_id, variation_server_id, variation_local_id, "        \
+    "location_id, qty_available, created_at, updated_at)"
+const char kInsertStock[] = "INSERT INTO variation_location_details_table " POS_STOCK_COLUMNS
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 
 void check(sqlite3* db, int rc)
 {
@@ -188,29 +189,31 @@ qint64 CatalogueRowWriter::insertVariation(const VariationsCompanion& v)
     return run(s);
 }
 
-qint64 CatalogueRowWriter::insertStock(const VariationLocationDetailsTableCompanion& r)
+const char* const CatalogueRowWriter::kStockColumns = POS_STOCK_COLUMNS;
+
+std::array<SqlValue, CatalogueRowWriter::kStockValues> CatalogueRowWriter::stockValues(
+    const VariationLocationDetailsTableCompanion& r)
 {
     constexpr const char* t = "variation_location_details_table";
-    Statement& s = stock_;
     const qint64 productId = required(r.productId, t, "product_id");
     const qint64 productLocalId = required(r.productLocalId, t, "product_local_id");
     const qint64 productVariationId = required(r.productVariationId, t, "product_variation_id");
     const qint64 locationId = required(r.locationId, t, "location_id");
     const double qty = required(r.qtyAvailable, t, "qty_available");
-    bindOptional(s, 1, r.serverId);
-    s.bind(2, productId);
-    s.bind(3, productLocalId);
-    s.bind(4, productVariationId);
-    bindOptional(s, 5, r.variationServerId);
-    bindOptional(s, 6, r.variationLocalId);
-    s.bind(7, locationId);
-    s.bind(8, qty);
-    // Absent: what the column's default gives, the time of the write.
-    if (r.createdAt.present())
-        bindTime(s, 9, r.createdAt.value());
-    else
-        s.bind(9, QDateTime::currentSecsSinceEpoch());
-    bindOptional(s, 10, r.updatedAt);
+    auto optional = [](const auto& v) { return v.value() ? SqlValue(*v.value()) : SqlValue(); };
+    return {optional(r.serverId), productId, productLocalId, productVariationId, optional(r.variationServerId),
+            optional(r.variationLocalId), locationId, qty,
+            // Absent: what the column's default gives, the time of the write.
+            r.createdAt.present() ? SqlValue(r.createdAt.value()) : SqlValue(QDateTime::currentSecsSinceEpoch()),
+            optional(r.updatedAt)};
+}
+
+qint64 CatalogueRowWriter::insertStock(const VariationLocationDetailsTableCompanion& r)
+{
+    Statement& s = stock_;
+    const std::array<SqlValue, kStockValues> values = stockValues(r);
+    for (int i = 0; i < kStockValues; ++i)
+        s.bind(i + 1, values[size_t(i)]);
     return run(s);
 }
 

@@ -31,6 +31,13 @@ public:
     qint64 insertVariation(const VariationsCompanion& v);
     qint64 insertStock(const VariationLocationDetailsTableCompanion& s);
 
+    // The values of a stock row in the order of the stock insert's columns
+    // ("INSERT INTO variation_location_details_table" kStockColumns), checked
+    // as insertStock checks them.
+    static constexpr int kStockValues = 10;
+    static std::array<SqlValue, kStockValues> stockValues(const VariationLocationDetailsTableCompanion& s);
+    static const char* const kStockColumns;
+
 private:
     // One UTF-8 buffer per text parameter of a statement: reused, so a row
     // allocates nothing once the buffers have grown to its texts.

@@ -879,6 +879,23 @@ QCoro::Task<void> ProductDao::clearAllProductsAndVariations(UnsentOperations kee
 
 namespace {
 
+// The span of a list of ids, when they lie close enough together that a walk
+// over it reads few rows besides theirs.
+struct IdSpan {
+    qint64 first = 0;
+    qint64 last = 0;
+
+    static std::optional<IdSpan> of(const QList<qint64>& ids)
+    {
+        if (ids.isEmpty())
+            return std::nullopt;
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        if (*high - *low > 4 * qint64(ids.size()) + 64)
+            return std::nullopt;
+        return IdSpan{*low, *high};
+    }
+};
+
 // Server id to local id of one table's rows, read for a whole page in one
 // statement instead of one look-up per row. An id the page did not name is
 // looked up on its own; a row written here is noted; after a change it
@@ -899,6 +916,17 @@ public:
             return;
         for (qint64 id : serverIds)
             known_.insert(id, 0);
+        // A page's ids mostly lie close together: one walk along the index
+        // over their span (rows between them are known facts too) costs far
+        // less than a look-up per id.
+        if (const std::optional<IdSpan> span = IdSpan::of(serverIds)) {
+            Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
+                                     + QStringLiteral(" WHERE server_id BETWEEN ? AND ?"));
+            s.bindAll({span->first, span->last});
+            while (s.step())
+                known_.insert(s.int64(0), s.int64(1));
+            return;
+        }
         Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
                                  + QStringLiteral(" WHERE server_id IN (SELECT value FROM json_each(?))"));
         s.bind(1, jsonIdList(serverIds));
@@ -920,12 +948,16 @@ public:
     }
 
     void wrote(qint64 serverId, qint64 localId) { known_.insert(serverId, localId); }
+    // A row queued for writing: its id is known once it is written.
+    void queued(qint64 serverId) { known_.insert(serverId, kQueued); }
+    bool isQueued(qint64 serverId) const { return known_.value(serverId, 0) == kQueued; }
     void forget() { known_.clear(); }
 
 private:
     Connection& c_;
     QString table_;
     Statement one_;
+    static constexpr qint64 kQueued = -1;
     QHash<qint64, qint64> known_; // 0: no row
 };
 
@@ -939,12 +971,29 @@ struct StockedVariations {
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
+        const std::optional<IdSpan> localSpan = IdSpan::of(locals);
+        const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
+        if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
+            // The rows over both spans: a few more than named, which only
+            // means a search for them where one was not needed.
+            Statement s = c.prepare(QStringLiteral(
+                "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
+                "variation_local_id BETWEEN ?1 AND ?2 OR variation_server_id BETWEEN ?3 AND ?4"));
+            s.bindAll({localSpan ? localSpan->first : 1, localSpan ? localSpan->last : 0, serverSpan ? serverSpan->first : 1,
+                       serverSpan ? serverSpan->last : 0});
+            note(s);
+            return;
+        }
         Statement s = c.prepare(QStringLiteral(
             "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
             "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
             "json_each(?2))"));
         s.bind(1, jsonIdList(locals));
         s.bind(2, jsonIdList(servers));
+        note(s);
+    }
+    void note(Statement& s)
+    {
         while (s.step()) {
             const qint64 location = s.int64(2);
             if (!s.isNull(0))
@@ -966,6 +1015,45 @@ struct StockedVariations {
     }
 };
 
+// New stock rows, written many to a statement: a row is queued, and the
+// queue written before anything reads or changes the stock table (and at the
+// end of the call). Rows get their ids in the order they were queued.
+class QueuedStockRows
+{
+public:
+    QueuedStockRows(Connection& c, StoredIds& stock)
+        : insert_(c,
+                  QStringLiteral("INSERT INTO variation_location_details_table ")
+                      + QLatin1String(CatalogueRowWriter::kStockColumns) + QStringLiteral(" VALUES"),
+                  CatalogueRowWriter::kStockValues),
+          stock_(stock)
+    {
+        insert_.onWritten = [this](qint64 lastRowId, int rows) {
+            qint64 id = lastRowId - rows + 1;
+            for (int i = 0; i < rows; ++i, ++id) {
+                if (const std::optional<qint64> serverId = serverIds_.at(i))
+                    stock_.wrote(*serverId, id);
+            }
+            serverIds_.remove(0, rows);
+        };
+    }
+
+    void add(const VariationLocationDetailsTableCompanion& row, std::optional<qint64> serverId)
+    {
+        const std::array<SqlValue, CatalogueRowWriter::kStockValues> values = CatalogueRowWriter::stockValues(row);
+        serverIds_.append(serverId);
+        if (serverId)
+            stock_.queued(*serverId);
+        insert_.addValues(values);
+    }
+    void flush() { insert_.flush(); }
+
+private:
+    MultiRowInsert insert_;
+    StoredIds& stock_;
+    QList<std::optional<qint64>> serverIds_; // of the rows not written yet
+};
+
 // What one call's stock rows are written with.
 struct StockWrite {
     StoredIds& variations;
@@ -974,7 +1062,7 @@ struct StockWrite {
     Statement& find;
     Statement& doubles;
     const QHash<pending_stock::Key, double>& unsent;
-    CatalogueRowWriter& writer;
+    QueuedStockRows& queued;
 };
 
 // The server's stock of one variation at one location, on the one row kept
@@ -996,10 +1084,14 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     const std::optional<qint64> serverId =
         s.serverId.present() && s.serverId.value() ? s.serverId.value() : std::optional<qint64>();
     std::optional<qint64> row;
-    if (serverId)
+    if (serverId) {
+        if (w.stock.isQueued(*serverId))
+            w.queued.flush();
         row = w.stock.localId(*serverId);
+    }
     bool found = false;
     if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
+        w.queued.flush();
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
         if (w.find.step())
@@ -1010,11 +1102,10 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     const auto& t = variationLocationDetailsTable;
     w.stocked.note(variationLocalId, variationServerId, locationId);
     if (!row) {
-        const qint64 local = w.writer.insertStock(s);
-        if (serverId && local)
-            w.stock.wrote(*serverId, local);
+        w.queued.add(s, serverId);
         return;
     }
+    w.queued.flush();
     t.update(c, s, t.col(&VariationLocationDetailDbEntity::localId) == *row);
     // A row found by its variation may have held another server id.
     if (found)
@@ -1224,7 +1315,8 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
             "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, writer};
+        QueuedStockRows queuedStock(c, stock);
+        StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, queuedStock};
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         std::optional<Statement> writePrice;
         if (prices)
@@ -1271,6 +1363,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 }
             }
         }
+        queuedStock.flush();
         if (!locationsCleared.isEmpty())
             c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
                       {jsonIdList(locationsCleared)});

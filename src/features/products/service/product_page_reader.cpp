@@ -1,5 +1,6 @@
 #include "features/products/service/product_page_reader.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUtf8StringView>
@@ -40,6 +41,46 @@ std::string_view keyOf(const JsonValue::ConstMemberIterator& m)
 }
 
 QString textOf(const JsonValue& v) { return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength())); }
+
+// The short texts of a page repeat from record to record (times, kinds,
+// prices, units): each is made once and shared while it repeats, instead of
+// a string of its own per field. A text that does not repeat only costs the
+// look-up.
+class ShortTexts
+{
+public:
+    QString get(const char* text, size_t size)
+    {
+        if (size > kLongest)
+            return QString::fromUtf8(text, qsizetype(size));
+        std::uint32_t h = 2166136261u;
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ std::uint8_t(text[i])) * 16777619u;
+        Slot& slot = slots_[h % kSlots];
+        if (slot.size != size || std::memcmp(slot.bytes, text, size) != 0 || slot.text.isNull()) {
+            slot.size = std::uint8_t(size);
+            std::memcpy(slot.bytes, text, size);
+            slot.text = QString::fromUtf8(text, qsizetype(size));
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr size_t kLongest = 32;
+    static constexpr size_t kSlots = 509;
+    struct Slot {
+        std::uint8_t size = 0;
+        char bytes[kLongest];
+        QString text;
+    };
+    Slot slots_[kSlots];
+};
+
+QString shortText(const JsonValue& v)
+{
+    thread_local ShortTexts texts;
+    return texts.get(v.GetString(), v.GetStringLength());
+}
 
 // A JSON value as QJsonValue holds it once decoded; none when it nests too deep.
 std::optional<QJsonValue> qtValue(const JsonValue& v, int depth = 0)
@@ -133,10 +174,23 @@ QString text(const JsonValue& v)
 {
     if (!v.IsString())
         throw NotPlain{};
-    return textOf(v);
+    return shortText(v);
 }
 
 std::optional<QString> textOrNone(const JsonValue& v) { return v.IsNull() ? std::nullopt : std::optional<QString>(text(v)); }
+
+// A text that is one record's own (a name, a code): not looked up first.
+QString ownText(const JsonValue& v)
+{
+    if (!v.IsString())
+        throw NotPlain{};
+    return textOf(v);
+}
+
+std::optional<QString> ownTextOrNone(const JsonValue& v)
+{
+    return v.IsNull() ? std::nullopt : std::optional<QString>(ownText(v));
+}
 
 bool flag(const JsonValue& v)
 {
@@ -304,7 +358,7 @@ VariationDetail readVariation(const JsonValue& o)
         case Id: d.id = whole(v); break;
         case Name: d.name = textOrNone(v); break;
         case ProductId: d.productId = wholeOrNone(v); break;
-        case SubSku: d.subSku = textOrNone(v); break;
+        case SubSku: d.subSku = ownTextOrNone(v); break;
         case ProductVariationId: d.productVariationId = wholeOrNone(v); break;
         case WooId: d.woocommerceVariationId = wholeOrNone(v); break;
         case ValueId: d.variationValueId = wholeOrNone(v); break;
@@ -397,7 +451,155 @@ private:
     std::vector<Known> known_;
 };
 
-Product readProduct(const JsonValue& o, Locations& locations)
+// The products of a page mostly share one location list, and its records
+// are most of the page's bytes. Before the page is parsed, each product's
+// "productLocations" list whose bytes were seen before (or that reads as a
+// plain list on its own) is read once and its text in the page's copy is
+// written over by a string of blanks of the same length: the parse then skips
+// it at the speed of a blank string, and the product reader takes the list
+// read for it, known by where that string starts. A list is written over only
+// when its text is itself a whole JSON value, so the page parses as before
+// (or fails as before); a list that does not read plainly is left in place.
+class LocationLists
+{
+public:
+    explicit LocationLists(Locations& locations) : locations_(locations) {}
+
+    // Writes over the lists of the products of the body's "data" in `text`
+    // (the body's copy, zero-terminated at `size`).
+    void blank(char* text, qsizetype size);
+
+    // The list read for a product whose "productLocations" is this string.
+    const QList<BusinessLocation>* listAt(const JsonValue& v) const
+    {
+        const auto it = blanked_.constFind(v.GetString());
+        return it == blanked_.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    const std::optional<QList<BusinessLocation>>& readList(const char* text, qsizetype size);
+
+    struct Known {
+        QByteArray text;
+        std::optional<QList<BusinessLocation>> list; // none: not a plain list
+    };
+    Locations& locations_;
+    // Lists met lately, by their bytes (shared from page to page).
+    static thread_local std::vector<Known> known_;
+    QHash<const char*, QList<BusinessLocation>> blanked_;
+};
+
+thread_local std::vector<LocationLists::Known> LocationLists::known_;
+
+const std::optional<QList<BusinessLocation>>& LocationLists::readList(const char* text, qsizetype size)
+{
+    for (const Known& k : known_)
+        if (k.text.size() == size && std::memcmp(k.text.constData(), text, size_t(size)) == 0)
+            return k.list;
+    Known k;
+    k.text = QByteArray(text, size);
+    QByteArray copy;
+    copy.reserve(size + 16); // the parser reads up to fifteen bytes past the end
+    copy.append(text, size);
+    rapidjson::Document doc;
+    doc.ParseInsitu<kParseFlags>(copy.data());
+    if (!doc.HasParseError() && doc.IsArray()) {
+        try {
+            QList<BusinessLocation> list;
+            list.reserve(doc.Size());
+            for (const JsonValue& e : doc.GetArray()) {
+                if (!e.IsObject())
+                    throw NotPlain{};
+                list.append(locations_.read(e));
+            }
+            k.list = std::move(list);
+        } catch (const NotPlain&) {
+        }
+    }
+    if (known_.size() >= 8)
+        known_.erase(known_.begin());
+    known_.push_back(std::move(k));
+    return known_.back().list;
+}
+
+void LocationLists::blank(char* text, qsizetype size)
+{
+    // A walk over the structure only: strings (and their escapes) skipped,
+    // containers counted. Depth 1 is the body, 2 its "data" list, 3 a product.
+    constexpr int kMost = 64;
+    bool isArray[kMost + 1] = {};
+    bool expectKey = false;
+    int depth = 0;
+    bool inData = false;
+    std::string_view key;
+    qsizetype listBegin = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = text[i];
+        switch (c) {
+        case '"': {
+            // The closing quote: the next one not escaped, i.e. not after an
+            // odd number of backslashes.
+            const qsizetype begin = ++i;
+            for (;;) {
+                const void* quote = i < size ? std::memchr(text + i, '"', size_t(size - i)) : nullptr;
+                if (!quote)
+                    return;
+                i = static_cast<const char*>(quote) - text;
+                qsizetype backslashes = 0;
+                while (i - backslashes > begin && text[i - backslashes - 1] == '\\')
+                    ++backslashes;
+                if (backslashes % 2 == 0)
+                    break;
+                ++i;
+            }
+            if (expectKey && !isArray[depth]) {
+                key = std::string_view(text + begin, size_t(i - begin));
+                expectKey = false;
+            }
+            break;
+        }
+        case '{':
+        case '[':
+            if (depth == kMost)
+                return;
+            ++depth;
+            isArray[depth] = c == '[';
+            expectKey = c == '{';
+            if (c == '[' && depth == 2 && !isArray[1] && key == "data")
+                inData = true;
+            else if (c == '[' && depth == 4 && inData && !isArray[3] && key == "productLocations")
+                listBegin = i;
+            break;
+        case '}':
+        case ']':
+            if (depth == 0)
+                return;
+            if (depth == 4 && listBegin >= 0 && c == ']') {
+                const qsizetype end = i + 1;
+                if (const auto& list = readList(text + listBegin, end - listBegin)) {
+                    text[listBegin] = '"';
+                    std::memset(text + listBegin + 1, ' ', size_t(end - listBegin - 2));
+                    text[end - 1] = '"';
+                    blanked_.insert(text + listBegin + 1, *list);
+                }
+            }
+            if (depth == 4)
+                listBegin = -1;
+            if (depth == 2)
+                inData = false;
+            --depth;
+            expectKey = false;
+            break;
+        case ',':
+            expectKey = !isArray[depth];
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Product readProduct(const JsonValue& o, Locations& locations, const LocationLists& lists)
 {
     enum {
         Id, Name, BusinessId, Type, UnitId, BrandId, CategoryId, SubCategoryId, TaxId, TaxType, EnableStock,
@@ -461,7 +663,7 @@ Product readProduct(const JsonValue& o, Locations& locations)
         const int key = keys.of(keyOf(m), seen);
         switch (key) {
         case Id: p.id = whole(v); break;
-        case Name: p.name = text(v); break;
+        case Name: p.name = ownText(v); break;
         case BusinessId: p.businessId = whole(v); break;
         case Type: p.type = text(v); break;
         case UnitId: p.unitId = wholeOrNone(v); break;
@@ -472,7 +674,7 @@ Product readProduct(const JsonValue& o, Locations& locations)
         case TaxType: p.taxType = textOrNone(v); break;
         case EnableStock: p.enableStock = flag(v); break;
         case AlertQuantity: p.alertQuantity = textOrNone(v); break;
-        case Sku: p.sku = text(v); break;
+        case Sku: p.sku = ownText(v); break;
         case BarcodeType: p.barcodeType = textOrNone(v); break;
         case ExpiryPeriod: p.expiryPeriod = wholeOrNone(v); break;
         case ExpiryPeriodType: p.expiryPeriodType = textOrNone(v); break;
@@ -509,6 +711,13 @@ Product readProduct(const JsonValue& o, Locations& locations)
         case ProductLocations:
             if (v.IsNull())
                 break;
+            if (v.IsString()) {
+                const QList<BusinessLocation>* list = lists.listAt(v);
+                if (!list)
+                    throw NotPlain{};
+                p.productLocations = *list;
+                break;
+            }
             if (!v.IsArray())
                 throw NotPlain{};
             p.productLocations.reserve(v.Size());
@@ -559,6 +768,9 @@ std::optional<Answer> read(const QByteArray& body, const QString& where)
     QByteArray buffer;
     buffer.reserve(body.size() + kSimdPadding);
     buffer.append(body.constData(), body.size());
+    thread_local Locations locations;
+    LocationLists lists(locations);
+    lists.blank(buffer.data(), buffer.size());
     rapidjson::Document doc;
     doc.ParseInsitu<kParseFlags>(buffer.data());
     if (doc.HasParseError() || !doc.IsObject())
@@ -580,7 +792,6 @@ std::optional<Answer> read(const QByteArray& body, const QString& where)
     }
     if (!data || !data->IsArray())
         return answer;
-    thread_local Locations locations;
     QList<ProductPage::Record> records;
     records.reserve(data->Size());
     // The page as the usual decoding reads it, made only for a record that is not plain.
@@ -591,7 +802,7 @@ std::optional<Answer> read(const QByteArray& body, const QString& where)
             if (!e.IsObject())
                 throw NotPlain{};
             ProductPage::Record record;
-            record.product = readProduct(e, locations);
+            record.product = readProduct(e, locations, lists);
             record.key = QString::number(record.product->id);
             records.append(std::move(record));
         } catch (const NotPlain&) {
