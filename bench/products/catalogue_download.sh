@@ -23,7 +23,9 @@ rounds="${1:-3}"
 products="${2:-100000}"
 dir="${BENCH_DIR:-/tmp/catalogue-download-bench}"
 # BENCH: another build's catalogue_download_bench (e.g. a copy of main's), for
-# the figures before a change; the sandbox server is this tree's.
+# the figures before a change; the sandbox server is this tree's. BEFORE: such
+# a build timed beside this one, both alternating in every round (its runs are
+# named client-b and restart-b).
 if [ -n "${BENCH:-}" ]; then
   scripts/build --target sandbox_server >/dev/null
   bench="$BENCH"
@@ -31,13 +33,14 @@ else
   scripts/build --target catalogue_download_bench sandbox_server >/dev/null
   bench=build/bench/products/catalogue_download_bench
 fi
+before="${BEFORE:-}"
 mkdir -p "$dir/sandbox"
 secret="bench-$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')"
 
 SANDBOX_CLIENT_SECRET="$secret" SANDBOX_CLIENT_ID=1 build/tools/sandbox_server/sandbox_server \
   --data "$dir/sandbox" --port 0 --catalogue "$products" >"$dir/server.out" 2>"$dir/server.log" &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$dir"/client.sqlite* "$dir"/sqlite.sqlite*' EXIT
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$dir"/client.sqlite* "$dir"/before.sqlite* "$dir"/sqlite.sqlite*' EXIT
 port=""
 for _ in $(seq 1 3000); do
   port="$(sed -n 's/^SANDBOX_PORT \([0-9]*\)$/\1/p' "$dir/server.out" | head -n1)"
@@ -70,10 +73,28 @@ EOF
 echo "$products products at 2 locations, $rounds rounds; CPU and wall in s, peak in MB, load = 1-minute load before the run"
 printf '%-6s %-8s %7s %7s %7s %6s\n' round run cpu wall peak load
 for round in $(seq 1 "$rounds"); do
-  rm -f "$dir"/sqlite.sqlite* "$dir"/client.sqlite*
+  rm -f "$dir"/sqlite.sqlite* "$dir"/client.sqlite* "$dir"/before.sqlite*
   printf '%-6s %-8s %s\n' "$round" sqlite "$(timed "$bench" sqlite "$dir/sandbox/sandbox.sqlite" "$dir/sqlite.sqlite")"
-  printf '%-6s %-8s %s\n' "$round" client "$(timed "$bench" client "$url" "$secret" "$dir/client.sqlite")"
+  # The two sides take turns at going first, so that neither always meets the
+  # load the other left.
+  sides=(after)
+  if [ -n "$before" ]; then
+    if [ $((round % 2)) -eq 1 ]; then sides=(before after); else sides=(after before); fi
+  fi
+  for side in "${sides[@]}"; do
+    if [ "$side" = before ]; then
+      printf '%-6s %-8s %s\n' "$round" client-b "$(timed "$before" client "$url" "$secret" "$dir/before.sqlite")"
+    else
+      printf '%-6s %-8s %s\n' "$round" client "$(timed "$bench" client "$url" "$secret" "$dir/client.sqlite")"
+    fi
+  done
   printf '%-6s %-8s %s\n' "$round" fetch "$(timed "$bench" fetch "$url" "$secret")"
-  touch_every_product
-  printf '%-6s %-8s %s\n' "$round" restart "$(timed "$bench" pull "$url" "$secret" "$dir/client.sqlite")"
+  for side in "${sides[@]}"; do
+    touch_every_product
+    if [ "$side" = before ]; then
+      printf '%-6s %-8s %s\n' "$round" restart-b "$(timed "$before" pull "$url" "$secret" "$dir/before.sqlite")"
+    else
+      printf '%-6s %-8s %s\n' "$round" restart "$(timed "$bench" pull "$url" "$secret" "$dir/client.sqlite")"
+    fi
+  done
 done

@@ -20,7 +20,10 @@
 //                                                 SQLite in one transaction, with
 //                                                 the search index: the yardstick
 //
-// Each mode prints one line with what it stored and its own time.
+// Each mode prints one line with what it stored and its own time. With
+// STATEMENT_TIMES=1, client, pull and sqlite also print the time spent in each
+// statement (the 25 costliest, with how often each ran); with SAVE_PAGES=DIR,
+// fetch keeps each answer's body in DIR (l<location>-p<page>.json).
 
 #include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
@@ -38,15 +41,58 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 #include <cstdlib>
 
 namespace {
+
+std::map<std::string, std::pair<qint64, qint64>>& statementTimes()
+{
+    static std::map<std::string, std::pair<qint64, qint64>> times;
+    return times;
+}
+
+int onStatementProfile(unsigned, void*, void* statement, void* ns)
+{
+    auto& t = statementTimes()[sqlite3_sql(static_cast<sqlite3_stmt*>(statement))];
+    t.first += *static_cast<qint64*>(ns);
+    ++t.second;
+    return 0;
+}
+
+void traceStatements(AppDatabase& db)
+{
+    if (qEnvironmentVariableIsEmpty("STATEMENT_TIMES"))
+        return;
+    db.runBlocking([](Connection& c) { sqlite3_trace_v2(c.handle(), SQLITE_TRACE_PROFILE, onStatementProfile, nullptr); return 0; });
+}
+
+void printStatementTimes(AppDatabase& db)
+{
+    if (qEnvironmentVariableIsEmpty("STATEMENT_TIMES"))
+        return;
+    db.runBlocking([](Connection&) {
+        std::vector<std::pair<qint64, std::string>> all;
+        for (const auto& [sql, t] : statementTimes())
+            all.push_back({t.first, std::to_string(t.second) + " x " + sql.substr(0, 160)});
+        std::sort(all.rbegin(), all.rend());
+        for (size_t i = 0; i < all.size() && i < 25; ++i)
+            std::fprintf(stderr, "%8.0f ms %s\n", all[i].first / 1e6, all[i].second.c_str());
+        return 0;
+    });
+}
 
 using offline_bench::signInToSandbox;
 using offline_bench::wait;
@@ -84,6 +130,7 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     AppDatabase& db = container.read(localDatabaseProvider);
     ProductRepository repository(container.read(productServiceProvider), db, gate, context);
     AppSettingsDao& settings = db.appSettingsDao();
+    traceStatements(db);
     QElapsedTimer timer;
     timer.start();
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
@@ -97,6 +144,7 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     std::printf("%s: %lld products stored (%s) in %lld ms\n", pull ? "restart" : "first download",
                 storedProducts(db), changed ? qPrintable(QStringLiteral("%1 changes pulled").arg(*changed)) : "whole download",
                 timer.elapsed());
+    printStatementTimes(db);
     return 0;
 }
 
@@ -122,6 +170,11 @@ int fetch(const QString& url, const QString& secret)
                 lastPage = decodeResponseData(answer.body)[QStringLiteral("meta")][QStringLiteral("last_page")].toInt(1);
             ++pages;
             bytes += answer.body.size();
+            if (const QByteArray save = qgetenv("SAVE_PAGES"); !save.isEmpty()) {
+                QFile f(QString::fromUtf8(save) + QStringLiteral("/l%1-p%2.json").arg(l.id).arg(page));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(answer.body);
+            }
         }
     }
     std::printf("fetch: %lld pages (%lld bytes) received in %lld ms\n", pages, bytes, timer.elapsed());
@@ -134,6 +187,7 @@ int fetch(const QString& url, const QString& secret)
 int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
 {
     auto db = app_schema::createDatabase(dbPath);
+    traceStatements(*db);
     QElapsedTimer timer;
     timer.start();
     const qint64 written = db->runBlocking([sandboxDb](Connection& c) {
@@ -170,6 +224,7 @@ int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
         return n;
     });
     std::printf("sqlite: %lld products written in one transaction in %lld ms\n", written, timer.elapsed());
+    printStatementTimes(*db);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 // The work runs on the database worker: every benchmark of it counts real
 // time (the calling thread only waits).
 // Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
+// MORQUENT_BENCH_CATALOGUE=FILE keeps the generated catalogue in FILE for the next run.
 
 #include "bench_support/offline_bench.h"
 #include "core/database/app_settings_table.h"
@@ -50,6 +51,7 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -100,8 +102,15 @@ Catalogue& catalogue()
 {
     static Catalogue* c = [] {
         auto* cat = new Catalogue;
+        // MORQUENT_BENCH_CATALOGUE names a file that keeps the generated
+        // catalogue between runs: generated when it is missing, read after.
+        const QString kept = qEnvironmentVariable("MORQUENT_BENCH_CATALOGUE");
+        const bool reuse = !kept.isEmpty() && QFile::exists(kept);
         cat->db = std::make_unique<AppDatabase>(
-            DatabaseOptions{cat->dir.filePath(QStringLiteral("bench.sqlite")), catalogueSchema()});
+            DatabaseOptions{kept.isEmpty() ? cat->dir.filePath(QStringLiteral("bench.sqlite")) : kept, catalogueSchema()});
+        cat->terms = searchTerms();
+        if (reuse)
+            return cat;
         QElapsedTimer timer;
         timer.start();
         cat->db->runBlocking([](Connection& c) {
@@ -174,7 +183,6 @@ Catalogue& catalogue()
         });
         std::printf("Generated %d products, %d variations, %d stock rows in %.1f s\n", kProducts,
                     kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
-        cat->terms = searchTerms();
         return cat;
     }();
     return *c;

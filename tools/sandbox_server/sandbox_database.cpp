@@ -5,6 +5,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <filesystem>
 
 namespace sandbox {
@@ -51,6 +54,10 @@ void bindAll(SQLite::Statement& statement, const SqlArgs& args)
 
 SandboxDatabase::SandboxDatabase(const std::string& folder, const std::vector<Resource>& resources)
     : path_((std::filesystem::create_directories(folder), (std::filesystem::path(folder) / kFileName).string()))
+    , instanceId_([] {
+        static std::atomic<std::uint64_t> opened{0};
+        return ++opened;
+    }())
     , db_(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
 {
     db_.setBusyTimeout(5000);
@@ -79,6 +86,15 @@ void SandboxDatabase::migrate(const std::vector<Resource>& resources)
     }
     db_.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";");
     tx.commit();
+}
+
+std::int64_t SandboxDatabase::changeStamp()
+{
+    std::lock_guard lock(mutex_);
+    // data_version moves when another connection commits; the connection's
+    // own writes are counted by total_changes. Their sum moves with either.
+    const std::int64_t others = db_.execAndGet("PRAGMA data_version;").getInt64();
+    return (others << 40) + static_cast<std::int64_t>(sqlite3_total_changes64(db_.getHandle()));
 }
 
 QJsonArray SandboxDatabase::rows(const std::string& sql, const SqlArgs& args)

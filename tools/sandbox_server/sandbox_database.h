@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,12 +62,29 @@ public:
         }
     }
 
+    // Runs `work` with the connection held, outside any transaction of its own
+    // (statements of several steps that read one state of the store).
+    template <class Work>
+    auto withConnection(Work&& work)
+    {
+        std::lock_guard lock(mutex_);
+        return work(db_);
+    }
+
+    // Changes whenever rows may have changed since it was last read: a write
+    // of this connection or a commit of another one. Two equal readings of
+    // the same store mean nothing was written between them.
+    std::int64_t changeStamp();
+    // Tells this store apart from any other the process opened, before or since.
+    std::uint64_t instanceId() const { return instanceId_; }
+
     const std::string& path() const { return path_; }
 
 private:
     void migrate(const std::vector<Resource>& resources);
 
     std::string path_;
+    std::uint64_t instanceId_;
     std::recursive_mutex mutex_;
     SQLite::Database db_;
 };

@@ -13,6 +13,15 @@
 
 namespace {
 constexpr int kStatementCacheLimit = 512;
+
+// The engine's memory statistics take a process-wide lock around every
+// allocation, and nothing here reads them. Only possible before the engine
+// starts (the first connection opened); later it is refused and changes nothing.
+bool memoryStatisticsOff()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}
 } // namespace
 
 struct Connection::Impl {
@@ -73,6 +82,7 @@ struct Connection::Impl {
 
 Connection::Connection(const QString& path) : path_(path)
 {
+    [[maybe_unused]] static const bool statisticsOff = memoryStatisticsOff();
     try {
         d_ = std::make_unique<Impl>(path);
     } catch (const SQLite::Exception& e) {

@@ -485,6 +485,31 @@ TEST_F(CacheTest, RecachingKeepsLocalIds)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
 }
 
+// A product's location list is replaced by the first entry of each call that
+// names it, and a further entry of the same call adds to it; every row written
+// gets a new id, in the order of the entries.
+TEST_F(CacheTest, LocationListsAreReplacedPerCallAndAddedToWithinOne)
+{
+    ProductCacheOptions rewrite;
+    rewrite.rewriteLocations = true;
+    auto listed = [&](qint64 serverId, const QString& sku, QList<qint64> locations) {
+        ProductCacheEntry e = entry(serverId, sku, {serverId * 10});
+        e.locationIds = std::move(locations);
+        return e;
+    };
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {1, 2}), listed(2, QStringLiteral("B"), {1})}, rewrite));
+    ProductCacheEntry again = listed(1, QStringLiteral("A"), {2});
+    again.writeProductRow = again.writeVariations = false;
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {3}), listed(2, QStringLiteral("B"), {}), again}, rewrite));
+    QStringList rows;
+    db_->runBlocking([&](Connection& c) {
+        c.forEachRow(QStringLiteral("SELECT id, product_id, location_id FROM product_locations ORDER BY id"), {},
+                     [&](Statement& s) { rows.append(QStringLiteral("%1:%2@%3").arg(s.int64(0)).arg(s.int64(1)).arg(s.int64(2))); });
+        return 0;
+    });
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("4:1@3"), QStringLiteral("5:1@2")}));
+}
+
 TEST_F(CacheTest, UnsentLocalEditsAreNotOverwritten)
 {
     await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));

@@ -59,7 +59,8 @@ TEST_F(DownloadTest, AFailingLocationKeepsTheStoredCatalogue)
 {
     await(repository().forceFullProductSync());
     server_->database().exec("DELETE FROM products WHERE id = 3");
-    server_->addFault(sandbox::FaultRule::fail(500, 1, "/new_product"));
+    // Twice: a failed page is asked for once more.
+    server_->addFault(sandbox::FaultRule::fail(500, 2, "/new_product"));
     const QString failure = failureOf(repository().forceFullProductSync());
     EXPECT_TRUE(failure.contains(QStringLiteral("stored catalogue was kept"))) << failure.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE server_id = 3")), 1);
@@ -297,6 +298,28 @@ TEST_F(SlowAnswerTest, ASlowChangesAnswerIsAskedForAgainWithALongerWait)
     server_->addFault(sandbox::FaultRule::fail(500, 1, path));
     EXPECT_FALSE(await(slowService().getUpdatedProductsSince(since, 1)).has_value());
     EXPECT_EQ(server_->stats().requestCount(path), 5) << "never a third time, and a refusal is not asked again";
+}
+
+// A catalogue page that does not come in time is asked for once more and the
+// download goes on, instead of failing the location (which the sync then
+// downloads again whole); a page that fails twice fails it, with no third try.
+TEST_F(SlowAnswerTest, ASlowCataloguePageIsAskedForAgainAndTheDownloadGoesOn)
+{
+    const std::string path = "/new_product";
+    context_.cataloguePageSize = 2; // location 1's four products: two pages
+    locations_ = {location(1)};
+    ProductRepository slowRepository(slowService(), db(), gate_, context_);
+
+    hold(path, 1);
+    await(slowRepository.forceFullProductSync());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4);
+    EXPECT_TRUE(releaseUntil(path, 3)) << "page 1 twice, then page 2";
+
+    hold(path, 2);
+    const QString failure = failureOf(slowRepository.forceFullProductSync());
+    EXPECT_TRUE(failure.contains(QStringLiteral("Failed to fetch first page for location 1"))) << failure.toStdString();
+    EXPECT_TRUE(releaseUntil(path, 5)) << "page 1 asked twice, never a third time";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4) << "the stored catalogue was kept";
 }
 
 TEST_F(DownloadTest, TwoDownloadsNeverOverlap)

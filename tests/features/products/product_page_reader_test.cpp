@@ -258,7 +258,8 @@ TEST_F(PageReaderDownloadTest, ABrokenPageFailsTheDownloadAndKeepsTheStoredCatal
     const qint64 stored = scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"));
     ASSERT_GT(stored, 20);
     server().database().exec("DELETE FROM products WHERE id = (SELECT MAX(id) FROM products WHERE business_id = 1)");
-    server().addFault(sandbox::FaultRule::malformed(1, "/new_product").after(2));
+    // Twice: a failed page is asked for once more.
+    server().addFault(sandbox::FaultRule::malformed(2, "/new_product").after(2));
     const QString failure = failureOf(repository().forceFullProductSync());
     EXPECT_TRUE(failure.contains(QStringLiteral("Failed to fetch page 3 for location 1: Error processing product data "
                                                 "received from server.")))

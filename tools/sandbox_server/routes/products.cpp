@@ -5,6 +5,7 @@
 #include "sandbox_server/routes/products.h"
 
 #include "sandbox_server/resource.h"
+#include "sandbox_server/routes/json_text.h"
 #include "sandbox_server/routes/presenters.h"
 #include "sandbox_server/routes/route_values.h"
 
@@ -17,7 +18,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace sandbox {
 
@@ -42,153 +47,210 @@ void ensureAnswerOverrides(SandboxDatabase& db)
     db.exec("CREATE TABLE IF NOT EXISTS product_answer_overrides (product_id INTEGER PRIMARY KEY, fields TEXT NOT NULL)");
 }
 
-// The client's camelCase product records for the given product ids, in that
-// order; stock rows only of `locationId` when it is above 0.
-QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, long long locationId)
+// The text of the JSON array of the client's camelCase product records for
+// the given product ids, in that order; stock rows only of `locationId` when
+// it is above 0. Each table is read once for all the ids, through its index
+// on the product, and the records are written straight into the text.
+std::string productsText(SandboxContext& ctx, const std::vector<long long>& ids, long long locationId)
 {
+    using json_text::Object;
     SandboxDatabase& db = ctx.db();
     if (ids.empty())
-        return {};
+        return "[]";
     const std::string in = idList(ids); // ids are numbers read from the database
     ensureAnswerOverrides(db);
-    std::map<long long, QJsonObject> overridesOf;
+    std::unordered_map<long long, QJsonObject> overridesOf;
     for (const QJsonValue& r : db.rows("SELECT product_id, fields FROM product_answer_overrides WHERE product_id IN (" + in + ")"))
         overridesOf[intOf(r.toObject().value(QStringLiteral("product_id")))] =
             QJsonDocument::fromJson(r.toObject().value(QStringLiteral("fields")).toString().toUtf8()).object();
-    std::map<long long, QJsonObject> locationJson;
+    // Each location's record is written once for the whole answer.
+    std::unordered_map<long long, std::string> locationText;
     for (const QJsonValue& l : db.rows("SELECT * FROM business_locations"))
-        locationJson[intOf(l.toObject().value(QStringLiteral("id")))] = locationCamelJson(ctx, l.toObject());
-    std::map<long long, QJsonArray> locationsOf;
-    for (const QJsonValue& r : db.rows("SELECT product_id, location_id FROM product_locations WHERE product_id IN (" + in +
-                                       ") ORDER BY location_id")) {
-        const QJsonObject o = r.toObject();
-        const auto it = locationJson.find(intOf(o.value(QStringLiteral("location_id"))));
-        if (it != locationJson.end())
-            locationsOf[intOf(o.value(QStringLiteral("product_id")))].append(it->second);
-    }
-    std::map<long long, QJsonArray> stockOf;
-    std::string stockSql = "SELECT * FROM variation_location_details WHERE product_id IN (" + in + ")";
-    SqlArgs stockArgs;
-    if (locationId > 0) {
-        stockSql += " AND location_id = ?";
-        stockArgs.push_back(locationId);
-    }
-    for (const QJsonValue& r : db.rows(stockSql + " ORDER BY id", stockArgs)) {
-        const QJsonObject o = r.toObject();
-        stockOf[intOf(o.value(QStringLiteral("variation_id")))].append(QJsonObject{
-            {QStringLiteral("id"), o.value(QStringLiteral("id"))},
-            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
-            {QStringLiteral("productVariationId"), o.value(QStringLiteral("product_variation_id"))},
-            {QStringLiteral("variationId"), o.value(QStringLiteral("variation_id"))},
-            {QStringLiteral("locationId"), o.value(QStringLiteral("location_id"))},
-            {QStringLiteral("qtyAvailable"), o.value(QStringLiteral("qty_available")).toDouble()},
-            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
-            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
-    }
-    std::map<long long, QJsonArray> pricesOf;
-    for (const QJsonValue& r : db.rows("SELECT g.* FROM variation_group_prices g JOIN variations v ON v.id = "
-                                       "g.variation_id WHERE v.product_id IN (" + in + ") ORDER BY g.id")) {
-        const QJsonObject o = r.toObject();
-        pricesOf[intOf(o.value(QStringLiteral("variation_id")))].append(QJsonObject{
-            {QStringLiteral("id"), o.value(QStringLiteral("id"))},
-            {QStringLiteral("variationId"), o.value(QStringLiteral("variation_id"))},
-            {QStringLiteral("priceGroupId"), o.value(QStringLiteral("price_group_id"))},
-            {QStringLiteral("priceIncTax"), o.value(QStringLiteral("price_inc_tax")).toDouble()},
-            {QStringLiteral("priceType"), o.value(QStringLiteral("price_type"))},
-            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
-            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
-    }
-    std::map<long long, QJsonArray> variationsOf;
-    for (const QJsonValue& r : db.rows("SELECT * FROM variations WHERE product_id IN (" + in +
-                                       ") AND deleted_at IS NULL ORDER BY id")) {
-        const QJsonObject o = r.toObject();
-        const long long id = intOf(o.value(QStringLiteral("id")));
-        variationsOf[intOf(o.value(QStringLiteral("product_variation_id")))].append(QJsonObject{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("name"), o.value(QStringLiteral("name"))},
-            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
-            {QStringLiteral("subSku"), o.value(QStringLiteral("sub_sku"))},
-            {QStringLiteral("productVariationId"), o.value(QStringLiteral("product_variation_id"))},
-            {QStringLiteral("defaultPurchasePrice"), money(o.value(QStringLiteral("default_purchase_price")).toDouble())},
-            {QStringLiteral("dppIncTax"), money(o.value(QStringLiteral("dpp_inc_tax")).toDouble())},
-            {QStringLiteral("profitPercent"), money(o.value(QStringLiteral("profit_percent")).toDouble())},
-            {QStringLiteral("defaultSellPrice"), money(o.value(QStringLiteral("default_sell_price")).toDouble())},
-            {QStringLiteral("sellPriceIncTax"), money(o.value(QStringLiteral("sell_price_inc_tax")).toDouble())},
-            {QStringLiteral("variationLocationDetails"), stockOf[id]},
-            {QStringLiteral("media"), QJsonArray()},
-            {QStringLiteral("discounts"), QJsonArray()},
-            {QStringLiteral("sellingPriceGroup"), pricesOf[id]},
-            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
-            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
-    }
-    std::map<long long, QJsonArray> groupsOf;
-    for (const QJsonValue& r : db.rows("SELECT * FROM product_variations WHERE product_id IN (" + in + ") ORDER BY id")) {
-        const QJsonObject o = r.toObject();
-        const long long id = intOf(o.value(QStringLiteral("id")));
-        groupsOf[intOf(o.value(QStringLiteral("product_id")))].append(QJsonObject{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("variationTemplateId"), o.value(QStringLiteral("variation_template_id"))},
-            {QStringLiteral("name"), o.value(QStringLiteral("name"))},
-            {QStringLiteral("productId"), o.value(QStringLiteral("product_id"))},
-            {QStringLiteral("isDummy"), intOf(o.value(QStringLiteral("is_dummy"))) != 0},
-            {QStringLiteral("variations"), variationsOf[id]},
-            {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
-            {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}});
-    }
-    std::map<long long, QJsonObject> byId;
-    for (const QJsonValue& r : db.rows("SELECT * FROM products WHERE id IN (" + in + ")")) {
-        const QJsonObject o = r.toObject();
-        const long long id = intOf(o.value(QStringLiteral("id")));
-        QJsonObject p{{QStringLiteral("id"), id},
-                      {QStringLiteral("name"), o.value(QStringLiteral("name"))},
-                      {QStringLiteral("businessId"), o.value(QStringLiteral("business_id"))},
-                      {QStringLiteral("type"), o.value(QStringLiteral("type"))},
-                      {QStringLiteral("unitId"), o.value(QStringLiteral("unit_id"))},
-                      {QStringLiteral("brandId"), o.value(QStringLiteral("brand_id"))},
-                      {QStringLiteral("categoryId"), o.value(QStringLiteral("category_id"))},
-                      {QStringLiteral("subCategoryId"), o.value(QStringLiteral("sub_category_id"))},
-                      {QStringLiteral("taxId"), o.value(QStringLiteral("tax"))},
-                      {QStringLiteral("taxType"), o.value(QStringLiteral("tax_type"))},
-                      {QStringLiteral("enableStock"), intOf(o.value(QStringLiteral("enable_stock"))) != 0},
-                      {QStringLiteral("sku"), o.value(QStringLiteral("sku"))},
-                      {QStringLiteral("barcodeType"), o.value(QStringLiteral("barcode_type"))},
-                      {QStringLiteral("enableSerialNumber"), false},
-                      {QStringLiteral("isInactive"), intOf(o.value(QStringLiteral("is_inactive"))) != 0},
-                      {QStringLiteral("notForSelling"), intOf(o.value(QStringLiteral("not_for_selling"))) != 0},
-                      {QStringLiteral("woocommerceDisableSync"),
-                       intOf(o.value(QStringLiteral("woocommerce_disable_sync"))) != 0},
-                      {QStringLiteral("productVariations"), groupsOf[id]},
-                      {QStringLiteral("productLocations"), locationsOf[id]},
-                      {QStringLiteral("createdAt"), o.value(QStringLiteral("created_at"))},
-                      {QStringLiteral("updatedAt"), o.value(QStringLiteral("updated_at"))}};
-        if (!o.value(QStringLiteral("alert_quantity")).isNull())
-            p.insert(QStringLiteral("alertQuantity"),
-                     QString::number(o.value(QStringLiteral("alert_quantity")).toDouble(), 'g', 15));
-        if (o.value(QStringLiteral("product_description")).isString())
-            p.insert(QStringLiteral("productDescription"), o.value(QStringLiteral("product_description")));
-        for (const char* key : {"unitId", "brandId", "categoryId", "subCategoryId", "taxId"})
-            if (p.value(QLatin1String(key)).isNull())
-                p.remove(QLatin1String(key));
-        if (const auto over = overridesOf.find(id); over != overridesOf.end())
-            for (auto it = over->second.begin(); it != over->second.end(); ++it)
-                p.insert(it.key(), it.value());
-        byId[id] = p;
-    }
-    QJsonArray out;
-    for (long long id : ids)
-        if (byId.count(id))
-            out.append(byId[id]);
-    return out;
+        locationText[intOf(l.toObject().value(QStringLiteral("id")))] = toJsonText(locationCamelJson(ctx, l.toObject()));
+    // The members of an array, each list keyed by its owner's id.
+    using Lists = std::unordered_map<long long, std::string>;
+    auto add = [](Lists& lists, long long owner, Object& item) {
+        std::string& list = lists[owner];
+        if (!list.empty())
+            list += ',';
+        item.appendTo(list);
+    };
+    auto array = [](const Lists& lists, long long owner) {
+        const auto it = lists.find(owner);
+        return it == lists.end() ? std::string("[]") : "[" + it->second + "]";
+    };
+    auto number = [](double value) {
+        std::string text;
+        json_text::appendNumber(text, value);
+        return text;
+    };
+    auto string = [](const QString& value) {
+        std::string text;
+        json_text::appendString(text, value.toStdString());
+        return text;
+    };
+    auto whole = [](const SQLite::Column& column) { return static_cast<long long>(json_text::columnNumber(column)); };
+    return db.withConnection([&](SQLite::Database& c) {
+        Object o;
+        Lists locationsOf;
+        {
+            SQLite::Statement q(c, "SELECT product_id, location_id FROM product_locations WHERE product_id IN (" + in +
+                                       ") ORDER BY location_id");
+            while (q.executeStep()) {
+                const auto it = locationText.find(whole(q.getColumn(1)));
+                if (it == locationText.end())
+                    continue;
+                std::string& list = locationsOf[whole(q.getColumn(0))];
+                if (!list.empty())
+                    list += ',';
+                list += it->second;
+            }
+        }
+        Lists stockOf;
+        {
+            SQLite::Statement q(c, "SELECT * FROM variation_location_details WHERE product_id IN (" + in + ")" +
+                                       (locationId > 0 ? " AND location_id = ?" : "") + " ORDER BY id");
+            if (locationId > 0)
+                q.bind(1, static_cast<int64_t>(locationId));
+            while (q.executeStep()) {
+                o.setColumn("id", q.getColumn("id"));
+                o.setColumn("productId", q.getColumn("product_id"));
+                o.setColumn("productVariationId", q.getColumn("product_variation_id"));
+                o.setColumn("variationId", q.getColumn("variation_id"));
+                o.setColumn("locationId", q.getColumn("location_id"));
+                o.set("qtyAvailable", number(json_text::columnNumber(q.getColumn("qty_available"))));
+                o.setColumn("createdAt", q.getColumn("created_at"));
+                o.setColumn("updatedAt", q.getColumn("updated_at"));
+                add(stockOf, whole(q.getColumn("variation_id")), o);
+            }
+        }
+        Lists pricesOf;
+        {
+            SQLite::Statement q(c, "SELECT g.* FROM variation_group_prices g JOIN variations v ON v.id = g.variation_id "
+                                   "WHERE v.product_id IN (" + in + ") ORDER BY g.id");
+            while (q.executeStep()) {
+                o.setColumn("id", q.getColumn("id"));
+                o.setColumn("variationId", q.getColumn("variation_id"));
+                o.setColumn("priceGroupId", q.getColumn("price_group_id"));
+                o.set("priceIncTax", number(json_text::columnNumber(q.getColumn("price_inc_tax"))));
+                o.setColumn("priceType", q.getColumn("price_type"));
+                o.setColumn("createdAt", q.getColumn("created_at"));
+                o.setColumn("updatedAt", q.getColumn("updated_at"));
+                add(pricesOf, whole(q.getColumn("variation_id")), o);
+            }
+        }
+        Lists variationsOf;
+        {
+            SQLite::Statement q(c, "SELECT * FROM variations WHERE product_id IN (" + in +
+                                       ") AND deleted_at IS NULL ORDER BY id");
+            while (q.executeStep()) {
+                const long long id = whole(q.getColumn("id"));
+                json_text::appendInteger(o["id"], id);
+                o.setColumn("name", q.getColumn("name"));
+                o.setColumn("productId", q.getColumn("product_id"));
+                o.setColumn("subSku", q.getColumn("sub_sku"));
+                o.setColumn("productVariationId", q.getColumn("product_variation_id"));
+                for (const auto& [key, column] : {std::pair{"defaultPurchasePrice", "default_purchase_price"},
+                                                  {"dppIncTax", "dpp_inc_tax"},
+                                                  {"profitPercent", "profit_percent"},
+                                                  {"defaultSellPrice", "default_sell_price"},
+                                                  {"sellPriceIncTax", "sell_price_inc_tax"}})
+                    o.set(key, string(money(json_text::columnNumber(q.getColumn(column)))));
+                o.set("variationLocationDetails", array(stockOf, id));
+                o.set("media", "[]");
+                o.set("discounts", "[]");
+                o.set("sellingPriceGroup", array(pricesOf, id));
+                o.setColumn("createdAt", q.getColumn("created_at"));
+                o.setColumn("updatedAt", q.getColumn("updated_at"));
+                add(variationsOf, whole(q.getColumn("product_variation_id")), o);
+            }
+        }
+        Lists groupsOf;
+        {
+            SQLite::Statement q(c, "SELECT * FROM product_variations WHERE product_id IN (" + in + ") ORDER BY id");
+            while (q.executeStep()) {
+                const long long id = whole(q.getColumn("id"));
+                json_text::appendInteger(o["id"], id);
+                o.setColumn("variationTemplateId", q.getColumn("variation_template_id"));
+                o.setColumn("name", q.getColumn("name"));
+                o.setColumn("productId", q.getColumn("product_id"));
+                o.setBool("isDummy", whole(q.getColumn("is_dummy")) != 0);
+                o.set("variations", array(variationsOf, id));
+                o.setColumn("createdAt", q.getColumn("created_at"));
+                o.setColumn("updatedAt", q.getColumn("updated_at"));
+                add(groupsOf, whole(q.getColumn("product_id")), o);
+            }
+        }
+        std::unordered_map<long long, std::string> byId;
+        SQLite::Statement q(c, "SELECT * FROM products WHERE id IN (" + in + ")");
+        while (q.executeStep()) {
+            const long long id = whole(q.getColumn("id"));
+            json_text::appendInteger(o["id"], id);
+            o.setColumn("name", q.getColumn("name"));
+            o.setColumn("businessId", q.getColumn("business_id"));
+            o.setColumn("type", q.getColumn("type"));
+            // Ids the product has not are left out, not sent as null.
+            for (const auto& [key, column] : {std::pair{"unitId", "unit_id"},
+                                              {"brandId", "brand_id"},
+                                              {"categoryId", "category_id"},
+                                              {"subCategoryId", "sub_category_id"},
+                                              {"taxId", "tax"}})
+                if (!q.getColumn(column).isNull())
+                    o.setColumn(key, q.getColumn(column));
+            o.setColumn("taxType", q.getColumn("tax_type"));
+            o.setBool("enableStock", whole(q.getColumn("enable_stock")) != 0);
+            o.setColumn("sku", q.getColumn("sku"));
+            o.setColumn("barcodeType", q.getColumn("barcode_type"));
+            o.setBool("enableSerialNumber", false);
+            o.setBool("isInactive", whole(q.getColumn("is_inactive")) != 0);
+            o.setBool("notForSelling", whole(q.getColumn("not_for_selling")) != 0);
+            o.setBool("woocommerceDisableSync", whole(q.getColumn("woocommerce_disable_sync")) != 0);
+            o.set("productVariations", array(groupsOf, id));
+            o.set("productLocations", array(locationsOf, id));
+            o.setColumn("createdAt", q.getColumn("created_at"));
+            o.setColumn("updatedAt", q.getColumn("updated_at"));
+            if (const SQLite::Column alert = q.getColumn("alert_quantity"); !alert.isNull())
+                o.set("alertQuantity", string(QString::number(json_text::columnNumber(alert), 'g', 15)));
+            if (const SQLite::Column text = q.getColumn("product_description"); text.isText() || text.isBlob())
+                o.setColumn("productDescription", text);
+            if (const auto over = overridesOf.find(id); over != overridesOf.end())
+                for (auto it = over->second.begin(); it != over->second.end(); ++it)
+                    o.set(it.key().toStdString(), toJsonText(it.value()));
+            o.appendTo(byId[id]);
+        }
+        std::string out = "[";
+        for (long long id : ids) {
+            const auto it = byId.find(id);
+            if (it == byId.end())
+                continue;
+            if (out.size() > 1)
+                out += ',';
+            out += it->second;
+        }
+        out += ']';
+        return out;
+    });
+}
+
+QJsonArray productsJson(SandboxContext& ctx, const std::vector<long long>& ids, long long locationId)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(productsText(ctx, ids, locationId))).array();
 }
 
 // Catalogue pages are large: they go out uncompressed (with a charset
 // parameter the server does not compress them), since brotli at its highest
-// quality spends seconds on a page of a thousand products.
-void sendLargeJson(Call& call, const QJsonObject& body)
+// quality spends seconds on a page of a thousand products. `data` is the text
+// of the records; the members are in the order Qt writes them (by key).
+void sendLargeJson(Call& call, const std::string& data, const std::optional<QJsonObject>& meta, bool success)
 {
+    std::string body = "{\"data\":" + data;
+    if (meta)
+        body += ",\"meta\":" + toJsonText(*meta);
+    if (success)
+        body += ",\"success\":true";
+    body += '}';
     call.res.status = 200;
-    call.res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
-                         "application/json; charset=utf-8");
+    call.res.set_content(std::move(body), "application/json; charset=utf-8");
 }
 
 std::vector<long long> idsOf(const QJsonArray& rows)
@@ -207,11 +269,73 @@ QJsonObject oneProduct(Call& call, long long id)
     return list.first().toObject();
 }
 
+// The ids `sql` (a "SELECT p.id FROM products p ..." query) matches, in id
+// order. A download asks for a hundred pages of one query in a row; the ids
+// are read once and kept while nothing is written, so that each page costs
+// its own rows and not a count and an OFFSET walk over the whole catalogue.
+std::shared_ptr<const std::vector<long long>> matchingIds(SandboxDatabase& db, const std::string& sql, const SqlArgs& args)
+{
+    struct Kept
+    {
+        std::int64_t stamp = 0;
+        std::shared_ptr<const std::vector<long long>> ids;
+    };
+    static std::mutex keptMutex;
+    static std::map<std::string, Kept> kept;
+    std::string key = std::to_string(db.instanceId()) + '\n' + sql;
+    for (const SqlValue& a : args)
+        std::visit(
+            [&key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                key += '\n';
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    key += "null";
+                else if constexpr (std::is_same_v<T, std::string>)
+                    key += 's' + v;
+                else
+                    key += 'n' + std::to_string(v);
+            },
+            a);
+    return db.withConnection([&](SQLite::Database& c) {
+        // Read before the query: a write after it moves the stamp on.
+        const std::int64_t stamp = db.changeStamp();
+        {
+            std::lock_guard lock(keptMutex);
+            if (const auto it = kept.find(key); it != kept.end() && it->second.stamp == stamp)
+                return it->second.ids;
+        }
+        auto ids = std::make_shared<std::vector<long long>>();
+        SQLite::Statement q(c, sql + " ORDER BY p.id");
+        bindAll(q, args);
+        while (q.executeStep())
+            ids->push_back(q.getColumn(0).getInt64());
+        std::lock_guard lock(keptMutex);
+        if (kept.size() >= 16)
+            kept.clear();
+        kept[key] = Kept{stamp, ids};
+        return std::shared_ptr<const std::vector<long long>>(std::move(ids));
+    });
+}
+
+// One page of what `sql` matches, with the meta of its place in the whole.
+void sendPage(Call& call, const std::string& sql, const SqlArgs& args, long long location, bool success)
+{
+    const long long page = std::clamp(call.intParam("page", 1), 1LL, 1000000LL);
+    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 1000LL);
+    const std::shared_ptr<const std::vector<long long>> all = matchingIds(call.ctx.db(), sql, args);
+    const long long total = static_cast<long long>(all->size());
+    const long long from = std::min(total, (page - 1) * perPage);
+    const std::vector<long long> ids(all->begin() + from, all->begin() + std::min(total, from + perPage));
+    const QJsonObject meta{{QStringLiteral("current_page"), page},
+                           {QStringLiteral("per_page"), perPage},
+                           {QStringLiteral("total"), total},
+                           {QStringLiteral("last_page"), std::max<long long>(1, (total + perPage - 1) / perPage)}};
+    sendLargeJson(call, productsText(call.ctx, ids, location), meta, success);
+}
+
 void listCatalogue(Call& call)
 {
     const long long location = call.intParam("location_id", 0);
-    const long long page = std::clamp(call.intParam("page", 1), 1LL, 1000000LL);
-    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 1000LL);
     std::string where = "p.business_id = ?";
     SqlArgs args{call.me().businessId};
     if (location > 0) {
@@ -225,18 +349,7 @@ void listCatalogue(Call& call)
         args.push_back(*term);
         args.push_back(*term);
     }
-    SandboxDatabase& db = call.ctx.db();
-    const long long total = intOf(db.row("SELECT COUNT(*) AS n FROM products p WHERE " + where, args)->value(QStringLiteral("n")));
-    SqlArgs pageArgs = args;
-    pageArgs.push_back(perPage);
-    pageArgs.push_back((page - 1) * perPage);
-    const QJsonArray rows = db.rows("SELECT p.id FROM products p WHERE " + where + " ORDER BY p.id LIMIT ? OFFSET ?", pageArgs);
-    const QJsonObject meta{{QStringLiteral("current_page"), page},
-                           {QStringLiteral("per_page"), perPage},
-                           {QStringLiteral("total"), total},
-                           {QStringLiteral("last_page"), std::max<long long>(1, (total + perPage - 1) / perPage)}};
-    sendLargeJson(call, QJsonObject{{QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)},
-                                    {QStringLiteral("meta"), meta}});
+    sendPage(call, "SELECT p.id FROM products p WHERE " + where, args, location, false);
 }
 
 void updatedSince(Call& call)
@@ -256,25 +369,10 @@ void updatedSince(Call& call)
     // Paged like the catalogue when the client asks for pages; whole otherwise.
     if (!call.param("per_page")) {
         const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id", args);
-        sendLargeJson(call, QJsonObject{{QStringLiteral("success"), true},
-                                        {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)}});
+        sendLargeJson(call, productsText(call.ctx, idsOf(rows), location), std::nullopt, true);
         return;
     }
-    const long long page = std::clamp(call.intParam("page", 1), 1LL, 1000000LL);
-    const long long perPage = std::clamp(call.intParam("per_page", 25), 1LL, 1000LL);
-    const long long total =
-        intOf(call.ctx.db().row("SELECT COUNT(*) AS n FROM (" + sql + ")", args)->value(QStringLiteral("n")));
-    SqlArgs pageArgs = args;
-    pageArgs.push_back(perPage);
-    pageArgs.push_back((page - 1) * perPage);
-    const QJsonArray rows = call.ctx.db().rows(sql + " ORDER BY p.id LIMIT ? OFFSET ?", pageArgs);
-    const QJsonObject meta{{QStringLiteral("current_page"), page},
-                           {QStringLiteral("per_page"), perPage},
-                           {QStringLiteral("total"), total},
-                           {QStringLiteral("last_page"), std::max<long long>(1, (total + perPage - 1) / perPage)}};
-    sendLargeJson(call, QJsonObject{{QStringLiteral("success"), true},
-                                    {QStringLiteral("data"), productsJson(call.ctx, idsOf(rows), location)},
-                                    {QStringLiteral("meta"), meta}});
+    sendPage(call, sql, args, location, true);
 }
 
 // Text fields of a multipart form, repeated names kept in order.
@@ -777,6 +875,17 @@ INSERT INTO variation_group_prices (id, variation_id, price_group_id, price_inc_
   (3, 2, 1, 12.5, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z'),
   (4, 5, 2, 1.2, 'fixed', '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z');
 )SQL");
+    // A catalogue page reads each table by its products: without these a
+    // page of a large catalogue scans every variation and stock row.
+    r.onStart([](SandboxContext& ctx) {
+        for (const char* sql : {"CREATE INDEX IF NOT EXISTS variations_product ON variations (product_id)",
+                                "CREATE INDEX IF NOT EXISTS product_variations_product ON product_variations (product_id)",
+                                "CREATE INDEX IF NOT EXISTS variation_location_details_product ON "
+                                "variation_location_details (product_id, location_id)",
+                                "CREATE INDEX IF NOT EXISTS variation_group_prices_variation ON "
+                                "variation_group_prices (variation_id)"})
+            ctx.db().exec(sql);
+    });
     r.get("/new_product", Access::User, listCatalogue);
     r.get("/products-updated-since", Access::User, updatedSince);
     r.post("/products", Access::User, createProduct);

@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
+#include "core/database/multi_row_insert.h"
 #include "core/logging/logger.h"
 #include "features/products/database/catalogue_row_writer.h"
 #include "features/products/database/pending_stock.h"
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <QSet>
 
 namespace {
@@ -182,38 +184,65 @@ SqlExpr perFieldCondition(const QString& word)
 
 // The words in the product's lower-cased search doc (same result as the
 // per-field form for words without wildcards), one row read for all of them.
+// The words in the doc aliased "d". LIKE folds only ASCII letters, and
+// neither the doc nor the word holds an upper-case one: a plain search for
+// the word finds what LIKE '%word%' does, without LIKE's folding of every
+// character it passes.
+SqlExpr docTest(const QStringList& words)
+{
+    SqlExpr all;
+    for (const QString& w : words)
+        all = all && SqlExpr(QStringLiteral("instr(d.doc, ?) > 0"), {w});
+    return all;
+}
+
 SqlExpr docCondition(const QStringList& words)
 {
     if (words.isEmpty())
         return {};
-    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM catalogue_search_docs d WHERE d.local_id = p.local_id");
-    SqlArgs args;
-    // LIKE folds only ASCII letters, and neither the doc nor the word holds
-    // an upper-case one: a plain search for the word finds what LIKE
-    // '%word%' does, without LIKE's folding of every character it passes.
-    for (const QString& w : words) {
-        sql += QStringLiteral(" AND instr(d.doc, ?) > 0");
-        args << w;
-    }
-    return SqlExpr(sql + QLatin1Char(')'), args);
+    const SqlExpr test = docTest(words);
+    return SqlExpr(QStringLiteral("EXISTS (SELECT 1 FROM catalogue_search_docs d WHERE d.local_id = p.local_id AND ")
+                       + test.sql() + QLatin1Char(')'),
+                   test.args());
 }
 
 // The conditions for the words the index does not decide: those read from
 // the docs (every word without wildcards, or, when the index's candidates
 // are taken, those it was not asked for or holds only in pieces) and the
 // wildcard words field by field.
-SqlExpr remainingWords(const QStringList& words, bool onCandidates)
-{
-    const QStringList asked = onCandidates ? indexedWords(words) : QStringList();
-    QStringList docWords;
+// The words the index's candidates leave to check: those read from the
+// docs and the wildcard words field by field.
+struct LeftOverWords {
+    QStringList inDocs;
     SqlExpr wildcards;
+};
+
+LeftOverWords leftOverWords(const QStringList& words, const QStringList& decided)
+{
+    LeftOverWords out;
     for (const QString& w : words) {
         if (hasWildcard(w))
-            wildcards = wildcards && perFieldCondition(w);
-        else if (!(asked.contains(w) && productSearchIndexDecides(w)))
-            docWords.append(w);
+            out.wildcards = out.wildcards && perFieldCondition(w);
+        else if (!decided.contains(w))
+            out.inDocs.append(w);
     }
-    return docCondition(docWords) && wildcards;
+    return out;
+}
+
+SqlExpr wordsLeftOver(const QStringList& words, const QStringList& decided)
+{
+    const LeftOverWords left = leftOverWords(words, decided);
+    return docCondition(left.inDocs) && left.wildcards;
+}
+
+SqlExpr remainingWords(const QStringList& words, bool onCandidates)
+{
+    QStringList decided;
+    if (onCandidates)
+        for (const QString& w : indexedWords(words))
+            if (productSearchIndexDecides(w))
+                decided.append(w);
+    return wordsLeftOver(words, decided);
 }
 
 const QString kCandidatesSql =
@@ -281,32 +310,173 @@ QString jsonIdList(const QList<qint64>& ids)
     return out + QLatin1Char(']');
 }
 
-// Up to this many candidates, each is looked up by its id and checked, and
-// the matches sorted; more, and a walk along the order's index that asks of
-// each product only whether it is a candidate meets the page sooner (it
-// reads no product that is not one).
-constexpr int kCheckedOneByOne = 64;
+
+// How a search's page is found once the first products in its order have
+// not filled it, chosen from how many docs hold each word's terms.
+struct IndexPlan {
+    // Some word has a term no doc holds: nothing matches.
+    bool nothing = false;
+    // A walk in the page's order meets the page sooner than the index does.
+    bool walk = false;
+    // Else the index's query for the candidates, and the words it decides.
+    QString match;
+    QStringList decided;
+};
+
+// What each step of a search costs, about, in microseconds: a product
+// walked in the page's order (its doc read and, when it matches, its row and
+// the filters), an entry of the index read, a candidate looked up and
+// checked. A walk and a check read rows scattered over the file; the
+// index's entries lie packed together.
+constexpr double kWalkedCost = 5.0;
+constexpr double kEntryCost = 0.08;
+constexpr double kCandidateCost = 5.0;
+
+// The share of products holding a single character beside longer words,
+// guessed (the index is not asked: nearly every product holds each one).
+constexpr double kSingleCharacterShare = 0.5;
+
+// A term held by at most this many docs leads the search alone: its
+// candidates are checked one by one sooner than any other term is read.
+constexpr qint64 kLeadingTerm = 48;
+
+// A term held by at most this many docs is read at little cost.
+constexpr qint64 kRareTerm = 1000;
+
+int digitCount(const QString& s)
+{
+    return int(std::count_if(s.cbegin(), s.cend(), [](QChar ch) { return ch.isDigit(); }));
+}
+
+// The share of products a filter by brand or category keeps, about.
+constexpr double kNarrowFilterShare = 0.2;
+
+// Each word's rarest term, from samples of the index (a few hundred
+// entries per term at most, however common it is); the index is asked for
+// the rarest ones only, each further word's term while reading it costs
+// less than the candidates it turns away, and a walk in the page's order
+// is taken instead when the words are common enough together that it meets
+// the page sooner. `filterShare` guesses the share of products the page's
+// other filters keep: the walk reads the products they turn away too.
+IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted, double filterShare)
+{
+    IndexPlan plan;
+    const qint64 highest =
+        c.scalar(QStringLiteral("SELECT max(local_id) FROM catalogue_search_docs")).value_or(SqlValue(0)).toInt64();
+    if (highest <= 0) {
+        plan.nothing = true;
+        return plan;
+    }
+    struct Rarest {
+        QString word;
+        QString term;
+        qint64 docs;
+    };
+    std::vector<Rarest> rarest;
+    // Words with digits first: codes are the likeliest to be rare.
+    QStringList asked;
+    for (const QString& w : indexedWords(words))
+        if (!asked.contains(w))
+            asked.append(w);
+    std::stable_partition(asked.begin(), asked.end(),
+                          [](const QString& w) { return digitCount(w) > 0; });
+    // The pieces of a code that hold as many digits as its rarest one are
+    // asked for with it: such pieces are each in few products, and together
+    // in fewer still.
+    QStringList alongside;
+    for (const QString& w : asked) {
+        Rarest r{w, {}, std::numeric_limits<qint64>::max()};
+        const QStringList terms = productSearchIndexTerms(w);
+        const bool code = digitCount(w) > 0;
+        for (const QString& term : terms) {
+            const qint64 docs = productSearchTermDocs(c, term, highest);
+            if (docs == 0) {
+                plan.nothing = true;
+                return plan;
+            }
+            if (docs < r.docs)
+                r = {w, term, docs};
+            // The pieces of a word of letters are found in much the same
+            // products: one tells about all.
+            if (!code || docs <= kRareTerm)
+                break;
+        }
+        if (code)
+            for (const QString& term : terms)
+                if (term != r.term && digitCount(term) >= digitCount(r.term))
+                    alongside.append(term);
+        rarest.push_back(r);
+        if (r.docs <= kLeadingTerm)
+            break;
+    }
+    if (rarest.empty()) {
+        plan.walk = true;
+        return plan;
+    }
+    std::stable_sort(rarest.begin(), rarest.end(), [](const Rarest& a, const Rarest& b) { return a.docs < b.docs; });
+    const double all = double(highest);
+    double share = filterShare;
+    for (const QString& w : words)
+        if (!hasWildcard(w) && !asked.contains(w))
+            share *= kSingleCharacterShare;
+    for (const Rarest& r : rarest)
+        share *= std::min(1.0, double(r.docs) / all);
+    const double walkCost = double(wanted) / std::max(share, 1.0 / all) * kWalkedCost;
+    QStringList terms{rarest.front().term};
+    double candidates = double(rarest.front().docs);
+    double indexCost = candidates * kEntryCost;
+    for (std::size_t i = 1; i < rarest.size(); ++i) {
+        const double kept = std::min(1.0, double(rarest[i].docs) / all);
+        if (double(rarest[i].docs) * kEntryCost >= candidates * (1.0 - kept) * kCandidateCost)
+            continue;
+        terms.append(rarest[i].term);
+        candidates *= kept;
+        indexCost += double(rarest[i].docs) * kEntryCost;
+    }
+    indexCost += candidates * kCandidateCost;
+    if (walkCost < indexCost) {
+        plan.walk = true;
+        return plan;
+    }
+    for (const Rarest& r : rarest)
+        if (terms.contains(r.term))
+            for (const QString& term : alongside)
+                if (productSearchIndexTerms(r.word).contains(term))
+                    terms.append(term);
+    plan.match = productSearchIndexMatch(terms);
+    for (const Rarest& r : rarest)
+        if (terms.contains(r.term) && r.term == r.word)
+            plan.decided.append(r.word);
+    return plan;
+}
 
 // The page among the index's candidates (local ids), in the page's order.
-QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candidates, const SqlExpr& conditions,
-                                      const QString& order, qint64 limit, qint64 offset)
+QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candidates, const LeftOverWords& words,
+                                      const SqlExpr& filters, const QString& order, qint64 limit, qint64 offset)
 {
-    const QString tail = order + QStringLiteral(" LIMIT ? OFFSET ?");
-    const QString ids = jsonIdList(candidates);
-    if (candidates.size() <= kCheckedOneByOne) {
-        // json_each drives the statement: each candidate looked up by its id.
-        SqlArgs args{ids};
-        args += conditions.args();
-        args << limit << offset;
-        return selectProducts(c, conditions.sql(), args, tail,
-                              QStringLiteral("json_each(?) j CROSS JOIN products_table p ON p.local_id = j.value"));
-    }
-    // The candidate test first: it turns most products away before anything
-    // else of them is read.
-    const SqlExpr where = SqlExpr(QStringLiteral("+p.local_id IN (SELECT value FROM json_each(?))"), {ids}) && conditions;
-    SqlArgs args = where.args();
+    const SqlExpr docWords = docTest(words.inDocs);
+    const SqlExpr conditions = words.wildcards && filters;
+    // json_each drives the statement: each candidate looked up by its id and
+    // checked. Only the ids of the matches are sorted (whole rows would be
+    // copied into the sort, every column of every match), then the page's
+    // rows read by id in that order.
+    // The words are checked on the candidates' docs first, which lie packed
+    // together: a product is read only when its doc holds them.
+    SqlArgs args{jsonIdList(candidates)};
+    args += docWords.args();
+    args += conditions.args();
     args << limit << offset;
-    return selectProducts(c, where.sql(), args, tail);
+    QString sql = QStringLiteral("SELECT p.local_id FROM json_each(?) j");
+    if (!docWords.isEmpty())
+        sql += QStringLiteral(" CROSS JOIN catalogue_search_docs d ON d.local_id = j.value AND ") + docWords.sql();
+    sql += QStringLiteral(" CROSS JOIN products_table p ON p.local_id = j.value");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.sql();
+    const QList<qint64> page = localIds(c, sql + order + QStringLiteral(" LIMIT ? OFFSET ?"), args);
+    if (page.isEmpty())
+        return {};
+    return selectProducts(c, QString(), {jsonIdList(page)}, QStringLiteral(" ORDER BY j.key"),
+                          QStringLiteral("json_each(?) j CROSS JOIN products_table p ON p.local_id = j.value"));
 }
 
 // One page of products matching `filters` and the search `term`, in
@@ -322,7 +492,8 @@ QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candid
 // The word conditions come first: they turn most products away before the
 // stock look-up runs.
 QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const std::optional<QString>& term,
-                                  const QString& order, PageOrder orderKind, qint64 limit, qint64 offset)
+                                  const QString& order, PageOrder orderKind, qint64 limit, qint64 offset,
+                                  double filterShare = 1.0)
 {
     const auto page = [&](const SqlExpr& where) {
         SqlArgs args = where.args();
@@ -332,15 +503,26 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     const QStringList words = term ? searchWords(*term) : QStringList();
     if (words.isEmpty())
         return page(filters);
-    const QString query = productSearchIndexQuery(indexedWords(words));
     const SqlExpr walk = remainingWords(words, false) && filters;
-    if (query.isEmpty())
+    if (indexedWords(words).isEmpty())
         return page(walk);
-    const SqlExpr onCandidates = remainingWords(words, true) && filters;
     // A page without an end (a negative limit) is every match: the walk
     // would not stop early either.
-    if (!orderKind || limit < 0)
-        return page(SqlExpr(kCandidatesSql, {query}) && onCandidates);
+    if (!orderKind || limit < 0) {
+        const IndexPlan plan = planIndexSearch(c, words, std::numeric_limits<qint64>::max() / 4, filterShare);
+        if (plan.nothing)
+            return {};
+        if (plan.walk)
+            return page(walk);
+        if (limit >= 0) {
+            const QList<qint64> candidates = localIds(
+                c, QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
+                {plan.match, qint64(kCandidateLimit + 1)});
+            if (candidates.size() <= kCandidateLimit)
+                return candidatesPage(c, candidates, leftOverWords(words, plan.decided), filters, order, limit, offset);
+        }
+        return page(SqlExpr(kCandidatesSql, {plan.match}) && wordsLeftOver(words, plan.decided) && filters);
+    }
 
     // The first products in the page's order: those up to the value the
     // budget's last one has. Going up, products without a value come first
@@ -357,14 +539,19 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     const QList<ProductDbEntity> first = page(prefix && walk);
     if (first.size() >= limit)
         return first;
+    const IndexPlan plan = planIndexSearch(c, words, limit + offset, filterShare);
+    if (plan.nothing)
+        return {};
+    if (plan.walk)
+        return page(walk);
     const QList<qint64> candidates =
         localIds(c, QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
-                 {query, qint64(kCandidateLimit + 1)});
+                 {plan.match, qint64(kCandidateLimit + 1)});
     if (candidates.isEmpty())
         return {};
     if (candidates.size() > kCandidateLimit)
         return page(walk);
-    return candidatesPage(c, candidates, onCandidates, order, limit, offset);
+    return candidatesPage(c, candidates, leftOverWords(words, plan.decided), filters, order, limit, offset);
 }
 
 // The count of the products matching `where` and the search: through the
@@ -401,10 +588,11 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
         where = where && SqlExpr(QStringLiteral("p.category_id = ?"), {*categoryId});
     if (locationId > 0)
         where = where && stockFilter(locationId, onlyInStock);
-    auto work = [where, searchTerm, limit, offset](Connection& c) {
+    const double share = (brandId ? kNarrowFilterShare : 1.0) * (categoryId ? kNarrowFilterShare : 1.0);
+    auto work = [where, searchTerm, limit, offset, share](Connection& c) {
         return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC, p.local_id DESC"),
                           IndexedOrder{QStringLiteral("sku"), true},
-                          limit, offset);
+                          limit, offset, share);
     };
     co_return co_await db_.run(work);
 }
@@ -455,6 +643,22 @@ SqlExpr listViewConditions(const ProductListFilter& f)
     return where;
 }
 
+// About the share of products the list's filters keep, for the search's
+// choice of a walk or the index: a brand, category, unit or tax rate keeps
+// few; a type or a flag about half.
+double listFilterShare(const ProductListFilter& f)
+{
+    double share = 1.0;
+    for (bool narrow : {f.brandId.has_value(), f.categoryId.has_value(), f.subCategoryId.has_value(),
+                        f.unitId.has_value(), f.taxId.has_value()})
+        if (narrow)
+            share *= kNarrowFilterShare;
+    for (bool half : {f.type.has_value(), f.active.has_value(), f.notForSelling.has_value()})
+        if (half)
+            share *= 0.5;
+    return share;
+}
+
 } // namespace
 
 QCoro::Task<qint64> ProductDao::countProductsForListView(ProductListFilter f)
@@ -472,7 +676,7 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(Produc
         PageOrder kind;
         if (f.orderBy != QLatin1String("product_name") && f.orderBy != QLatin1String("newest"))
             kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
-        return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset);
+        return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset, listFilterShare(f));
     };
     co_return co_await db_.run(work);
 }
@@ -719,38 +923,40 @@ private:
     QHash<qint64, qint64> known_; // 0: no row
 };
 
-// The variations (by local and by server id) that any stock row names,
-// read once for a page: a variation named by none has no row to find, and
-// its stock is inserted without a search.
+// The variations (by local and by server id) that any stock row names, with
+// the location of that row, read once for a call: a variation without a row
+// at a location has no row there to find, and its stock there is inserted
+// without a search (a first download's second location is all such rows).
 struct StockedVariations {
-    QSet<qint64> localIds;
-    QSet<qint64> serverIds;
+    QSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
+    QSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
         Statement s = c.prepare(QStringLiteral(
-            "SELECT variation_local_id, variation_server_id FROM variation_location_details_table WHERE "
+            "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
             "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
             "json_each(?2))"));
         s.bind(1, jsonIdList(locals));
         s.bind(2, jsonIdList(servers));
         while (s.step()) {
+            const qint64 location = s.int64(2);
             if (!s.isNull(0))
-                localIds.insert(s.int64(0));
+                localIds.insert({s.int64(0), location});
             if (!s.isNull(1))
-                serverIds.insert(s.int64(1));
+                serverIds.insert({s.int64(1), location});
         }
     }
-    bool mayHave(std::optional<qint64> local, std::optional<qint64> server) const
+    bool mayHave(std::optional<qint64> local, std::optional<qint64> server, qint64 location) const
     {
-        return (local && localIds.contains(*local)) || (server && serverIds.contains(*server));
+        return (local && localIds.contains({*local, location})) || (server && serverIds.contains({*server, location}));
     }
-    void note(std::optional<qint64> local, std::optional<qint64> server)
+    void note(std::optional<qint64> local, std::optional<qint64> server, qint64 location)
     {
         if (local)
-            localIds.insert(*local);
+            localIds.insert({*local, location});
         if (server)
-            serverIds.insert(*server);
+            serverIds.insert({*server, location});
     }
 };
 
@@ -787,7 +993,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
     if (serverId)
         row = w.stock.localId(*serverId);
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
         if (w.find.step())
@@ -796,7 +1002,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
         found = row.has_value();
     }
     const auto& t = variationLocationDetailsTable;
-    w.stocked.note(variationLocalId, variationServerId);
+    w.stocked.note(variationLocalId, variationServerId, locationId);
     if (!row) {
         const qint64 local = w.writer.insertStock(s);
         if (serverId && local)
@@ -1019,10 +1225,15 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             writePrice.emplace(c.prepare(QStringLiteral("INSERT OR REPLACE INTO selling_price_groups (server_id, "
                                                         "variation_server_id, price_group_id, price_inc_tax, price_type) "
                                                         "VALUES (?, ?, ?, ?, ?)")));
-        Statement clearLocations = c.prepare(QStringLiteral("DELETE FROM product_locations WHERE product_id = ?"));
-        Statement addLocation =
-            c.prepare(QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES (?, ?)"));
+        // Each product's location list is replaced at its first entry of the
+        // call (a further entry adds to it): the rows stored before go in one
+        // statement, the new ones are written in their order, many to a
+        // statement. Only rows stored before the call are removed, so that
+        // comes to the same as removing them entry by entry.
         QSet<qint64> locationsRewritten;
+        QList<qint64> locationsCleared;
+        QList<std::pair<qint64, qint64>> locationRows;
+        MultiRowInsert addLocations(c, QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES"), 2);
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd()) {
@@ -1040,17 +1251,11 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
             if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
                 if (!locationsRewritten.contains(e.serverId)) {
-                    clearLocations.reset();
-                    clearLocations.bind(1, e.serverId);
-                    clearLocations.exec();
+                    locationsCleared.append(e.serverId);
                     locationsRewritten.insert(e.serverId);
                 }
-                for (qint64 location : e.locationIds) {
-                    addLocation.reset();
-                    addLocation.bind(1, e.serverId);
-                    addLocation.bind(2, location);
-                    addLocation.exec();
-                }
+                for (qint64 location : e.locationIds)
+                    locationRows.append({e.serverId, location});
             }
             if (writePrice) {
                 for (const SellingPriceGroupRow& p : e.prices) {
@@ -1060,6 +1265,12 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 }
             }
         }
+        if (!locationsCleared.isEmpty())
+            c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
+                      {jsonIdList(locationsCleared)});
+        for (const auto& [product, location] : std::as_const(locationRows))
+            addLocations.add(product, location);
+        addLocations.flush();
         refreshed += newDocs.write(c);
         refreshProductSearchDocs(c, refreshed);
         restoreProductSearchTriggers(c);

@@ -272,43 +272,87 @@ void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalId
 
 namespace {
 
-// The terms the index is asked for a word: the word itself when it is short
-// enough, else three-character pieces of it. The pieces of a word of letters
-// are found in mostly the same products, so pieces that cover it end to end
-// narrow the search as well as all of them do, and each piece costs the
-// query a walk through the products holding it; a code with digits is
-// narrowed by every piece, each found in products of its own, and the rare
-// ones let the query skip past most products holding the common ones.
-QStringList termsOf(const QString& word)
+int digitsIn(const QString& piece)
 {
-    const QList<uint> chars = word.toUcs4();
-    if (chars.size() <= kLongestTerm)
-        return {word};
-    const bool code = std::any_of(word.cbegin(), word.cend(), [](QChar ch) { return ch.isDigit(); });
-    const qsizetype last = chars.size() - kLongestTerm;
-    QStringList terms;
-    std::set<QString> seen;
-    for (qsizetype i = 0;; i = std::min(i + (code ? 1 : kLongestTerm), last)) {
-        const QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), kLongestTerm);
-        if (seen.insert(piece).second)
-            terms.append(piece);
-        if (i == last)
-            break;
-    }
-    return terms;
+    return int(std::count_if(piece.cbegin(), piece.cend(), [](QChar ch) { return ch.isDigit(); }));
+}
+
+QString phraseOf(QString term)
+{
+    return QLatin1Char('"') + term.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
 
-QString productSearchIndexQuery(const QStringList& words)
+// The pieces of a word of letters are found in mostly the same products, so
+// pieces that cover it end to end narrow the search as well as all of them
+// do; a code with digits is narrowed by every piece, each found in products
+// of its own.
+QStringList productSearchIndexTerms(const QString& word)
+{
+    const QList<uint> chars = word.toUcs4();
+    if (chars.size() <= kLongestTerm)
+        return {word};
+    const bool code = digitsIn(word) > 0;
+    const qsizetype last = chars.size() - kLongestTerm;
+    struct Piece {
+        QString text;
+        qsizetype at;
+    };
+    std::vector<Piece> pieces;
+    std::set<QString> seen;
+    for (qsizetype i = 0;; i = std::min(i + (code ? 1 : kLongestTerm), last)) {
+        QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i), kLongestTerm);
+        if (seen.insert(piece).second)
+            pieces.push_back({std::move(piece), i});
+        if (i == last)
+            break;
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        const int da = digitsIn(a.text), db = digitsIn(b.text);
+        return da != db ? da > db : a.at > b.at;
+    });
+    QStringList terms;
+    for (const Piece& p : pieces)
+        terms.append(p.text);
+    return terms;
+}
+
+QString productSearchIndexMatch(const QStringList& terms)
 {
     QStringList phrases;
     std::set<QString> seen;
-    for (const QString& word : words)
-        for (QString term : termsOf(word))
-            if (seen.insert(term).second)
-                phrases.append(QLatin1Char('"') + term.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+    for (const QString& term : terms)
+        if (seen.insert(term).second)
+            phrases.append(phraseOf(term));
     return phrases.join(QStringLiteral(" AND "));
 }
 
+QString productSearchIndexQuery(const QStringList& words)
+{
+    QStringList terms;
+    for (const QString& word : words)
+        terms += productSearchIndexTerms(word);
+    return productSearchIndexMatch(terms);
+}
+
 bool productSearchIndexDecides(const QString& word) { return word.toUcs4().size() <= kLongestTerm; }
+
+qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestId, int sample)
+{
+    // The index gives a term's docs by rising id.
+    Statement& s = c.cached(QStringLiteral("SELECT count(*), max(rowid) FROM (SELECT rowid FROM catalogue_search_fts "
+                                           "WHERE catalogue_search_fts MATCH ? LIMIT ?)"));
+    s.bind(1, phraseOf(term));
+    s.bind(2, qint64(sample));
+    qint64 docs = 0;
+    qint64 reached = 0;
+    if (s.step()) {
+        docs = s.int64(0);
+        reached = docs > 0 ? s.int64(1) : 0;
+    }
+    s.reset();
+    if (docs < sample || reached <= 0)
+        return docs;
+    return std::max<qint64>(docs, docs * std::max<qint64>(highestId, reached) / reached);
+}

@@ -41,6 +41,22 @@ QString productSearchIndexQuery(const QStringList& words);
 // Whether the index decides `word` alone (no check on the doc needed).
 bool productSearchIndexDecides(const QString& word);
 
+// The index's terms for one word (lower-cased, without LIKE wildcards): the
+// word itself when it is short, else its three-character pieces (every one
+// of a word with a digit, pieces covering a word of letters end to end),
+// those likeliest to be rare first: more digits, then later in the word
+// (codes share their beginnings). Every term is in each doc holding the word.
+QStringList productSearchIndexTerms(const QString& word);
+
+// The index's query asking for every one of `terms` ("" for none).
+QString productSearchIndexMatch(const QStringList& terms);
+
+// About how many docs hold `term`: exactly when at most `sample` do; else
+// scaled from how far into the doc ids (up to `highestId`) its first
+// `sample` docs reach. Reads at most `sample` entries of the index, so that
+// asking costs little even for a term nearly every doc holds.
+qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestId, int sample = 256);
+
 // While one is alive on this thread, the index's triggers leave the docs
 // alone: a bulk write (a page of a download) writes its products and
 // variations, then brings each product's doc up to date once with

@@ -23,6 +23,9 @@ const QString kChangesSinceKey = QStringLiteral("product_changes_since_v1");
 // A change pull whose first page says it brings more than this share of the
 // stored catalogue is left to the whole download, which writes it faster.
 constexpr double kMostOfTheCatalogue = 0.5;
+// How often the first download asks for one catalogue page before the
+// location fails.
+constexpr int kPageAttempts = 2;
 // Set by a full download that stored the selling-price group prices; a
 // catalogue downloaded before they were kept lacks them, and is downloaded
 // once more in full instead of by changes.
@@ -290,24 +293,40 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
         {
             ProductPage answer;
             std::optional<AppException> fetchFailure;
-            try {
-                if (ahead) {
-                    QCoro::Task<ProductPage> next = std::move(*ahead);
-                    ahead.reset();
-                    answer = co_await std::move(next);
-                } else {
-                    answer = co_await service_.getProducts(locationId, page, pageSize);
+            // A page that failed (on a busy server, one that timed out) is
+            // asked for once more: a failed location costs the whole
+            // catalogue again when the sync retries it.
+            for (int attempt = 1; attempt <= kPageAttempts; ++attempt) {
+                try {
+                    if (ahead) {
+                        QCoro::Task<ProductPage> next = std::move(*ahead);
+                        ahead.reset();
+                        answer = co_await std::move(next);
+                    } else {
+                        answer = co_await service_.getProducts(locationId, page, pageSize);
+                    }
+                    fetchFailure.reset();
+                    break;
+                } catch (const AppException& e) {
+                    if (attempt < kPageAttempts && online())
+                        logger().warning(QStringLiteral("ProductRepository: page %1 of location %2 failed, asked for once "
+                                                        "more: %3")
+                                             .arg(page)
+                                             .arg(locationId)
+                                             .arg(e.message()));
+                    if (page == 1)
+                        fetchFailure = AppException(QStringLiteral("Failed to fetch first page for location %1: %2")
+                                                        .arg(locationId)
+                                                        .arg(e.message()));
+                    else
+                        // A missing page would make the catalogue look smaller than it is.
+                        fetchFailure = AppException(QStringLiteral("Failed to fetch page %1 for location %2: %3")
+                                                        .arg(page)
+                                                        .arg(locationId)
+                                                        .arg(e.message()));
                 }
-            } catch (const AppException& e) {
-                if (page == 1)
-                    fetchFailure = AppException(
-                        QStringLiteral("Failed to fetch first page for location %1: %2").arg(locationId).arg(e.message()));
-                else
-                    // A missing page would make the catalogue look smaller than it is.
-                    fetchFailure = AppException(QStringLiteral("Failed to fetch page %1 for location %2: %3")
-                                                    .arg(page)
-                                                    .arg(locationId)
-                                                    .arg(e.message()));
+                if (!online())
+                    break;
             }
             if (fetchFailure) {
                 // The pages that arrived are stored all the same.

@@ -139,7 +139,9 @@ TEST_F(CartDialogsTest, ShippingDetailsReachTheCartAndTheSale)
     QPointer<ShippingDetailsDialogDesktop> guard(dialog);
     QTest::keyClick(dialog->detailsBox(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !guard; }));
-    EXPECT_EQ(cart(), before);
+    // The cart's inputs (its JSON form): the tax-rate table the screen loads
+    // may reach the lines after the scan, which is no change of the dialog's.
+    EXPECT_EQ(cart().toJson(), before.toJson());
 
     // Saving trims the texts and stores the chosen status's key.
     screen.totals()->findChild<QToolButton*>(QStringLiteral("shippingDetailsButton"))->click();

@@ -141,7 +141,7 @@ TEST_F(HeldOrdersDialogTest, AResumeThatFailsLeavesTheCartAndShowsTheError)
     ASSERT_TRUE(waitUntil([&] { return dialog->errorLabel()->isVisible(); }));
     EXPECT_TRUE(dialog->errorLabel()->text().startsWith(QStringLiteral("The held order could not be resumed: ")));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(cart(), before);
+    EXPECT_EQ(cart().toJson(), before.toJson()); // the inputs: the tax-rate table may land after the scan
     const QList<HeldOrder> orders = container().read(heldOrdersProvider).state();
     ASSERT_EQ(orders.size(), 1);
     EXPECT_EQ(orders[0].id, QStringLiteral("7"));
