@@ -136,6 +136,20 @@ TEST_F(AppBarTest, TheBusinessNameFollowsTheProfileFetchedAgain)
         << bar->businessText().toStdString();
 }
 
+// The dot before the business name says whether the server is in reach: it
+// turns red as soon as the program goes offline, green again when it is back.
+TEST_F(AppBarTest, TheDotBeforeTheBusinessNameFollowsTheConnection)
+{
+    signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
+    HomeScreenDesktop* home = openHome();
+    ModernAppBar* bar = home->appBar();
+    ASSERT_TRUE(authtest::waitUntil([&] { return bar->showsOnline(); }));
+    setConnected(false);
+    EXPECT_TRUE(authtest::waitUntil([&] { return !bar->showsOnline(); }));
+    setConnected(true);
+    EXPECT_TRUE(authtest::waitUntil([&] { return bar->showsOnline(); }));
+}
+
 TEST_F(AppBarTest, NoPointOfSaleButtonWithoutItsRights)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));

@@ -289,6 +289,41 @@ TEST_F(StockTransferTest, ATransferWhoseAnswerWasLostIsListedOnce)
     EXPECT_EQ(server().stats().requestCount("/stock-transfers", "POST"), 2);
 }
 
+// Offline, the list shows the server's transfers as it last saw them online
+// (the copy kept of its first page) together with those stored here: the
+// one made here and sent since is listed once, the one not sent yet too.
+TEST_F(StockTransferTest, OfflineTheListKeepsTheServersTransfersSeenOnline)
+{
+    session().setCacheOwner(QStringLiteral("1")); // as the sign-in does
+    online_ = true;
+    const StockTransferRepository::Page seen = awaitTask(repository().getStockTransfers(1));
+    ASSERT_FALSE(seen.offline);
+    ASSERT_GE(seen.transfers.size(), 1);
+    // Made here and booked after the copy was saved.
+    awaitTask(repository().createStockTransfer(input(2)));
+    ASSERT_EQ(replayQueue(QStringLiteral("StockTransfer")), 1);
+    const qint64 booked = *rows().first().serverId;
+
+    online_ = false;
+    setConnected(false);
+    awaitTask(repository().createStockTransfer(input(1)));
+    const StockTransferRepository::Page page = awaitTask(repository().getStockTransfers(1));
+    EXPECT_TRUE(page.offline);
+    QList<qint64> ids;
+    for (const StockTransfer& t : page.transfers)
+        ids.append(t.id);
+    for (const StockTransfer& t : seen.transfers)
+        EXPECT_EQ(ids.count(t.id), 1) << t.id;
+    EXPECT_EQ(ids.count(booked), 1);
+    EXPECT_EQ(std::count_if(ids.cbegin(), ids.cend(), [](qint64 id) { return id < 0; }), 1);
+    EXPECT_EQ(ids.size(), seen.transfers.size() + 2);
+
+    // The whole listing the screen shows says the same.
+    const StockTransferRepository::Listing listing = awaitTask(repository().getAllStockTransfers());
+    EXPECT_TRUE(listing.offline);
+    EXPECT_EQ(listing.transfers.size(), ids.size());
+}
+
 // A refresh that lands between a replay's post and its mark finds the server
 // holding the transfer and the row here without its id: it either adopts the
 // row (the list's first page) or stores the server's record beside it (a

@@ -1,5 +1,6 @@
 #include "features/home/views/app_bar_actions_widget_desktop.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
@@ -339,7 +340,7 @@ ModernAppBar::ModernAppBar(ProviderContainer& container, LogoutRunner* logout, C
     businessRow->setSpacing(6);
     dot_ = new QLabel(this);
     dot_->setFixedSize(8, 8);
-    dot_->setStyleSheet(QStringLiteral("background: #22C55E; border-radius: 4px;"));
+    dot_->setObjectName(QStringLiteral("appBarConnectionDot"));
     businessLabel_ = new ElidedLabel(QString(), this);
     businessLabel_->setObjectName(QStringLiteral("appBarBusiness"));
     businessLabel_->setMaxLines(1);
@@ -359,7 +360,11 @@ ModernAppBar::ModernAppBar(ProviderContainer& container, LogoutRunner* logout, C
         refreshBusiness();
     });
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); });
+    // Green while the server is in reach, red while the program works offline.
+    container_.listen<IsConnectedNotifier>(isConnectedProvider, this,
+                                           [this](IsConnectedNotifier& n) { showConnection(n.value()); });
     setTitle(title_);
+    showConnection(container_.read(isConnectedProvider).value());
     refreshBusiness();
     applyTheme();
 }
@@ -384,6 +389,13 @@ void ModernAppBar::refreshBusiness()
     if (name.isEmpty())
         name = QStringLiteral("Morquent Software");
     businessLabel_->setText(name.toUpper());
+}
+
+void ModernAppBar::showConnection(bool online)
+{
+    showsOnline_ = online;
+    dot_->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                            .arg(online ? QStringLiteral("#22C55E") : QStringLiteral("#EF4444")));
 }
 
 void ModernAppBar::applyTheme()

@@ -86,6 +86,8 @@ public:
     void setCanOpenPos(bool canOpenPos);
     QString titleText() const;
     QString businessText() const;
+    // The dot before the business name is green (server in reach) or red.
+    bool showsOnline() const { return showsOnline_; }
     RightAppBarActions* actions() const { return actions_; }
 
 protected:
@@ -94,6 +96,7 @@ protected:
 private:
     void applyTheme();
     void refreshBusiness();
+    void showConnection(bool online);
 
     ProviderContainer& container_;
     ConfigMap config_;
@@ -101,6 +104,7 @@ private:
     ElidedLabel* titleLabel_ = nullptr;
     ElidedLabel* businessLabel_ = nullptr;
     QLabel* dot_ = nullptr;
+    bool showsOnline_ = false;
     AppBarButtonDesktop* toggle_ = nullptr;
     RightAppBarActions* actions_ = nullptr;
 };

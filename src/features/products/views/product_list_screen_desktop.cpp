@@ -68,15 +68,11 @@ QString locationNames(const Product& p)
     return names.join(QStringLiteral(", "));
 }
 
-// The stock as the list shows it: a unit that allows decimals keeps them (at
-// most two: 8.5 kg), any other is counted in whole units.
-QString listedStockText(const Product& p)
-{
-    const double total = p.totalQuantity();
-    if (p.unit && p.unit->allowDecimal.value_or(false))
-        return Formatters::formatQuantityText(total, QLocale::c());
-    return QString::number(std::round(total), 'f', 0);
-}
+// The stock as the list shows it: whole when it is whole, else with its
+// decimals (at most two: 8.5 kg). A fraction is kept whatever the unit says
+// (a stock of 51.5 pieces booked elsewhere): rounding it would show stock
+// that is not there.
+QString listedStockText(const Product& p) { return Formatters::formatQuantityText(p.totalQuantity(), QLocale::c()); }
 
 } // namespace
 

@@ -129,8 +129,31 @@ QCoro::Task<StockTransferRepository::Page> StockTransferRepository::getStockTran
     }
     Page out;
     out.offline = true;
-    for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0))
+    QSet<qint64> storedHere;
+    for (const StockTransferDbEntity& r : co_await dao_.getAllLocalTransfers(1000, 0)) {
         out.transfers.append(fromRow(r));
+        if (r.serverId)
+            storedHere.insert(*r.serverId);
+    }
+    out.localCount = out.transfers.size();
+    // The server's transfers as the list last saw them online (the read
+    // cache keeps that answer): without them only the ones made here would
+    // show. A transfer also stored here is listed once, as stored here (an
+    // edit not sent yet is newer than the copy).
+    if (page == 1 && search.trimmed().isEmpty()) {
+        try {
+            const QJsonObject copy = co_await service_.getStockTransfers(1, 100);
+            for (const QJsonValue& v : copy.value(QStringLiteral("data")).toArray()) {
+                if (!v.isObject())
+                    continue;
+                const StockTransfer t = StockTransfer::fromJson(v.toObject());
+                if (!deleted.contains(t.id) && !storedHere.contains(t.id))
+                    out.transfers.append(t);
+            }
+        } catch (const std::exception& e) {
+            logger().info(QStringLiteral("[StockTransferRepo] No saved copy of the server's transfers: ") + QString::fromUtf8(e.what()));
+        }
+    }
     co_return out;
 }
 

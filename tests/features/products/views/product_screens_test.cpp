@@ -54,8 +54,9 @@ TEST_F(ProductScreensTest, ColumnTitlesAndFiltersAreInTheUsersLanguage)
 }
 
 // The stock column, its cell and the export alike, shows the decimals of a
-// unit that allows them (8.5 kg of tea) and whole numbers for the others.
-TEST_F(ProductScreensTest, TheStockColumnShowsDecimalsWhereTheUnitAllowsThem)
+// unit that allows them (8.5 kg of tea), and never rounds away a fraction
+// the stock holds whatever its unit says (51.5 pieces stay 51.5, not 52).
+TEST_F(ProductScreensTest, TheStockColumnShowsTheStockItHolds)
 {
     QWidget parent;
     auto* screen = new ProductListScreenDesktop(container(), &parent);
@@ -73,8 +74,10 @@ TEST_F(ProductScreensTest, TheStockColumnShowsDecimalsWhereTheUnitAllowsThem)
         {"summed over locations", true, {0.25, 1.5}, "1.75"},
         {"at most two decimals", true, {2.125}, "2.13"},
         {"a whole amount of a decimal unit", true, {12}, "12"},
-        {"pieces", false, {8.5}, "9"},
-        {"no unit", std::nullopt, {3.25}, "3"},
+        {"pieces with a fraction", false, {51.5}, "51.5"},
+        {"whole pieces", false, {40, 12}, "52"},
+        {"no unit", std::nullopt, {3.25}, "3.25"},
+        {"no unit, whole", std::nullopt, {7}, "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

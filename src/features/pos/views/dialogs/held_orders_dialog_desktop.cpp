@@ -19,21 +19,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString HeldOrdersDialogDesktop::t(const char* en, const char* pt) const
-{
-    return QString::fromUtf8(pt_ ? pt : en);
-}
-
-QString HeldOrdersDialogDesktop::ago(const QDateTime& heldAt, const QDateTime& now, bool pt)
+QString HeldOrdersDialogDesktop::ago(const QDateTime& heldAt, const QDateTime& now, const S& s)
 {
     const qint64 minutes = heldAt.secsTo(now) / 60;
     if (minutes < 1)
-        return pt ? QStringLiteral("agora") : QStringLiteral("just now");
+        return s.heldOrders_justNow();
     if (minutes < 60)
-        return pt ? QStringLiteral("há %1 min").arg(minutes) : QStringLiteral("%1 min ago").arg(minutes);
+        return s.heldOrders_minutesAgo(int(minutes));
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return pt ? QStringLiteral("há %1 h").arg(hours) : QStringLiteral("%1 h ago").arg(hours);
+        return s.heldOrders_hoursAgo(int(hours));
     return heldAt.toLocalTime().toString(QStringLiteral("dd/MM HH:mm"));
 }
 
@@ -49,12 +44,12 @@ QList<HeldOrder> HeldOrdersDialogDesktop::filtered(const QList<HeldOrder>& order
     return out;
 }
 
-HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, bool portuguese, MoneyFormat money,
-                                                 QWidget* parent)
-    : QDialog(parent), container_(container), pt_(portuguese), money_(std::move(money))
+HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, MoneyFormat money, QWidget* parent)
+    : QDialog(parent), container_(container), money_(std::move(money))
 {
+    const S& s = S::of(this);
     setObjectName(QStringLiteral("heldOrdersDialog"));
-    setWindowTitle(t("Held orders", "Pedidos retidos"));
+    setWindowTitle(s.pos_heldOrdersTitle());
     setMaximumSize(720, 640);
     resize(640, 480);
     auto* column = new QVBoxLayout(this);
@@ -66,7 +61,7 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     search_->setObjectName(QStringLiteral("heldOrdersSearch"));
     search_->setFixedWidth(220);
     search_->setClearButtonEnabled(true);
-    search_->setPlaceholderText(t("Search name or customer", "Pesquisar nome ou cliente"));
+    search_->setPlaceholderText(s.heldOrders_searchPlaceholder());
     top->addWidget(search_);
     column->addLayout(top);
     error_ = new QLabel(this);
@@ -86,7 +81,7 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     column->addWidget(scroll, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(t("Close", "Fechar"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(s.common_close(), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -98,7 +93,8 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
     askLabel = [this](const HeldOrder& order) -> std::optional<QString> {
         auto* box = new QLineEdit(order.label);
         box->setObjectName(QStringLiteral("orderNameBox"));
-        ConfirmDialog dialog(t("Order name", "Nome do pedido"), box, t("Save", "Guardar"), t("Cancel", "Cancelar"), this);
+        const S& s = S::of(this);
+        ConfirmDialog dialog(s.heldOrders_renameTitle(), box, s.common_save(), s.common_cancel(), this);
         dialog.setDestructive(false);
         box->setFocus();
         if (dialog.exec() != QDialog::Accepted)
@@ -106,11 +102,10 @@ HeldOrdersDialogDesktop::HeldOrdersDialogDesktop(ProviderContainer& container, b
         return box->text();
     };
     askDelete = [this](const HeldOrder& order) {
-        auto* text = new QLabel(pt_ ? QStringLiteral("O pedido (%1 artigos) será eliminado deste computador.").arg(order.items)
-                                    : QStringLiteral("The order (%1 items) will be removed from this computer.").arg(order.items));
+        const S& s = S::of(this);
+        auto* text = new QLabel(s.heldOrders_deleteText(order.items));
         text->setWordWrap(true);
-        ConfirmDialog dialog(t("Delete held order?", "Eliminar pedido retido?"), text, t("Delete", "Eliminar"),
-                             t("Cancel", "Cancelar"), this);
+        ConfirmDialog dialog(s.heldOrders_deleteTitle(), text, s.common_delete(), s.common_cancel(), this);
         dialog.setDestructive(true);
         return dialog.exec() == QDialog::Accepted;
     };
@@ -128,11 +123,10 @@ void HeldOrdersDialogDesktop::redraw()
         }
         delete item;
     }
+    const S& s = S::of(this);
     const QList<HeldOrder> shown = filtered(container_.read(heldOrdersProvider).state(), search_->text());
     if (shown.isEmpty()) {
-        auto* empty = new QLabel(pt_ ? QStringLiteral("Não há pedidos retidos. Use \"Reter\" (F8) para pôr um pedido de parte.")
-                                     : QStringLiteral("No held orders. Use \"Hold\" (F8) to put an order aside."),
-                                 list_);
+        auto* empty = new QLabel(s.heldOrders_empty(), list_);
         empty->setObjectName(QStringLiteral("heldOrdersEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 40, 0, 40);
@@ -156,7 +150,7 @@ void HeldOrdersDialogDesktop::redraw()
         row->addWidget(badge);
         auto* texts = new QVBoxLayout;
         const bool byLabel = !order.label.isEmpty();
-        const QString title = byLabel ? order.label : (!order.customer.isEmpty() ? order.customer : t("Order", "Pedido"));
+        const QString title = byLabel ? order.label : (!order.customer.isEmpty() ? order.customer : s.heldOrders_untitled());
         auto* name = new QLabel(title, card);
         name->setObjectName(QStringLiteral("heldOrderTitle"));
         QFont bold = name->font();
@@ -165,8 +159,8 @@ void HeldOrdersDialogDesktop::redraw()
         QStringList parts;
         if (byLabel && !order.customer.isEmpty())
             parts << order.customer;
-        parts << QString::number(order.items) + t(" items", " artigos");
-        parts << ago(order.heldAt, now, pt_);
+        parts << s.heldOrders_items(order.items);
+        parts << ago(order.heldAt, now, s);
         auto* detail = new QLabel(parts.join(QStringLiteral("  \u00b7  ")), card);
         detail->setObjectName(QStringLiteral("heldOrderDetail"));
         texts->addWidget(name);
@@ -175,7 +169,7 @@ void HeldOrdersDialogDesktop::redraw()
         auto* total = new QLabel(money_.format(order.total), card);
         total->setFont(bold);
         row->addWidget(total);
-        auto* resumeButton = new QPushButton(t("Resume", "Retomar"), card);
+        auto* resumeButton = new QPushButton(s.heldOrders_resume(), card);
         resumeButton->setObjectName(QStringLiteral("resumeButton"));
         resumeButton->setProperty("accent", true);
         auto* renameButton = new QToolButton(card);
@@ -207,7 +201,7 @@ QCoro::Task<void> HeldOrdersDialogDesktop::resume(QString id)
         co_return; // a second press while the first one runs
     QPointer<HeldOrdersDialogDesktop> self(this);
     ProviderContainer* c = &container_;
-    const QString label = t("Order in progress", "Pedido em curso");
+    const QString label = S::of(this).heldOrders_inProgressLabel();
     resuming_ = true;
     error_->hide();
     // One step: the cart on screen is put aside and the held one taken back

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ProviderContainer;
+class S;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -20,10 +21,10 @@ class HeldOrdersDialogDesktop : public QDialog
 {
     Q_OBJECT
 public:
-    HeldOrdersDialogDesktop(ProviderContainer& container, bool portuguese, MoneyFormat money, QWidget* parent = nullptr);
+    HeldOrdersDialogDesktop(ProviderContainer& container, MoneyFormat money, QWidget* parent = nullptr);
 
-    // "just now", "5 min ago", "2 h ago", else "dd/MM HH:mm".
-    static QString ago(const QDateTime& heldAt, const QDateTime& now, bool portuguese);
+    // "just now", "5 min ago", "2 h ago" in the language of `s`, else "dd/MM HH:mm".
+    static QString ago(const QDateTime& heldAt, const QDateTime& now, const S& s);
     // The orders whose label or customer holds `search` (case ignored).
     static QList<HeldOrder> filtered(const QList<HeldOrder>& orders, const QString& search);
 
@@ -42,10 +43,8 @@ public:
 
 private:
     void redraw();
-    QString t(const char* en, const char* pt) const;
 
     ProviderContainer& container_;
-    bool pt_;
     MoneyFormat money_;
     QLineEdit* search_ = nullptr;
     QLabel* error_ = nullptr;

@@ -152,7 +152,7 @@ QCoro::Task<std::optional<QList<QJsonObject>>> paymentDialog(PosScreenDesktop& s
 QCoro::Task<void> heldOrdersDialog(PosScreenDesktop& screen)
 {
     ProviderContainer& c = screen.container();
-    auto* dialog = new HeldOrdersDialogDesktop(c, screen.portuguese(), currentMoneyFormat(c), screen.window());
+    auto* dialog = new HeldOrdersDialogDesktop(c, currentMoneyFormat(c), screen.window());
     withKeyboard(dialog, c);
     co_await runDialog(dialog);
 }

@@ -3,6 +3,7 @@
 #include "core/forms/form_footer.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/font_scale.h"
+#include "generated/l10n/s.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +12,9 @@
 
 SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
 {
+    const S& s = S::of(this);
     setObjectName(QStringLiteral("suspendDialog"));
-    setWindowTitle(QStringLiteral("Suspend Sale"));
+    setWindowTitle(s.pos_suspendDialogTitle());
     setModal(true);
     setMaximumWidth(368);
     resize(368, 150);
@@ -25,11 +27,11 @@ SuspendSaleDialog::SuspendSaleDialog(QWidget* parent) : QDialog(parent)
     column->addWidget(heading);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("answerBox"));
-    box_->setPlaceholderText(QStringLiteral("Enter a reference name (e.g., Customer Name)"));
+    box_->setPlaceholderText(s.pos_suspendDialogPlaceholder());
     column->addWidget(box_);
     column->addStretch();
     auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
-    footer->setTexts(QStringLiteral("Cancel"), QStringLiteral("Suspend"));
+    footer->setTexts(s.common_cancel(), s.suspendButton());
     QPushButton* cancel = footer->cancelButton();
     cancel->setObjectName(QStringLiteral("suspendCancelButton"));
     suspend_ = footer->submitButton();

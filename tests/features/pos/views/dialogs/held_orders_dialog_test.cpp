@@ -11,6 +11,7 @@
 #include "features/pos/views/dialogs/pos_dialogs.h"
 #include "features/pos/views/screens/pos_screen_hooks.h"
 #include "test_support/wait.h"
+#include "generated/l10n/s.h"
 #include "core/database/core_dao_providers.h"
 
 #include <QJsonArray>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -151,14 +153,59 @@ TEST(HeldOrdersAge, Ago)
     const QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-10T12:00:00"), Qt::ISODate);
     struct Case {
         int secondsBack;
-        bool pt;
+        QLocale::Language language;
         QString text;
     };
-    const Case cases[] = {{30, false, "just now"}, {-90, false, "just now"}, {5 * 60 + 59, false, "5 min ago"},
-                          {5 * 60, true, "há 5 min"}, {2 * 3600 + 10, false, "2 h ago"}, {3 * 3600, true, "há 3 h"},
-                          {25 * 3600, false, "09/03 11:00"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(HeldOrdersDialogDesktop::ago(now.addSecs(-c.secondsBack), now, c.pt), c.text) << c.secondsBack;
+    const Case cases[] = {{30, QLocale::English, "just now"},     {-90, QLocale::English, "just now"},
+                          {5 * 60 + 59, QLocale::English, "5 min ago"}, {5 * 60, QLocale::Portuguese, "há 5 min"},
+                          {2 * 3600 + 10, QLocale::English, "2 h ago"},  {3 * 3600, QLocale::Portuguese, "há 3 h"},
+                          {25 * 3600, QLocale::English, "09/03 11:00"}, {60, QLocale::Spanish, "hace 1 min"}};
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(HeldOrdersDialogDesktop::ago(now.addSecs(-c.secondsBack), now, S::of(nullptr)), c.text) << c.secondsBack;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// Every text of the dialog, its cards and its questions comes in the
+// interface's language: the Portuguese texts as they are, and no English
+// word left in the Arabic dialog.
+TEST_F(HeldOrdersDialogTest, SpeaksTheInterfaceLanguage)
+{
+    PosScreenDesktop& screen = openScreen();
+    holdOne(screen, "COLA330", QString());
+    struct Case {
+        QLocale locale;
+        QStringList expected; // title, placeholder, card detail (count and age), resume, close; none: no Latin letters
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Portugal),
+         {"Pedidos retidos", "Pesquisar nome ou cliente", "1 artigos  \u00b7  agora", "Retomar", "Fechar"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"Held orders", "Search name or customer", "1 items  \u00b7  just now", "Resume", "Close"}},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        HeldOrdersDialogDesktop dialog(container(), MoneyFormat());
+        const QStringList shown{dialog.windowTitle(),
+                                dialog.searchBox()->placeholderText(),
+                                dialog.findChild<QLabel*>(QStringLiteral("heldOrderDetail"))->text(),
+                                dialog.findChild<QPushButton*>(QStringLiteral("resumeButton"))->text(),
+                                dialog.findChild<QPushButton*>(QStringLiteral("closeButton"))->text()};
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(shown, c.expected);
+        else
+            for (const QString& text : shown)
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    HeldOrdersDialogDesktop emptied(container(), MoneyFormat());
+    emptied.searchBox()->setText(QStringLiteral("no such order"));
+    EXPECT_EQ(emptied.findChild<QLabel*>(QStringLiteral("heldOrdersEmpty"))->text(),
+              QStringLiteral("Não há pedidos retidos. Use \"Reter\" (F8) para pôr um pedido de parte."));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 } // namespace

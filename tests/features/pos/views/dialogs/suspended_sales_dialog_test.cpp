@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,38 @@ SuspendedSale row(qint64 id, std::optional<QString> note)
     r.id = id;
     r.referenceNote = std::move(note);
     return r;
+}
+
+// The question before a sale is suspended is asked in the interface's language.
+TEST(SuspendSalePrompt, SpeaksTheInterfaceLanguage)
+{
+    struct Case {
+        QLocale locale;
+        QStringList expected; // title, placeholder, cancel, suspend; none: no Latin letters
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"Suspend Sale", "Enter a reference name (e.g., Customer Name)", "Cancel", "Suspend"}},
+        {QLocale(QLocale::Portuguese, QLocale::Portugal), {"Suspender venda", "Suspender"}},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), {}},
+        {QLocale(QLocale::Chinese, QLocale::China), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        SuspendSaleDialog prompt;
+        const QStringList shown{prompt.windowTitle(), prompt.referenceBox()->placeholderText(),
+                                prompt.findChild<QPushButton*>(QStringLiteral("suspendCancelButton"))->text(),
+                                prompt.findChild<QPushButton*>(QStringLiteral("suspendConfirmButton"))->text()};
+        if (c.expected.size() == 4)
+            EXPECT_EQ(shown, c.expected);
+        else if (c.expected.size() == 2)
+            EXPECT_EQ((QStringList{shown[0], shown[3]}), c.expected);
+        else
+            for (const QString& text : shown)
+                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST(SuspendedSalesSearch, FindsByNoteIgnoringCaseOrByTheDigitsOfTheId)

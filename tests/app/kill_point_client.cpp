@@ -1,0 +1,239 @@
+// A test-only client process that the kill-point test kills with SIGKILL at a
+// statement of the local database it names: it announces the statement on
+// standard output ("KILLPOINT " and the statement) and blocks the database's
+// worker there, with the statement not run yet and everything before it in
+// the open transaction, until it is killed.
+//
+//   kill_point_client <database file> <server base url> <client secret> <mode> [<statement pattern> <occurrence>]
+//
+// Modes:
+//   write   offline, as the program writes while the server is out of reach:
+//           a sale of two pieces of product 1, a received purchase of five
+//           pieces of product 1, and a completed transfer of three
+//           croissants (product 3) from location 1 to location 2, each
+//           stored with its lines and queued;
+//   replay  signed in as the demo administrator, the queue is replayed
+//           through the real sync service, handlers, services and API
+//           client until nothing is left to send.
+//
+// The pattern is a regular expression (case ignored) matched against each
+// statement with its bound values; the occurrence counts from 1.
+// Exit code 0 when the mode's work is done (for replay: no operation open).
+
+#include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/database/app_database.h"
+#include "core/database/connection.h"
+#include "core/database/core_dao_providers.h"
+#include "core/database/database_providers.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/http/api_client.h"
+#include "core/http/api_session.h"
+#include "core/http/http_cache_store.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/logging/logging_service.h"
+#include "core/providers/provider_container.h"
+#include "core/sync/sync_registry.h"
+#include "core/sync/sync_service.h"
+#include "features/pos/models/sale_request.h"
+#include "features/pos/repositories/cash_register_totals.h"
+#include "features/pos/repositories/pos_repository.h"
+#include "features/purchases/repositories/purchase_repository.h"
+#include "features/schema/app_schema.h"
+#include "features/sell/service/sell_service.h"
+#include "features/sell/sync/sell_sync_handler.h"
+#include "features/purchases/sync/purchase_sync_handler.h"
+#include "features/purchases/purchase_rows.h"
+#include "features/stock_transfers/database/stock_transfer_dao.h"
+#include "features/stock_transfers/providers/stock_transfer_providers.h"
+#include "features/stock_transfers/repositories/stock_transfer_repository.h"
+#include "features/stock_transfers/service/stock_transfer_service.h"
+#include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+class KillPointConfig : public ConfigService
+{
+public:
+    explicit KillPointConfig(ConfigMap map) { setState(std::move(map)); }
+};
+
+struct KillPoint {
+    QRegularExpression pattern;
+    int occurrence = 1;
+    int seen = 0;
+};
+
+// Runs on the database's worker at the start of each statement.
+int onStatement(unsigned type, void* context, void* statement, void*)
+{
+    if (type != SQLITE_TRACE_STMT)
+        return 0;
+    auto* point = static_cast<KillPoint*>(context);
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    const QString sql = QString::fromUtf8(expanded ? expanded : sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    sqlite3_free(expanded);
+    if (!point->pattern.match(sql).hasMatch() || ++point->seen != point->occurrence)
+        return 0;
+    std::printf("KILLPOINT %s\n", qPrintable(sql.simplified()));
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+QCoro::Task<void> pause(int ms)
+{
+    QTimer t;
+    t.setSingleShot(true);
+    t.start(ms);
+    co_await t;
+}
+
+// Two pieces of product 1 at location 1, paid in cash (built outside the
+// coroutine: the compiler mishandles braced literals in its frame).
+QJsonObject twoPiecesSold()
+{
+    const QJsonArray products{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
+                                          {"unit_price", "2.0000"}, {"unit_price_inc_tax", "2.0000"}}};
+    const QJsonArray payments{QJsonObject{{"amount", "4.0000"}, {"method", "cash"}}};
+    return QJsonObject{{"location_id", 1}, {"contact_id", 1},        {"status", "final"},
+                       {"final_total", "4.0000"}, {"products", products}, {"payments", payments}};
+}
+
+StockTransferRepository::Input threeCroissantsMoved()
+{
+    StockTransferRepository::Input in;
+    in.fromLocationId = 1;
+    in.toLocationId = 2;
+    in.status = QStringLiteral("completed");
+    in.products = {{QStringLiteral("Butter Croissant"), QStringLiteral("DUMMY"), 3, 5, 3, 1.0}};
+    return in;
+}
+
+QCoro::Task<int> writeOffline(ProviderContainer& container)
+{
+    AppDatabase& db = container.read(localDatabaseProvider);
+    {
+        SellService service(container.read(dioProvider));
+        NoCashRegisterTotals registers;
+        PosRepository repository(service, db, registers, PosRepositoryContext{});
+        SaleRequest sale = SaleRequest::fromPayload(twoPiecesSold());
+        co_await repository.createSell(std::move(sale));
+    }
+    {
+        PurchaseRepositoryContext context;
+        context.signedInUser = [] { return std::optional(std::make_pair(qint64(1), qint64(1))); };
+        PurchaseRepository repository(db, context);
+        PurchaseCreateModel bought = purchaseModel({purchaseLine(1, 1, 5, 11.0)});
+        co_await repository.createPurchase(std::move(bought));
+    }
+    {
+        StockTransferRepository repository(container.read(stockTransferServiceProvider), container.read(stockTransferDaoProvider),
+                                           [] { return false; }, nullptr, [] { return qint64(1); });
+        StockTransferRepository::Input moved = threeCroissantsMoved();
+        co_await repository.createStockTransfer(std::move(moved));
+    }
+    co_return 0;
+}
+
+QCoro::Task<void> signIn(ProviderContainer& container, QString secret)
+{
+    ApiClient& client = container.read(dioProvider);
+    const ApiFormFields grant{{QStringLiteral("grant_type"), QStringLiteral("password")},
+                              {QStringLiteral("client_id"), QStringLiteral("1")},
+                              {QStringLiteral("client_secret"), secret},
+                              {QStringLiteral("username"), QStringLiteral("admin")},
+                              {QStringLiteral("password"), QStringLiteral("admin-demo")},
+                              {QStringLiteral("scope"), QStringLiteral("*")}};
+    const ApiBody form = ApiBody::form(grant);
+    const ApiResponse answer = co_await client.post(QStringLiteral("/oauth/token"), form);
+    const QJsonObject tokens = answer.data.toObject();
+    co_await container.read(apiSessionProvider).tokens().setToken(tokens.value(QStringLiteral("access_token")).toString());
+    co_await container.read(apiSessionProvider).tokens().setRefreshToken(tokens.value(QStringLiteral("refresh_token")).toString());
+}
+
+QCoro::Task<int> replay(ProviderContainer& container, QString secret)
+{
+    co_await signIn(container, secret);
+    SyncService& sync = container.read(syncServiceProvider);
+    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
+    for (int pass = 0; pass < 200; ++pass) {
+        co_await sync.startSync(true);
+        if (co_await dao.countOpenOperations() == 0)
+            co_return 0;
+        co_await pause(50);
+    }
+    co_return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: kill_point_client <database> <base url> <secret> <write|replay> [<pattern> <occurrence>]\n");
+        return 64;
+    }
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const QString baseUrl = QString::fromLocal8Bit(argv[2]);
+    const QString secret = QString::fromLocal8Bit(argv[3]);
+    const QString mode = QString::fromLocal8Bit(argv[4]);
+    LoggingService::init(QFileInfo(database).absolutePath() + QStringLiteral("/logs"));
+    KillPoint point;
+    if (argc >= 7) {
+        point.pattern = QRegularExpression(QString::fromLocal8Bit(argv[5]), QRegularExpression::CaseInsensitiveOption);
+        point.occurrence = QString::fromLocal8Bit(argv[6]).toInt();
+    }
+
+    ProviderContainer container;
+    container.overrideWith(configServiceProvider,
+                           std::unique_ptr<ConfigService>(new KillPointConfig({{ConfigService::kBaseUrl, baseUrl},
+                                                                               {ConfigService::kClientId, QStringLiteral("1")},
+                                                                               {ConfigService::kClientSecret, secret}})));
+    container.overrideWith(localDatabaseProvider, app_schema::createDatabase(database));
+    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(new MemoryHttpCacheStore));
+    const bool online = mode == QLatin1String("replay");
+    const ConnectivityResult reach = online ? ConnectivityResult::ethernet : ConnectivityResult::none;
+    container.overrideWith(connectivityInstanceProvider, std::unique_ptr<NetworkStatusSource>(new ManualNetworkStatusSource({reach})));
+    SyncRegistry all;
+    registerSellSyncSteps(all);
+    registerPurchaseSyncSteps(all);
+    registerStockTransferSync(all);
+    SyncRegistry handlers; // the replay alone: no downloads
+    for (const auto& [type, factory] : all.handlerFactories())
+        handlers.addHandler(type, factory);
+    container.overrideWithBuild<SyncRegistry>(syncRegistryProvider, [handlers](Ref&) { return std::make_unique<SyncRegistry>(handlers); });
+    container.read(connectivityStateProvider).set(ConnectivityState::data(reach));
+    if (!point.pattern.pattern().isEmpty())
+        container.read(localDatabaseProvider).runBlocking([&point](Connection& c) {
+            sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, &onStatement, &point);
+        });
+
+    int code = 1;
+    QTimer::singleShot(0, [&] {
+        [](ProviderContainer& c, QString s, bool replaying, int& out) -> QCoro::Task<void> {
+            try {
+                out = replaying ? co_await replay(c, s) : co_await writeOffline(c);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kill_point_client: %s\n", e.what());
+                out = 3;
+            }
+            QCoreApplication::exit(out);
+        }(container, secret, online, code);
+    });
+    app.exec();
+    return code;
+}
