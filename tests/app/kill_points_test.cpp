@@ -12,6 +12,7 @@
 #include "features/schema/app_schema.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
+#include "test_support/walk_in_customer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -42,13 +43,7 @@ protected:
         std::unique_ptr<AppDatabase> db = app_schema::createDatabase(database());
         db->runBlocking([](Connection& c) {
             storePurchaseRows(c);
-            CustomersTableCompanion walkIn;
-            walkIn.serverId = std::optional<qint64>(1);
-            walkIn.name = QStringLiteral("Walk-In Customer");
-            walkIn.type = QStringLiteral("customer");
-            walkIn.isDefault = true;
-            walkIn.isSynced = true;
-            customersTable.insert(c, walkIn);
+            storeWalkInCustomer(c);
         });
     }
 

@@ -27,6 +27,7 @@
 #include "sandbox_server/fault_switches.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
+#include "test_support/walk_in_customer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,13 +188,7 @@ protected:
     {
         SandboxTest::SetUp();
         db().runBlocking([](Connection& c) {
-            CustomersTableCompanion walkIn;
-            walkIn.serverId = std::optional<qint64>(1);
-            walkIn.name = QStringLiteral("Walk-In Customer");
-            walkIn.type = QStringLiteral("customer");
-            walkIn.isDefault = true;
-            walkIn.isSynced = true;
-            customersTable.insert(c, walkIn);
+            storeWalkInCustomer(c);
             for (qint64 id : {101, 102}) {
                 ProductsTableCompanion p;
                 p.serverId = std::optional<qint64>(id);

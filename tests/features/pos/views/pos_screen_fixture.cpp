@@ -21,6 +21,7 @@
 #include "features/products/database/variations_table.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/schema/app_schema.h"
+#include "test_support/walk_in_customer.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -149,13 +150,7 @@ void PosScreenTest::SetUp()
 {
     SandboxTest::SetUp();
     db().runBlocking([](Connection& c) {
-        CustomersTableCompanion walkIn;
-        walkIn.serverId = std::optional<qint64>(1);
-        walkIn.name = QStringLiteral("Walk-In Customer");
-        walkIn.type = QStringLiteral("customer");
-        walkIn.isDefault = true;
-        walkIn.isSynced = true;
-        customersTable.insert(c, walkIn);
+        storeWalkInCustomer(c);
         for (int id : {1, 2}) {
             BusinessLocationsTableCompanion shop;
             shop.id = id;
