@@ -633,6 +633,16 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
                                                             qint64 limit, qint64 offset, std::optional<qint64> brandId,
                                                             std::optional<qint64> categoryId, bool onlyInStock)
 {
+    auto work = [locationId, searchTerm, limit, offset, brandId, categoryId, onlyInStock](Connection& c) {
+        return productsPageIn(c, locationId, searchTerm, limit, offset, brandId, categoryId, onlyInStock);
+    };
+    co_return co_await db_.run(work);
+}
+
+QList<ProductDbEntity> ProductDao::productsPageIn(Connection& c, qint64 locationId, const std::optional<QString>& searchTerm,
+                                                  qint64 limit, qint64 offset, std::optional<qint64> brandId,
+                                                  std::optional<qint64> categoryId, bool onlyInStock)
+{
     SqlExpr where(QStringLiteral("p.is_deleted_locally = 0"));
     if (brandId)
         where = where && SqlExpr(QStringLiteral("p.brand_id = ?"), {*brandId});
@@ -641,12 +651,8 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getProducts(qint64 locationId, s
     if (locationId > 0)
         where = where && stockFilter(locationId, onlyInStock);
     const double share = (brandId ? kNarrowFilterShare : 1.0) * (categoryId ? kNarrowFilterShare : 1.0);
-    auto work = [where, searchTerm, limit, offset, share](Connection& c) {
-        return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC, p.local_id DESC"),
-                          IndexedOrder{QStringLiteral("sku"), true},
-                          limit, offset, share);
-    };
-    co_return co_await db_.run(work);
+    return searchPage(c, where, searchTerm, QStringLiteral(" ORDER BY p.sku DESC, p.local_id DESC"),
+                      IndexedOrder{QStringLiteral("sku"), true}, limit, offset, share);
 }
 
 QString productListOrderSql(const QString& orderBy, bool ascending)
@@ -722,15 +728,17 @@ QCoro::Task<qint64> ProductDao::countProductsForListView(ProductListFilter f)
 
 QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForListView(ProductListFilter f)
 {
-    const SqlExpr where = listViewConditions(f);
-    auto work = [where, f](Connection& c) {
-        const QString order = productListOrderSql(f.orderBy, f.ascending);
-        PageOrder kind;
-        if (f.orderBy != QLatin1String("product_name") && f.orderBy != QLatin1String("newest"))
-            kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
-        return searchPage(c, where, f.searchTerm, order, kind, f.limit, f.offset, listFilterShare(f));
-    };
+    auto work = [f](Connection& c) { return listViewPageIn(c, f); };
     co_return co_await db_.run(work);
+}
+
+QList<ProductDbEntity> ProductDao::listViewPageIn(Connection& c, const ProductListFilter& f)
+{
+    const QString order = productListOrderSql(f.orderBy, f.ascending);
+    PageOrder kind;
+    if (f.orderBy != QLatin1String("product_name") && f.orderBy != QLatin1String("newest"))
+        kind = IndexedOrder{QStringLiteral("sku"), !f.ascending};
+    return searchPage(c, listViewConditions(f), f.searchTerm, order, kind, f.limit, f.offset, listFilterShare(f));
 }
 
 QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint64 limit, qint64 offset,
@@ -1465,13 +1473,16 @@ QCoro::Task<QList<VariationDbEntity>> ProductDao::getVariationsForProducts(QList
 {
     if (productLocalIds.isEmpty())
         co_return {};
-    auto work = [productLocalIds](Connection& c) {
-        QList<VariationDbEntity> rows;
-        for (const auto& chunk : idChunks(productLocalIds))
-            rows += variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::productLocalId).in(chunk)));
-        return rows;
-    };
+    auto work = [productLocalIds](Connection& c) { return variationsOfProductsIn(c, productLocalIds); };
     co_return co_await db_.run(work);
+}
+
+QList<VariationDbEntity> ProductDao::variationsOfProductsIn(Connection& c, const QList<qint64>& productLocalIds)
+{
+    QList<VariationDbEntity> rows;
+    for (const auto& chunk : idChunks(productLocalIds))
+        rows += variationsTable.select(c, Query(variationsTable.col(&VariationDbEntity::productLocalId).in(chunk)));
+    return rows;
 }
 
 QCoro::Task<QList<VariationLocationDetailDbEntity>> ProductDao::getStockForVariations(QList<qint64> serverIds,
@@ -1526,14 +1537,17 @@ QCoro::Task<QList<ProductLocationDbEntity>> ProductDao::getProductLocations(QLis
 {
     if (productServerIds.isEmpty())
         co_return {};
-    auto work = [productServerIds](Connection& c) {
-        QList<ProductLocationDbEntity> rows;
-        for (const auto& chunk : idChunks(productServerIds))
-            rows += productLocationsTable.select(
-                c, Query(productLocationsTable.col(&ProductLocationDbEntity::productServerId).in(chunk)));
-        return rows;
-    };
+    auto work = [productServerIds](Connection& c) { return productLocationsIn(c, productServerIds); };
     co_return co_await db_.run(work);
+}
+
+QList<ProductLocationDbEntity> ProductDao::productLocationsIn(Connection& c, const QList<qint64>& productServerIds)
+{
+    QList<ProductLocationDbEntity> rows;
+    for (const auto& chunk : idChunks(productServerIds))
+        rows += productLocationsTable.select(
+            c, Query(productLocationsTable.col(&ProductLocationDbEntity::productServerId).in(chunk)));
+    return rows;
 }
 
 QCoro::Task<QList<SellingPriceGroupRow>> ProductDao::getPriceGroupsForVariations(QList<qint64> variationServerIds)

@@ -117,6 +117,11 @@ public:
                                                     std::optional<qint64> categoryId = std::nullopt,
                                                     bool onlyInStock = true);
     QCoro::Task<QList<ProductDbEntity>> getAllProductsForListView(ProductListFilter filter);
+    // The same pages on the worker, for a caller that reads more in the same job.
+    static QList<ProductDbEntity> productsPageIn(Connection& c, qint64 locationId, const std::optional<QString>& searchTerm,
+                                                 qint64 limit, qint64 offset, std::optional<qint64> brandId = std::nullopt,
+                                                 std::optional<qint64> categoryId = std::nullopt, bool onlyInStock = true);
+    static QList<ProductDbEntity> listViewPageIn(Connection& c, const ProductListFilter& filter);
     // How many products the list's filter and search keep (limit and offset unused).
     QCoro::Task<qint64> countProductsForListView(ProductListFilter filter);
     QCoro::Task<QList<ProductDbEntity>> getAllProductsForPurchases(qint64 limit, qint64 offset, QString searchTerm);
@@ -178,6 +183,9 @@ public:
     static QList<VariationLocationDetailDbEntity> stockForVariationsIn(Connection& c,
                                                                        const QList<VariationDbEntity>& variations);
     QCoro::Task<QList<ProductLocationDbEntity>> getProductLocations(QList<qint64> productServerIds);
+    // The same two reads on the worker.
+    static QList<VariationDbEntity> variationsOfProductsIn(Connection& c, const QList<qint64>& productLocalIds);
+    static QList<ProductLocationDbEntity> productLocationsIn(Connection& c, const QList<qint64>& productServerIds);
     QCoro::Task<QList<SellingPriceGroupRow>> getPriceGroupsForVariations(QList<qint64> variationServerIds);
     // The stock row of a variation (server id or local id) at a location:
     // the row of the server id first.

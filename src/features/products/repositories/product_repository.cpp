@@ -11,6 +11,7 @@
 #include "features/products/models/price_text.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/categories/database/category_dao.h"
+#include "features/products/database/product_code_lookup.h"
 #include "features/products/service/products_service.h"
 #include "features/tax_rates/database/tax_rate_dao.h"
 #include "features/tax_rates/repositories/tax_rate_repository.h"
@@ -392,11 +393,22 @@ Product ProductRepository::productOfRows(const ProductDbEntity& row, const QList
                         master);
 }
 
-QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList<ProductDbEntity> rows,
-                                                                           std::optional<qint64> locationId)
+// Everything the assembly of a batch reads besides the product rows.
+struct ProductRepository::BatchReads {
+    MasterDataLookup master;
+    QList<VariationDbEntity> variations;
+    QList<ProductLocationDbEntity> productLocations;
+    QList<VariationLocationDetailDbEntity> stock;
+    QList<SellingPriceGroupRow> prices;
+};
+
+std::shared_ptr<const ProductRepository::BatchReads> ProductRepository::readBatch(Connection& c,
+                                                                                   const QList<ProductDbEntity>& rows,
+                                                                                   std::optional<qint64> locationId)
 {
+    auto reads = std::make_shared<BatchReads>();
     if (rows.isEmpty())
-        co_return {};
+        return reads;
     QList<qint64> localIds;
     QList<qint64> serverIds;
     QList<qint64> brandIds;
@@ -416,11 +428,41 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
     // Sub-categories come from the same table, after the categories.
     for (const ProductDbEntity& r : rows)
         addUnique(categoryIds, seenCategory, r.subCategoryId);
-    auto readMasterData = [](Connection& c, const QList<qint64>& brands, const QList<qint64>& categories,
-                             const QList<qint64>& units) { return MasterDataLookup::read(c, brands, categories, units); };
-    const MasterDataLookup master = co_await db_.run(readMasterData, brandIds, categoryIds, unitIds);
-    const QList<VariationDbEntity> variations = co_await productDao_.getVariationsForProducts(localIds);
-    const QList<ProductLocationDbEntity> productLocations = co_await productDao_.getProductLocations(serverIds);
+    reads->master = MasterDataLookup::read(c, brandIds, categoryIds, unitIds);
+    reads->variations = ProductDao::variationsOfProductsIn(c, localIds);
+    reads->productLocations = ProductDao::productLocationsIn(c, serverIds);
+    QList<qint64> variationServerIds;
+    QList<qint64> variationLocalIds;
+    for (const VariationDbEntity& v : reads->variations) {
+        variationLocalIds.append(v.localId);
+        if (v.serverId)
+            variationServerIds.append(*v.serverId);
+    }
+    if (!reads->variations.isEmpty())
+        reads->stock = ProductDao::stockForVariationsIn(c, variationServerIds, variationLocalIds, locationId);
+    if (!variationServerIds.isEmpty())
+        reads->prices = pricesOfVariationsIn(c, variationServerIds);
+    return reads;
+}
+
+QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList<ProductDbEntity> rows,
+                                                                           std::optional<qint64> locationId)
+{
+    if (rows.isEmpty())
+        co_return {};
+    // One visit to the worker for the whole batch.
+    auto read = [locationId](Connection& c, const QList<ProductDbEntity>& batch) { return readBatch(c, batch, locationId); };
+    const std::shared_ptr<const BatchReads> reads = co_await db_.run(read, rows);
+    co_return co_await assembleBatch(rows, reads);
+}
+
+QCoro::Task<QList<Product>> ProductRepository::assembleBatch(QList<ProductDbEntity> rows,
+                                                             std::shared_ptr<const BatchReads> reads)
+{
+    if (rows.isEmpty())
+        co_return {};
+    const MasterDataLookup& master = reads->master;
+    const QList<VariationDbEntity>& variations = reads->variations;
     QList<BusinessLocation> userLocations;
     if (context_.locations)
         userLocations = co_await context_.locations();
@@ -429,43 +471,33 @@ QCoro::Task<QList<Product>> ProductRepository::buildProductsFromDbEntities(QList
     for (const BusinessLocation& l : userLocations)
         locationById.insert(l.id, l);
     QHash<qint64, QList<BusinessLocation>> locationsOfProduct;
-    for (const ProductLocationDbEntity& pl : productLocations)
+    for (const ProductLocationDbEntity& pl : reads->productLocations)
         if (locationById.contains(pl.locationId))
             locationsOfProduct[pl.productServerId].append(locationById.value(pl.locationId));
     QHash<qint64, QList<VariationDbEntity>> variationsOfProduct;
-    QList<qint64> variationServerIds;
-    QList<qint64> variationLocalIds;
     QHash<qint64, qint64> localByServer; // first variation per server id
-    QHash<qint64, qint64> keyByLocal;
     QHash<qint64, const VariationDbEntity*> byLocal;
     for (const VariationDbEntity& v : variations) {
         variationsOfProduct[v.productLocalId].append(v);
-        variationLocalIds.append(v.localId);
         byLocal.insert(v.localId, &v);
-        if (v.serverId) {
-            variationServerIds.append(*v.serverId);
-            if (!localByServer.contains(*v.serverId))
-                localByServer.insert(*v.serverId, v.localId);
-        }
+        if (v.serverId && !localByServer.contains(*v.serverId))
+            localByServer.insert(*v.serverId, v.localId);
     }
     QHash<qint64, QList<VariationLocationDetail>> stockByVariation;
-    if (!variations.isEmpty()) {
-        const auto stockRows = co_await productDao_.getStockForVariations(variationServerIds, variationLocalIds, locationId);
-        for (const VariationLocationDetailDbEntity& s : stockRows) {
-            // Stock is shown for the locations the user may work in only.
-            if (!locationById.isEmpty() && !locationById.contains(s.locationId))
-                continue;
-            const VariationDbEntity* v = nullptr;
-            if (s.variationServerId && localByServer.contains(*s.variationServerId))
-                v = byLocal.value(localByServer.value(*s.variationServerId));
-            else if (s.variationLocalId && byLocal.contains(*s.variationLocalId))
-                v = byLocal.value(*s.variationLocalId);
-            if (!v)
-                continue;
-            stockByVariation[variationKey(*v)].append(vldFromDb(s, v->name, v->subSku));
-        }
+    for (const VariationLocationDetailDbEntity& s : reads->stock) {
+        // Stock is shown for the locations the user may work in only.
+        if (!locationById.isEmpty() && !locationById.contains(s.locationId))
+            continue;
+        const VariationDbEntity* v = nullptr;
+        if (s.variationServerId && localByServer.contains(*s.variationServerId))
+            v = byLocal.value(localByServer.value(*s.variationServerId));
+        else if (s.variationLocalId && byLocal.contains(*s.variationLocalId))
+            v = byLocal.value(*s.variationLocalId);
+        if (!v)
+            continue;
+        stockByVariation[variationKey(*v)].append(vldFromDb(s, v->name, v->subSku));
     }
-    const auto prices = co_await pricesFor(variationServerIds);
+    const auto prices = pricesByVariation(reads->prices);
 
     QList<Product> out;
     out.reserve(rows.size());

@@ -108,6 +108,14 @@ public:
     static Unit nestedUnitOf(const UnitDbEntity& row);
     QCoro::Task<QList<Product>> buildProductsFromDbEntities(QList<ProductDbEntity> rows,
                                                             std::optional<qint64> locationId = std::nullopt);
+    // What the assembly of a batch reads besides the product rows (its
+    // variations, their stock and prices, the locations and master data),
+    // read on the worker inside the caller's job, so that a page and its
+    // assembly take one visit; assembleBatch builds the products from it.
+    struct BatchReads;
+    static std::shared_ptr<const BatchReads> readBatch(Connection& c, const QList<ProductDbEntity>& rows,
+                                                       std::optional<qint64> locationId);
+    QCoro::Task<QList<Product>> assembleBatch(QList<ProductDbEntity> rows, std::shared_ptr<const BatchReads> reads);
 
     // --- local reads --------------------------------------------------------
     QCoro::Task<QList<Product>> getAllProductsForListView(std::optional<qint64> brandId, std::optional<qint64> categoryId,

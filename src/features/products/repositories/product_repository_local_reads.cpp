@@ -69,8 +69,14 @@ QCoro::Task<QList<Product>> ProductRepository::getAllProductsForListView(std::op
     f.offset = qint64(pageSize) * (page - 1);
     f.orderBy = orderBy;
     f.ascending = ascending;
-    const auto rows = co_await productDao_.getAllProductsForListView(f);
-    co_return co_await buildProductsFromDbEntities(rows);
+    // The page and everything its products are assembled from, in one visit
+    // to the worker.
+    auto read = [f](Connection& c) {
+        const QList<ProductDbEntity> rows = ProductDao::listViewPageIn(c, f);
+        return std::make_pair(rows, readBatch(c, rows, std::nullopt));
+    };
+    const auto listed = co_await db_.run(read);
+    co_return co_await assembleBatch(listed.first, listed.second);
 }
 
 QCoro::Task<qint64> ProductRepository::countProductsForListView(std::optional<qint64> brandId,
@@ -93,9 +99,14 @@ QCoro::Task<ProductRepository::Page> ProductRepository::getPaginatedProductsFrom
     result.total = co_await productDao_.countProducts(true, locationId, searchTerm, effective);
     if (result.total == 0)
         co_return result;
-    const auto rows = co_await productDao_.getProducts(locationId, searchTerm, pageSize, qint64(pageSize) * (page - 1),
-                                                       brandId, categoryId, effective);
-    result.data = co_await buildProductsFromDbEntities(rows, locationId);
+    const qint64 offset = qint64(pageSize) * (page - 1);
+    auto read = [locationId, searchTerm, pageSize, offset, brandId, categoryId, effective](Connection& c) {
+        const QList<ProductDbEntity> rows =
+            ProductDao::productsPageIn(c, locationId, searchTerm, pageSize, offset, brandId, categoryId, effective);
+        return std::make_pair(rows, readBatch(c, rows, locationId));
+    };
+    const auto rows = co_await db_.run(read);
+    result.data = co_await assembleBatch(rows.first, rows.second);
     co_return result;
 }
 
@@ -108,8 +119,13 @@ QCoro::Task<QList<Product>> ProductRepository::getProducts(qint64 locationId, QS
                       .arg(searchTerm, effective ? QStringLiteral("true") : QStringLiteral("false")));
     // The first page of two, as getPaginatedProductsFromLocalDb reads it; the
     // total is not needed here, so it is not counted.
-    const auto rows = co_await productDao_.getProducts(locationId, searchTerm, 2, 0, std::nullopt, std::nullopt, effective);
-    co_return co_await buildProductsFromDbEntities(rows, locationId);
+    auto read = [locationId, searchTerm, effective](Connection& c) {
+        const QList<ProductDbEntity> rows =
+            ProductDao::productsPageIn(c, locationId, searchTerm, 2, 0, std::nullopt, std::nullopt, effective);
+        return std::make_pair(rows, readBatch(c, rows, locationId));
+    };
+    const auto rows = co_await db_.run(read);
+    co_return co_await assembleBatch(rows.first, rows.second);
 }
 
 QCoro::Task<QList<Product>> ProductRepository::getProductsForPurchases(int page, int pageSize, QString searchTerm)
