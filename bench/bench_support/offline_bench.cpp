@@ -10,6 +10,7 @@
 #include "core/http/http_cache_store_provider.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
+#include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ void prepareContainer(ProviderContainer& container, const QString& databasePath)
                                QList<ConnectivityResult>{ConnectivityResult::none})));
     container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(std::make_unique<MemoryHttpCacheStore>()));
     container.overrideWith(localDatabaseProvider, app_schema::createDatabase(databasePath));
+    // What the start-up fills from the permission profile: the user's rights,
+    // which every catalogue list and guarded screen reads.
+    container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
 }
 
 void signInToSandbox(ProviderContainer& container, const QString& url, const QString& secret, const QString& databasePath)

@@ -11,8 +11,8 @@ class ProviderContainer;
 namespace offline_bench {
 
 // A container for a screen benchmark without a server: a configuration that
-// points nowhere, no connection, an in-memory read cache and a fresh local
-// database at `databasePath`.
+// points nowhere, no connection, an in-memory read cache, a fresh local
+// database at `databasePath` and the user's rights as the start-up fills them.
 void prepareContainer(ProviderContainer& container, const QString& databasePath);
 
 // The benchmark program's main: a headless widget application with its

@@ -31,6 +31,7 @@
 #include "core/http/http_cache_store.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/connectivity/network_status_source.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/brands/database/brands_table.h"
 #include "features/categories/database/categories_table.h"
 #include "features/business_locations/providers/business_location_providers.h"
@@ -533,6 +534,8 @@ ProviderContainer& dialogContainer()
     static ProviderContainer* container = [] {
         auto* c = new ProviderContainer;
         offline_bench::prepareContainer(*c, dir.filePath(QStringLiteral("form.sqlite")));
+        // What the start-up fills: the sign-in behind the session the form reads.
+        provideSignInGateway(*c);
         // Signed in as an administrator; the master-data lists read the empty local store.
         c->overrideWith(userAuthProfileSourceProvider,
                         std::make_unique<UserAuthProfileSource>(UserAuthProfileSource{
