@@ -231,21 +231,43 @@ int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
 }
 
 // The page reader alone over answers kept by SAVE_PAGES: its CPU apart from
-// the download's other work.
+// the download's other work. As in the download, the pages of a location
+// after the first are read knowing the products the earlier ones brought.
 int readPages(const QString& dir)
 {
     QElapsedTimer timer;
     timer.start();
     qint64 products = 0;
+    qint64 heldCopies = 0;
+    QHash<QString, qint64> seen;
+    HeldProducts held;
+    QString location;
     for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile file(f.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const std::optional<product_page_reader::Answer> answer = product_page_reader::read(file.readAll(), f.fileName());
-        if (answer && answer->records)
-            products += answer->records->size();
+        const QString pageLocation = f.fileName().section(QLatin1Char('-'), 0, 0);
+        if (pageLocation != location) {
+            location = pageLocation;
+            if (!seen.isEmpty() && qEnvironmentVariableIsEmpty("NOHELD"))
+                held = std::make_shared<const QHash<QString, qint64>>(seen);
+        }
+        const std::optional<product_page_reader::Answer> answer =
+            product_page_reader::read(file.readAll(), f.fileName(), held.get());
+        if (!answer || !answer->records)
+            continue;
+        products += answer->records->size();
+        for (const ProductPage::Record& r : *answer->records) {
+            if (r.heldCopy)
+                ++heldCopies;
+            if (r.product) {
+                const QString key = productSkuKey(r.product->id, r.product->sku);
+                if (!seen.contains(key)) // the first product of a SKU keeps it
+                    seen.insert(key, r.product->id);
+            }
+        }
     }
-    std::printf("read: %lld products read in %lld ms\n", products, timer.elapsed());
+    std::printf("read: %lld products read (%lld as further copies) in %lld ms\n", products, heldCopies, timer.elapsed());
     return 0;
 }
 
