@@ -23,7 +23,8 @@
 // Each mode prints one line with what it stored and its own time. With
 // STATEMENT_TIMES=1, client, pull and sqlite also print the time spent in each
 // statement (the 25 costliest, with how often each ran); with SAVE_PAGES=DIR,
-// fetch keeps each answer's body in DIR (l<location>-p<page>.json).
+// fetch keeps each answer's body in DIR (l<location>-p<page>.json); PRODUCTS_PER_WRITE
+// sets how many products client and pull store in one transaction.
 
 #include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
@@ -125,6 +126,9 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     ProductDownloadGate gate;
     ProductRepositoryContext context;
     context.online = [] { return true; };
+    // PRODUCTS_PER_WRITE: another bound of a write's batch, to weigh it.
+    if (const int perWrite = qEnvironmentVariableIntValue("PRODUCTS_PER_WRITE"); perWrite > 0)
+        context.productsPerWrite = perWrite;
     context.locations = []() -> QCoro::Task<QList<BusinessLocation>> {
         const QList<BusinessLocation> list = bothLocations();
         co_return list;

@@ -914,6 +914,8 @@ public:
     {
         if (serverIds.isEmpty())
             return;
+        // Grown once: a walk over a span also notes the rows between the ids.
+        known_.reserve(known_.size() + 2 * serverIds.size());
         for (qint64 id : serverIds)
             known_.insert(id, 0);
         // A page's ids mostly lie close together: one walk along the index
@@ -971,6 +973,8 @@ struct StockedVariations {
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
+        localIds.reserve(2 * locals.size());
+        serverIds.reserve(2 * servers.size());
         const std::optional<IdSpan> localSpan = IdSpan::of(locals);
         const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
         if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
@@ -1196,6 +1200,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
 {
     auto work = [entries, options](Connection& c) {
         ProductCacheResult result;
+        result.localIds.reserve(entries.size());
         // The search docs are written once per product below, not by the
         // triggers at each product and variation row.
         std::optional<ProductSearchHold> searchHold(std::in_place);
@@ -1400,7 +1405,17 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
         }
         queuedStock.flush();
-        if (!locationsCleared.isEmpty())
+        // Rows to clear only where the store holds any over the products' span
+        // (a first download's first location finds none).
+        const std::optional<IdSpan> clearedSpan = IdSpan::of(locationsCleared);
+        const bool anyToClear =
+            !locationsCleared.isEmpty()
+            && (!clearedSpan
+                || c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_locations WHERE product_id BETWEEN ? AND ?)"),
+                            {clearedSpan->first, clearedSpan->last})
+                           ->toInt64()
+                       != 0);
+        if (anyToClear)
             c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
                       {jsonIdList(locationsCleared)});
         for (const auto& [product, location] : std::as_const(locationRows))
