@@ -118,6 +118,63 @@ TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")), 3);
 }
 
+// What the search learnt of the index's pieces (how many products hold
+// each) follows every write, on this connection or another one: a piece no
+// product held a moment ago may be in the product just written.
+TEST_F(WordSearchTest, AProductWrittenAfterASearchIsFoundByTheNextOne)
+{
+    EXPECT_EQ(found(QStringLiteral("zzq tea")), QList<qint64>());
+    exec(QStringLiteral("UPDATE products_table SET name = 'Zzq Tea' WHERE local_id = ?"), {tea_});
+    EXPECT_EQ(found(QStringLiteral("zzq tea")), (QList<qint64>{tea_}));
+
+    EXPECT_EQ(found(QStringLiteral("zzr")), QList<qint64>());
+    {
+        const auto other = openCatalogueDatabase(dir_.filePath(QStringLiteral("client.sqlite")));
+        const qint64 shirt = shirt_;
+        other->runBlocking([shirt](Connection& c) {
+            c.execute(QStringLiteral("UPDATE products_table SET name = 'Zzr Shirt' WHERE local_id = ?"), {shirt});
+        });
+    }
+    EXPECT_EQ(found(QStringLiteral("zzr")), (QList<qint64>{shirt_}));
+}
+
+// The doc test answers for each word what instr does, all words in one call.
+TEST_F(ProductTableTest, TheDocTestAgreesWithInstr)
+{
+    struct Case {
+        QString doc;
+        QStringList words;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("smoky lamp 7\ngen0007"), {QStringLiteral("lamp"), QStringLiteral("7")}},
+        {QStringLiteral("smoky lamp 7\ngen0007"), {QStringLiteral("lamp"), QStringLiteral("8")}},
+        {QStringLiteral("smoky lamp 7"), {QStringLiteral("smoky lamp 7")}},
+        {QStringLiteral("smoky lamp 7"), {QStringLiteral("lamp 7\n")}},
+        {QStringLiteral("smoky lamp"), {QStringLiteral("")}},
+        {QStringLiteral("ünïcode kaffee"), {QStringLiteral("ünï"), QStringLiteral("kaffee")}},
+        {QStringLiteral("ünïcode kaffee"), {QStringLiteral("Ünï")}},
+        {QStringLiteral("ünïcode"), {QStringLiteral("n\u0308")}},
+        {QStringLiteral(""), {QStringLiteral("x")}},
+    };
+    db_->runBlocking([&](Connection& c) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.doc.toStdString() + " / " + k.words.join(QLatin1Char('|')).toStdString());
+            QString holds = QStringLiteral("SELECT catalogue_doc_holds(?");
+            QString instr = QStringLiteral("SELECT 1");
+            SqlArgs docAndWords{k.doc};
+            SqlArgs pairs;
+            for (const QString& w : k.words) {
+                holds += QStringLiteral(", ?");
+                instr += QStringLiteral(" AND instr(?, ?) > 0");
+                docAndWords << w;
+                pairs << k.doc << w;
+            }
+            EXPECT_EQ(c.scalar(holds + QLatin1Char(')'), docAndWords)->toInt64(), c.scalar(instr, pairs)->toInt64());
+        }
+        EXPECT_TRUE(c.scalar(QStringLiteral("SELECT catalogue_doc_holds(NULL, 'a')"))->isNull());
+    });
+}
+
 // A catalogue large enough that a page query walks past its first products
 // and turns to the index: words from one in three products to none, short
 // and long, and every order of the pages.
