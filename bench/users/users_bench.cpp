@@ -110,8 +110,14 @@ struct Page {
 
 Page& page()
 {
-    static Page p;
-    return p;
+    // Gone with the application, before the widgets' toolkit is: a static
+    // page would close its screen after the application had gone.
+    static Page* p = [] {
+        auto* made = new Page;
+        qAddPostRoutine([] { delete p; });
+        return made;
+    }();
+    return *p;
 }
 
 // Counts the widgets painted while it is installed.

@@ -116,6 +116,14 @@
 #include <functional>
 #include <optional>
 
+// A call of the kit's class templates, compiled once for an entity where its
+// classes are instantiated. GCC instantiates an inline member of an extern
+// template in every unit that calls it, in case it can be inlined there: a
+// coroutine's whole body, and the templates it uses, at the library's
+// optimisation, in each screen, registration and test that calls it. Kept out
+// of line, the call is only a call.
+#define ENTITY_KIT_ONCE [[gnu::noinline]]
+
 // The words an entity is known by: its queued entity type and the suffix of
 // its operations ("Brand": "createBrand", ...), the noun of log lines and
 // messages, its plural, and its resource on the server.
@@ -330,7 +338,7 @@ public:
     // One batch in one transaction: a row whose server id is stored gets the
     // given columns and keeps its local id (its queued operations still point
     // at it); any other is inserted. Nothing for an empty list.
-    QCoro::Task<void> cache(QList<Companion> companions)
+    ENTITY_KIT_ONCE QCoro::Task<void> cache(QList<Companion> companions)
     {
         if (companions.isEmpty())
             co_return;
@@ -349,7 +357,7 @@ public:
         co_await db_.transaction(work, companions);
     }
     // Every row without an unsent change; answers the rows deleted.
-    QCoro::Task<int> clearAllSynced()
+    ENTITY_KIT_ONCE QCoro::Task<int> clearAllSynced()
     {
         auto work = [](Connection& c) { return E::table().deleteWhere(c, E::table().col(&Row::needsSync) == false); };
         const int deleted = co_await db_.run(work);
@@ -357,66 +365,66 @@ public:
         co_return deleted;
     }
     // needs_sync is stored true whatever the companion holds; answers the stored row.
-    QCoro::Task<Row> insertLocal(Companion companion)
+    ENTITY_KIT_ONCE QCoro::Task<Row> insertLocal(Companion companion)
     {
         auto work = [](Connection& c, const Companion& comp) { return insertLocalIn(c, comp); };
         co_return co_await db_.run(work, companion);
     }
-    QCoro::Task<int> updateLocal(qint64 localId, Companion companion)
+    ENTITY_KIT_ONCE QCoro::Task<int> updateLocal(qint64 localId, Companion companion)
     {
         auto work = [localId](Connection& c, const Companion& comp) { return updateLocalIn(c, localId, comp); };
         co_return co_await db_.run(work, companion);
     }
-    QCoro::Task<int> markForDeletion(qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<int> markForDeletion(qint64 localId)
     {
         auto work = [localId](Connection& c) { return markForDeletionIn(c, localId); };
         co_return co_await db_.run(work);
     }
     // The server took the row: its id, nothing left to send.
-    QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
+    ENTITY_KIT_ONCE QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
     {
         auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId); };
         co_return co_await db_.transaction(work);
     }
     // A replayed update: nothing left to send; no other column changes.
-    QCoro::Task<int> clearNeedsSync(qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<int> clearNeedsSync(qint64 localId)
     {
         auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, E::table(), localId); };
         co_return co_await db_.run(work);
     }
     // Shown again: the server refused its deletion.
-    QCoro::Task<int> restoreDeleted(qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<int> restoreDeleted(qint64 localId)
     {
         auto work = [localId](Connection& c) { return local_first::restoreDeleted(c, E::table(), localId); };
         co_return co_await db_.run(work);
     }
     // Gone for good (a replayed deletion).
-    QCoro::Task<int> deleteByLocalId(qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<int> deleteByLocalId(qint64 localId)
     {
         auto work = [localId](Connection& c) { return deleteIn(c, localId); };
         co_return co_await db_.run(work);
     }
-    QCoro::Task<std::optional<Row>> byLocalId(qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<Row>> byLocalId(qint64 localId)
     {
         auto work = [localId](Connection& c) { return byLocalIdIn(c, localId); };
         co_return co_await db_.run(work);
     }
     // Throws DataException when several rows match.
-    QCoro::Task<std::optional<Row>> byServerId(qint64 serverId)
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<Row>> byServerId(qint64 serverId)
     {
         auto work = [serverId](Connection& c) { return local_first::singleByServerId(c, E::table(), serverId); };
         co_return co_await db_.run(work);
     }
     // Whether a row stored before the one of `localId` holds `serverId` (see
     // local_first::heldByEarlierRow).
-    QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId)
+    ENTITY_KIT_ONCE QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId)
     {
         auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, E::table(), serverId, localId); };
         co_return co_await db_.run(work);
     }
     // Not deleted here, in the entity's order; only the rows `where` holds
     // for when it is given (the children of a parent).
-    QCoro::Task<QList<Row>> all(SqlExpr where = {})
+    ENTITY_KIT_ONCE QCoro::Task<QList<Row>> all(SqlExpr where = {})
     {
         auto work = [where](Connection& c) {
             SqlExpr kept = where;
@@ -432,7 +440,7 @@ public:
     // A copy of the server's list written whole, in one transaction: readers
     // never see it empty, and of two replacements the later one wins.
     // Answers the rows written.
-    QCoro::Task<int> replaceAll(QList<Companion> companions)
+    ENTITY_KIT_ONCE QCoro::Task<int> replaceAll(QList<Companion> companions)
     {
         logger().info(QStringLiteral("DAO: Replacing the stored %1 with %2 records...").arg(E::names().plural).arg(companions.size()));
         auto work = [](Connection& c, const QList<Companion>& list) {
@@ -452,7 +460,7 @@ public:
     // Rows with an unsent change (needs_sync, or an operation of the entity
     // still queued) stay as they are, so a deletion made here is never
     // brought back. Answers the rows written.
-    QCoro::Task<int> replaceSynced(QList<Companion> downloaded)
+    ENTITY_KIT_ONCE QCoro::Task<int> replaceSynced(QList<Companion> downloaded)
     {
         auto work = [](Connection& c, const QList<Companion>& list) {
             const QSet<qint64> keep = UnsentOperations::read(c).idsOf(E::names().entity);
@@ -575,7 +583,7 @@ public:
     // that no part of it replaces what is stored. `asKept`: each read as the
     // server keeps it (a number kept as text read as that number), for the
     // lookup of a record by what it holds; a download reads strictly.
-    QCoro::Task<QList<Model>> list(bool asKept = false)
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> list(bool asKept = false)
     {
         const EntityNames n = E::names();
         const EntityServiceTexts t = texts();
@@ -608,7 +616,7 @@ public:
         }
         co_return records;
     }
-    QCoro::Task<Model> get(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<Model> get(qint64 id)
     {
         const EntityNames n = E::names();
         try {
@@ -625,7 +633,7 @@ public:
             throw handleGenericError(e, QStringLiteral("An unexpected error loading %1.").arg(n.noun));
         }
     }
-    QCoro::Task<Model> create(QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
         const EntityNames n = E::names();
         const EntityServiceTexts t = texts();
@@ -662,7 +670,7 @@ public:
             throw unexpected(e, t, t.create);
         }
     }
-    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
         const EntityNames n = E::names();
         const EntityServiceTexts t = texts();
@@ -682,7 +690,7 @@ public:
             throw unexpected(e, t, t.update);
         }
     }
-    QCoro::Task<void> remove(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<void> remove(qint64 id)
     {
         const EntityNames n = E::names();
         const EntityServiceTexts t = texts();
@@ -712,7 +720,7 @@ public:
 
     // The record the server holds under a client reference, or none when a
     // readable answer lists none. A failed call or an unreadable answer throws.
-    QCoro::Task<std::optional<Model>> findByReference(QString reference)
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<Model>> findByReference(QString reference)
         requires entity_kit::HasReference<E>
     {
         const EntityNames n = E::names();
@@ -988,11 +996,11 @@ public:
 
     // Downloads every record, then replaces the synced rows in one
     // transaction, each keeping its local id; rows with unsent changes stay.
-    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
+    ENTITY_KIT_ONCE QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
 
     // `data` is the form's record (snake_case keys), queued as it stands
     // once currentRecord has brought it up to date.
-    QCoro::Task<Model> create(QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
         // Named before the wait: GCC 12 mishandles temporaries inside co_await.
         QCoro::Task<QJsonObject> resolving = currentRecord(std::move(data));
@@ -1020,7 +1028,7 @@ public:
     // A record the server has gets one pending update with the latest values
     // (one being sent stays); a record the server does not have yet gets the
     // values into its pending create, so it reaches the server once.
-    QCoro::Task<Model> update(Model model, QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> update(Model model, QJsonObject data)
     {
         QCoro::Task<QJsonObject> resolving = currentRecord(std::move(data));
         data = co_await std::move(resolving);
@@ -1051,14 +1059,14 @@ public:
 
     // A record the server never had goes at once with its queued operations;
     // one it has is hidden and its deletion queued.
-    QCoro::Task<void> remove(Model model) { return queueRemoval(std::move(model), std::nullopt); }
+    ENTITY_KIT_ONCE QCoro::Task<void> remove(Model model) { return queueRemoval(std::move(model), std::nullopt); }
 
     // Online, a record the server has is deleted there first, so that a
     // refusal (a record still in use, say) is seen at once in the server's
     // words (RefusedException) and nothing changes here; then the row goes
     // with its queued operations. Offline, or when the server cannot be
     // reached, the deletion is queued as remove() does.
-    QCoro::Task<void> removeOnlineFirst(Model model, bool online)
+    ENTITY_KIT_ONCE QCoro::Task<void> removeOnlineFirst(Model model, bool online)
     {
         const EntityNames n = E::names();
         std::optional<Row> row;
@@ -1099,11 +1107,11 @@ public:
 
     // As above, online when isOnline says so now: a record that other
     // records still use is refused at once in the server's words and stays.
-    QCoro::Task<void> removeOnlineFirst(Model model) { return removeOnlineFirst(std::move(model), isOnline_ && isOnline_()); }
+    ENTITY_KIT_ONCE QCoro::Task<void> removeOnlineFirst(Model model) { return removeOnlineFirst(std::move(model), isOnline_ && isOnline_()); }
 
     // Not deleted here, in the entity's order (records that name each other
     // linked by the descriptor's `linked`).
-    QCoro::Task<QList<Model>> getAll()
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> getAll()
     {
         logger().info(QStringLiteral("[%1Repo] Reading %2 from the local table.").arg(E::names().entity, E::names().plural));
         const QList<Row> rows = co_await dao_.all();
@@ -1127,7 +1135,7 @@ protected:
     // A create's or an update's record brought up to date before anything is
     // stored (a record it names that has reached the server since the form
     // read it); as it stands by default.
-    virtual QCoro::Task<QJsonObject> currentRecord(QJsonObject data) { co_return data; }
+    ENTITY_KIT_ONCE virtual QCoro::Task<QJsonObject> currentRecord(QJsonObject data) { co_return data; }
 
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
@@ -1141,7 +1149,7 @@ private:
 
     // A record the server never had goes at once with its queued operations;
     // one it has is hidden and its deletion queued (see server_first::keepAndQueue).
-    QCoro::Task<void> queueRemoval(Model model, std::optional<QString> lostAnswer)
+    ENTITY_KIT_ONCE QCoro::Task<void> queueRemoval(Model model, std::optional<QString> lostAnswer)
     {
         const EntityNames n = E::names();
         const qint64 localId = model.localId ? qint64(*model.localId) : -1;
@@ -1190,15 +1198,15 @@ public:
 
     // Lists every record, then replaces the copy; a failed read leaves it as
     // it was. Logged and rethrown.
-    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceAll); }
+    ENTITY_KIT_ONCE QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceAll); }
     // The copy, in the entity's order.
-    QCoro::Task<QList<Model>> getAll()
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> getAll()
     {
         const QList<Row> rows = co_await dao_.all();
         co_return entity_kit::toModels<E>(rows);
     }
     // The copy; when it is empty, downloaded first (whose failure reaches the caller).
-    QCoro::Task<QList<Model>> getAllOrDownload()
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> getAllOrDownload()
     {
         QList<Model> cached = co_await getAll();
         if (!cached.isEmpty())
@@ -1210,19 +1218,19 @@ public:
     // The server takes the change, then the copy is downloaded again; a
     // failure of that download is logged and does not turn the saved change
     // into a failure (the next download brings it).
-    QCoro::Task<Model> create(QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
         const Model created = co_await service_.create(data);
         co_await refreshAfterWrite();
         co_return created;
     }
-    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
         const Model updated = co_await service_.update(id, data);
         co_await refreshAfterWrite();
         co_return updated;
     }
-    QCoro::Task<void> remove(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<void> remove(qint64 id)
     {
         co_await service_.remove(id);
         co_await refreshAfterWrite();
@@ -1231,7 +1239,7 @@ public:
     static Model toModel(const Row& row) { return entity_kit::toModel<E>(row); }
 
 private:
-    QCoro::Task<void> refreshAfterWrite()
+    ENTITY_KIT_ONCE QCoro::Task<void> refreshAfterWrite()
     {
         try {
             co_await syncAndCache();
@@ -1267,16 +1275,16 @@ public:
 protected:
     // A payload may name records not sent yet: false leaves the operation for
     // a later pass; otherwise it may rewrite what it sends.
-    virtual QCoro::Task<bool> resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
+    ENTITY_KIT_ONCE virtual QCoro::Task<bool> resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
     // The create has its server id (stored already).
-    virtual QCoro::Task<void> afterCreate(const QueuedOperation& /*op*/, qint64 /*serverId*/) { co_return; }
+    ENTITY_KIT_ONCE virtual QCoro::Task<void> afterCreate(const QueuedOperation& /*op*/, qint64 /*serverId*/) { co_return; }
 
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
 
 public:
 
-    QCoro::Task<bool> handle(const QueuedOperation& op) override
+    ENTITY_KIT_ONCE QCoro::Task<bool> handle(const QueuedOperation& op) override
     {
         using namespace master_data_replay;
         const EntityNames n = E::names();
@@ -1335,7 +1343,7 @@ public:
     }
 
 private:
-    QCoro::Task<bool> replayCreate(const QueuedOperation& op)
+    ENTITY_KIT_ONCE QCoro::Task<bool> replayCreate(const QueuedOperation& op)
     {
         using namespace master_data_replay;
         const EntityNames n = E::names();
@@ -1431,7 +1439,7 @@ private:
     // newer values. The server has booked the record, so a failure here is
     // logged and the replay still counts as done (the next download brings
     // the copy).
-    QCoro::Task<void> storeServerCopy(const QueuedOperation& op, Model created)
+    ENTITY_KIT_ONCE QCoro::Task<void> storeServerCopy(const QueuedOperation& op, Model created)
     {
         const EntityNames n = E::names();
         const qint64 localId = op.localEntityId;
@@ -1457,7 +1465,7 @@ private:
     // The record booked under `reference`, or none when a readable answer
     // lists none. Any other outcome waits for a later pass (TransientSyncError):
     // posting now could book it twice, failing it could lose it.
-    QCoro::Task<std::optional<Model>> bookedCopy(const QueuedOperation& op, QString reference)
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<Model>> bookedCopy(const QueuedOperation& op, QString reference)
         requires entity_kit::HasReference<E>
     {
         QString failure;
@@ -1480,7 +1488,7 @@ private:
 
     // The record the server lists with what one of these versions of the
     // create holds (see entity_kit::lostCreateAmong), or none.
-    QCoro::Task<std::optional<Model>> bookedByContent(const QueuedOperation& op, QList<QJsonObject> versions)
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<Model>> bookedByContent(const QueuedOperation& op, QList<QJsonObject> versions)
         requires entity_kit::HasContentLookup<E>
     {
         EntityService<E>* service = &service_;

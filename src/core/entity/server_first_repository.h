@@ -40,11 +40,11 @@ public:
     // Downloads every record, then in one transaction replaces the synced
     // rows, each keeping its local id; rows with unsent changes stay.
     // Logged and rethrown.
-    QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
+    ENTITY_KIT_ONCE QCoro::Task<void> syncAndCache() { return entity_kit::download<E>(service_, dao_, &EntityDao<E>::replaceSynced); }
 
     // The local rows, downloaded first while connected; a failed download is
     // logged and the stored rows answer.
-    QCoro::Task<QList<Model>> getAll()
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> getAll()
     {
         if (co_await connected()) {
             try {
@@ -57,7 +57,7 @@ public:
         co_return co_await getCached();
     }
     // Not deleted here, in the entity's order.
-    QCoro::Task<QList<Model>> getCached()
+    ENTITY_KIT_ONCE QCoro::Task<QList<Model>> getCached()
     {
         const QList<Row> rows = co_await dao_.all();
         co_return entity_kit::toModels<E>(rows);
@@ -65,7 +65,7 @@ public:
 
     // `data` is the form's record (snake_case keys). Checked before anything
     // is sent: a record that could not be stored here is refused at once.
-    QCoro::Task<Model> create(QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
         const EntityNames n = E::names();
         Companion local = E::fromForm(data);
@@ -101,7 +101,7 @@ public:
 
     // `id` as the model carries it. A record not sent yet never reaches the
     // server from here: its pending create takes the new values.
-    QCoro::Task<Model> update(qint64 id, QJsonObject data)
+    ENTITY_KIT_ONCE QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
         const EntityNames n = E::names();
         const Companion changes = E::fromForm(data);
@@ -138,7 +138,7 @@ public:
 
     // A record the server never had goes at once with its queued operations;
     // online, the server's 404 also removes the row here.
-    QCoro::Task<void> remove(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<void> remove(qint64 id)
     {
         const EntityNames n = E::names();
         id = co_await currentId(id);
@@ -181,7 +181,7 @@ public:
 
     // The row of an id as the model carries it: below 1 the negated local
     // id, else the server id. Throws AppException when there is none.
-    QCoro::Task<Row> rowOf(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<Row> rowOf(qint64 id)
     {
         auto work = [id](Connection& c) { return rowIn(c, id); };
         co_return co_await dao_.database().run(work);
@@ -201,7 +201,7 @@ public:
     // `id` as the model carries it, brought up to date: a record made here
     // that the sync has sent since a screen read it still carries its local
     // id negated there, yet it is the server's record now, changed online.
-    QCoro::Task<qint64> currentId(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<qint64> currentId(qint64 id)
     {
         if (id >= 1)
             co_return id;
@@ -216,7 +216,7 @@ public:
     // write answered carries it): sent when nothing of it is left to send,
     // else kept for later, or may have been saved when an operation of it
     // went out with its answer lost.
-    QCoro::Task<server_first::Outcome> outcomeOf(qint64 id)
+    ENTITY_KIT_ONCE QCoro::Task<server_first::Outcome> outcomeOf(qint64 id)
     {
         auto work = [id](Connection& c) {
             const std::optional<Row> row =
@@ -236,7 +236,7 @@ public:
         co_return co_await dao_.database().run(work);
     }
 
-    QCoro::Task<bool> connected()
+    ENTITY_KIT_ONCE QCoro::Task<bool> connected()
     {
         const QList<ConnectivityResult> kinds = co_await network_.checkConnectivity();
         co_return !kinds.contains(ConnectivityResult::none);
@@ -249,7 +249,7 @@ protected:
 private:
     // The server's copy of a record into its row; a failure is logged (the
     // next download brings it). An answer without id takes `knownId`.
-    QCoro::Task<void> storeAnswer(Model answer, std::optional<qint64> knownId)
+    ENTITY_KIT_ONCE QCoro::Task<void> storeAnswer(Model answer, std::optional<qint64> knownId)
     {
         try {
             if (!entity_kit::serverIdOf(answer) && knownId)

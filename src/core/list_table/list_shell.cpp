@@ -18,8 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyleOption>
+#include <QStylePainter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -126,11 +131,68 @@ private:
     std::function<std::vector<ListMenuEntry>()> entries_;
 };
 
+// The Actions button of a row, drawn from a picture of it shared by every
+// row's button: a page shows dozens of them, alike but for the row, and each
+// draws its frame and lays its text out again at each repaint of the table.
+// The picture is the style's own drawing of the same button, made again for
+// another size, state (hover, pressed, focus), text, palette, font or style.
+class ListActionsToolButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A new style sheet changes what the style draws, not the key.
+        if (event->type() == QEvent::StyleChange)
+            ++styleGeneration();
+        return QToolButton::event(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringList{QStringLiteral("listActions"), QString::number(styleGeneration()),
+                                        QString::number(width()), QString::number(height()), QString::number(ratio),
+                                        QString::number(quint64(option.state)), QString::number(qint64(palette().cacheKey())),
+                                        font().key(), option.text, QString::number(int(layoutDirection())),
+                                        QString::number(int(option.features)), QString::number(int(option.subControls)),
+                                        QString::number(int(option.activeSubControls)), QString::number(int(option.arrowType)),
+                                        QString::number(int(option.toolButtonStyle)), QString::number(option.icon.cacheKey()),
+                                        QString::number(quintptr(style()))}
+                                .join(QLatin1Char('/'));
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QStylePainter p(&picture, this);
+            // What a painter on the widget starts with.
+            p.setPen(palette().color(foregroundRole()));
+            p.setBrush(palette().brush(backgroundRole()));
+            p.setFont(font());
+            p.drawComplexControl(QStyle::CC_ToolButton, option);
+            p.end();
+            QPixmapCache::insert(key, picture);
+        }
+        QPainter(this).drawPixmap(0, 0, picture);
+    }
+
+private:
+    static int& styleGeneration()
+    {
+        static int generation = 0;
+        return generation;
+    }
+};
+
 } // namespace
 
 QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new ListActionsToolButton(parent);
     button->setText(l10n::tr(parent, QStringLiteral("Actions")));
     l10n::onLanguageChange(button, [button] { button->setText(l10n::tr(button, QStringLiteral("Actions"))); });
     button->setPopupMode(QToolButton::InstantPopup);
@@ -262,11 +324,13 @@ void ListShellBase::build()
     pager->addStretch(1);
     previous_ = new QPushButton(card);
     previous_->setObjectName(QStringLiteral("listPrevious"));
-    pageButtons_ = new QHBoxLayout();
+    pageStrip_ = new QWidget(card);
+    pageButtons_ = new QHBoxLayout(pageStrip_);
+    pageButtons_->setContentsMargins(0, 0, 0, 0);
     next_ = new QPushButton(card);
     next_->setObjectName(QStringLiteral("listNext"));
     pager->addWidget(previous_);
-    pager->addLayout(pageButtons_);
+    pager->addWidget(pageStrip_);
     pageCount_ = new QLabel(card);
     pageCount_->hide();
     pager->addWidget(pageCount_);
@@ -614,9 +678,9 @@ void ListShellBase::finishWithError(const QString& message)
 QList<QPushButton*> ListShellBase::pageButtons() const
 {
     QList<QPushButton*> out;
-    for (int i = 0; i < pageButtons_->count(); ++i)
-        if (auto* b = qobject_cast<QPushButton*>(pageButtons_->itemAt(i)->widget()))
-            out << b;
+    for (const PagerSlot& slot : pagerSlots_)
+        if (!slot.button->isHidden())
+            out << slot.button;
     return out;
 }
 
@@ -637,25 +701,47 @@ void ListShellBase::updatePager()
             pages.append(p);
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    if (pageButtons_->count() > 0 && shownPageButtons_ == std::pair(pages, page_))
+    if (!pagerSlots_.empty() && shownPageButtons_ == std::pair(pages, page_))
         return;
     shownPageButtons_ = {pages, page_};
-    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The buttons are kept and given other pages: a search keystroke that
+    // changes the number of pages makes no widget, and the strip is hidden
+    // while its buttons come and go, so that the page is laid out once
+    // rather than once for each button shown.
+    const bool strip = pageStrip_->isVisibleTo(this);
+    if (strip)
+        pageStrip_->hide();
+    while (pagerSlots_.size() < size_t(pages.size())) {
+        PagerSlot slot;
+        slot.gap = new QLabel(QStringLiteral("…"), pageStrip_);
+        slot.button = new QPushButton(pageStrip_);
+        slot.button->setMinimumWidth(36);
+        connect(slot.button, &QPushButton::clicked, this, [this, b = slot.button] { goToPage(b->property("page").toInt()); });
+        pageButtons_->addWidget(slot.gap);
+        pageButtons_->addWidget(slot.button);
+        pagerSlots_.push_back(slot);
     }
     int previous = 0;
-    for (int p : pages) {
-        if (previous && p - previous > 1)
-            pageButtons_->addWidget(new QLabel(QStringLiteral("…"), this));
-        auto* b = new QPushButton(QString::number(p), this);
-        b->setMinimumWidth(36);
-        if (p == page_)
-            b->setProperty("accent", true);
-        connect(b, &QPushButton::clicked, this, [this, p] { goToPage(p); });
-        pageButtons_->addWidget(b);
+    for (size_t i = 0; i < pagerSlots_.size(); ++i) {
+        const PagerSlot& slot = pagerSlots_[i];
+        const bool used = i < size_t(pages.size());
+        const int p = used ? pages[qsizetype(i)] : 0;
+        slot.gap->setVisible(used && previous && p - previous > 1);
+        slot.button->setVisible(used);
+        if (!used)
+            continue;
+        slot.button->setText(QString::number(p));
+        slot.button->setProperty("page", p);
+        if (slot.button->property("accent").toBool() != (p == page_)) {
+            slot.button->setProperty("accent", p == page_);
+            // The theme's rule of the current page takes the new value.
+            slot.button->style()->unpolish(slot.button);
+            slot.button->style()->polish(slot.button);
+        }
         previous = p;
     }
+    if (strip)
+        pageStrip_->show();
 }
 
 #include "moc_list_shell.cpp"

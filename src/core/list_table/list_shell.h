@@ -366,7 +366,14 @@ private:
     AppDataTableWidget* table_ = nullptr;
     QLabel* pagerText_ = nullptr;
     QPushButton* previous_ = nullptr;
+    QWidget* pageStrip_ = nullptr;
     QHBoxLayout* pageButtons_ = nullptr;
+    // A page button and the "…" before it, shown when the page before is not next to it.
+    struct PagerSlot {
+        QLabel* gap = nullptr;
+        QPushButton* button = nullptr;
+    };
+    std::vector<PagerSlot> pagerSlots_;
     // The pages the buttons offer and the current one: the buttons are made
     // again only when these change (not at every keystroke of a search).
     std::pair<QList<int>, int> shownPageButtons_;
@@ -705,7 +712,8 @@ private:
         if (held_.keys != keys || held_.cells.size() != all_.size() * width) {
             held_.keys = keys;
             held_.cells.assign(all_.size() * width, std::nullopt);
-            held_.lines.assign(all_.size(), std::nullopt);
+            held_.search.reset();
+            held_.rankedColumn = -1;
         }
         const std::function<QString(int, int)> text = [this, &shown, width](int row, int column) {
             std::optional<QString>& cell = held_.cells[size_t(row) * width + size_t(column)];
@@ -715,24 +723,38 @@ private:
             }
             return *cell;
         };
-        const auto searchLine = [this, &text, width](int row) {
-            std::optional<QString>& line = held_.lines[size_t(row)];
-            if (!line) {
+        const int rowCount = int(all_.size());
+        const QStringList terms = localListSearchTerms(r.search);
+        if (!terms.isEmpty() && !held_.search) {
+            held_.search = LocalListSearchText(rowCount, [&text, width](int row) {
                 QStringList texts;
                 for (size_t c = 0; c < width; ++c)
                     texts << text(row, int(c));
-                line = localListSearchLine(texts);
-            }
-            return *line;
-        };
+                return localListSearchLine(texts);
+            });
+        }
+        std::vector<int> kept;
+        if (terms.isEmpty())
+            for (int i = 0; i < rowCount; ++i)
+                kept.push_back(i);
+        else
+            kept = held_.search->matching(terms);
         std::function<QString(int)> sortText;
         if (sortColumn >= 0 && shown[size_t(sortColumn)].sortText)
             sortText = [this, &by = shown[size_t(sortColumn)].sortText](int row) { return by(all_[size_t(row)]); };
         std::function<double(int)> sortNumber;
         if (sortColumn >= 0 && shown[size_t(sortColumn)].sortNumber)
             sortNumber = [this, &by = shown[size_t(sortColumn)].sortNumber](int row) { return by(all_[size_t(row)]); };
-        return computeLocalListView(int(all_.size()), int(shown.size()), text, numeric, r.search, sortColumn, r.ascending,
-                                    per, r.page, sortText, sortNumber, searchLine);
+        // A text sort ranks every row once; a keystroke then orders its rows by rank.
+        if (sortColumn >= 0 && !sortNumber && !shown[size_t(sortColumn)].numeric) {
+            if (held_.rankedColumn != sortColumn) {
+                held_.ranks = localListSortRanks(rowCount, [&](int row) { return sortText ? sortText(row) : text(row, sortColumn); });
+                held_.rankedColumn = sortColumn;
+            }
+            sortNumber = [this](int row) { return double(held_.ranks[size_t(row)]); };
+        }
+        return computeLocalListView(std::move(kept), int(width), text, numeric, sortColumn, r.ascending, per, r.page, sortText,
+                                    sortNumber);
     }
     void forgetHeldTexts() { held_ = {}; }
     void showLocalPage(const ListRequest& r)
@@ -797,13 +819,15 @@ private:
     bool footerUnderActions_ = true;
     std::vector<Row> all_;
     // The shown columns' texts of the rows held whole (row * columns +
-    // column) and the line the search reads of each row: made when first
-    // asked, kept until the rows, the columns or the language change, so
-    // that a keystroke formats no row again.
+    // column), the lines the search reads and the rows' ranks in the text
+    // sort: made when first asked, kept until the rows, the columns or the
+    // language change, so that a keystroke formats no row again.
     struct HeldTexts {
         QStringList keys; // the shown columns they are of
         std::vector<std::optional<QString>> cells;
-        std::vector<std::optional<QString>> lines;
+        std::optional<LocalListSearchText> search;
+        int rankedColumn = -1; // the shown column `ranks` sort by
+        std::vector<int> ranks;
     };
     mutable HeldTexts held_;
     bool local_ = false;

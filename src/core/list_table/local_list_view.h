@@ -40,5 +40,39 @@ LocalListView computeLocalListView(int rowCount, int columns, const std::functio
                                    const std::function<double(int row)>& sortNumber = {},
                                    const std::function<QString(int row)>& searchLine = {});
 
+// The same with the search done: `kept` the rows it keeps, in the list's order.
+LocalListView computeLocalListView(std::vector<int> kept, int columns, const std::function<QString(int row, int column)>& text,
+                                   const std::vector<bool>& numeric, int sortColumn, bool ascending, int perPage, int page,
+                                   const std::function<QString(int row)>& sortText = {},
+                                   const std::function<double(int row)>& sortNumber = {});
+
 // The line the search reads of a row: its texts joined by single spaces, lower-cased.
 QString localListSearchLine(const QStringList& texts);
+
+// The search terms of `query`: lower-cased, split at white space.
+QStringList localListSearchTerms(const QString& query);
+
+// The search lines of a list held whole, kept as one text: a keystroke reads
+// it once for its first term, not row by row, and finds the same rows as the
+// row-by-row search.
+class LocalListSearchText
+{
+public:
+    LocalListSearchText() = default;
+    LocalListSearchText(int rowCount, const std::function<QString(int row)>& line);
+
+    int rowCount() const { return int(starts_.size()); }
+    // The rows whose line holds every term, in row order.
+    std::vector<int> matching(const QStringList& terms) const;
+
+private:
+    // One line after another, each followed by a line break: a term holds no
+    // white space, so it is found within one row only.
+    QString text_;
+    std::vector<qsizetype> starts_;
+};
+
+// A rank for each row that orders them as the text sort of
+// computeLocalListView does (rows of equal text share a rank): made once, it
+// sorts any keystroke's rows without a text compared again.
+std::vector<int> localListSortRanks(int rowCount, const std::function<QString(int row)>& key);

@@ -142,6 +142,26 @@ protected:
     ListPrefsKeys keys_;
 };
 
+// The page buttons and gaps on show, in order; the current page in brackets.
+QStringList pagerShown(const ListShellBase& list)
+{
+    QStringList out;
+    const QList<QPushButton*> buttons = list.pageButtons();
+    if (buttons.isEmpty())
+        return out;
+    QLayout* strip = buttons.front()->parentWidget()->layout();
+    for (int i = 0; i < strip->count(); ++i) {
+        QWidget* w = strip->itemAt(i)->widget();
+        if (!w || w->isHidden())
+            continue;
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            out << (b->property("accent").toBool() ? QStringLiteral("[%1]").arg(b->text()) : b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+    }
+    return out;
+}
+
 QStringList buttonTexts(const QList<QPushButton*>& buttons)
 {
     QStringList out;
@@ -193,12 +213,21 @@ TEST_F(ListShellTest, LongListsShowANarrowRowOfPageButtons)
     EXPECT_EQ(buttonTexts(list->pageButtons()), QStringList({"1", "2", "3", "20"}));
     ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(10); }));
     EXPECT_EQ(buttonTexts(list->pageButtons()), QStringList({"1", "8", "9", "10", "11", "12", "20"}));
+    EXPECT_EQ(pagerShown(*list), QStringList({"1", "…", "8", "9", "[10]", "11", "12", "…", "20"}));
     // Out of range and the current page ask nothing.
     const size_t asked = source_.requests.size();
     list->goToPage(0);
     list->goToPage(21);
     list->goToPage(10);
     EXPECT_EQ(source_.requests.size(), asked);
+    // Fewer pages take the same buttons over, each going to the page it now shows.
+    const QList<QPushButton*> wide = list->pageButtons();
+    ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(1); }));
+    EXPECT_EQ(pagerShown(*list), QStringList({"[1]", "2", "3", "…", "20"}));
+    EXPECT_EQ(list->pageButtons(), wide.mid(0, 4));
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->pageButtons().back(), Qt::LeftButton); }));
+    EXPECT_EQ(list->page(), 20);
+    EXPECT_EQ(pagerShown(*list), QStringList({"1", "…", "18", "19", "[20]"}));
 }
 
 TEST_F(ListShellTest, SortAndSearchReachTheSourceAndStartAtPageOne)
@@ -579,3 +608,48 @@ TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)
 }
 
 } // namespace
+
+// The Actions button draws a picture of itself shared by every row: it must
+// be what a tool button draws, over the row it sits on, in each state.
+TEST(ListActionsButton, DrawsWhatAToolButtonDraws)
+{
+    const QString style = QStringLiteral("QToolButton { border: 1px solid #8a8886; border-radius: 4px; padding: 2px 8px; }"
+                                         "QToolButton:hover { background: #e1dfdd; }");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const QString& sheet : {QString(), style}) {
+            QWidget row;
+            row.setLayoutDirection(direction);
+            row.setStyleSheet(sheet);
+            row.setAutoFillBackground(true);
+            QPalette shade = row.palette();
+            shade.setColor(QPalette::Window, QColor(0xF3, 0xF2, 0xF1));
+            row.setPalette(shade);
+            QWidget* made = listActionsButton({}, &row);
+            auto* plain = new QToolButton(&row);
+            plain->setText(qobject_cast<QToolButton*>(made)->text());
+            plain->setPopupMode(QToolButton::InstantPopup);
+            plain->setMenu(new QMenu(plain));
+            qobject_cast<QToolButton*>(made)->setMenu(new QMenu(made));
+            for (QWidget* b : {made, static_cast<QWidget*>(plain)})
+                b->setGeometry(0, 0, 80, 26);
+            row.resize(100, 40);
+            for (const bool hovered : {false, true, false}) {
+                for (QWidget* b : {made, static_cast<QWidget*>(plain)})
+                    b->setAttribute(Qt::WA_UnderMouse, hovered);
+                const QImage ours = made->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                const QImage theirs = plain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(ours.size(), theirs.size());
+                int worst = 0;
+                for (int y = 0; y < ours.height(); ++y)
+                    for (int x = 0; x < ours.width(); ++x) {
+                        const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    }
+                // Drawn over the row once more than the button itself: a blend rounds again.
+                EXPECT_LE(worst, 4) << "direction " << int(direction) << ", style sheet " << !sheet.isEmpty()
+                                    << ", hovered " << hovered;
+            }
+        }
+    }
+}

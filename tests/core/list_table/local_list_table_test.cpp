@@ -279,3 +279,53 @@ TEST(LocalListView, TextsAreAskedOnlyForTheSearchAndTheSortAndASortTextOrdersDat
     v = computeLocalListView(3, 2, text, {false, false}, {}, 0, true, -1, 1, {}, [&](int row) { return when[size_t(row)]; });
     EXPECT_EQ(v.ordered, (std::vector<int>{1, 2, 0}));
 }
+
+// The search over the rows' lines kept as one text finds what the search row
+// by row finds: no term across two rows, a row once however often it matches.
+TEST(LocalListView, TheSearchOverOneTextFindsWhatEachRowsSearchFinds)
+{
+    const std::vector<QString> lines{"anna ab", "bc cd", "", "ab ab ab", "zoë x", "carl ab"};
+    const LocalListSearchText joined(int(lines.size()), [&](int row) { return lines[size_t(row)]; });
+    const struct {
+        const char* query;
+        std::vector<int> rows;
+    } cases[] = {
+        {"ab", {0, 3, 5}},
+        {"bb", {}},            // "ab" ending a row and "bc" starting the next
+        {"b", {0, 1, 3, 5}},   // one letter
+        {"AB  cArl", {5}},     // case and repeated spaces
+        {"ab an", {0}},        // every term in the same row
+        {"cd bc", {1}},
+        {"zoë", {4}},
+        {"x", {4}},            // the last row's end
+        {"ab missing", {}},
+    };
+    for (const auto& c : cases) {
+        const QString query = QString::fromUtf8(c.query);
+        EXPECT_EQ(joined.matching(localListSearchTerms(query)), c.rows) << c.query;
+        const LocalListView byRow = computeLocalListView(int(lines.size()), 1, [&](int row, int) { return lines[size_t(row)]; },
+                                                         {false}, query, -1, true, -1, 1);
+        EXPECT_EQ(byRow.ordered, c.rows) << c.query;
+    }
+    EXPECT_EQ(joined.matching({}), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// Ranks made once order any subset as the text sort does, ties kept in row order.
+TEST(LocalListView, SortRanksOrderRowsAsTheTextSort)
+{
+    const std::vector<QString> names{"bob", "Alice", "carl", "alice", "Bob", "", "émile"};
+    const auto text = [&](int row, int) { return names[size_t(row)]; };
+    const std::vector<int> ranks = localListSortRanks(int(names.size()), [&](int row) { return names[size_t(row)]; });
+    for (const bool ascending : {true, false}) {
+        for (const std::vector<int>& kept : {std::vector<int>{0, 1, 2, 3, 4, 5, 6}, std::vector<int>{0, 3, 4, 6}}) {
+            std::vector<int> byText;
+            for (int i : computeLocalListView(int(names.size()), 1, text, {false}, {}, 0, ascending, -1, 1).ordered)
+                if (std::find(kept.begin(), kept.end(), i) != kept.end())
+                    byText.push_back(i);
+            const LocalListView byRank = computeLocalListView(kept, 1, text, {false}, 0, ascending, -1, 1, {},
+                                                              [&](int row) { return double(ranks[size_t(row)]); });
+            EXPECT_EQ(byRank.ordered, byText) << ascending;
+        }
+    }
+    EXPECT_EQ(ranks[1], ranks[3]); // "Alice" and "alice"
+}

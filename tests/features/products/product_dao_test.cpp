@@ -718,6 +718,38 @@ TEST_F(CacheTest, ClearingTheCatalogueKeepsTheLinesOfSalesStillToBeSent)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 3) << "the sales themselves are not this one's to clear";
 }
 
+// New products and variations are written many to a statement: they get the
+// ids one insert per row gives, in the order of the entries, also past a
+// statement's worth of rows and when an entry of the call names one again
+// before it was written.
+TEST_F(CacheTest, NewRowsGetTheirIdsInTheOrderOfTheEntries)
+{
+    QList<ProductCacheEntry> entries;
+    for (qint64 id = 1; id <= 150; ++id) {
+        entries.append(entry(id, QStringLiteral("S%1").arg(id), {id * 10, id * 10 + 1}));
+        if (id == 70) {
+            // Product 70 again at once: its stock at another location, and
+            // its first variation once more (a copy that brings variations).
+            ProductCacheEntry again = entry(70, QStringLiteral("S70"), {700});
+            again.writeProductRow = false;
+            again.variations[0].name = QStringLiteral("Renamed");
+            again.stock = {stockRow(0, 700, std::nullopt, 2, 1.0, 99999)};
+            entries.append(again);
+        }
+    }
+    await(dao().cacheProducts(entries, {}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE local_id = server_id")), 150);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations v JOIN products_table p ON p.local_id = "
+                                    "v.product_local_id WHERE v.local_id = 2 * p.server_id - 1 + v.server_id % 10")),
+              300);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE server_id = 700 AND name = 'Renamed'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table d JOIN variations v ON "
+                                    "v.server_id = d.variation_server_id WHERE d.product_local_id = v.product_local_id")),
+              301);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT product_local_id FROM variation_location_details_table WHERE server_id = 99999")),
+              70);
+}
+
 TEST_F(CacheTest, AFailingWriteRollsEverythingBack)
 {
     await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10})}, {}));

@@ -968,6 +968,8 @@ public:
     {
         if (serverIds.isEmpty())
             return;
+        // Grown once: a walk over a span also notes the rows between the ids.
+        known_.reserve(known_.size() + 2 * serverIds.size());
         for (qint64 id : serverIds)
             known_.insert(id, 0);
         // A page's ids mostly lie close together: one walk along the index
@@ -1025,6 +1027,8 @@ struct StockedVariations {
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
+        localIds.reserve(2 * locals.size());
+        serverIds.reserve(2 * servers.size());
         const std::optional<IdSpan> localSpan = IdSpan::of(locals);
         const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
         if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
@@ -1250,6 +1254,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
 {
     auto work = [entries, options](Connection& c) {
         ProductCacheResult result;
+        result.localIds.reserve(entries.size());
         // The search docs are written once per product below, not by the
         // triggers at each product and variation row.
         std::optional<ProductSearchHold> searchHold(std::in_place);
@@ -1285,14 +1290,32 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             variations.read(variationIds);
             stock.read(stockIds);
         }
-        const QDateTime now = QDateTime::currentDateTime();
+        // Stored as seconds since the epoch: a time in UTC gives the same
+        // figure without a time-zone look-up for every row bound.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         QSet<qint64> skipped; // server ids
         CatalogueRowWriter writer(c);
         // Products new to the store, written whole here: their search docs
         // are made from the rows in hand (the variations written with them).
         NewProductDocs newDocs;
-        // 1. Product rows, updated in place so that local ids stay.
+        // 1. Product rows, updated in place so that local ids stay; new ones
+        //    are queued and written many to a statement, in their order.
+        QList<ProductsTableCompanion> newProducts;
+        QList<qint64> newProductServerIds;
+        auto writeNewProducts = [&] {
+            const QList<qint64> ids = writer.insertProducts(newProducts);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                products.wrote(newProductServerIds.at(i), ids.at(i));
+                result.localIds.insert(newProductServerIds.at(i), ids.at(i));
+                newDocs.add(ids.at(i), newProducts.at(i));
+            }
+            newProducts.clear();
+            newProductServerIds.clear();
+        };
         for (const ProductCacheEntry& e : entries) {
+            // A product met again in the call is looked up once it is written.
+            if (products.isQueued(e.serverId))
+                writeNewProducts();
             const std::optional<qint64> existing = products.localId(e.serverId);
             if (existing && kept.contains(*existing)) {
                 skipped.insert(e.serverId);
@@ -1311,17 +1334,29 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 result.localIds.insert(e.serverId, *existing);
                 refreshed.append(*existing);
             } else {
-                const qint64 local = writer.insertProduct(comp);
-                products.wrote(e.serverId, local);
-                result.localIds.insert(e.serverId, local);
-                newDocs.add(local, comp);
+                products.queued(e.serverId);
+                newProducts.append(std::move(comp));
+                newProductServerIds.append(e.serverId);
+                if (newProducts.size() == CatalogueRowWriter::kRowsPerStatement)
+                    writeNewProducts();
             }
         }
+        writeNewProducts();
         // 2. Variations of every entry. A product's further copies (the same
         //    product listed at another location) bring only their stock: the
         //    variations were written with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
+        QList<VariationsCompanion> newVariations;
+        QList<std::optional<qint64>> newVariationServerIds;
+        auto writeNewVariations = [&] {
+            const QList<qint64> ids = writer.insertVariations(newVariations);
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                if (const std::optional<qint64> sid = newVariationServerIds.at(i))
+                    variations.wrote(*sid, ids.at(i));
+            newVariations.clear();
+            newVariationServerIds.clear();
+        };
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd() || skipped.contains(e.serverId) || !e.writeVariations)
@@ -1330,24 +1365,30 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             for (VariationsCompanion v : e.variations) {
                 v.productLocalId = productLocalId;
                 const std::optional<qint64> sid = v.serverId.value();
+                // A variation met again in the call is looked up once it is written.
+                if (sid && variations.isQueued(*sid))
+                    writeNewVariations();
                 const std::optional<qint64> existing = sid ? variations.localId(*sid) : std::nullopt;
-                qint64 local = 0;
                 if (existing) {
                     variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
-                    local = *existing;
                     // A stored variation moved under it: its doc is made by SQL.
                     newDocs.drop(productLocalId);
+                    variations.wrote(*sid, *existing);
                 } else {
-                    local = writer.insertVariation(v);
+                    if (sid)
+                        variations.queued(*sid);
+                    newVariations.append(std::move(v));
+                    newVariationServerIds.append(sid);
+                    if (newVariations.size() == CatalogueRowWriter::kRowsPerStatement)
+                        writeNewVariations();
                 }
-                if (sid) {
+                if (sid)
                     seenVariations.append(*sid);
-                    variations.wrote(*sid, local);
-                }
             }
             if (!newDocs.addVariations(productLocalId, e.variations))
                 refreshed.append(productLocalId);
         }
+        writeNewVariations();
         // 3. Stock, locations and prices of every entry.
         StockedVariations stocked;
         {
@@ -1418,7 +1459,17 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
         }
         queuedStock.flush();
-        if (!locationsCleared.isEmpty())
+        // Rows to clear only where the store holds any over the products' span
+        // (a first download's first location finds none).
+        const std::optional<IdSpan> clearedSpan = IdSpan::of(locationsCleared);
+        const bool anyToClear =
+            !locationsCleared.isEmpty()
+            && (!clearedSpan
+                || c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_locations WHERE product_id BETWEEN ? AND ?)"),
+                            {clearedSpan->first, clearedSpan->last})
+                           ->toInt64()
+                       != 0);
+        if (anyToClear)
             c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
                       {jsonIdList(locationsCleared)});
         for (const auto& [product, location] : std::as_const(locationRows))

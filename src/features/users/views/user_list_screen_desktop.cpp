@@ -30,6 +30,28 @@ QString orDash(const std::optional<QString>& v) { return v && !v->isEmpty() ? *v
 
 bool isActive(const User& u) { return !u.status || u.status->toLower() == QStringLiteral("active"); }
 
+// The list's names as drawn and as measured, shared by its name cells: a
+// search keystroke hands a cell a name it has shown before, and measuring a
+// name is laying it out.
+struct UserNameTexts {
+    CutTextCache cut;
+    QHash<QString, int> widths;
+    QFont widthsFont;
+
+    int width(const QString& name, const QFont& font)
+    {
+        if (font != widthsFont || widths.size() >= 4096) {
+            widths.clear();
+            widthsFont = font;
+        }
+        auto it = widths.constFind(name);
+        if (it == widths.cend())
+            // Rounded up: a name measured to the pixel below would be cut.
+            it = widths.insert(name, int(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) + 1);
+        return *it;
+    }
+};
+
 // The name column's cell: the status dot and the name, painted by one widget,
 // so that a search keystroke hands the cell another user (of either status)
 // without making widgets or laying any out. The name is its accessible name,
@@ -37,7 +59,7 @@ bool isActive(const User& u) { return !u.status || u.status->toLower() == QStrin
 class UserNameCell : public QWidget
 {
 public:
-    UserNameCell(const User& user, std::shared_ptr<CutTextCache> names, QWidget* parent)
+    UserNameCell(const User& user, std::shared_ptr<UserNameTexts> names, QWidget* parent)
         : QWidget(parent), names_(std::move(names))
     {
         setObjectName(QStringLiteral("userNameCell"));
@@ -60,9 +82,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        // Rounded up: a name measured to the pixel below would be cut.
-        return {kDot + kGap + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(accessibleName()))) + 1,
-                std::max(kDot, fontMetrics().height())};
+        return {kDot + kGap + names_->width(accessibleName(), font()), std::max(kDot, fontMetrics().height())};
     }
     QSize minimumSizeHint() const override { return {kDot, kDot}; }
 
@@ -85,7 +105,7 @@ protected:
         p.drawEllipse(dot);
         const QFontMetrics metrics = fontMetrics();
         const int room = width() - kDot - kGap;
-        const CutTextCache::Text& shown = names_->text(accessibleName(), room, font(), metrics);
+        const CutTextCache::Text& shown = names_->cut.text(accessibleName(), room, font(), metrics);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawStaticText(QPoint(rtl ? room - shown.advance : kDot + kGap, (height() - metrics.height()) / 2), shown.text);
     }
@@ -93,8 +113,7 @@ protected:
 private:
     static constexpr int kDot = 8;
     static constexpr int kGap = 8;
-    // The list's names as drawn, shared by its cells.
-    std::shared_ptr<CutTextCache> names_;
+    std::shared_ptr<UserNameTexts> names_;
 };
 
 } // namespace
@@ -127,7 +146,7 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("UserListScreen"));
     ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
-    name.cell = [names = std::make_shared<CutTextCache>()](const User& u, QWidget* parent) {
+    name.cell = [names = std::make_shared<UserNameTexts>()](const User& u, QWidget* parent) {
         return new UserNameCell(u, names, parent);
     };
     // Another user takes the cell over (a search keystroke).

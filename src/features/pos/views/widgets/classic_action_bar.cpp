@@ -32,11 +32,7 @@ ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
         line->setFrameShadow(QFrame::Sunken);
         row->addWidget(line);
     };
-    auto* cancel = add(QStringLiteral("cancel"), u'\uE711', QStringLiteral("#c42b1c"), false);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #c42b1c; border-radius: 6px; color: #c42b1c;"
-                                         " font-weight: bold; padding: 6px 12px; }"
-                                         " QPushButton:disabled { border-color: palette(mid); color: palette(mid); }"));
-    row->addWidget(cancel);
+    row->addWidget(add(QStringLiteral("cancel"), u'\uE711', QStringLiteral("#c42b1c"), false));
     separator();
     for (auto [role, glyph, color] : std::initializer_list<std::tuple<const char*, char16_t, const char*>>{
              {"draft", u'\uEFB6', "#5c2d91"}, {"quotation", u'\uF067', "#0063b1"}, {"suspend", u'\uE769', "#ca5010"},
@@ -86,26 +82,39 @@ QPushButton* ClassicActionBar::add(const QString& role, char16_t glyph, const QS
     auto* b = new QPushButton(row_);
     b->setObjectName(QStringLiteral("action_") + role);
     b->setCursor(Qt::PointingHandCursor);
-    if (filled) {
-        b->setIcon(posview::icon(glyph, Qt::white, 18));
+    const bool cancel = role == QLatin1String("cancel");
+    b->setIcon(posview::icon(glyph, filled ? QColor(Qt::white) : QColor(color), cancel ? 14 : 18));
+    buttons_.insert(role, b);
+    looks_.insert(role, Look{color, filled});
+    styleButton(role, false);
+    return b;
+}
+
+void ClassicActionBar::styleButton(const QString& role, bool compact)
+{
+    QPushButton* b = buttons_.value(role);
+    const Look look = looks_.value(role);
+    if (role == QLatin1String("cancel")) {
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 6px; color: %1;"
+                                        " font-weight: bold; padding: %2; }"
+                                        " QPushButton:disabled { border-color: palette(mid); color: palette(mid); }")
+                             .arg(look.color, compact ? QStringLiteral("6px 6px") : QStringLiteral("6px 12px")));
+    } else if (look.filled) {
+        const QColor c(look.color);
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border: none;"
-                                        " border-radius: 6px; padding: 8px 16px; }"
+                                        " border-radius: 6px; padding: %5; }"
                                         " QPushButton:disabled { background: rgba(%2, %3, %4, 115); }")
-                             .arg(color)
-                             .arg(QColor(color).red())
-                             .arg(QColor(color).green())
-                             .arg(QColor(color).blue()));
-    } else if (role != QLatin1String("cancel")) {
-        b->setIcon(posview::icon(glyph, QColor(color), 18));
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-weight: bold; padding: 4px 8px; color: palette(text); }"
+                             .arg(look.color)
+                             .arg(c.red())
+                             .arg(c.green())
+                             .arg(c.blue())
+                             .arg(compact ? QStringLiteral("8px 8px") : QStringLiteral("8px 16px")));
+    } else {
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-weight: bold; padding: %2; color: palette(text); }"
                                         " QPushButton:hover { color: %1; }"
                                         " QPushButton:disabled { color: rgba(128,128,128,115); }")
-                             .arg(color));
-    } else {
-        b->setIcon(posview::icon(glyph, QColor(color), 14));
+                             .arg(look.color, compact ? QStringLiteral("4px 3px") : QStringLiteral("4px 8px")));
     }
-    buttons_.insert(role, b);
-    return b;
 }
 
 void ClassicActionBar::setInputs(const Inputs& in)
@@ -113,7 +122,7 @@ void ClassicActionBar::setInputs(const Inputs& in)
     const S& s = S::of(this);
     auto set = [&](const QString& role, const QString& text, bool shown, bool enabled) {
         QPushButton* b = buttons_[role];
-        b->setText(text);
+        labels_.insert(role, text);
         b->setVisible(shown);
         b->setEnabled(enabled);
     };
@@ -138,14 +147,89 @@ void ClassicActionBar::setInputs(const Inputs& in)
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
+    total_->setFigure(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
+                        .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
+    fitToWidth();
+}
+
+void ClassicActionBar::applyFitLevel(int level)
+{
+    const bool compact = level > 0;
+    if (fitLevel_ < 0 || (fitLevel_ > 0) != compact) {
+        for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+            styleButton(it.key(), compact);
+        row_->layout()->setSpacing(compact ? 2 : 6);
+    }
+    fitLevel_ = level;
+    applyLabels();
+}
+
+void ClassicActionBar::applyLabels()
+{
+    // Past the tighter spacing, the rarer actions give up their labels one by
+    // one, in the bar's order; the tooltip still names them. The till's own
+    // steps (hold, held, recent) and the payments keep theirs.
+    static const char* const kShortened[] = {"draft", "quotation", "suspend", "credit", "card"};
+    const int iconsOnly = qMax(0, fitLevel_ - 1);
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it)
+        buttons_.value(it.key())->setText(it.value());
+    for (int i = 0; i < int(std::size(kShortened)); ++i) {
+        const QString role = QString::fromLatin1(kShortened[i]);
+        QPushButton* b = buttons_.value(role);
+        const QString label = labels_.value(role);
+        b->setText(i < iconsOnly ? QString() : label);
+        if (i < iconsOnly)
+            b->setToolTip(label);
+        else if (b->toolTip() == label)
+            b->setToolTip(QString());
+    }
     if (QPushButton* held = buttons_.value(QStringLiteral("held"))) {
         // Room for the half of the count that sits on the button, so the
         // centred label moves clear of it.
-        held->setMinimumWidth(in.heldCount > 0 ? held->sizeHint().width() + heldBadge_->width() : 0);
+        held->setMinimumWidth(0);
+        held->setMinimumWidth(heldBadge_->isVisibleTo(this) ? held->sizeHint().width() + heldBadge_->width() : 0);
+    }
+    row_->layout()->invalidate();
+}
+
+void ClassicActionBar::fitToWidth()
+{
+    if (fitting_)
+        return;
+    fitting_ = true;
+    auto* outer = layout();
+    const QMargins m = outer->contentsMargins();
+    const int room = width() - m.left() - m.right() - outer->spacing() - total_->sizeHint().width();
+    // What the row's width depends on; the same as last time keeps the
+    // level found then, so that a sale's every change costs no restyling.
+    QString shape = QString::number(room) + QLatin1Char('|') + heldBadge_->text()
+                    + QLatin1Char(heldBadge_->isVisibleTo(this) ? '1' : '0') + overdue_->text()
+                    + QLatin1Char(overdue_->isVisibleTo(this) ? '1' : '0');
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it)
+        shape += QLatin1Char('|') + it.key() + QLatin1Char(buttons_.value(it.key())->isVisibleTo(this) ? '1' : '0')
+                 + it.value();
+    if (shape == fitShape_ && fitLevel_ >= 0) {
+        applyLabels();
+    } else {
+        fitShape_ = shape;
+        constexpr int kLevels = 2 + 5;
+        int level = 0;
+        for (; level < kLevels; ++level) {
+            applyFitLevel(level);
+            if (row_->layout()->sizeHint().width() <= room)
+                break;
+        }
+        if (level == kLevels)
+            applyFitLevel(kLevels - 1);
     }
     placeHeldBadge();
-    total_->setFigure(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
-                        .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
+    fitting_ = false;
+}
+
+void ClassicActionBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth();
 }
 
 bool ClassicActionBar::eventFilter(QObject* watched, QEvent* event)

@@ -53,11 +53,27 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPushButton* add(const QString& role, char16_t glyph, const QString& color, bool filled);
     // Sits on the held button's outer corner, so it never covers the label.
     void placeHeldBadge();
+    // Narrows the buttons just enough for the row to fit beside the total.
+    void fitToWidth();
+    void applyFitLevel(int level);
+    void applyLabels();
+    void styleButton(const QString& role, bool compact);
+
+    struct Look {
+        QString color;
+        bool filled = false;
+    };
+    QHash<QString, Look> looks_;
+    QHash<QString, QString> labels_;
+    QString fitShape_;
+    int fitLevel_ = -1;
+    bool fitting_ = false;
 
     QHash<QString, QPushButton*> buttons_;
     SteadyLabel* total_ = nullptr;

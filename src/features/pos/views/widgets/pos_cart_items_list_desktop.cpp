@@ -302,8 +302,14 @@ void PosCartItemsListDesktop::placeRows(int first, bool measure)
         if (row->geometry() != place)
             row->setGeometry(place);
         // Shown at once (a new row): scrolling to it below finds it in place.
-        if (row->isHidden())
+        // Marked for drawing now, not when the show's own request comes in
+        // after the scroll: the repaint then draws it once, with the strip
+        // the scroll uncovers, instead of once with that strip and once more
+        // on its own.
+        if (row->isHidden()) {
             row->show();
+            row->QWidget::update();
+        }
         y += heights_[i];
     }
     if (rowsHost_->height() != y)

@@ -1,5 +1,6 @@
 #include "features/pos/views/widgets/pos_totals_details_desktop.h"
 
+#include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "features/pos/views/widgets/steady_label.h"
@@ -86,10 +87,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
           {{QStringLiteral("totals_orderTax"), s.totals_orderTax()},
            {QStringLiteral("totals_totalShipping"), s.totals_totalShipping()}});
     column->addLayout(groups);
-    // The discounts are told in green.
-    for (const QString& key : {QStringLiteral("totals_lineItemsDiscount"), QStringLiteral("totals_additionalDiscountValue"),
-                               QStringLiteral("totals_totalDiscounts")})
-        values_[key]->setStyleSheet(QStringLiteral("color: #107c10;"));
+    colourDiscounts();
 
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(6);
@@ -206,6 +204,27 @@ bool PosTotalsDetailsDesktop::eventFilter(QObject* watched, QEvent* event)
             Q_EMIT shippingChanged();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The discounts are told in the theme's green, which reads on either look's
+// background; a change of look while the screen is open recolours them.
+void PosTotalsDetailsDesktop::colourDiscounts()
+{
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    if (discountsDark_ == int(dark))
+        return;
+    discountsDark_ = int(dark);
+    const QString rule = QStringLiteral("color: %1;").arg(AppTheme::tokens(dark).value(QStringLiteral("success")));
+    for (const QString& key : {QStringLiteral("totals_lineItemsDiscount"), QStringLiteral("totals_additionalDiscountValue"),
+                               QStringLiteral("totals_totalDiscounts")})
+        values_[key]->setStyleSheet(rule);
+}
+
+void PosTotalsDetailsDesktop::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourDiscounts();
 }
 
 #include "moc_pos_totals_details_desktop.cpp"

@@ -47,9 +47,11 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applySize();
+    void colourDiscounts();
 
     QHash<QString, SteadyLabel*> values_;
     QHash<QString, QWidget*> rows_;
@@ -61,4 +63,5 @@ private:
     QToolButton* options_ = nullptr;
     QList<QLayout*> groupsRows_;
     bool compact_ = false;
+    int discountsDark_ = -1;
 };
