@@ -10,6 +10,7 @@
 #include "core/http/http_cache_store_provider.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
+#include "core/session/user_rights.h"
 #include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/schema/app_schema.h"
 
