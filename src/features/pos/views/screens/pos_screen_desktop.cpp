@@ -43,7 +43,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPen>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -77,35 +76,11 @@ protected:
             painter.fillRect(event->rect(), palette().color(QPalette::Base));
             return;
         }
-        // The card with its border is drawn once per size and colours and
-        // copied from there: a scan repaints a total or the search box in
-        // the border's band, and stroking the whole rounded border each
-        // time costs more than all the rest of that repaint.
-        const qreal ratio = devicePixelRatioF();
-        const QColor border = palette().color(QPalette::Mid);
-        const QColor face = palette().color(QPalette::Base);
-        if (drawn_.size() != size() * ratio || drawnRatio_ != ratio || drawnBorder_ != border || drawnFace_ != face) {
-            drawn_ = QPixmap(size() * ratio);
-            drawn_.setDevicePixelRatio(ratio);
-            drawn_.fill(Qt::transparent);
-            QPainter card(&drawn_);
-            card.setRenderHint(QPainter::Antialiasing);
-            card.setPen(QPen(border, 1));
-            card.setBrush(face);
-            card.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-            drawnRatio_ = ratio;
-            drawnBorder_ = border;
-            drawnFace_ = face;
-        }
-        for (const QRect& r : event->region())
-            painter.drawPixmap(r, drawn_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-
-private:
-    QPixmap drawn_;
-    qreal drawnRatio_ = 0;
-    QColor drawnBorder_;
-    QColor drawnFace_;
 };
 } // namespace
 
