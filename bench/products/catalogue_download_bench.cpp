@@ -23,7 +23,8 @@
 // Each mode prints one line with what it stored and its own time. With
 // STATEMENT_TIMES=1, client, pull and sqlite also print the time spent in each
 // statement (the 25 costliest, with how often each ran); with SAVE_PAGES=DIR,
-// fetch keeps each answer's body in DIR (l<location>-p<page>.json).
+// fetch keeps each answer's body in DIR (l<location>-p<page>.json); PRODUCTS_PER_WRITE
+// sets how many products client and pull store in one transaction.
 
 #include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
@@ -125,6 +126,9 @@ int download(const QString& url, const QString& secret, const QString& dbPath, b
     ProductDownloadGate gate;
     ProductRepositoryContext context;
     context.online = [] { return true; };
+    // PRODUCTS_PER_WRITE: another bound of a write's batch, to weigh it.
+    if (const int perWrite = qEnvironmentVariableIntValue("PRODUCTS_PER_WRITE"); perWrite > 0)
+        context.productsPerWrite = perWrite;
     context.locations = []() -> QCoro::Task<QList<BusinessLocation>> {
         const QList<BusinessLocation> list = bothLocations();
         co_return list;
@@ -231,21 +235,43 @@ int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
 }
 
 // The page reader alone over answers kept by SAVE_PAGES: its CPU apart from
-// the download's other work.
+// the download's other work. As in the download, the pages of a location
+// after the first are read knowing the products the earlier ones brought.
 int readPages(const QString& dir)
 {
     QElapsedTimer timer;
     timer.start();
     qint64 products = 0;
+    qint64 heldCopies = 0;
+    QHash<QString, qint64> seen;
+    HeldProducts held;
+    QString location;
     for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile file(f.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const std::optional<product_page_reader::Answer> answer = product_page_reader::read(file.readAll(), f.fileName());
-        if (answer && answer->records)
-            products += answer->records->size();
+        const QString pageLocation = f.fileName().section(QLatin1Char('-'), 0, 0);
+        if (pageLocation != location) {
+            location = pageLocation;
+            if (!seen.isEmpty() && qEnvironmentVariableIsEmpty("NOHELD"))
+                held = std::make_shared<const QHash<QString, qint64>>(seen);
+        }
+        const std::optional<product_page_reader::Answer> answer =
+            product_page_reader::read(file.readAll(), f.fileName(), held.get());
+        if (!answer || !answer->records)
+            continue;
+        products += answer->records->size();
+        for (const ProductPage::Record& r : *answer->records) {
+            if (r.heldCopy)
+                ++heldCopies;
+            if (r.product) {
+                const QString key = productSkuKey(r.product->id, r.product->sku);
+                if (!seen.contains(key)) // the first product of a SKU keeps it
+                    seen.insert(key, r.product->id);
+            }
+        }
     }
-    std::printf("read: %lld products read in %lld ms\n", products, timer.elapsed());
+    std::printf("read: %lld products read (%lld as further copies) in %lld ms\n", products, heldCopies, timer.elapsed());
     return 0;
 }
 

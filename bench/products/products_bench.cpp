@@ -16,6 +16,7 @@
 // The work runs on the database worker: every benchmark of it counts real
 // time (the calling thread only waits).
 // Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
+//      [--search-rounds=N] [--statements[=TERM INDEX]] (each search statement's time, term by term)
 // MORQUENT_BENCH_CATALOGUE=FILE keeps the generated catalogue in FILE for the next run.
 
 #include "bench_support/offline_bench.h"
@@ -61,8 +62,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -276,30 +281,101 @@ void compareSearchTerms(int rounds)
 {
     Catalogue& cat = catalogue();
     ProductDao& dao = cat.db->dao<ProductDao>();
-    std::printf("\nPoint-of-sale search, page of 2 at location 1, %d rounds each side, alternating (median, ms)\n"
-                "%-18s %10s %10s %8s\n",
-                rounds, "term", "index", "scan", "scan/ix");
+    std::printf("\nPoint-of-sale search, page of 2 at location 1, %d rounds each side, alternating (median, ms);\n"
+                "'first' asks with no estimate of the index's pieces kept from an earlier search\n"
+                "%-18s %10s %10s %10s %8s\n",
+                rounds, "term", "index", "first", "scan", "scan/ix");
     double worst = 0;
     bool slower = false;
     for (const QString& term : cat.terms) {
-        std::vector<double> index, scan;
+        std::vector<double> index, first, scan;
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer t;
             t.start();
             benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
             index.push_back(double(t.nsecsElapsed()) / 1e6);
+            cat.db->runBlocking([](Connection&) { forgetProductSearchEstimates(); });
+            t.restart();
+            benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
+            first.push_back(double(t.nsecsElapsed()) / 1e6);
             t.restart();
             benchmark::DoNotOptimize(
                 wait(cat.db->run([](Connection& c, const QString& t) { return plainScanPage(c, t); }, term)));
             scan.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        const double i = median(index), p = median(scan);
+        const double i = median(index), f = median(first), p = median(scan);
         worst = std::max(worst, i);
         slower = slower || i > p;
-        std::printf("%-18s %10.3f %10.3f %7.1fx\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')), i, p, p / i);
+        std::printf("%-18s %10.3f %10.3f %10.3f %7.1fx\n", qPrintable(QLatin1Char('\'') + term + QLatin1Char('\'')), i, f,
+                    p, p / i);
     }
     std::printf("slowest term through the index: %.3f ms (%s 2 ms); %s\n\n", worst, worst < 2.0 ? "under" : "over",
                 slower ? "some term is slower than its scan" : "no term slower than its scan");
+}
+
+// Where each term's time goes on the database worker: the whole call's
+// median over `rounds` searches, then every statement the searches ran, with
+// its mean time a run (stepping included) and how often a search ran it.
+void statementTimes(int rounds, int only)
+{
+    Catalogue& cat = catalogue();
+    ProductDao& dao = cat.db->dao<ProductDao>();
+    struct Times {
+        std::map<std::string, std::pair<double, int>> bySql;
+        std::vector<std::string> order;
+    };
+    static Times times;
+    // SQLite's own figure counts whole milliseconds here: each statement is
+    // measured from its first step to its end instead, in the worker's CPU
+    // time (what the statement costs, whatever else the machine runs).
+    static std::map<void*, qint64> started;
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    static qint64 (*now)() = +cpuNow;
+    const auto profile = [](unsigned event, void*, void* statement, void*) -> int {
+        if (event == SQLITE_TRACE_STMT) {
+            started.try_emplace(statement, now());
+            return 0;
+        }
+        const qint64 from = started.count(statement) ? started.at(statement) : now();
+        started.erase(statement);
+        const double elapsedMs = double(now() - from) / 1e6;
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        std::string sql = expanded ? expanded : sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        sqlite3_free(expanded);
+        if (sql.size() > 150)
+            sql = sql.substr(0, 110) + " ... " + sql.substr(sql.size() - 35);
+        auto [it, fresh] = times.bySql.try_emplace(sql, 0.0, 0);
+        if (fresh)
+            times.order.push_back(sql);
+        it->second.first += elapsedMs;
+        it->second.second += 1;
+        return 0;
+    };
+    for (const QString& term : cat.terms) {
+        if (only >= 0 && term != cat.terms.at(only))
+            continue;
+        times = {};
+        cat.db->runBlocking([&](Connection& c) { sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, profile, nullptr); });
+        std::vector<double> whole;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
+            whole.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        cat.db->runBlocking([](Connection& c) { sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr); });
+        std::printf("'%s': %.3f ms a search (median), its statements in the worker's CPU time:\n", qPrintable(term),
+                    median(whole));
+        for (const std::string& sql : times.order) {
+            const auto& [ms, n] = times.bySql.at(sql);
+            std::printf("  %8.3f ms x %.1f  %s\n", ms / n, double(n) / rounds, sql.c_str());
+        }
+    }
+    std::printf("\n");
 }
 
 void BM_PosWordSearch(benchmark::State& state)
@@ -581,12 +657,20 @@ int main(int argc, char** argv)
     bool download = true;
     bool searchCheck = true;
     int rounds = 30;
+    bool statements = false;
+    int statementsTerm = -1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-download")
             download = false;
         // The form benchmarks alone need no generated catalogue.
         if (QByteArray(argv[i]) == "--no-search-check")
             searchCheck = false;
+        // --statements[=N]: each statement's time, for every term or the Nth.
+        if (QByteArray(argv[i]).startsWith("--statements")) {
+            statements = true;
+            if (QByteArray(argv[i]).startsWith("--statements="))
+                statementsTerm = QByteArray(argv[i]).mid(13).toInt();
+        }
         if (QByteArray(argv[i]).startsWith("--search-rounds="))
             rounds = QByteArray(argv[i]).mid(16).toInt();
     }
@@ -594,6 +678,8 @@ int main(int argc, char** argv)
         checkSameResults();
         compareSearchTerms(rounds);
     }
+    if (statements)
+        statementTimes(rounds, statementsTerm);
     const int terms = int(searchTerms().size());
     for (int i = 0; i < terms; ++i) {
         benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->UseRealTime()->Unit(benchmark::kMicrosecond);

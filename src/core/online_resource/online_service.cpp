@@ -1,5 +1,6 @@
 #include "core/online_resource/online_service.h"
 
+#include "core/http/http_transport.h"
 #include "core/http/offline_get_cache.h"
 #include "core/json/json_readers.h"
 #include "core/json/page_meta.h"
@@ -65,14 +66,17 @@ namespace {
 
 bool isWrite(const QByteArray& method) { return method != "GET" && method != "HEAD"; }
 
-// A write that went out and got no answer: it may have been stored.
+// A write that went out and got no answer: it may have been stored. One
+// that no server took (refused, no such host, no connection made in time)
+// never left here.
 bool answerLost(const ApiError& e)
 {
-    if (e.response())
+    if (e.response() || e.request().extra.value(HttpTransport::kNeverSentKey).toBool())
         return false;
     switch (e.kind()) {
     case ApiError::Kind::Cancel:
     case ApiError::Kind::BadCertificate:
+    case ApiError::Kind::ConnectionTimeout:
         return false;
     default:
         return true;

@@ -106,7 +106,8 @@ protected:
     }
 
     // The add form of `Screen`: the focus is in `firstBox`, typing lands
-    // there and Enter does not cancel; Cancel and submit end the tab order.
+    // there (also after Enter on the blank form) and Enter does not cancel;
+    // Cancel and submit end the tab order.
     template <class Screen, class Form>
     void checkFirstFocus(CustomTextFormBox* (Form::*firstBox)() const)
     {
@@ -123,6 +124,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
         QWidget* focused = form->focusWidget();
         ASSERT_EQ(focused, firstBox(*form)->lineEdit());
+        // Enter on the blank required field: the form stays and the focus
+        // comes back to the field that failed, so typing goes on there.
+        QTest::keyClick(focused, Qt::Key_Return);
+        ASSERT_TRUE(form && form->isVisible());
+        EXPECT_EQ(form->focusWidget(), firstBox(*form)->lineEdit());
         QTest::keyClicks(focused, "Typed");
         EXPECT_EQ(firstBox(*form)->text(), "Typed");
         EXPECT_EQ(form->cancelButton()->nextInFocusChain(), form->submitButton());

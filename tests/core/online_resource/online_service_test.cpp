@@ -10,6 +10,7 @@
 #include "test_support/await_task.h"
 
 #include <QJsonArray>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -242,6 +243,32 @@ TEST_F(OnlineServiceTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
         FAIL() << "a read is never counted as a write that may have been stored";
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
+    }
+}
+
+// A write that no server took (nothing listens on the port) never went out:
+// it fails as an ordinary failure, so that the form stays open with what was
+// typed instead of closing on a record that may have been stored.
+TEST_F(OnlineServiceTest, AWriteThatNoServerTookIsNoLostAnswer)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    ApiClientOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+    ApiClient refusing(options);
+    OnlineService service(refusing, probeKeys());
+    try {
+        awaitTask(service.write(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"),
+                                QJsonObject{{QStringLiteral("name"), QStringLiteral("a")}}, QString()));
+        FAIL() << "the write fails";
+    } catch (const LostAnswerError& e) {
+        FAIL() << "a refused connection counted as a lost answer: " << e.message().toStdString();
+    } catch (const AppException& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed"))) << e.message().toStdString();
     }
 }
 

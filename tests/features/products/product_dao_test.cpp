@@ -118,6 +118,63 @@ TEST_F(WordSearchTest, TheIndexFollowsRenamesAndDeletes)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")), 3);
 }
 
+// What the search learnt of the index's pieces (how many products hold
+// each) follows every write, on this connection or another one: a piece no
+// product held a moment ago may be in the product just written.
+TEST_F(WordSearchTest, AProductWrittenAfterASearchIsFoundByTheNextOne)
+{
+    EXPECT_EQ(found(QStringLiteral("zzq tea")), QList<qint64>());
+    exec(QStringLiteral("UPDATE products_table SET name = 'Zzq Tea' WHERE local_id = ?"), {tea_});
+    EXPECT_EQ(found(QStringLiteral("zzq tea")), (QList<qint64>{tea_}));
+
+    EXPECT_EQ(found(QStringLiteral("zzr")), QList<qint64>());
+    {
+        const auto other = openCatalogueDatabase(dir_.filePath(QStringLiteral("client.sqlite")));
+        const qint64 shirt = shirt_;
+        other->runBlocking([shirt](Connection& c) {
+            c.execute(QStringLiteral("UPDATE products_table SET name = 'Zzr Shirt' WHERE local_id = ?"), {shirt});
+        });
+    }
+    EXPECT_EQ(found(QStringLiteral("zzr")), (QList<qint64>{shirt_}));
+}
+
+// The doc test answers for each word what instr does, all words in one call.
+TEST_F(ProductTableTest, TheDocTestAgreesWithInstr)
+{
+    struct Case {
+        QString doc;
+        QStringList words;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("smoky lamp 7\ngen0007"), {QStringLiteral("lamp"), QStringLiteral("7")}},
+        {QStringLiteral("smoky lamp 7\ngen0007"), {QStringLiteral("lamp"), QStringLiteral("8")}},
+        {QStringLiteral("smoky lamp 7"), {QStringLiteral("smoky lamp 7")}},
+        {QStringLiteral("smoky lamp 7"), {QStringLiteral("lamp 7\n")}},
+        {QStringLiteral("smoky lamp"), {QStringLiteral("")}},
+        {QStringLiteral("ünïcode kaffee"), {QStringLiteral("ünï"), QStringLiteral("kaffee")}},
+        {QStringLiteral("ünïcode kaffee"), {QStringLiteral("Ünï")}},
+        {QStringLiteral("ünïcode"), {QStringLiteral("n\u0308")}},
+        {QStringLiteral(""), {QStringLiteral("x")}},
+    };
+    db_->runBlocking([&](Connection& c) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.doc.toStdString() + " / " + k.words.join(QLatin1Char('|')).toStdString());
+            QString holds = QStringLiteral("SELECT catalogue_doc_holds(?");
+            QString instr = QStringLiteral("SELECT 1");
+            SqlArgs docAndWords{k.doc};
+            SqlArgs pairs;
+            for (const QString& w : k.words) {
+                holds += QStringLiteral(", ?");
+                instr += QStringLiteral(" AND instr(?, ?) > 0");
+                docAndWords << w;
+                pairs << k.doc << w;
+            }
+            EXPECT_EQ(c.scalar(holds + QLatin1Char(')'), docAndWords)->toInt64(), c.scalar(instr, pairs)->toInt64());
+        }
+        EXPECT_TRUE(c.scalar(QStringLiteral("SELECT catalogue_doc_holds(NULL, 'a')"))->isNull());
+    });
+}
+
 // A catalogue large enough that a page query walks past its first products
 // and turns to the index: words from one in three products to none, short
 // and long, and every order of the pages.
@@ -659,6 +716,38 @@ TEST_F(CacheTest, ClearingTheCatalogueKeepsTheLinesOfSalesStillToBeSent)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sell_lines_table")), 2) << "a line of no sale goes";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table")), 3) << "the sales themselves are not this one's to clear";
+}
+
+// New products and variations are written many to a statement: they get the
+// ids one insert per row gives, in the order of the entries, also past a
+// statement's worth of rows and when an entry of the call names one again
+// before it was written.
+TEST_F(CacheTest, NewRowsGetTheirIdsInTheOrderOfTheEntries)
+{
+    QList<ProductCacheEntry> entries;
+    for (qint64 id = 1; id <= 150; ++id) {
+        entries.append(entry(id, QStringLiteral("S%1").arg(id), {id * 10, id * 10 + 1}));
+        if (id == 70) {
+            // Product 70 again at once: its stock at another location, and
+            // its first variation once more (a copy that brings variations).
+            ProductCacheEntry again = entry(70, QStringLiteral("S70"), {700});
+            again.writeProductRow = false;
+            again.variations[0].name = QStringLiteral("Renamed");
+            again.stock = {stockRow(0, 700, std::nullopt, 2, 1.0, 99999)};
+            entries.append(again);
+        }
+    }
+    await(dao().cacheProducts(entries, {}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE local_id = server_id")), 150);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations v JOIN products_table p ON p.local_id = "
+                                    "v.product_local_id WHERE v.local_id = 2 * p.server_id - 1 + v.server_id % 10")),
+              300);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations WHERE server_id = 700 AND name = 'Renamed'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variation_location_details_table d JOIN variations v ON "
+                                    "v.server_id = d.variation_server_id WHERE d.product_local_id = v.product_local_id")),
+              301);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT product_local_id FROM variation_location_details_table WHERE server_id = 99999")),
+              70);
 }
 
 TEST_F(CacheTest, AFailingWriteRollsEverythingBack)

@@ -283,4 +283,65 @@ TEST_F(PageReaderDownloadTest, ABrokenPageFailsTheDownloadAndKeepsTheStoredCatal
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), stored);
 }
 
+// What a download keeps of a product's further copy: its key and change
+// time, its locations and each variation's stock and prices.
+QString furtherCopyParts(const Product& p)
+{
+    QStringList parts{QString::number(p.id), productSkuKey(p.id, p.sku), p.updatedAt.value_or(QStringLiteral("-"))};
+    for (const BusinessLocation& l : p.productLocations)
+        parts.append(QStringLiteral("location %1").arg(l.id));
+    for (const ProductVariation& g : p.productVariations)
+        for (const VariationDetail& v : g.variations) {
+            parts.append(QStringLiteral("variation %1 of %2").arg(v.id).arg(g.id));
+            for (const VariationLocationDetail& d : v.variationLocationDetails)
+                parts.append(QString::fromUtf8(QJsonDocument(d.toJson()).toJson(QJsonDocument::Compact)));
+            for (const SellingPriceGroupPrice& s : v.sellingPriceGroup)
+                parts.append(QString::fromUtf8(QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact)));
+        }
+    return parts.join(QLatin1Char('|'));
+}
+
+// A product the download holds whole already is read for its stock alone:
+// it gives what the whole reading gives of it, is plain or not alike (a
+// record that is not plain is read whole, as before), and is read whole
+// when its id or SKU differ from the held one's.
+TEST(ProductPageReaderTest, AFurtherCopyOfAHeldProductGivesItsStockAsTheWholeReading)
+{
+    ensureLogging();
+    const QHash<QString, qint64> held{{QStringLiteral("T-7"), 7}, {QStringLiteral("T-8"), 8}, {QStringLiteral("T-9"), 99}};
+    for (const PageCase& c : pageCases()) {
+        const std::optional<product_page_reader::Answer> whole = product_page_reader::read(c.page, QStringLiteral("p"));
+        const std::optional<product_page_reader::Answer> copies = product_page_reader::read(c.page, QStringLiteral("p"), &held);
+        ASSERT_TRUE(whole && whole->records && copies && copies->records) << c.what;
+        ASSERT_EQ(copies->records->size(), whole->records->size()) << c.what;
+        for (qsizetype i = 0; i < whole->records->size(); ++i) {
+            const ProductPage::Record& w = whole->records->at(i);
+            const ProductPage::Record& r = copies->records->at(i);
+            EXPECT_EQ(r.key, w.key) << c.what;
+            EXPECT_EQ(r.problem, w.problem) << c.what;
+            ASSERT_EQ(r.product.has_value(), w.product.has_value()) << c.what;
+            EXPECT_FALSE(w.heldCopy) << c.what;
+            if (!w.product)
+                continue;
+            const bool isHeld = held.value(productSkuKey(w.product->id, w.product->sku), -1) == w.product->id;
+            if (!isHeld) {
+                EXPECT_FALSE(r.heldCopy) << c.what;
+                EXPECT_TRUE(*r.product == *w.product) << c.what;
+                continue;
+            }
+            EXPECT_EQ(furtherCopyParts(*r.product), furtherCopyParts(*w.product)) << c.what;
+            // Plain ones only: the others were read whole, as before.
+            if (r.heldCopy)
+                EXPECT_TRUE(r.product->name.isEmpty()) << c.what;
+            else
+                EXPECT_TRUE(*r.product == *w.product) << c.what;
+        }
+    }
+    // The plain products 7 and 8 are held; 9's SKU is held by another product.
+    const std::optional<product_page_reader::Answer> plain =
+        product_page_reader::read(pageOf({plainProduct(7), plainProduct(8), plainProduct(9)}), QStringLiteral("p"), &held);
+    EXPECT_EQ(QList<bool>({plain->records->at(0).heldCopy, plain->records->at(1).heldCopy, plain->records->at(2).heldCopy}),
+              QList<bool>({true, true, false}));
+}
+
 } // namespace

@@ -64,7 +64,12 @@ QString CatalogueFormDialog::errorMessage(const FormError& error) const
 
 QCoro::Task<void> CatalogueFormDialog::submitForm()
 {
-    const bool invalid = grid_->validate().has_value();
+    const std::optional<QString> firstFailing = grid_->validate();
+    const bool invalid = firstFailing.has_value();
+    // The submit button took the focus away; the field to mend gets it back
+    // so that typing goes on where the message is.
+    if (QWidget* failing = invalid ? grid_->input(*firstFailing) : nullptr)
+        failing->setFocus(Qt::OtherFocusReason);
     const QJsonObject current = grid_->values();
     if (record_) {
         if (invalid && !texts_.invalid) {

@@ -10,24 +10,22 @@
 namespace {
 
 // The column lists, in the order the binds below follow.
-const char kInsertProduct[] =
+const char kInsertProducts[] =
     "INSERT INTO products_table (server_id, name, sku, type, image_url, price_inc_tax, price_exc_tax, enable_stock, "
     "business_id, unit_id, brand_id, category_id, sub_category_id, tax_id, tax_type, alert_quantity, barcode_type, "
     "expiry_period, expiry_period_type, enable_serial_number, weight, product_custom_field1, product_custom_field2, "
     "product_custom_field3, product_custom_field4, image, product_description, created_by, warranty_id, is_inactive, "
     "not_for_selling, woocommerce_disable_sync, is_synced, needs_sync, is_deleted_locally, last_modified_offline, "
-    "sub_unit_ids) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-    "?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37)";
-const char kInsertVariation[] =
+    "sub_unit_ids) VALUES ";
+constexpr int kProductColumns = 37;
+const char kInsertVariations[] =
     "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, sub_sku, "
     "default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, sell_price_inc_tax, "
-    "product_variation_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    "product_variation_name) VALUES ";
+constexpr int kVariationColumns = 12;
 #define POS_STOCK_COLUMNS                                                                                             \
     "(server_id, product_id, product_local_id, product_variation_id, variation_server_id, variation_local_id, "        \
     "location_id, qty_available, created_at, updated_at)"
-const char kInsertStock[] = "INSERT INTO variation_location_details_table " POS_STOCK_COLUMNS
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
-
 void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK)
@@ -81,7 +79,9 @@ void CatalogueRowWriter::Texts::bind(Statement& s, int index, const QString& tex
         s.bindNull(index);
         return;
     }
-    QByteArray& buffer = buffers_.at(size_t(index));
+    if (buffers_.size() <= size_t(index))
+        buffers_.resize(size_t(index) + 1);
+    QByteArray& buffer = buffers_[size_t(index)];
     // UTF-8 takes at most three bytes for each UTF-16 unit.
     buffer.resize(text.size() * 3 + 1);
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
@@ -99,26 +99,66 @@ void CatalogueRowWriter::Texts::bind(Statement& s, int index, const std::optiona
         s.bindNull(index);
 }
 
-CatalogueRowWriter::CatalogueRowWriter(Connection& c)
-    : c_(c), product_(c.prepare(QString::fromLatin1(kInsertProduct))),
-      variation_(c.prepare(QString::fromLatin1(kInsertVariation))), stock_(c.prepare(QString::fromLatin1(kInsertStock)))
+CatalogueRowWriter::CatalogueRowWriter(Connection& c) : c_(c) {}
+
+template <class Row>
+QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char* head, int columns,
+                                             std::optional<Statement>& full,
+                                             void (CatalogueRowWriter::*bindRow)(Statement&, int, const Row&))
 {
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    auto sqlFor = [&](qsizetype count) {
+        QString sql = QString::fromLatin1(head);
+        sql.reserve(sql.size() + count * (columns * 7 + 3));
+        int parameter = 1;
+        for (qsizetype row = 0; row < count; ++row) {
+            sql += row ? QStringLiteral(", (") : QStringLiteral("(");
+            for (int column = 0; column < columns; ++column, ++parameter) {
+                if (column)
+                    sql += QStringLiteral(", ");
+                sql += QLatin1Char('?') + QString::number(parameter);
+            }
+            sql += QLatin1Char(')');
+        }
+        return sql;
+    };
+    for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerStatement, rows.size() - from);
+        std::optional<Statement> tail;
+        if (count == kRowsPerStatement && !full)
+            full.emplace(c_.prepare(sqlFor(count)));
+        else if (count < kRowsPerStatement)
+            tail.emplace(c_.prepare(sqlFor(count)));
+        Statement& s = tail ? *tail : *full;
+        for (qsizetype i = 0; i < count; ++i)
+            (this->*bindRow)(s, int(i) * columns + 1, rows.at(from + i));
+        s.exec();
+        // With the ids the engine gives, the rows of one insert get the ids
+        // up to the last one's, in their order.
+        const qint64 last = c_.lastInsertRowId();
+        for (qint64 id = last - count + 1; id <= last; ++id)
+            ids.append(id);
+        // The texts are bound without a copy: no statement keeps pointing
+        // into buffers the next statement rewrites.
+        s.clearBindings();
+    }
+    return ids;
 }
 
-qint64 CatalogueRowWriter::run(Statement& s)
+QList<qint64> CatalogueRowWriter::insertProducts(const QList<ProductsTableCompanion>& rows)
 {
-    s.exec();
-    const qint64 id = c_.lastInsertRowId();
-    // The texts are bound without a copy: no statement keeps pointing into
-    // buffers the next row rewrites.
-    s.clearBindings();
-    return id;
+    return insertRows(rows, kInsertProducts, kProductColumns, products_, &CatalogueRowWriter::bindProduct);
 }
 
-qint64 CatalogueRowWriter::insertProduct(const ProductsTableCompanion& p)
+QList<qint64> CatalogueRowWriter::insertVariations(const QList<VariationsCompanion>& rows)
+{
+    return insertRows(rows, kInsertVariations, kVariationColumns, variations_, &CatalogueRowWriter::bindVariation);
+}
+
+void CatalogueRowWriter::bindProduct(Statement& s, int first, const ProductsTableCompanion& p)
 {
     constexpr const char* t = "products_table";
-    Statement& s = product_;
     Texts& x = texts_;
     const QString& name = required(p.name, t, "name");
     const QString& type = required(p.type, t, "type");
@@ -126,67 +166,66 @@ qint64 CatalogueRowWriter::insertProduct(const ProductsTableCompanion& p)
     const qint64 businessId = required(p.businessId, t, "business_id");
     const bool isInactive = required(p.isInactive, t, "is_inactive");
     const bool notForSelling = required(p.notForSelling, t, "not_for_selling");
-    bindOptional(s, 1, p.serverId);
-    x.bind(s, 2, name);
-    x.bind(s, 3, p.sku.value());
-    x.bind(s, 4, type);
-    x.bind(s, 5, p.imageUrl.value());
-    bindOptional(s, 6, p.priceIncTax);
-    bindOptional(s, 7, p.priceExcTax);
-    s.bind(8, enableStock);
-    s.bind(9, businessId);
-    bindOptional(s, 10, p.unitId);
-    bindOptional(s, 11, p.brandId);
-    bindOptional(s, 12, p.categoryId);
-    bindOptional(s, 13, p.subCategoryId);
-    bindOptional(s, 14, p.taxId);
-    x.bind(s, 15, p.taxType.value());
-    x.bind(s, 16, p.alertQuantity.value());
-    x.bind(s, 17, p.barcodeType.value());
-    bindOptional(s, 18, p.expiryPeriod);
-    x.bind(s, 19, p.expiryPeriodType.value());
+    const int o = first - 1;
+    bindOptional(s, o + 1, p.serverId);
+    x.bind(s, o + 2, name);
+    x.bind(s, o + 3, p.sku.value());
+    x.bind(s, o + 4, type);
+    x.bind(s, o + 5, p.imageUrl.value());
+    bindOptional(s, o + 6, p.priceIncTax);
+    bindOptional(s, o + 7, p.priceExcTax);
+    s.bind(o + 8, enableStock);
+    s.bind(o + 9, businessId);
+    bindOptional(s, o + 10, p.unitId);
+    bindOptional(s, o + 11, p.brandId);
+    bindOptional(s, o + 12, p.categoryId);
+    bindOptional(s, o + 13, p.subCategoryId);
+    bindOptional(s, o + 14, p.taxId);
+    x.bind(s, o + 15, p.taxType.value());
+    x.bind(s, o + 16, p.alertQuantity.value());
+    x.bind(s, o + 17, p.barcodeType.value());
+    bindOptional(s, o + 18, p.expiryPeriod);
+    x.bind(s, o + 19, p.expiryPeriodType.value());
     // The columns with a default take it when absent.
-    s.bind(20, p.enableSerialNumber.valueOr(false));
-    x.bind(s, 21, p.weight.value());
-    x.bind(s, 22, p.productCustomField1.value());
-    x.bind(s, 23, p.productCustomField2.value());
-    x.bind(s, 24, p.productCustomField3.value());
-    x.bind(s, 25, p.productCustomField4.value());
-    x.bind(s, 26, p.image.value());
-    x.bind(s, 27, p.productDescription.value());
-    bindOptional(s, 28, p.createdBy);
-    bindOptional(s, 29, p.warrantyId);
-    s.bind(30, isInactive);
-    s.bind(31, notForSelling);
-    s.bind(32, p.woocommerceDisableSync.valueOr(false));
-    s.bind(33, p.isSynced.valueOr(false));
-    s.bind(34, p.needsSync.valueOr(true));
-    s.bind(35, p.isDeletedLocally.valueOr(false));
-    bindOptional(s, 36, p.lastModifiedOffline);
-    x.bind(s, 37, p.subUnitIds.value());
-    return run(s);
+    s.bind(o + 20, p.enableSerialNumber.valueOr(false));
+    x.bind(s, o + 21, p.weight.value());
+    x.bind(s, o + 22, p.productCustomField1.value());
+    x.bind(s, o + 23, p.productCustomField2.value());
+    x.bind(s, o + 24, p.productCustomField3.value());
+    x.bind(s, o + 25, p.productCustomField4.value());
+    x.bind(s, o + 26, p.image.value());
+    x.bind(s, o + 27, p.productDescription.value());
+    bindOptional(s, o + 28, p.createdBy);
+    bindOptional(s, o + 29, p.warrantyId);
+    s.bind(o + 30, isInactive);
+    s.bind(o + 31, notForSelling);
+    s.bind(o + 32, p.woocommerceDisableSync.valueOr(false));
+    s.bind(o + 33, p.isSynced.valueOr(false));
+    s.bind(o + 34, p.needsSync.valueOr(true));
+    s.bind(o + 35, p.isDeletedLocally.valueOr(false));
+    bindOptional(s, o + 36, p.lastModifiedOffline);
+    x.bind(s, o + 37, p.subUnitIds.value());
 }
 
-qint64 CatalogueRowWriter::insertVariation(const VariationsCompanion& v)
+void CatalogueRowWriter::bindVariation(Statement& s, int first, const VariationsCompanion& v)
 {
     constexpr const char* t = "variations";
-    Statement& s = variation_;
     Texts& x = texts_;
     const qint64 productLocalId = required(v.productLocalId, t, "product_local_id");
     const QString& name = required(v.name, t, "name");
-    bindOptional(s, 1, v.serverId);
-    s.bind(2, productLocalId);
-    bindOptional(s, 3, v.productServerId);
-    bindOptional(s, 4, v.productVariationId);
-    x.bind(s, 5, name);
-    x.bind(s, 6, v.subSku.value());
-    bindOptional(s, 7, v.defaultPurchasePrice);
-    bindOptional(s, 8, v.dppIncTax);
-    bindOptional(s, 9, v.profitPercent);
-    bindOptional(s, 10, v.defaultSellPrice);
-    bindOptional(s, 11, v.sellPriceIncTax);
-    x.bind(s, 12, v.productVariationName.value());
-    return run(s);
+    const int o = first - 1;
+    bindOptional(s, o + 1, v.serverId);
+    s.bind(o + 2, productLocalId);
+    bindOptional(s, o + 3, v.productServerId);
+    bindOptional(s, o + 4, v.productVariationId);
+    x.bind(s, o + 5, name);
+    x.bind(s, o + 6, v.subSku.value());
+    bindOptional(s, o + 7, v.defaultPurchasePrice);
+    bindOptional(s, o + 8, v.dppIncTax);
+    bindOptional(s, o + 9, v.profitPercent);
+    bindOptional(s, o + 10, v.defaultSellPrice);
+    bindOptional(s, o + 11, v.sellPriceIncTax);
+    x.bind(s, o + 12, v.productVariationName.value());
 }
 
 const char* const CatalogueRowWriter::kStockColumns = POS_STOCK_COLUMNS;
@@ -206,15 +245,6 @@ std::array<SqlValue, CatalogueRowWriter::kStockValues> CatalogueRowWriter::stock
             // Absent: what the column's default gives, the time of the write.
             r.createdAt.present() ? SqlValue(r.createdAt.value()) : SqlValue(QDateTime::currentSecsSinceEpoch()),
             optional(r.updatedAt)};
-}
-
-qint64 CatalogueRowWriter::insertStock(const VariationLocationDetailsTableCompanion& r)
-{
-    Statement& s = stock_;
-    const std::array<SqlValue, kStockValues> values = stockValues(r);
-    for (int i = 0; i < kStockValues; ++i)
-        s.bind(i + 1, values[size_t(i)]);
-    return run(s);
 }
 
 namespace {

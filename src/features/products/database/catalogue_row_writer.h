@@ -10,33 +10,41 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class Connection;
 
 // The new rows of a download's write, within one transaction: each table's
-// insert is prepared once and every column bound by its place, the text of a
-// row encoded to UTF-8 once into buffers kept from row to row and handed to
-// SQLite without a copy. Absent columns get what an insert leaving them out
-// gives: the column's default, or null. Rows already stored are updated
-// elsewhere; this writes only rows the store does not have yet.
+// insert is prepared once for many rows and every column bound by its place,
+// the text of a row encoded to UTF-8 once into buffers kept from statement
+// to statement and handed to SQLite without a copy. Absent columns get what
+// an insert leaving them out gives: the column's default, or null. Rows
+// already stored are updated elsewhere; this writes only rows the store does
+// not have yet.
 class CatalogueRowWriter
 {
 public:
     explicit CatalogueRowWriter(Connection& c);
 
-    // Each answers the local id of the row written. Throws DataException
-    // (nothing written) when a NOT NULL column without default is absent,
-    // as the table's own insert does.
-    qint64 insertProduct(const ProductsTableCompanion& p);
-    qint64 insertVariation(const VariationsCompanion& v);
-    qint64 insertStock(const VariationLocationDetailsTableCompanion& s);
+    // Each writes the rows in their order, many to a statement, and answers
+    // their local ids in the same order: the ids the engine gives, one after
+    // the other, as one insert per row gives them. Throws DataException when
+    // a NOT NULL column without default is absent, as the table's own insert
+    // does (the rows before it in the list may be written: the caller's
+    // transaction is then rolled back).
+    QList<qint64> insertProducts(const QList<ProductsTableCompanion>& rows);
+    QList<qint64> insertVariations(const QList<VariationsCompanion>& rows);
 
     // The values of a stock row in the order of the stock insert's columns
     // ("INSERT INTO variation_location_details_table" kStockColumns), checked
-    // as insertStock checks them.
+    // as the table's insert checks them.
     static constexpr int kStockValues = 10;
     static std::array<SqlValue, kStockValues> stockValues(const VariationLocationDetailsTableCompanion& s);
     static const char* const kStockColumns;
+
+    // Rows written by one statement of insertProducts and insertVariations.
+    static constexpr int kRowsPerStatement = 64;
 
 private:
     // One UTF-8 buffer per text parameter of a statement: reused, so a row
@@ -48,15 +56,18 @@ private:
         void bind(Statement& s, int index, const std::optional<QString>& text);
 
     private:
-        std::array<QByteArray, 40> buffers_;
+        std::vector<QByteArray> buffers_;
     };
 
-    qint64 run(Statement& s);
+    void bindProduct(Statement& s, int first, const ProductsTableCompanion& p);
+    void bindVariation(Statement& s, int first, const VariationsCompanion& v);
+    template <class Row>
+    QList<qint64> insertRows(const QList<Row>& rows, const char* head, int columns, std::optional<Statement>& full,
+                             void (CatalogueRowWriter::*bindRow)(Statement&, int, const Row&));
 
     Connection& c_;
-    Statement product_;
-    Statement variation_;
-    Statement stock_;
+    std::optional<Statement> products_;
+    std::optional<Statement> variations_;
     Texts texts_;
 };
 

@@ -187,13 +187,18 @@ SqlExpr perFieldCondition(const QString& word)
 // The words in the doc aliased "d". LIKE folds only ASCII letters, and
 // neither the doc nor the word holds an upper-case one: a plain search for
 // the word finds what LIKE '%word%' does, without LIKE's folding of every
-// character it passes.
+// character it passes. One call tests every word.
 SqlExpr docTest(const QStringList& words)
 {
-    SqlExpr all;
-    for (const QString& w : words)
-        all = all && SqlExpr(QStringLiteral("instr(d.doc, ?) > 0"), {w});
-    return all;
+    if (words.isEmpty())
+        return {};
+    SqlArgs args;
+    QString sql = QStringLiteral("catalogue_doc_holds(d.doc");
+    for (const QString& w : words) {
+        sql += QStringLiteral(", ?");
+        args << w;
+    }
+    return SqlExpr(sql + QLatin1Char(')'), args);
 }
 
 SqlExpr docCondition(const QStringList& words)
@@ -318,19 +323,21 @@ struct IndexPlan {
     bool nothing = false;
     // A walk in the page's order meets the page sooner than the index does.
     bool walk = false;
-    // Else the index's query for the candidates, and the words it decides.
+    // The index's query for the candidates (empty when no word was asked
+    // for), and the words it decides.
     QString match;
     QStringList decided;
 };
 
 // What each step of a search costs, about, in microseconds: a product
-// walked in the page's order (its doc read and, when it matches, its row and
-// the filters), an entry of the index read, a candidate looked up and
-// checked. A walk and a check read rows scattered over the file; the
-// index's entries lie packed together.
-constexpr double kWalkedCost = 5.0;
-constexpr double kEntryCost = 0.08;
-constexpr double kCandidateCost = 5.0;
+// walked in the page's order (an entry of the order's index and the
+// product's doc; the row is read only when the doc holds the words), an
+// entry of the search index read, a candidate looked up and checked (its
+// doc, and the row and the filters when the doc holds the words). The
+// search index's entries lie packed together.
+constexpr double kWalkedCost = 1.2;
+constexpr double kEntryCost = 0.06;
+constexpr double kCandidateCost = 1.2;
 
 // The share of products holding a single character beside longer words,
 // guessed (the index is not asked: nearly every product holds each one).
@@ -434,10 +441,7 @@ IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted
         indexCost += double(rarest[i].docs) * kEntryCost;
     }
     indexCost += candidates * kCandidateCost;
-    if (walkCost < indexCost) {
-        plan.walk = true;
-        return plan;
-    }
+    plan.walk = walkCost < indexCost;
     for (const Rarest& r : rarest)
         if (terms.contains(r.term))
             for (const QString& term : alongside)
@@ -479,6 +483,52 @@ QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candid
                           QStringLiteral("json_each(?) j CROSS JOIN products_table p ON p.local_id = j.value"));
 }
 
+// The first `count` products in the order (on the walked index "q"): those
+// up to the value the last of them has. Going up, products without a value
+// come first and belong to them; going down they come last and never do.
+SqlExpr orderPrefix(const IndexedOrder& order, qint64 count)
+{
+    const QString column = QStringLiteral("q.") + order.column;
+    const QString edge = QStringLiteral("(SELECT ") + order.column + QStringLiteral(" FROM products_table ORDER BY ")
+                         + order.column + (order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                         + QStringLiteral(" LIMIT 1 OFFSET ?)");
+    return SqlExpr(order.descending ? column + QStringLiteral(" >= ") + edge
+                                    : QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column
+                                          + QStringLiteral(" <= ") + edge + QStringLiteral(")"),
+                   {std::max<qint64>(count, 1) - 1});
+}
+
+// A page of the products whose docs hold `words`, walked with each doc
+// checked before the product's row is read: a product the words turn away
+// costs its doc alone (a condition on the row would be tested first, and
+// read every row). In an order an index gives, that index is walked by
+// itself (aliased "q", `bound` limiting it) and the page ends the walk; in
+// any other order the docs are read one after another and the matches
+// sorted. `conditions` are those on the row.
+QList<ProductDbEntity> walkedPage(Connection& c, const QStringList& words, const SqlExpr& conditions,
+                                  const QString& order, PageOrder orderKind, const SqlExpr& bound, qint64 limit,
+                                  qint64 offset)
+{
+    const SqlExpr test = docTest(words);
+    QString from;
+    QString tail = order;
+    SqlArgs args;
+    if (orderKind) {
+        const QString dir = orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        from = QStringLiteral("products_table q CROSS JOIN catalogue_search_docs d ON d.local_id = q.local_id AND ")
+               + test.sql() + QStringLiteral(" CROSS JOIN products_table p ON p.local_id = q.local_id");
+        tail = QStringLiteral(" ORDER BY q.") + orderKind->column + dir + QStringLiteral(", q.local_id") + dir;
+    } else {
+        from = QStringLiteral("catalogue_search_docs d CROSS JOIN products_table p ON p.local_id = d.local_id AND ")
+               + test.sql();
+    }
+    args += test.args();
+    const SqlExpr where = bound && conditions;
+    args += where.args();
+    args << limit << offset;
+    return selectProducts(c, where.sql(), args, tail + QStringLiteral(" LIMIT ? OFFSET ?"), from);
+}
+
 // One page of products matching `filters` and the search `term`, in
 // `order` (an ORDER BY clause over "p"; an indexed order ends with the local
 // id, which the column's index holds, so that products of one value come
@@ -503,9 +553,17 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     const QStringList words = term ? searchWords(*term) : QStringList();
     if (words.isEmpty())
         return page(filters);
-    const SqlExpr walk = remainingWords(words, false) && filters;
+    const LeftOverWords everyWord = leftOverWords(words, {});
+    const SqlExpr rowConditions = everyWord.wildcards && filters;
+    // The walk through every product, in the page's order (`bound` on the
+    // walked index "q"; some word is read from the docs wherever one is given).
+    const auto walk = [&](const SqlExpr& bound = {}) {
+        if (everyWord.inDocs.isEmpty())
+            return page(bound && rowConditions);
+        return walkedPage(c, everyWord.inDocs, rowConditions, order, orderKind, bound, limit, offset);
+    };
     if (indexedWords(words).isEmpty())
-        return page(walk);
+        return walk();
     // A page without an end (a negative limit) is every match: the walk
     // would not stop early either.
     if (!orderKind || limit < 0) {
@@ -513,7 +571,7 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
         if (plan.nothing)
             return {};
         if (plan.walk)
-            return page(walk);
+            return walk();
         if (limit >= 0) {
             const QList<qint64> candidates = localIds(
                 c, QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
@@ -529,34 +587,22 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     const bool code = std::any_of(words.cbegin(), words.cend(),
                                   [](const QString& w) { return !hasWildcard(w) && digitCount(w) >= 3; });
     if (!code) {
-        // The first products in the page's order: those up to the value the
-        // budget's last one has. Going up, products without a value come first
-        // and belong to them; going down they come last and never do.
-        const QString column = QStringLiteral("p.") + orderKind->column;
-        const QString edge = QStringLiteral("(SELECT ") + orderKind->column + QStringLiteral(" FROM products_table ORDER BY ")
-                             + orderKind->column + (orderKind->descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-                             + QStringLiteral(" LIMIT 1 OFFSET ?)");
-        const SqlExpr prefix(orderKind->descending
-                                 ? column + QStringLiteral(" >= ") + edge
-                                 : QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column
-                                       + QStringLiteral(" <= ") + edge + QStringLiteral(")"),
-                             {walkBudget(limit, offset) - 1});
-        const QList<ProductDbEntity> first = page(prefix && walk);
+        const QList<ProductDbEntity> first = walk(orderPrefix(*orderKind, walkBudget(limit, offset)));
         if (first.size() >= limit)
             return first;
     }
     const IndexPlan plan = planIndexSearch(c, words, limit + offset, filterShare);
     if (plan.nothing)
         return {};
-    if (plan.walk)
-        return page(walk);
+    if (plan.walk && (plan.match.isEmpty() || !code))
+        return walk();
     const QList<qint64> candidates =
         localIds(c, QStringLiteral("SELECT rowid FROM catalogue_search_fts WHERE catalogue_search_fts MATCH ? LIMIT ?"),
                  {plan.match, qint64(kCandidateLimit + 1)});
     if (candidates.isEmpty())
         return {};
     if (candidates.size() > kCandidateLimit)
-        return page(walk);
+        return walk();
     return candidatesPage(c, candidates, leftOverWords(words, plan.decided), filters, order, limit, offset);
 }
 
@@ -914,6 +960,8 @@ public:
     {
         if (serverIds.isEmpty())
             return;
+        // Grown once: a walk over a span also notes the rows between the ids.
+        known_.reserve(known_.size() + 2 * serverIds.size());
         for (qint64 id : serverIds)
             known_.insert(id, 0);
         // A page's ids mostly lie close together: one walk along the index
@@ -971,6 +1019,8 @@ struct StockedVariations {
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {
+        localIds.reserve(2 * locals.size());
+        serverIds.reserve(2 * servers.size());
         const std::optional<IdSpan> localSpan = IdSpan::of(locals);
         const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
         if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
@@ -1196,6 +1246,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
 {
     auto work = [entries, options](Connection& c) {
         ProductCacheResult result;
+        result.localIds.reserve(entries.size());
         // The search docs are written once per product below, not by the
         // triggers at each product and variation row.
         std::optional<ProductSearchHold> searchHold(std::in_place);
@@ -1231,14 +1282,32 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             variations.read(variationIds);
             stock.read(stockIds);
         }
-        const QDateTime now = QDateTime::currentDateTime();
+        // Stored as seconds since the epoch: a time in UTC gives the same
+        // figure without a time-zone look-up for every row bound.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         QSet<qint64> skipped; // server ids
         CatalogueRowWriter writer(c);
         // Products new to the store, written whole here: their search docs
         // are made from the rows in hand (the variations written with them).
         NewProductDocs newDocs;
-        // 1. Product rows, updated in place so that local ids stay.
+        // 1. Product rows, updated in place so that local ids stay; new ones
+        //    are queued and written many to a statement, in their order.
+        QList<ProductsTableCompanion> newProducts;
+        QList<qint64> newProductServerIds;
+        auto writeNewProducts = [&] {
+            const QList<qint64> ids = writer.insertProducts(newProducts);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                products.wrote(newProductServerIds.at(i), ids.at(i));
+                result.localIds.insert(newProductServerIds.at(i), ids.at(i));
+                newDocs.add(ids.at(i), newProducts.at(i));
+            }
+            newProducts.clear();
+            newProductServerIds.clear();
+        };
         for (const ProductCacheEntry& e : entries) {
+            // A product met again in the call is looked up once it is written.
+            if (products.isQueued(e.serverId))
+                writeNewProducts();
             const std::optional<qint64> existing = products.localId(e.serverId);
             if (existing && kept.contains(*existing)) {
                 skipped.insert(e.serverId);
@@ -1257,17 +1326,29 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 result.localIds.insert(e.serverId, *existing);
                 refreshed.append(*existing);
             } else {
-                const qint64 local = writer.insertProduct(comp);
-                products.wrote(e.serverId, local);
-                result.localIds.insert(e.serverId, local);
-                newDocs.add(local, comp);
+                products.queued(e.serverId);
+                newProducts.append(std::move(comp));
+                newProductServerIds.append(e.serverId);
+                if (newProducts.size() == CatalogueRowWriter::kRowsPerStatement)
+                    writeNewProducts();
             }
         }
+        writeNewProducts();
         // 2. Variations of every entry. A product's further copies (the same
         //    product listed at another location) bring only their stock: the
         //    variations were written with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
+        QList<VariationsCompanion> newVariations;
+        QList<std::optional<qint64>> newVariationServerIds;
+        auto writeNewVariations = [&] {
+            const QList<qint64> ids = writer.insertVariations(newVariations);
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                if (const std::optional<qint64> sid = newVariationServerIds.at(i))
+                    variations.wrote(*sid, ids.at(i));
+            newVariations.clear();
+            newVariationServerIds.clear();
+        };
         for (const ProductCacheEntry& e : entries) {
             const auto localIt = result.localIds.constFind(e.serverId);
             if (localIt == result.localIds.constEnd() || skipped.contains(e.serverId) || !e.writeVariations)
@@ -1276,24 +1357,30 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             for (VariationsCompanion v : e.variations) {
                 v.productLocalId = productLocalId;
                 const std::optional<qint64> sid = v.serverId.value();
+                // A variation met again in the call is looked up once it is written.
+                if (sid && variations.isQueued(*sid))
+                    writeNewVariations();
                 const std::optional<qint64> existing = sid ? variations.localId(*sid) : std::nullopt;
-                qint64 local = 0;
                 if (existing) {
                     variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
-                    local = *existing;
                     // A stored variation moved under it: its doc is made by SQL.
                     newDocs.drop(productLocalId);
+                    variations.wrote(*sid, *existing);
                 } else {
-                    local = writer.insertVariation(v);
+                    if (sid)
+                        variations.queued(*sid);
+                    newVariations.append(std::move(v));
+                    newVariationServerIds.append(sid);
+                    if (newVariations.size() == CatalogueRowWriter::kRowsPerStatement)
+                        writeNewVariations();
                 }
-                if (sid) {
+                if (sid)
                     seenVariations.append(*sid);
-                    variations.wrote(*sid, local);
-                }
             }
             if (!newDocs.addVariations(productLocalId, e.variations))
                 refreshed.append(productLocalId);
         }
+        writeNewVariations();
         // 3. Stock, locations and prices of every entry.
         StockedVariations stocked;
         {
@@ -1364,7 +1451,17 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             }
         }
         queuedStock.flush();
-        if (!locationsCleared.isEmpty())
+        // Rows to clear only where the store holds any over the products' span
+        // (a first download's first location finds none).
+        const std::optional<IdSpan> clearedSpan = IdSpan::of(locationsCleared);
+        const bool anyToClear =
+            !locationsCleared.isEmpty()
+            && (!clearedSpan
+                || c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_locations WHERE product_id BETWEEN ? AND ?)"),
+                            {clearedSpan->first, clearedSpan->last})
+                           ->toInt64()
+                       != 0);
+        if (anyToClear)
             c.execute(QStringLiteral("DELETE FROM product_locations WHERE product_id IN (SELECT value FROM json_each(?))"),
                       {jsonIdList(locationsCleared)});
         for (const auto& [product, location] : std::as_const(locationRows))

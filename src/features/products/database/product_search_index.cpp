@@ -7,7 +7,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -95,6 +98,32 @@ thread_local int searchHolds = 0;
 // The triggers' condition: false while a bulk write holds them.
 void searchLive(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int(context, searchHolds == 0 ? 1 : 0); }
 
+// catalogue_doc_holds(doc, word, ...): whether the doc holds every word as it
+// is, byte for byte: what instr(doc, word) > 0 tells for each word, in one
+// call and without instr's count of the characters it passes.
+void docHolds(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* docText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::string_view doc(docText ? docText : "", std::size_t(sqlite3_value_bytes(argv[0])));
+    for (int i = 1; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto* wordText = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        const std::string_view word(wordText ? wordText : "", std::size_t(sqlite3_value_bytes(argv[i])));
+        if (doc.find(word) == std::string_view::npos) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
 } // namespace
 
 ProductSearchHold::ProductSearchHold() { ++searchHolds; }
@@ -107,6 +136,11 @@ void registerProductSearchTokenizer(Connection& c)
                                               &searchLive, nullptr, nullptr, nullptr);
     if (fn != SQLITE_OK)
         throw DatabaseException(QStringLiteral("The search index's condition cannot be registered"), fn, fn);
+    const int holds = sqlite3_create_function_v2(c.handle(), "catalogue_doc_holds", -1,
+                                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &docHolds,
+                                                 nullptr, nullptr, nullptr);
+    if (holds != SQLITE_OK)
+        throw DatabaseException(QStringLiteral("The search's doc test cannot be registered"), holds, holds);
     fts5_api* api = ftsApi(c.handle());
     if (!api)
         throw DatabaseException(QStringLiteral("The full-text module is missing"), SQLITE_ERROR, SQLITE_ERROR);
@@ -338,7 +372,57 @@ QString productSearchIndexQuery(const QStringList& words)
 
 bool productSearchIndexDecides(const QString& word) { return word.toUcs4().size() <= kLongestTerm; }
 
+namespace {
+
+// The estimates already made on this thread's connection, kept until
+// anything writes to it or another connection commits to its file: a search
+// typed letter by letter asks about the same pieces again and again, and an
+// estimate only steers how the page is found, never what it holds.
+struct TermDocsCache {
+    sqlite3* db = nullptr;
+    sqlite3_int64 changes = -1;
+    qint64 dataVersion = -1;
+    std::map<std::tuple<QString, qint64, int>, qint64> docs;
+};
+
+thread_local TermDocsCache termDocsCache;
+
+qint64 sampledTermDocs(Connection& c, const QString& term, qint64 highestId, int sample);
+
+TermDocsCache& currentTermDocs(Connection& c)
+{
+    TermDocsCache& cache = termDocsCache;
+    const sqlite3_int64 changes = sqlite3_total_changes64(c.handle());
+    const qint64 dataVersion = c.scalar(QStringLiteral("PRAGMA data_version")).value_or(SqlValue(0)).toInt64();
+    if (cache.db != c.handle() || cache.changes != changes || cache.dataVersion != dataVersion) {
+        cache.docs.clear();
+        cache.db = c.handle();
+        cache.changes = changes;
+        cache.dataVersion = dataVersion;
+    }
+    return cache;
+}
+
+} // namespace
+
+void forgetProductSearchEstimates() { termDocsCache = {}; }
+
 qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestId, int sample)
+{
+    TermDocsCache& cache = currentTermDocs(c);
+    const auto key = std::make_tuple(term, highestId, sample);
+    if (const auto known = cache.docs.find(key); known != cache.docs.end())
+        return known->second;
+    const qint64 docs = sampledTermDocs(c, term, highestId, sample);
+    if (cache.docs.size() >= 4096)
+        cache.docs.clear();
+    cache.docs.emplace(key, docs);
+    return docs;
+}
+
+namespace {
+
+qint64 sampledTermDocs(Connection& c, const QString& term, qint64 highestId, int sample)
 {
     // The index gives a term's docs by rising id.
     Statement& s = c.cached(QStringLiteral("SELECT count(*), max(rowid) FROM (SELECT rowid FROM catalogue_search_fts "
@@ -356,3 +440,5 @@ qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestI
         return docs;
     return std::max<qint64>(docs, docs * std::max<qint64>(highestId, reached) / reached);
 }
+
+} // namespace

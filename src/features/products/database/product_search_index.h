@@ -29,7 +29,10 @@ void ensureProductSearchIndex(Connection& c);
 
 // Makes the index's tokenizer known to the connection: needed before
 // anything reads, writes or drops the index (ensureProductSearchIndex does
-// it), so a connection opened without the schema calls it first.
+// it), so a connection opened without the schema calls it first. Also
+// registers the search's doc test, catalogue_doc_holds(doc, word, ...): 1
+// when the doc holds every word byte for byte (instr(doc, word) > 0 for
+// each), 0 when not, NULL for a NULL doc or word.
 void registerProductSearchTokenizer(Connection& c);
 
 // The index's query for the words (already lower-cased, without LIKE
@@ -55,7 +58,14 @@ QString productSearchIndexMatch(const QStringList& terms);
 // scaled from how far into the doc ids (up to `highestId`) its first
 // `sample` docs reach. Reads at most `sample` entries of the index, so that
 // asking costs little even for a term nearly every doc holds.
+// An estimate is kept until anything is written on the connection or
+// another connection commits to the file (it only steers how a page is
+// found, never what it holds).
 qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestId, int sample = 256);
+
+// Drops the kept estimates of this thread (to measure a search asked for
+// the first time).
+void forgetProductSearchEstimates();
 
 // While one is alive on this thread, the index's triggers leave the docs
 // alone: a bulk write (a page of a download) writes its products and

@@ -200,6 +200,9 @@ private:
         int keptUnsent = 0;
         // The newest change the server reported (its products' updatedAt).
         QDateTime newestChange;
+        // Whether the store held a catalogue before: only then are the ids
+        // above gathered, for the removal of what the download did not name.
+        bool heldRows = true;
     };
     QCoro::Task<void> downloadLocation(int locationId, FullDownload& download);
     QCoro::Task<void> storeDownloadBatch(QList<ProductCacheEntry> entries, FullDownload& download);

@@ -150,7 +150,9 @@ ProductsTableCompanion ProductRepository::productToDbCompanion(const Product& p)
     c.isSynced = true;
     c.needsSync = false;
     c.isDeletedLocally = false;
-    c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTime());
+    // In UTC: stored as seconds since the epoch all the same, and read back
+    // without a time-zone look-up per row.
+    c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
     return c;
 }
 
@@ -166,7 +168,7 @@ VariationLocationDetailsTableCompanion ProductRepository::variationLocationDetai
     c.locationId = qint64(d.locationId);
     c.qtyAvailable = d.qtyAvailable;
     const QDateTime created = parsedTime(d.createdAt);
-    c.createdAt = created.isValid() ? created : QDateTime::currentDateTime();
+    c.createdAt = created.isValid() ? created : QDateTime::currentDateTimeUtc();
     const QDateTime updated = parsedTime(d.updatedAt);
     c.updatedAt = updated.isValid() ? std::optional<QDateTime>(updated) : std::nullopt;
     return c;
@@ -185,7 +187,7 @@ QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>
     for (const Product& p : products) {
         ProductCacheEntry e;
         e.serverId = p.id;
-        const QString key = p.sku.isEmpty() ? QStringLiteral("no-sku-") + QString::number(p.id) : p.sku;
+        const QString key = productSkuKey(p.id, p.sku);
         const auto it = keptIdOfKey.constFind(key);
         if (it == keptIdOfKey.constEnd()) {
             keptIdOfKey.insert(key, p.id);
@@ -262,13 +264,16 @@ QCoro::Task<void> ProductRepository::storeDownloadBatch(QList<ProductCacheEntry>
     ProductCacheOptions options;
     options.rewriteLocations = true;
     const ProductCacheResult stored = co_await productDao_.cacheProducts(std::move(entries), std::move(options));
+    download.keptUnsent += stored.skippedUnsent.size();
+    // A first download removes nothing: what it stored need not be gathered.
+    if (!download.heldRows)
+        co_return;
     for (qint64 local : stored.localIds)
         download.productLocalIds.insert(local);
     for (qint64 id : stored.variationServerIds)
         download.variationServerIds.insert(id);
     for (qint64 id : stored.stockServerIds)
         download.stockServerIds.insert(id);
-    download.keptUnsent += stored.skippedUnsent.size();
 }
 
 QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownload& download)
@@ -282,6 +287,11 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
     // it while the database writes, and the download takes about the longer
     // of the two, not their sum.
     std::optional<QCoro::Task<ProductPage>> ahead;
+    // The products earlier locations brought: their copies here are read for
+    // their stock alone (what a further copy gives the store).
+    HeldProducts held;
+    if (!download.productOfSku.isEmpty())
+        held = std::make_shared<const QHash<QString, qint64>>(download.productOfSku);
     // Several pages are stored in one transaction (each commit rewrites the
     // index pages a page's rows touched), bounded so that a large catalogue
     // is never held whole.
@@ -303,7 +313,8 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                         ahead.reset();
                         answer = co_await std::move(next);
                     } else {
-                        answer = co_await service_.getProducts(locationId, page, pageSize);
+                        QCoro::Task<ProductPage> asked = service_.getProducts(locationId, page, pageSize, std::nullopt, held);
+                        answer = co_await std::move(asked);
                     }
                     fetchFailure.reset();
                     break;
@@ -349,7 +360,7 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
             }
         }
         if (!walk.finished() && online())
-            ahead.emplace(service_.getProducts(locationId, page + 1, pageSize));
+            ahead.emplace(service_.getProducts(locationId, page + 1, pageSize, std::nullopt, held));
         if (!products.isEmpty()) {
             noteNewestChange(download.newestChange, products);
             batch.append(cacheEntriesFor(products, &download.productOfSku));
@@ -414,6 +425,7 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
     // A first download has nothing stored to compare with what it brought.
     const bool heldRows = co_await productDao_.holdsCatalogueRows();
+    download.heldRows = heldRows;
 
     for (const BusinessLocation& location : locations) {
         try {

@@ -16,7 +16,6 @@
 #include <memory>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace product_page_reader {
@@ -199,6 +198,32 @@ bool flag(const JsonValue& v)
     return v.GetBool();
 }
 
+// How the texts of a record are read: made (Made), or only checked to be of
+// the kind the full reading takes (Checked), for a product's further copy,
+// whose texts the caller never looks at. Both throw NotPlain alike, so a
+// record is plain or not whichever way it is read.
+struct Made {
+    static QString text(const JsonValue& v) { return product_page_reader::text(v); }
+    static std::optional<QString> textOrNone(const JsonValue& v) { return product_page_reader::textOrNone(v); }
+    static QString ownText(const JsonValue& v) { return product_page_reader::ownText(v); }
+    static std::optional<QString> ownTextOrNone(const JsonValue& v) { return product_page_reader::ownTextOrNone(v); }
+};
+
+struct Checked {
+    static QString text(const JsonValue& v)
+    {
+        if (!v.IsString())
+            throw NotPlain{};
+        return {};
+    }
+    static std::optional<QString> textOrNone(const JsonValue& v)
+    {
+        return v.IsNull() ? std::nullopt : std::optional<QString>(text(v));
+    }
+    static QString ownText(const JsonValue& v) { return text(v); }
+    static std::optional<QString> ownTextOrNone(const JsonValue& v) { return textOrNone(v); }
+};
+
 // A list of maps, each read by `read`; null is an empty list.
 template <class T, class Read>
 QList<T> listOf(const JsonValue& v, Read read)
@@ -230,25 +255,55 @@ void emptyList(const JsonValue& v)
 class Keys
 {
 public:
-    Keys(std::initializer_list<std::pair<std::string_view, int>> keys) : keys_(keys.begin(), keys.end()) {}
+    Keys(std::initializer_list<std::pair<std::string_view, int>> keys)
+    {
+        for (const auto& [key, number] : keys) {
+            std::size_t i = slotOf(key);
+            while (!slots_[i].key.empty())
+                i = (i + 1) % kSlots;
+            slots_[i] = {key, number};
+        }
+    }
 
     // The key's number, or -1 for one the record's reader ignores too.
     int of(std::string_view key, std::uint64_t& seen) const
     {
-        const auto it = keys_.find(key);
-        if (it == keys_.end())
-            return -1;
-        if (it->second < 0)
+        // Looked up for every field of every record: a table of its own with
+        // a hash of a few bytes, instead of a hash of the whole key.
+        int number = -1;
+        for (std::size_t i = slotOf(key);; i = (i + 1) % kSlots) {
+            const Slot& slot = slots_[i];
+            if (slot.key.empty())
+                return -1;
+            if (slot.key == key) {
+                number = slot.number;
+                break;
+            }
+        }
+        if (number < 0)
             throw NotPlain{};
-        const std::uint64_t bit = std::uint64_t(1) << it->second;
+        const std::uint64_t bit = std::uint64_t(1) << number;
         if (seen & bit)
             throw NotPlain{};
         seen |= bit;
-        return it->second;
+        return number;
     }
 
 private:
-    std::unordered_map<std::string_view, int> keys_;
+    // Room for the longest list of keys (a product's) at a quarter full.
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        std::string_view key;
+        int number = -1;
+    };
+    static std::size_t slotOf(std::string_view key)
+    {
+        if (key.empty())
+            return 0;
+        const auto byte = [&](std::size_t i) { return std::size_t(std::uint8_t(key[i])); };
+        return (key.size() * 131 + byte(0) * 31 + byte(key.size() / 2) * 7 + byte(key.size() - 1)) % kSlots;
+    }
+    Slot slots_[kSlots];
 };
 
 constexpr int kOther = -2; // read by Product::fromJson, never plain here
@@ -324,6 +379,7 @@ VariationLocationDetail readStock(const JsonValue& o)
     return d;
 }
 
+template <class R>
 VariationDetail readVariation(const JsonValue& o)
 {
     enum {
@@ -356,24 +412,24 @@ VariationDetail readVariation(const JsonValue& o)
         const JsonValue& v = m->value;
         switch (keys.of(keyOf(m), seen)) {
         case Id: d.id = whole(v); break;
-        case Name: d.name = textOrNone(v); break;
+        case Name: d.name = R::textOrNone(v); break;
         case ProductId: d.productId = wholeOrNone(v); break;
-        case SubSku: d.subSku = ownTextOrNone(v); break;
+        case SubSku: d.subSku = R::ownTextOrNone(v); break;
         case ProductVariationId: d.productVariationId = wholeOrNone(v); break;
         case WooId: d.woocommerceVariationId = wholeOrNone(v); break;
         case ValueId: d.variationValueId = wholeOrNone(v); break;
-        case Dpp: d.defaultPurchasePrice = textOrNone(v); break;
-        case DppInc: d.dppIncTax = textOrNone(v); break;
-        case Profit: d.profitPercent = textOrNone(v); break;
-        case Dsp: d.defaultSellPrice = textOrNone(v); break;
-        case SpInc: d.sellPriceIncTax = textOrNone(v); break;
+        case Dpp: d.defaultPurchasePrice = R::textOrNone(v); break;
+        case DppInc: d.dppIncTax = R::textOrNone(v); break;
+        case Profit: d.profitPercent = R::textOrNone(v); break;
+        case Dsp: d.defaultSellPrice = R::textOrNone(v); break;
+        case SpInc: d.sellPriceIncTax = R::textOrNone(v); break;
         case Stock: d.variationLocationDetails = listOf<VariationLocationDetail>(v, readStock); break;
         case Media: emptyList(v); break;
         case Discounts: emptyList(v); break;
         case Prices: d.sellingPriceGroup = listOf<SellingPriceGroupPrice>(v, readPrice); break;
-        case CreatedAt: d.createdAt = textOrNone(v); break;
-        case UpdatedAt: d.updatedAt = textOrNone(v); break;
-        case DeletedAt: d.deletedAt = textOrNone(v); break;
+        case CreatedAt: d.createdAt = R::textOrNone(v); break;
+        case UpdatedAt: d.updatedAt = R::textOrNone(v); break;
+        case DeletedAt: d.deletedAt = R::textOrNone(v); break;
         default: break;
         }
     }
@@ -382,6 +438,7 @@ VariationDetail readVariation(const JsonValue& o)
     return d;
 }
 
+template <class R>
 ProductVariation readGroup(const JsonValue& o)
 {
     enum { Id, TemplateId, Name, ProductId, IsDummy, Variations, CreatedAt, UpdatedAt };
@@ -400,12 +457,12 @@ ProductVariation readGroup(const JsonValue& o)
         switch (keys.of(keyOf(m), seen)) {
         case Id: g.id = whole(v); break;
         case TemplateId: g.variationTemplateId = wholeOrNone(v); break;
-        case Name: g.name = textOrNone(v); break;
+        case Name: g.name = R::textOrNone(v); break;
         case ProductId: g.productId = wholeOrNone(v); break;
         case IsDummy: g.isDummy = v.IsNull() ? false : flag(v); break;
-        case Variations: g.variations = listOf<VariationDetail>(v, readVariation); break;
-        case CreatedAt: g.createdAt = textOrNone(v); break;
-        case UpdatedAt: g.updatedAt = textOrNone(v); break;
+        case Variations: g.variations = listOf<VariationDetail>(v, readVariation<R>); break;
+        case CreatedAt: g.createdAt = R::textOrNone(v); break;
+        case UpdatedAt: g.updatedAt = R::textOrNone(v); break;
         default: break;
         }
     }
@@ -599,6 +656,7 @@ void LocationLists::blank(char* text, qsizetype size)
     }
 }
 
+template <class R>
 Product readProduct(const JsonValue& o, Locations& locations, const LocationLists& lists)
 {
     enum {
@@ -663,40 +721,40 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
         const int key = keys.of(keyOf(m), seen);
         switch (key) {
         case Id: p.id = whole(v); break;
-        case Name: p.name = ownText(v); break;
+        case Name: p.name = R::ownText(v); break;
         case BusinessId: p.businessId = whole(v); break;
-        case Type: p.type = text(v); break;
+        case Type: p.type = R::text(v); break;
         case UnitId: p.unitId = wholeOrNone(v); break;
         case BrandId: p.brandId = wholeOrNone(v); break;
         case CategoryId: p.categoryId = wholeOrNone(v); break;
         case SubCategoryId: p.subCategoryId = wholeOrNone(v); break;
         case TaxId: p.taxId = wholeOrNone(v); break;
-        case TaxType: p.taxType = textOrNone(v); break;
+        case TaxType: p.taxType = R::textOrNone(v); break;
         case EnableStock: p.enableStock = flag(v); break;
-        case AlertQuantity: p.alertQuantity = textOrNone(v); break;
+        case AlertQuantity: p.alertQuantity = R::textOrNone(v); break;
         case Sku: p.sku = ownText(v); break;
-        case BarcodeType: p.barcodeType = textOrNone(v); break;
+        case BarcodeType: p.barcodeType = R::textOrNone(v); break;
         case ExpiryPeriod: p.expiryPeriod = wholeOrNone(v); break;
-        case ExpiryPeriodType: p.expiryPeriodType = textOrNone(v); break;
+        case ExpiryPeriodType: p.expiryPeriodType = R::textOrNone(v); break;
         case EnableSerialNumber: p.enableSerialNumber = v.IsNull() ? false : flag(v); break;
-        case Weight: p.weight = textOrNone(v); break;
-        case Field1: p.productCustomField1 = textOrNone(v); break;
-        case Field2: p.productCustomField2 = textOrNone(v); break;
-        case Field3: p.productCustomField3 = textOrNone(v); break;
-        case Field4: p.productCustomField4 = textOrNone(v); break;
-        case Image: p.image = textOrNone(v); break;
-        case Description: p.productDescription = textOrNone(v); break;
+        case Weight: p.weight = R::textOrNone(v); break;
+        case Field1: p.productCustomField1 = R::textOrNone(v); break;
+        case Field2: p.productCustomField2 = R::textOrNone(v); break;
+        case Field3: p.productCustomField3 = R::textOrNone(v); break;
+        case Field4: p.productCustomField4 = R::textOrNone(v); break;
+        case Image: p.image = R::textOrNone(v); break;
+        case Description: p.productDescription = R::textOrNone(v); break;
         case CreatedBy: p.createdBy = wholeOrNone(v); break;
         case WarrantyId: p.warrantyId = wholeOrNone(v); break;
         case IsInactive: p.isInactive = flag(v); break;
         case NotForSelling: p.notForSelling = v.IsNull() ? false : flag(v); break;
-        case RepairModelId: p.repairModelId = textOrNone(v); break;
-        case ShippingClassId: p.ecomShippingClassId = textOrNone(v); break;
+        case RepairModelId: p.repairModelId = R::textOrNone(v); break;
+        case ShippingClassId: p.ecomShippingClassId = R::textOrNone(v); break;
         case ActiveInStore: p.ecomActiveInStore = v.IsNull() ? true : flag(v); break;
         case WooProductId: p.woocommerceProductId = wholeOrNone(v); break;
-        case WooMediaId: p.woocommerceMediaId = textOrNone(v); break;
+        case WooMediaId: p.woocommerceMediaId = R::textOrNone(v); break;
         case WooDisableSync: p.woocommerceDisableSync = v.IsNull() ? false : flag(v); break;
-        case ImageUrl: p.imageUrl = textOrNone(v); break;
+        case ImageUrl: p.imageUrl = R::textOrNone(v); break;
         case BrandRecord:
         case UnitRecord:
         case CategoryRecord:
@@ -707,7 +765,7 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
             if (!v.IsNull())
                 throw NotPlain{};
             break;
-        case Groups: p.productVariations = listOf<ProductVariation>(v, readGroup); break;
+        case Groups: p.productVariations = listOf<ProductVariation>(v, readGroup<R>); break;
         case ProductLocations:
             if (v.IsNull())
                 break;
@@ -727,9 +785,9 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
                 p.productLocations.append(locations.read(e));
             }
             break;
-        case CreatedAt: p.createdAt = textOrNone(v); break;
+        case CreatedAt: p.createdAt = R::textOrNone(v); break;
         case UpdatedAt: p.updatedAt = textOrNone(v); break;
-        case DeletedAt: p.deletedAt = textOrNone(v); break;
+        case DeletedAt: p.deletedAt = R::textOrNone(v); break;
         default: break;
         }
     }
@@ -739,6 +797,28 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
     if ((seen & required) != required)
         throw NotPlain{};
     return p;
+}
+
+// Whether a product record is a further copy of one the caller holds whole:
+// its id and SKU, each given once, make a key held for that id. A record that
+// is not plain is not one (it is read the usual way).
+bool isHeldCopy(const JsonValue& o, const QHash<QString, qint64>& held)
+{
+    const JsonValue* id = nullptr;
+    const JsonValue* sku = nullptr;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const std::string_view key = keyOf(m);
+        const JsonValue** found = key == "id" ? &id : key == "sku" ? &sku : nullptr;
+        if (!found)
+            continue;
+        if (*found)
+            return false;
+        *found = &m->value;
+    }
+    if (!id || !sku || !id->IsInt() || !sku->IsString())
+        return false;
+    const auto it = held.constFind(productSkuKey(id->GetInt(), textOf(*sku)));
+    return it != held.constEnd() && *it == id->GetInt();
 }
 
 const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
@@ -755,7 +835,7 @@ const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
 
 } // namespace
 
-std::optional<Answer> read(const QByteArray& body, const QString& where)
+std::optional<Answer> read(const QByteArray& body, const QString& where, const QHash<QString, qint64>* held)
 {
     constexpr qsizetype kSimdPadding = 16;
     // (A zero byte would end the parse early: such bytes are no page anyway.)
@@ -802,7 +882,9 @@ std::optional<Answer> read(const QByteArray& body, const QString& where)
             if (!e.IsObject())
                 throw NotPlain{};
             ProductPage::Record record;
-            record.product = readProduct(e, locations, lists);
+            record.heldCopy = held && isHeldCopy(e, *held);
+            record.product = record.heldCopy ? readProduct<Checked>(e, locations, lists)
+                                             : readProduct<Made>(e, locations, lists);
             record.key = QString::number(record.product->id);
             records.append(std::move(record));
         } catch (const NotPlain&) {

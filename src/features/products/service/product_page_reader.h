@@ -3,6 +3,7 @@
 #include "features/products/service/products_service.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -33,7 +34,10 @@ struct Answer {
     bool hasMeta = false;
 };
 
-// `where` names the page in the log lines of records left out.
-std::optional<Answer> read(const QByteArray& body, const QString& where);
+// `where` names the page in the log lines of records left out. A plain
+// record of a product `held` names (a further copy, see HeldProducts) is read
+// for its stock alone and marked so (Record::heldCopy).
+std::optional<Answer> read(const QByteArray& body, const QString& where,
+                           const QHash<QString, qint64>* held = nullptr);
 
 } // namespace product_page_reader

@@ -96,11 +96,12 @@ QJsonArray idArray(const QList<qint64>& ids)
 // A successful answer whose "data" is a list, read straight from its bytes
 // (`needSuccess`: only with "success": true); none for anything else, which
 // the caller reads from the decoded answer.
-std::optional<ProductPage> plainPage(const ApiResponse& r, const QString& where, bool needSuccess)
+std::optional<ProductPage> plainPage(const ApiResponse& r, const QString& where, bool needSuccess,
+                                     const QHash<QString, qint64>* held = nullptr)
 {
     if (r.statusCode != 200)
         return std::nullopt;
-    std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where);
+    std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where, held);
     if (!read || !read->records || (needSuccess && !read->success))
         return std::nullopt;
     ProductPage answer;
@@ -119,6 +120,11 @@ QString joinedIds(const QList<qint64>& ids)
 }
 
 } // namespace
+
+QString productSkuKey(qint64 id, const QString& sku)
+{
+    return sku.isEmpty() ? QStringLiteral("no-sku-") + QString::number(id) : sku;
+}
 
 QStringList ProductPage::keys() const
 {
@@ -172,7 +178,8 @@ ApiRequest ProductService::pageRequest(const ApiClient& client, int locationId, 
     return request;
 }
 
-QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm)
+QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm,
+                                                     HeldProducts held)
 {
     ApiResponse r;
     try {
@@ -184,7 +191,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         throw AppException(QStringLiteral("Failed to load products: ") + mapped.message());
     }
     const QString where = QStringLiteral("page %1 of location %2").arg(page).arg(locationId);
-    if (std::optional<ProductPage> answer = plainPage(r, where, false))
+    if (std::optional<ProductPage> answer = plainPage(r, where, false, held.get()))
         co_return std::move(*answer);
     // Anything else is read from the decoded answer, as it always was.
     if (r.data.isUndefined() || r.data.isNull())

@@ -5,12 +5,14 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // One page of a location's catalogue as the server sent it: every record in
@@ -22,6 +24,11 @@ struct ProductPage {
         // For a record that could not be read: "product 12 'Tea' (SKU T-1):
         // <why>"; the rest of the page is read all the same.
         QString problem;
+        // A further copy of a product the caller holds whole (see
+        // HeldProducts): only its id, SKU, change time, locations and its
+        // variations' ids, stock and prices are read; its other texts are
+        // left empty.
+        bool heldCopy = false;
     };
     QList<Record> records;
     // The answer's paging meta ("meta"), empty when it has none.
@@ -30,6 +37,15 @@ struct ProductPage {
     QStringList keys() const;
     QList<Product> products() const;
 };
+
+// What tells a product apart in a catalogue download: its SKU, or for one
+// without SKU its id ("no-sku-<id>").
+QString productSkuKey(qint64 id, const QString& sku);
+
+// The products a download holds whole already, by productSkuKey to the id
+// that holds the key: a page's record with that id and key is a further copy
+// (the same product listed at another location), read for its stock alone.
+using HeldProducts = std::shared_ptr<const QHash<QString, qint64>>;
 
 // The product endpoints of the server. Failures are AppExceptions whose
 // message a screen shows.
@@ -41,7 +57,7 @@ public:
     // One page of a location's catalogue ("/new_product"). A record that
     // cannot be read is named in the page, not a failure of it.
     QCoro::Task<ProductPage> getProducts(int locationId, int page, int perPage,
-                                         std::optional<QString> searchTerm = std::nullopt);
+                                         std::optional<QString> searchTerm = std::nullopt, HeldProducts held = {});
     // The request `getProducts` sends for a page: a successful answer keeps
     // its bytes only (`data` stays null), for the page reader to read once.
     static ApiRequest pageRequest(const ApiClient& client, int locationId, int page, int perPage,

@@ -180,9 +180,9 @@ TEST_F(HeldOrdersDialogTest, SpeaksTheInterfaceLanguage)
     };
     const Case cases[] = {
         {QLocale(QLocale::Portuguese, QLocale::Portugal),
-         {"Pedidos retidos", "Pesquisar nome ou cliente", "1 artigos  \u00b7  agora", "Retomar", "Fechar"}},
+         {"Pedidos retidos", "Pesquisar nome ou cliente", "1 artigo  \u00b7  agora", "Retomar", "Fechar"}},
         {QLocale(QLocale::English, QLocale::UnitedStates),
-         {"Held orders", "Search name or customer", "1 items  \u00b7  just now", "Resume", "Close"}},
+         {"Held orders", "Search name or customer", "1 item  \u00b7  just now", "Resume", "Close"}},
         {QLocale(QLocale::Arabic, QLocale::Egypt), {}},
     };
     for (const Case& c : cases) {
