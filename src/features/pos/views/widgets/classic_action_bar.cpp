@@ -9,8 +9,82 @@
 #include <QHBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <algorithm>
+
+namespace {
+// The total payable: its title in bold and the figure large, heavy and green
+// on one baseline. Painted here: as rich text, every new figure (every scan)
+// parsed a document and laid it out twice, for the size and for the paint.
+class PayableTotalLabel : public SteadyLabel
+{
+public:
+    explicit PayableTotalLabel(QWidget* parent) : SteadyLabel(parent) { setTextFormat(Qt::PlainText); }
+
+    void setParts(const QString& title, const QString& figure)
+    {
+        title_ = title + QLatin1Char(' ');
+        figure_ = figure;
+        setFigure(title_ + figure_);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics titles(titleFont());
+        const QFontMetrics figures(figureFont());
+        const QMargins m = contentsMargins();
+        return QSize(titles.horizontalAdvance(title_) + figures.horizontalAdvance(figure_) + m.left() + m.right(),
+                     std::max(titles.ascent(), figures.ascent()) + std::max(titles.descent(), figures.descent()) + m.top()
+                         + m.bottom());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF inside = contentsRect();
+        const QFontMetricsF titles(titleFont());
+        const QFontMetricsF figures(figureFont());
+        const qreal titleWidth = titles.horizontalAdvance(title_);
+        const qreal figureWidth = figures.horizontalAdvance(figure_);
+        const qreal ascent = std::max(titles.ascent(), figures.ascent());
+        const qreal height = ascent + std::max(titles.descent(), figures.descent());
+        const qreal baseline = inside.top() + (inside.height() - height) / 2 + ascent;
+        // At the trailing end, the title first in reading order.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal start = rtl ? inside.left() : inside.right() - titleWidth - figureWidth;
+        const qreal titleX = rtl ? start + figureWidth : start;
+        const qreal figureX = rtl ? start : start + titleWidth;
+        painter.setFont(titleFont());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(QPointF(titleX, baseline), title_);
+        painter.setFont(figureFont());
+        painter.setPen(QColor(0x10, 0x7C, 0x10));
+        painter.drawText(QPointF(figureX, baseline), figure_);
+    }
+
+private:
+    QFont titleFont() const
+    {
+        QFont f = font();
+        f.setBold(true);
+        return f;
+    }
+    QFont figureFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(20);
+        f.setWeight(QFont::Black);
+        return f;
+    }
+
+    QString title_;
+    QString figure_;
+};
+} // namespace
 
 ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
 {
@@ -57,9 +131,8 @@ ClassicActionBar::ClassicActionBar(QWidget* parent) : QWidget(parent)
                                              " padding: 0 4px;"));
     heldBadge_->hide();
     buttons_.value(QStringLiteral("held"))->installEventFilter(this);
-    total_ = new SteadyLabel(this);
+    total_ = new PayableTotalLabel(this);
     total_->setObjectName(QStringLiteral("totalPayable"));
-    total_->setTextFormat(Qt::RichText);
     total_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     outer->addWidget(total_, 0, Qt::AlignTrailing | Qt::AlignVCenter);
 
@@ -147,8 +220,7 @@ void ClassicActionBar::setInputs(const Inputs& in)
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
-    total_->setFigure(QStringLiteral("<b>%1 </b><span style=\"font-size: 20px; font-weight: 900; color: #107c10;\">%2</span>")
-                        .arg(s.posActions_totalPayable().toHtmlEscaped(), in.totalText.toHtmlEscaped()));
+    static_cast<PayableTotalLabel*>(total_)->setParts(s.posActions_totalPayable(), in.totalText);
     fitToWidth();
 }
 
