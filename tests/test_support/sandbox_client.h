@@ -4,6 +4,7 @@
 // form posts to "/oauth/token". For tests of the server itself.
 
 #include "sandbox_server/request_signature.h"
+#include "test_support/sandbox_test_secret.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,10 +18,6 @@
 #include <string>
 
 namespace sandbox::testing {
-
-// The client id and secret the test servers are started with (the fixture's).
-inline constexpr const char* kRawClientId = "1";
-inline constexpr const char* kRawSecret = "sandbox-test-secret-0123456789abcdefghij";
 
 struct Answer
 {

@@ -1,4 +1,5 @@
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include "core/database/app_database.h"
 #include "core/database/database_providers.h"

@@ -20,7 +20,7 @@
 
 #include "test_support/await_task.h"
 #include "test_support/logging.h"
-#include "test_support/sandbox_client.h"
+#include "test_support/sandbox_test_secret.h"
 #include "test_support/wait.h"
 
 #include "core/database/app_database.h"
@@ -48,6 +48,11 @@
 #include <string>
 
 class ISyncHandler;
+
+namespace sandbox::testing {
+// test_support/sandbox_client.h, for the suites that call rawClient().
+class SandboxClient;
+} // namespace sandbox::testing
 
 // A configuration set by the test instead of read from a file.
 class TestConfigService : public ConfigService

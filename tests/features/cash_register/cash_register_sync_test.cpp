@@ -4,6 +4,7 @@
 // counted figures still reach the server.
 
 #include "register_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include "core/session/auth_provider.h"
 #include "features/pos/repositories/pos_repository.h"

@@ -14,6 +14,7 @@
 #include "features/schema/app_schema.h"
 #include "sandbox_server/fault_switches.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

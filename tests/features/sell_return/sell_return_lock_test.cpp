@@ -7,6 +7,7 @@
 #include "features/sell_return/providers/sell_return_lock.h"
 #include "features/sell_return/views/sell_return_password_dialog.h"
 #include "sell_return_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 // replay of queued operations, against the sandbox server.
 
 #include "users_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include "core/logging/logging_service.h"
 #include "core/sync/sync_errors.h"

@@ -18,6 +18,7 @@
 #include "test_support/await_task.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QDateEdit>
 #include <QJsonArray>

@@ -1,6 +1,7 @@
 // Sign-in, tokens and the request signature, as the desktop client meets them.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

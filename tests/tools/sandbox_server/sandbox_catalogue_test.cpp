@@ -4,6 +4,7 @@
 
 #include "sandbox_server/routes/products.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <SQLiteCpp/Database.h>
 

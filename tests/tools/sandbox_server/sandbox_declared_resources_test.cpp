@@ -4,6 +4,7 @@
 // none.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include "sandbox_server/resource.h"
 

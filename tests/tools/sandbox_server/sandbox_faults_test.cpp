@@ -1,6 +1,7 @@
 // Fault switches, counters and the server's life cycle.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -2,6 +2,7 @@
 // switching verification off.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include "sandbox_server/test_certificates.h"
 

@@ -3,6 +3,7 @@
 // the demo users with JSON bodies, and the reading of the framework's pages.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,7 @@
 // The resources of this issue, in the shapes the client reads.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QRegularExpression>
 

@@ -3,6 +3,7 @@
 // adding a payment.
 
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <array>
 

@@ -9,6 +9,7 @@
 #include "replay/replay_schema.h"
 #include "sandbox_server/sandbox_server.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/sandbox_client.h"
 
 #include <QCoreApplication>
 #include <QDir>
