@@ -230,7 +230,10 @@ TEST_F(ProductScreensTest, PicturesAreLoadedFromTheServerOnTheProductPages)
     EXPECT_FALSE(qobject_cast<ProductDetailsScreenDesktop*>(container().read(appNavigatorProvider).current()))
         << "the picture's click is not the row's";
 
-    for (const Product& p : screen->rows()) {
+    // A copy: the screen may read its page again while the loop waits, which
+    // replaces the rows it holds.
+    const QList<Product> rows = screen->rows();
+    for (const Product& p : rows) {
         ProductPictureBox* box = pictureOf(screen.get(), p.name);
         ASSERT_TRUE(box) << p.name.toStdString();
         if (p.id == 2) {
