@@ -232,8 +232,8 @@ TEST_F(ProductScreensTest, PicturesAreLoadedFromTheServerOnTheProductPages)
 
     // A copy: the screen may read its page again while the loop waits, which
     // replaces the rows it holds.
-    const QList<Product> rows = screen->rows();
-    for (const Product& p : rows) {
+    const std::vector<Product> listed = screen->rows();
+    for (const Product& p : listed) {
         ProductPictureBox* box = pictureOf(screen.get(), p.name);
         ASSERT_TRUE(box) << p.name.toStdString();
         if (p.id == 2) {
