@@ -365,7 +365,10 @@ constexpr double kNarrowFilterShare = 0.2;
 // is taken instead when the words are common enough together that it meets
 // the page sooner. `filterShare` guesses the share of products the page's
 // other filters keep: the walk reads the products they turn away too.
-IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted, double filterShare)
+// With `keptOnly`, only estimates kept from earlier searches are used: none
+// when one the plan needs is not kept (the index is not asked).
+std::optional<IndexPlan> planIndexSearch(Connection& c, const QStringList& words, qint64 wanted, double filterShare,
+                                         bool keptOnly)
 {
     IndexPlan plan;
     const qint64 highest =
@@ -396,7 +399,11 @@ IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted
         const QStringList terms = productSearchIndexTerms(w);
         const bool code = digitCount(w) > 0;
         for (const QString& term : terms) {
-            const qint64 docs = productSearchTermDocs(c, term, highest);
+            const std::optional<qint64> kept =
+                keptOnly ? productSearchTermDocsKept(c, term, highest) : productSearchTermDocs(c, term, highest);
+            if (!kept)
+                return std::nullopt;
+            const qint64 docs = *kept;
             if (docs == 0) {
                 plan.nothing = true;
                 return plan;
@@ -454,29 +461,51 @@ IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted
     return plan;
 }
 
+IndexPlan planIndexSearch(Connection& c, const QStringList& words, qint64 wanted, double filterShare)
+{
+    return *planIndexSearch(c, words, wanted, filterShare, false);
+}
+
 // The page among the index's candidates (local ids), in the page's order.
+// The candidates whose docs hold the words are put in the page's order
+// first (their rows read for the order's columns only); the other
+// conditions (the stock look-up above all) are then tested in that order
+// until the page is full, so that a page of two tests a few products, not
+// every candidate.
 QList<ProductDbEntity> candidatesPage(Connection& c, const QList<qint64>& candidates, const LeftOverWords& words,
                                       const SqlExpr& filters, const QString& order, qint64 limit, qint64 offset)
 {
     const SqlExpr docWords = docTest(words.inDocs);
     const SqlExpr conditions = words.wildcards && filters;
-    // json_each drives the statement: each candidate looked up by its id and
-    // checked. Only the ids of the matches are sorted (whole rows would be
-    // copied into the sort, every column of every match), then the page's
-    // rows read by id in that order.
-    // The words are checked on the candidates' docs first, which lie packed
-    // together: a product is read only when its doc holds them.
     SqlArgs args{jsonIdList(candidates)};
     args += docWords.args();
-    args += conditions.args();
-    args << limit << offset;
     QString sql = QStringLiteral("SELECT p.local_id FROM json_each(?) j");
     if (!docWords.isEmpty())
         sql += QStringLiteral(" CROSS JOIN catalogue_search_docs d ON d.local_id = j.value AND ") + docWords.sql();
     sql += QStringLiteral(" CROSS JOIN products_table p ON p.local_id = j.value");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.sql();
-    const QList<qint64> page = localIds(c, sql + order + QStringLiteral(" LIMIT ? OFFSET ?"), args);
+    QList<qint64> page;
+    if (conditions.isEmpty()) {
+        args << limit << offset;
+        page = localIds(c, sql + order + QStringLiteral(" LIMIT ? OFFSET ?"), args);
+    } else {
+        const QList<qint64> ordered = localIds(c, sql + order, args);
+        Statement& test = c.cached(QStringLiteral("SELECT 1 FROM products_table p WHERE p.local_id = ? AND ") + conditions.sql());
+        qint64 skip = offset;
+        for (qint64 id : ordered) {
+            if (qint64(page.size()) >= limit)
+                break;
+            test.bind(1, id);
+            test.bindAll(conditions.args(), 2);
+            const bool passes = test.step();
+            test.reset();
+            if (!passes)
+                continue;
+            if (skip > 0)
+                --skip;
+            else
+                page.append(id);
+        }
+    }
     if (page.isEmpty())
         return {};
     return selectProducts(c, QString(), {jsonIdList(page)}, QStringLiteral(" ORDER BY j.key"),
@@ -586,12 +615,16 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     // products in the page's order: the index is sampled at once.
     const bool code = std::any_of(words.cbegin(), words.cend(),
                                   [](const QString& w) { return !hasWildcard(w) && digitCount(w) >= 3; });
-    if (!code) {
+    // So is a search whose plan, from what earlier searches learnt of the
+    // index (a search typed letter by letter asks again and again), finds
+    // the page among few candidates sooner than a walk.
+    const std::optional<IndexPlan> kept = code ? std::nullopt : planIndexSearch(c, words, limit + offset, filterShare, true);
+    if (!code && (!kept || kept->walk)) {
         const QList<ProductDbEntity> first = walk(orderPrefix(*orderKind, walkBudget(limit, offset)));
         if (first.size() >= limit)
             return first;
     }
-    const IndexPlan plan = planIndexSearch(c, words, limit + offset, filterShare);
+    const IndexPlan plan = kept ? *kept : planIndexSearch(c, words, limit + offset, filterShare);
     if (plan.nothing)
         return {};
     if (plan.walk && (plan.match.isEmpty() || !code))

@@ -449,6 +449,14 @@ qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestI
     return docs;
 }
 
+std::optional<qint64> productSearchTermDocsKept(Connection& c, const QString& term, qint64 highestId, int sample)
+{
+    TermDocsCache& cache = currentTermDocs(c);
+    if (const auto known = cache.docs.find(std::make_tuple(term, highestId, sample)); known != cache.docs.end())
+        return known->second;
+    return std::nullopt;
+}
+
 namespace {
 
 qint64 sampledTermDocs(Connection& c, const QString& term, qint64 highestId, int sample)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ QString productSearchIndexMatch(const QStringList& terms);
 // another connection commits to the file (it only steers how a page is
 // found, never what it holds).
 qint64 productSearchTermDocs(Connection& c, const QString& term, qint64 highestId, int sample = 256);
+
+// The estimate productSearchTermDocs would answer, when one is kept from an
+// earlier search (none asked of the index).
+std::optional<qint64> productSearchTermDocsKept(Connection& c, const QString& term, qint64 highestId, int sample = 256);
 
 // Drops the kept estimates of this thread (to measure a search asked for
 // the first time).
