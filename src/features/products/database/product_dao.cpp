@@ -615,11 +615,16 @@ QList<ProductDbEntity> searchPage(Connection& c, const SqlExpr& filters, const s
     // products in the page's order: the index is sampled at once.
     const bool code = std::any_of(words.cbegin(), words.cend(),
                                   [](const QString& w) { return !hasWildcard(w) && digitCount(w) >= 3; });
-    // So is a search whose plan, from what earlier searches learnt of the
-    // index (a search typed letter by letter asks again and again), finds
-    // the page among few candidates sooner than a walk.
+    // A search whose plan is known from what earlier searches learnt of the
+    // index (a search typed letter by letter asks again and again) takes
+    // its way at once: the walk in the page's order (which ends with the
+    // page, as the first products' walk would), or the index.
     const std::optional<IndexPlan> kept = code ? std::nullopt : planIndexSearch(c, words, limit + offset, filterShare, true);
-    if (!code && (!kept || kept->walk)) {
+    if (kept && kept->nothing)
+        return {};
+    if (kept && kept->walk)
+        return walk();
+    if (!code && !kept) {
         const QList<ProductDbEntity> first = walk(orderPrefix(*orderKind, walkBudget(limit, offset)));
         if (first.size() >= limit)
             return first;
