@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QList>
-#include <optional>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class Connection;
 
@@ -103,8 +104,7 @@ void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalId
 // piece for each of its terms.
 int productSearchIndexSegments(Connection& c);
 
-// Merges the index into one piece when it is in several (after a bulk write:
-// a first download, a large change pull), so that each query term is one
-// read instead of one per piece. Same entries, same answers. Returns whether
-// it merged.
+// Merges the index into one piece when it is in several (after a bulk write
+// such as a whole download), so that each query term is one read instead of
+// one per piece. Same entries, same answers. Returns whether it merged.
 bool mergeProductSearchIndex(Connection& c);
