@@ -114,15 +114,17 @@ QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char*
     QList<qint64> ids;
     ids.reserve(rows.size());
     auto sqlFor = [&](qsizetype count) {
+        // Plain "?": numbered by place all the same, while each "?NNN" makes
+        // the engine search the numbers given before it, a cost that grows
+        // with the square of a statement's thousands of parameters.
         QString sql = QString::fromLatin1(head);
-        sql.reserve(sql.size() + count * (columns * 7 + 3));
-        int parameter = 1;
+        sql.reserve(sql.size() + count * (columns * 3 + 3));
         for (qsizetype row = 0; row < count; ++row) {
             sql += row ? QStringLiteral(", (") : QStringLiteral("(");
-            for (int column = 0; column < columns; ++column, ++parameter) {
+            for (int column = 0; column < columns; ++column) {
                 if (column)
                     sql += QStringLiteral(", ");
-                sql += QLatin1Char('?') + QString::number(parameter);
+                sql += QLatin1Char('?');
             }
             sql += QLatin1Char(')');
         }
