@@ -754,6 +754,19 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint6
     co_return co_await db_.run(work);
 }
 
+QCoro::Task<bool> ProductDao::mergeSearchIndex()
+{
+    co_return co_await db_.run([](Connection& c) {
+        try {
+            return mergeProductSearchIndex(c);
+        } catch (const DatabaseException& e) {
+            logger().warning(QStringLiteral("ProductDao: the search index was left in its pieces: %1")
+                                 .arg(QString::fromUtf8(e.what())));
+            return false;
+        }
+    });
+}
+
 QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductByServerId(qint64 serverId)
 {
     co_return co_await db_.run(

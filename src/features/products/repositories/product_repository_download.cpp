@@ -475,6 +475,8 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
             throw;
         }
     }
+    // The catalogue is searched faster from one piece of the index.
+    co_await productDao_.mergeSearchIndex();
     try {
         co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
         co_await settings_.setValue(kPriceGroupsStoredKey, QStringLiteral("true"));
