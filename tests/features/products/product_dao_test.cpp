@@ -758,6 +758,13 @@ TEST_F(CacheTest, AFailingWriteRollsEverythingBack)
                                                {true, false})));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM variations")), 1);
+    // Product 3, written by the statement that failed, went with the rest; the
+    // search index and its triggers are as before the call.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table WHERE server_id = 3")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM catalogue_search_docs")), 1);
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND name LIKE 'catalogue_search_%'")),
+              6);
 }
 
 TEST_F(CacheTest, OldFilesGetTheNewColumnAndTheSearchIndex)

@@ -9,9 +9,14 @@
 
 namespace {
 
-// The column lists, in the order the binds below follow.
+// The column lists, in the order the binds below follow. "OR FAIL": a row
+// that breaks a constraint fails the statement without undoing the rows it
+// wrote before, which the caller's transaction then rolls back with the
+// rest. So the engine keeps no journal of the pages each statement of many
+// rows touches (as "ABORT" does, in a temporary file), which cost the
+// download more than writing the rows.
 const char kInsertProducts[] =
-    "INSERT INTO products_table (server_id, name, sku, type, image_url, price_inc_tax, price_exc_tax, enable_stock, "
+    "INSERT OR FAIL INTO products_table (server_id, name, sku, type, image_url, price_inc_tax, price_exc_tax, enable_stock, "
     "business_id, unit_id, brand_id, category_id, sub_category_id, tax_id, tax_type, alert_quantity, barcode_type, "
     "expiry_period, expiry_period_type, enable_serial_number, weight, product_custom_field1, product_custom_field2, "
     "product_custom_field3, product_custom_field4, image, product_description, created_by, warranty_id, is_inactive, "
@@ -19,7 +24,7 @@ const char kInsertProducts[] =
     "sub_unit_ids) VALUES ";
 constexpr int kProductColumns = 37;
 const char kInsertVariations[] =
-    "INSERT INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, sub_sku, "
+    "INSERT OR FAIL INTO variations (server_id, product_local_id, product_server_id, product_variation_id, name, sub_sku, "
     "default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, sell_price_inc_tax, "
     "product_variation_name) VALUES ";
 constexpr int kVariationColumns = 12;
@@ -109,15 +114,17 @@ QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char*
     QList<qint64> ids;
     ids.reserve(rows.size());
     auto sqlFor = [&](qsizetype count) {
+        // Plain "?": numbered by place all the same, while each "?NNN" makes
+        // the engine search the numbers given before it, a cost that grows
+        // with the square of a statement's thousands of parameters.
         QString sql = QString::fromLatin1(head);
-        sql.reserve(sql.size() + count * (columns * 7 + 3));
-        int parameter = 1;
+        sql.reserve(sql.size() + count * (columns * 3 + 3));
         for (qsizetype row = 0; row < count; ++row) {
             sql += row ? QStringLiteral(", (") : QStringLiteral("(");
-            for (int column = 0; column < columns; ++column, ++parameter) {
+            for (int column = 0; column < columns; ++column) {
                 if (column)
                     sql += QStringLiteral(", ");
-                sql += QLatin1Char('?') + QString::number(parameter);
+                sql += QLatin1Char('?');
             }
             sql += QLatin1Char(')');
         }

@@ -1133,7 +1133,8 @@ class QueuedStockRows
 public:
     QueuedStockRows(Connection& c, StoredIds& stock)
         : insert_(c,
-                  QStringLiteral("INSERT INTO variation_location_details_table ")
+                  // "OR FAIL": no journal per statement (see CatalogueRowWriter).
+                  QStringLiteral("INSERT OR FAIL INTO variation_location_details_table ")
                       + QLatin1String(CatalogueRowWriter::kStockColumns) + QStringLiteral(" VALUES"),
                   CatalogueRowWriter::kStockValues),
           stock_(stock)
