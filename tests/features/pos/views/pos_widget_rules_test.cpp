@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +230,153 @@ TEST(CartRows, AnAddedLineIsScrolledIntoView)
     EXPECT_FALSE(added->isHidden()) << "a hidden row has no place to scroll to";
     ASSERT_TRUE(waitUntil([&] { return inView(added); }));
     EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+}
+
+// What a row shows and offers, for comparing two rows of the same line.
+QStringList shownState(const CartTableRowDesktop& row)
+{
+    QStringList out = row.paintedTexts();
+    out << row.quantityBox()->text() << row.priceBox()->text() << QString::number(row.priceBox()->isReadOnly())
+        << QString::number(row.increaseButton()->isEnabled()) << row.increaseButton()->toolTip() << row.accessibleName()
+        << row.accessibleDescription() << QString::number(row.height()) << QString::number(row.isWide());
+    const QComboBox* units = row.unitBox();
+    const bool unitsShown = units && !units->isHidden();
+    out << QString::number(unitsShown);
+    if (unitsShown)
+        out << QString::number(units->count()) << units->currentText() << QString::number(units->isEnabled());
+    for (const QWidget* part : std::initializer_list<const QWidget*>{row.decreaseButton(), row.quantityBox(),
+                                                                      row.increaseButton(), row.priceBox(),
+                                                                      row.removeButton()}) {
+        const QRect r = part->geometry();
+        out << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return out;
+}
+
+// A list of `cart` shown at the size the tests use, its events run.
+void showCart(PosCartItemsListDesktop& list, const QList<CartItem>& cart, const PosCartItemsListDesktop::Inputs& in)
+{
+    list.resize(900, 600);
+    list.show();
+    list.setItems(cart, in);
+    runDueEvents();
+}
+
+// Making a row is most of what a scan's new line costs, so a row the cart
+// gives up is kept hidden and takes the next new line: it must then show that
+// line exactly as a row made for it does, whatever the old line had (a unit
+// choice, a quantity being typed, another price and name).
+TEST(CartRows, ARowGivenUpTakesTheNextNewLineAsANewRowWould)
+{
+    PosCartItemsListDesktop list;
+    PosCartItemsListDesktop::Inputs in;
+    in.canViewPurchasePrice = true;
+    in.allUnits = {unit(1, "Piece"), unit(2, "Box", 1)};
+    const CartItem boxes = cartLine(2, 3).copyWith([](CartItem& i) {
+        i.selectedSubUnitId = 2;
+        i.unitMultiplier = 12;
+        i.unitPrice = 30;
+    });
+    QList<CartItem> cart{cartLine(1, 1), boxes};
+    showCart(list, cart, in);
+    ASSERT_TRUE(list.rows()[1]->unitBox() && !list.rows()[1]->unitBox()->isHidden());
+    list.rows()[1]->quantityBox()->setText(QStringLiteral("9")); // typed, not committed
+
+    cart.removeLast();
+    list.setItems(cart, in);
+    ASSERT_EQ(list.rows().size(), 1);
+    // The row given up, or one made meanwhile from the same line.
+    CartTableRowDesktop* spare = list.spareRow();
+    ASSERT_TRUE(spare);
+    EXPECT_TRUE(spare->isHidden());
+
+    // A line of another product: no units, a long name, its own price and quantity.
+    Product other;
+    other.name = QStringLiteral("A sparkling mineral water from the high mountain springs, in a glass bottle");
+    other.sku = QStringLiteral("W77");
+    other.type = QStringLiteral("single");
+    VariationDetail water;
+    water.id = 77;
+    cart.append(CartItem(other, water, 2, 4.75));
+    list.setItems(cart, in);
+    runDueEvents();
+    ASSERT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.rows()[1], spare);
+    EXPECT_FALSE(spare->isHidden());
+    {
+        PosCartItemsListDesktop fresh;
+        showCart(fresh, cart, in);
+        EXPECT_EQ(shownState(*spare), shownState(*fresh.rows()[1]));
+        EXPECT_EQ(spare->geometry(), fresh.rows()[1]->geometry());
+        EXPECT_EQ(spare->redraws(), fresh.rows()[1]->redraws());
+    }
+
+    // And back: a line with a unit choice on a row that had none.
+    cart.removeLast();
+    list.setItems(cart, in);
+    spare = list.spareRow();
+    ASSERT_TRUE(spare);
+    cart.append(boxes);
+    list.setItems(cart, in);
+    runDueEvents();
+    EXPECT_EQ(list.rows()[1], spare);
+    PosCartItemsListDesktop fresh;
+    showCart(fresh, cart, in);
+    EXPECT_EQ(shownState(*spare), shownState(*fresh.rows()[1]));
+}
+
+// A row given up while its quantity is being typed takes the focus with it
+// nowhere: the typed figure reaches no line, and no hidden box keeps taking
+// the keys.
+TEST(CartRows, ARowGivenUpWhileEditedCommitsNothingAndLetsTheFocusGo)
+{
+    PosCartItemsListDesktop list;
+    PosCartItemsListDesktop::Inputs in;
+    int quantityChanges = 0;
+    in.setQuantity = [&](int, double) { ++quantityChanges; };
+    QList<CartItem> cart{cartLine(1, 1), cartLine(2, 1)};
+    showCart(list, cart, in);
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QPointer<QLineEdit> box = list.rows()[1]->quantityBox();
+    box->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return box->hasFocus(); }));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("7"));
+
+    cart.removeLast();
+    list.setItems(cart, in);
+    runDueEvents();
+    // Kept as the spare row, unless one was made meanwhile and this one deleted.
+    if (box) {
+        EXPECT_EQ(list.spareRow(), box->parentWidget());
+        EXPECT_FALSE(box->hasFocus());
+    }
+    const QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(!focused || focused->isVisible());
+    EXPECT_EQ(quantityChanges, 0);
+}
+
+// With no row given up, one is made once the cart has settled, and the next
+// new line takes it.
+TEST(CartRows, ASpareRowIsMadeOnceTheCartSettles)
+{
+    PosCartItemsListDesktop list;
+    PosCartItemsListDesktop::Inputs in;
+    QList<CartItem> cart{cartLine(1, 1)};
+    showCart(list, cart, in);
+    ASSERT_TRUE(waitUntil([&] { return list.spareRow() != nullptr; }));
+    CartTableRowDesktop* spare = list.spareRow();
+    EXPECT_TRUE(spare->isHidden());
+    EXPECT_FALSE(list.rows().contains(spare));
+
+    cart.append(cartLine(2, 4));
+    list.setItems(cart, in);
+    runDueEvents();
+    EXPECT_EQ(list.rows().last(), spare);
+    EXPECT_FALSE(spare->isHidden());
+    EXPECT_EQ(spare->nameLines(), QStringList{QStringLiteral("Product 2")});
+    EXPECT_EQ(spare->quantityBox()->text(), QStringLiteral("4"));
 }
 
 // The list places its rows itself: right to left, each row mirrors (name at

@@ -6,6 +6,7 @@
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
@@ -165,6 +166,27 @@ void CartTableRowDesktop::update(CartItem item, Inputs inputs)
 {
     inputs_ = std::move(inputs);
     takeItem(std::move(item));
+    refresh();
+}
+
+void CartTableRowDesktop::setAside()
+{
+    inputs_ = Inputs();
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    hide();
+}
+
+void CartTableRowDesktop::startOver(CartItem item, Inputs inputs)
+{
+    item_ = std::move(item);
+    inputs_ = std::move(inputs);
+    editingQty_ = false;
+    editingPrice_ = false;
+    pricePending_ = false;
+    qty_->setText(posview::quantityText(item_.quantity));
+    price_->setText(QString::number(item_.unitPrice, 'f', 2));
+    redraws_ = 0;
     refresh();
 }
 

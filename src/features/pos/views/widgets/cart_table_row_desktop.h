@@ -73,6 +73,13 @@ public:
     void setInputs(Inputs inputs);
     // Both at once, drawn once.
     void update(CartItem item, Inputs inputs);
+    // Hidden and deaf to its boxes and buttons, kept for another line: its
+    // callbacks are dropped and a box being edited gives up the focus (as
+    // a deleted row's would) without committing.
+    void setAside();
+    // A row set aside takes a new line: boxes, texts and places as a row
+    // made for it shows them.
+    void startOver(CartItem item, Inputs inputs);
     const CartItem& item() const { return item_; }
 
     // The most the line may hold in its unit; infinite without a limit.

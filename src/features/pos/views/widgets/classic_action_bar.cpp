@@ -14,6 +14,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The total payable: its title in bold and the figure large, heavy and green
@@ -26,18 +27,19 @@ public:
 
     void setParts(const QString& title, const QString& figure)
     {
-        title_ = title + QLatin1Char(' ');
+        const QString spaced = title + QLatin1Char(' ');
+        if (spaced != title_ || figure != figure_)
+            measured_.reset();
+        title_ = spaced;
         figure_ = figure;
         setFigure(title_ + figure_);
     }
     QSize sizeHint() const override
     {
-        const QFontMetrics titles(titleFont());
-        const QFontMetrics figures(figureFont());
-        const QMargins m = contentsMargins();
-        return QSize(titles.horizontalAdvance(title_) + figures.horizontalAdvance(figure_) + m.left() + m.right(),
-                     std::max(titles.ascent(), figures.ascent()) + std::max(titles.descent(), figures.descent()) + m.top()
-                         + m.bottom());
+        const Measures& m = measures();
+        const QMargins margins = contentsMargins();
+        return QSize(m.titleWidth + m.figureWidth + margins.left() + margins.right(),
+                     m.ascent + m.descent + margins.top() + margins.bottom());
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -45,19 +47,15 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        const Measures& m = measures();
         const QRectF inside = contentsRect();
-        const QFontMetricsF titles(titleFont());
-        const QFontMetricsF figures(figureFont());
-        const qreal titleWidth = titles.horizontalAdvance(title_);
-        const qreal figureWidth = figures.horizontalAdvance(figure_);
-        const qreal ascent = std::max(titles.ascent(), figures.ascent());
-        const qreal height = ascent + std::max(titles.descent(), figures.descent());
-        const qreal baseline = inside.top() + (inside.height() - height) / 2 + ascent;
+        const qreal height = m.ascentF + m.descentF;
+        const qreal baseline = inside.top() + (inside.height() - height) / 2 + m.ascentF;
         // At the trailing end, the title first in reading order.
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const qreal start = rtl ? inside.left() : inside.right() - titleWidth - figureWidth;
-        const qreal titleX = rtl ? start + figureWidth : start;
-        const qreal figureX = rtl ? start : start + titleWidth;
+        const qreal start = rtl ? inside.left() : inside.right() - m.titleWidthF - m.figureWidthF;
+        const qreal titleX = rtl ? start + m.figureWidthF : start;
+        const qreal figureX = rtl ? start : start + m.titleWidthF;
         painter.setFont(titleFont());
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(QPointF(titleX, baseline), title_);
@@ -65,8 +63,41 @@ protected:
         painter.setPen(QColor(0x10, 0x7C, 0x10));
         painter.drawText(QPointF(figureX, baseline), figure_);
     }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            measured_.reset();
+        SteadyLabel::changeEvent(event);
+    }
 
 private:
+    // The two parts' widths and the line's height, in whole pixels for the
+    // size and exact for the paint; measured once per text and font, since
+    // the bar asks for its size several times a scan.
+    struct Measures {
+        int titleWidth = 0, figureWidth = 0, ascent = 0, descent = 0;
+        qreal titleWidthF = 0, figureWidthF = 0, ascentF = 0, descentF = 0;
+    };
+    const Measures& measures() const
+    {
+        if (!measured_) {
+            const QFontMetrics titles(titleFont());
+            const QFontMetrics figures(figureFont());
+            const QFontMetricsF titlesF(titleFont());
+            const QFontMetricsF figuresF(figureFont());
+            Measures m;
+            m.titleWidth = titles.horizontalAdvance(title_);
+            m.figureWidth = figures.horizontalAdvance(figure_);
+            m.ascent = std::max(titles.ascent(), figures.ascent());
+            m.descent = std::max(titles.descent(), figures.descent());
+            m.titleWidthF = titlesF.horizontalAdvance(title_);
+            m.figureWidthF = figuresF.horizontalAdvance(figure_);
+            m.ascentF = std::max(titlesF.ascent(), figuresF.ascent());
+            m.descentF = std::max(titlesF.descent(), figuresF.descent());
+            measured_ = m;
+        }
+        return *measured_;
+    }
     QFont titleFont() const
     {
         QFont f = font();
@@ -83,6 +114,7 @@ private:
 
     QString title_;
     QString figure_;
+    mutable std::optional<Measures> measured_;
 };
 } // namespace
 

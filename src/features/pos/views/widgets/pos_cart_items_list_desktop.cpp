@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // What the rows stand on: opaque and of static contents, so that growing by
@@ -129,6 +130,10 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     body_->addWidget(scroll_);
     column->addWidget(body_, 1);
     clear_->setEnabled(false);
+    spareTimer_ = new QTimer(this);
+    spareTimer_->setSingleShot(true);
+    spareTimer_->setInterval(kSpareDelayMs);
+    connect(spareTimer_, &QTimer::timeout, this, &PosCartItemsListDesktop::makeSpareRow);
 }
 
 QList<Unit> PosCartItemsListDesktop::availableUnits(const CartItem& item, const QList<Unit>& allUnits)
@@ -254,8 +259,14 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
     const QHash<int, double> baseAfter = baseQuantitiesOfCart(items);
     clear_->setEnabled(!items.isEmpty());
     while (rows_.size() > items.size()) {
-        delete rows_.takeLast();
+        CartTableRowDesktop* gone = rows_.takeLast();
         heights_.removeLast();
+        if (spare_) {
+            delete gone;
+        } else {
+            gone->setAside();
+            spare_ = gone;
+        }
     }
     const int width = rowsHost_->width();
     int firstMoved = int(rows_.size());
@@ -273,9 +284,7 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
                 firstMoved = std::min(firstMoved, i);
             }
         } else {
-            auto* row = new CartTableRowDesktop(items[i], rowInputs(items[i], inputs), rowsHost_);
-            // Measured in the fonts and boxes the style gives it, as it will be shown.
-            row->ensurePolished();
+            CartTableRowDesktop* row = rowFor(items[i], inputs);
             rows_.append(row);
             heights_.append(row->heightForWidth(width));
         }
@@ -286,6 +295,31 @@ void PosCartItemsListDesktop::setItems(const QList<CartItem>& items, const Input
     body_->setCurrentIndex(items.isEmpty() ? 0 : 1);
     if (show >= 0 && show < rows_.size())
         bringIntoView(show);
+    // The next new line finds its row made, unless another change comes first.
+    if (!spare_ && !rows_.isEmpty())
+        spareTimer_->start();
+}
+
+CartTableRowDesktop* PosCartItemsListDesktop::rowFor(const CartItem& item, const Inputs& inputs)
+{
+    if (CartTableRowDesktop* row = std::exchange(spare_, nullptr)) {
+        row->startOver(item, rowInputs(item, inputs));
+        return row;
+    }
+    auto* row = new CartTableRowDesktop(item, rowInputs(item, inputs), rowsHost_);
+    // Measured in the fonts and boxes the style gives it, as it will be shown.
+    row->ensurePolished();
+    return row;
+}
+
+void PosCartItemsListDesktop::makeSpareRow()
+{
+    if (spare_ || rows_.isEmpty() || !shownInputs_)
+        return;
+    // Made from the last line, then set aside: hidden, it shows nothing.
+    CartTableRowDesktop* row = rowFor(rows_.last()->item(), *shownInputs_);
+    row->setAside();
+    spare_ = row;
 }
 
 void PosCartItemsListDesktop::placeRows(int first, bool measure)

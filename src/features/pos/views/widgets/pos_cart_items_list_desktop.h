@@ -51,6 +51,10 @@ public:
     // scrolled into view.
     void setItems(const QList<CartItem>& items, const Inputs& inputs);
     QList<CartTableRowDesktop*> rows() const { return rows_; }
+    // The hidden row kept for the next new line; none while there is none.
+    CartTableRowDesktop* spareRow() const { return spare_; }
+    // How long the list waits after a change before it makes a spare row.
+    static constexpr int kSpareDelayMs = 300;
     QScrollArea* rowsArea() const { return scroll_; }
 
     // The position of the line to bring into view after the cart went from
@@ -75,6 +79,9 @@ private:
     void placeRows(int first, bool measure);
     void bringIntoView(int line);
     CartTableRowDesktop::Inputs rowInputs(const CartItem& item, const Inputs& inputs) const;
+    // A row for a new line: the spare one when there is one, else a new one.
+    CartTableRowDesktop* rowFor(const CartItem& item, const Inputs& inputs);
+    void makeSpareRow();
     // The parts of the inputs a row shows (the callbacks do the same each time).
     static bool sameShownInputs(const Inputs& a, const Inputs& b);
 
@@ -85,6 +92,11 @@ private:
     QList<CartTableRowDesktop*> rows_;
     // Each row's height at the rows' width, as placed.
     QList<int> heights_;
+    // Making a row (its boxes and buttons, styled and measured) is most of
+    // what a scan's new line costs: a row the cart gave up, or one made
+    // while the till waits, takes the next new line instead.
+    CartTableRowDesktop* spare_ = nullptr;
+    QTimer* spareTimer_ = nullptr;
     bool replacePending_ = false;
     QList<CartItem> shown_;
     std::optional<Inputs> shownInputs_;

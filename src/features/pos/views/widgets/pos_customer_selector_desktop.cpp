@@ -184,7 +184,10 @@ void PosCustomerSelectorDesktop::refreshButtons()
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     const QColor color = selected_ && selected_->isDefault ? AppTheme::colors(dark).accent
                                                            : palette().color(QPalette::WindowText);
-    default_->setIcon(glyphs::iconByName(QStringLiteral("person_pin"), color, 16));
+    if (color != defaultIconColour_) {
+        defaultIconColour_ = color;
+        default_->setIcon(glyphs::iconByName(QStringLiteral("person_pin"), color, 16));
+    }
     default_->setProperty("accented", selected_ && selected_->isDefault);
     refresh_->setVisible(!refreshing_);
     refreshRing_->setVisible(refreshing_);

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/contacts/models/contact.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -111,6 +112,9 @@ private:
     QToolButton* refresh_ = nullptr;
     ProgressRing* refreshRing_ = nullptr;
     QToolButton* default_ = nullptr;
+    // The colour the default button's icon was drawn in: every cart change
+    // refreshes the buttons, and drawing the glyph again would repaint it.
+    QColor defaultIconColour_;
     QToolButton* add_ = nullptr;
     QPointer<QFrame> popup_;
     QLabel* header_ = nullptr;
