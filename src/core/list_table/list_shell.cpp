@@ -12,6 +12,7 @@
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
+#include "core/utils/app_exception.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QSettings>
@@ -673,6 +675,195 @@ void ListShellBase::finishWithError(const QString& message)
         AppUtils::showInfoBar(this, *error_, InfoBarSeverity::error);
     ++loads_;
     Q_EMIT loaded();
+}
+
+std::vector<std::pair<QString, QString>> ListShellBase::chooserColumns() const
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const ListColumnShape& c : shapes_)
+        if (c.hideable && c.inTable)
+            out.emplace_back(c.key, c.title);
+    return out;
+}
+
+std::vector<size_t> ListShellBase::visibleColumnIndexes() const
+{
+    std::vector<size_t> out;
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (!shapes_[i].hideable || !hidden_.contains(shapes_[i].key))
+            out.push_back(i);
+    return out;
+}
+
+TableExportData ListShellBase::exportOfRows(int rows, const std::function<QVariant(int row, size_t column)>& cell) const
+{
+    TableExportData data{exportTitle(), {}, {}};
+    std::vector<size_t> shown;
+    for (size_t i : visibleColumnIndexes())
+        if (shapes_[i].inExport && shapes_[i].exported) {
+            shown.push_back(i);
+            data.headers << shapes_[i].title;
+        }
+    for (int r = 0; r < rows; ++r) {
+        QVariantList cells;
+        for (size_t c : shown)
+            cells << cell(r, c);
+        data.rows.append(cells);
+    }
+    return data;
+}
+
+QCoro::Task<void> ListShellBase::loadPage(ListRequest request)
+{
+    // A list held whole pages here; only a fresh read asks its source again.
+    if (local_ && !request.fresh) {
+        showLocalPage(request);
+        co_return;
+    }
+    if (requester_) {
+        co_await requester_(std::move(request));
+        co_return;
+    }
+    if (!hasSourcePages(false))
+        co_return;
+    const quint64 generation = nextGeneration();
+    QPointer<ListShellBase> self(this);
+    beginLoading();
+    std::optional<ListSourcePage> page;
+    QString failure;
+    noteReadStarted();
+    try {
+        page = co_await readSourcePage(std::move(request), false);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    noteReadEnded();
+    if (generation != generation_)
+        co_return;
+    if (!page) {
+        finishWithError(failure);
+        co_return;
+    }
+    showSourcePage(std::move(*page));
+}
+
+QCoro::Task<TableExportData> ListShellBase::buildExport()
+{
+    if (local_)
+        co_return heldRowsExport();
+    QPointer<ListShellBase> self(this);
+    if (!hasSourcePages(true) || (exportPolicy_.shownRowsWhenOffline && isOffline()))
+        co_return shownRowsExport();
+    const ListExportPolicy policy = exportPolicy_;
+    std::vector<ListSourcePage> pages;
+    bool truncated = false;
+    for (int p = 1;; ++p) {
+        const ListRequest r = request(false, p, policy.pageSize);
+        ListSourcePage page = co_await readSourcePage(r, true);
+        if (!self)
+            throw AppException(QStringLiteral("The list was closed."));
+        const int lastPage = page.lastPage;
+        pages.push_back(std::move(page));
+        if (p >= lastPage)
+            break;
+        if (p >= policy.maxPages) {
+            truncated = true;
+            break;
+        }
+    }
+    TableExportData data = sourcePagesExport(std::move(pages));
+    // Never cut short without saying so.
+    if (truncated)
+        data.note = QStringLiteral("The export stops at %1 rows: narrow the filters to export the rest.")
+                        .arg(policy.pageSize * policy.maxPages);
+    co_return data;
+}
+
+void ListShellBase::holdWhole(bool offline)
+{
+    forgetHeldTexts();
+    local_ = true;
+    allOffline_ = offline;
+    showLocalPage(request());
+}
+
+TableExportData ListShellBase::heldRowsExport() const
+{
+    const std::vector<int> ordered = localView(request(false, 1, -1)).ordered;
+    return exportOfRows(int(ordered.size()),
+                        [this, &ordered](int row, size_t column) { return heldExportCell(ordered[size_t(row)], column); });
+}
+
+LocalListView ListShellBase::localView(const ListRequest& r) const
+{
+    const std::vector<size_t> shown = visibleColumnIndexes();
+    std::vector<bool> numeric;
+    int sortColumn = -1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const ListColumnShape& c = shapes_[shown[i]];
+        numeric.push_back(c.numeric);
+        if (c.sortKey && *c.sortKey == r.sortKey)
+            sortColumn = int(i);
+    }
+    const int per = perPage() == -1 && r.perPage == rowsPerPage() ? -1 : r.perPage;
+    QStringList keys;
+    for (size_t i : shown)
+        keys << shapes_[i].key;
+    const size_t width = shown.size();
+    const int rowCount = heldRowCount();
+    if (held_.keys != keys || held_.cells.size() != size_t(rowCount) * width) {
+        held_.keys = keys;
+        held_.cells.assign(size_t(rowCount) * width, std::nullopt);
+        held_.search.reset();
+        held_.rankedColumn = -1;
+    }
+    const std::function<QString(int, int)> text = [this, &shown, width](int row, int column) {
+        std::optional<QString>& cell = held_.cells[size_t(row) * width + size_t(column)];
+        if (!cell)
+            cell = heldText(row, shown[size_t(column)]);
+        return *cell;
+    };
+    const QStringList terms = localListSearchTerms(r.search);
+    if (!terms.isEmpty() && !held_.search) {
+        held_.search = LocalListSearchText(rowCount, [&text, width](int row) {
+            QStringList texts;
+            for (size_t c = 0; c < width; ++c)
+                texts << text(row, int(c));
+            return localListSearchLine(texts);
+        });
+    }
+    std::vector<int> kept;
+    if (terms.isEmpty())
+        for (int i = 0; i < rowCount; ++i)
+            kept.push_back(i);
+    else
+        kept = held_.search->matching(terms);
+    const size_t sortAt = sortColumn >= 0 ? shown[size_t(sortColumn)] : 0;
+    std::function<QString(int)> sortText;
+    if (sortColumn >= 0 && shapes_[sortAt].sortText)
+        sortText = [this, sortAt](int row) { return heldSortText(row, sortAt); };
+    std::function<double(int)> sortNumber;
+    if (sortColumn >= 0 && shapes_[sortAt].sortNumber)
+        sortNumber = [this, sortAt](int row) { return heldSortNumber(row, sortAt); };
+    // A text sort ranks every row once; a keystroke then orders its rows by rank.
+    if (sortColumn >= 0 && !sortNumber && !shapes_[sortAt].numeric) {
+        if (held_.rankedColumn != sortColumn) {
+            held_.ranks = localListSortRanks(rowCount, [&](int row) { return sortText ? sortText(row) : text(row, sortColumn); });
+            held_.rankedColumn = sortColumn;
+        }
+        sortNumber = [this](int row) { return double(held_.ranks[size_t(row)]); };
+    }
+    return computeLocalListView(std::move(kept), int(width), text, numeric, sortColumn, r.ascending, per, r.page, sortText,
+                                sortNumber);
+}
+
+void ListShellBase::showLocalPage(const ListRequest& r)
+{
+    const LocalListView view = localView(r);
+    setCurrentPage(view.page);
+    showHeldRows(view.pageRows, int(view.ordered.size()), view.pageCount, allOffline_);
 }
 
 QList<QPushButton*> ListShellBase::pageButtons() const

@@ -75,6 +75,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -189,12 +190,43 @@ struct ListPrefsKeys {
     int defaultPageSize = 0; // until the user chooses; 0 for the shared default
 };
 
+// How an export reads the row source again, page by page.
+struct ListExportPolicy {
+    int pageSize = 500;
+    int maxPages = 40;
+    bool shownRowsWhenOffline = false; // offline, the rows on show only
+};
+
+// What the untyped part of the shell knows of a column.
+struct ListColumnShape {
+    QString key;
+    QString title;
+    std::optional<QString> sortKey;
+    bool numeric = false;
+    bool hideable = true;
+    bool inTable = true;
+    bool inExport = true;
+    bool exported = false; // it has a text or an export value
+    bool sortText = false;
+    bool sortNumber = false;
+};
+
+// One page of the row source as the untyped part holds it: its rows are a
+// std::vector<Row> that only ListShell<Row> reads.
+struct ListSourcePage {
+    std::shared_ptr<void> rows;
+    int total = 0;
+    int lastPage = 1;
+    bool offline = false;
+};
+
 // The untyped part of the shell. Use ListShell<Row>.
 class ListShellBase : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kAllRowsPageSize = 500;
+    using PageRequester = std::function<QCoro::Task<void>(ListRequest)>;
 
     // State, for tests and the screens built on it.
     int page() const { return page_; }
@@ -255,6 +287,13 @@ public:
     QLabel* noticeLabel() const { return notice_; }
     AppDataTableWidget* tableWidget() const { return table_; }
 
+    // A row source behind a notifier: the request goes out here, the pages
+    // come back through ListShell<Row>::showState.
+    void setPageRequester(PageRequester requester) { requester_ = std::move(requester); }
+    void setExportPolicy(ListExportPolicy policy) { exportPolicy_ = policy; }
+    // Of a list held whole: every row the search keeps, in the shown order.
+    TableExportData heldRowsExport() const;
+
 Q_SIGNALS:
     // A load ended (with a page or an error).
     void loaded();
@@ -297,13 +336,42 @@ protected:
 
     // Filled by ListShell<Row>.
     void setTable(AppDataTableWidget* table);
-    virtual QCoro::Task<void> loadPage(ListRequest request) = 0;
-    virtual QCoro::Task<TableExportData> buildExport() = 0;
-    virtual std::vector<std::pair<QString, QString>> chooserColumns() const = 0; // key, title
+    virtual QCoro::Task<void> loadPage(ListRequest request);
+    virtual QCoro::Task<TableExportData> buildExport();
+    std::vector<std::pair<QString, QString>> chooserColumns() const; // key, title
     virtual void rebuildColumns() = 0;
     virtual int rowsOnPage() const = 0;
     // The rows on show made again (their cells in the language now in use).
     virtual void rebuildRows() {}
+
+    // The columns as this part sees them, set with the typed ones; the
+    // positions among them of the columns not hidden.
+    void setColumnShapes(std::vector<ListColumnShape> shapes) { shapes_ = std::move(shapes); }
+    std::vector<size_t> visibleColumnIndexes() const;
+    // The export of `rows` rows: `cell` is a row's value in a column (its
+    // position among all columns), asked for the exported columns on show.
+    TableExportData exportOfRows(int rows, const std::function<QVariant(int row, size_t column)>& cell) const;
+
+    // The typed row source: whether there is one (for the export, its own or
+    // the list's), one page read from it, that page on show, the export of
+    // the pages read, and of the rows on show.
+    virtual bool hasSourcePages(bool forExport) const = 0;
+    virtual QCoro::Task<ListSourcePage> readSourcePage(ListRequest request, bool forExport) = 0;
+    virtual void showSourcePage(ListSourcePage page) = 0;
+    virtual TableExportData sourcePagesExport(std::vector<ListSourcePage> pages) const = 0;
+    virtual TableExportData shownRowsExport() const = 0;
+
+    // A list held whole: ListShell<Row> keeps its rows and formats their
+    // cells (`column` a position among all columns), this part searches,
+    // sorts and pages them.
+    void holdWhole(bool offline);
+    void forgetHeldTexts() { held_ = {}; }
+    virtual int heldRowCount() const = 0;
+    virtual QString heldText(int row, size_t column) const = 0;
+    virtual QString heldSortText(int row, size_t column) const = 0;
+    virtual double heldSortNumber(int row, size_t column) const = 0;
+    virtual QVariant heldExportCell(int row, size_t column) const = 0;
+    virtual void showHeldRows(const std::vector<int>& rows, int total, int pageCount, bool offline) = 0;
 
     // The state changes the row source reports.
     void beginLoading();
@@ -323,6 +391,26 @@ private:
     void loadPrefs();
     void savePrefs() const;
     void fillChooser();
+    LocalListView localView(const ListRequest& r) const;
+    void showLocalPage(const ListRequest& r);
+
+    std::vector<ListColumnShape> shapes_;
+    PageRequester requester_;
+    ListExportPolicy exportPolicy_;
+    // The shown columns' texts of the rows held whole (row * columns +
+    // column), the lines the search reads and the rows' ranks in the text
+    // sort: made when first asked, kept until the rows, the columns or the
+    // language change, so that a keystroke formats no row again.
+    struct HeldTexts {
+        QStringList keys; // the shown columns they are of
+        std::vector<std::optional<QString>> cells;
+        std::optional<LocalListSearchText> search;
+        int rankedColumn = -1; // the shown column `ranks` sort by
+        std::vector<int> ranks;
+    };
+    mutable HeldTexts held_;
+    bool local_ = false;
+    bool allOffline_ = false;
 
     QString titlePhrase_;
     ListPrefsKeys prefs_;
@@ -401,19 +489,16 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
 // if made, is made again when pressed next); false for another widget.
 bool rebindListActionsButton(QWidget* button, std::function<std::vector<ListMenuEntry>()> entries);
 
+// The typed part: the rows, the columns' functions and the row source. What
+// needs no Row (paging, search and sort of a list held whole, the states, the
+// export's walk over the pages) is ListShellBase's, compiled once.
 template <class Row>
 class ListShell : public ListShellBase
 {
 public:
     using PageSource = std::function<QCoro::Task<ListPage<Row>>(ListRequest)>;
-    using PageRequester = std::function<QCoro::Task<void>(ListRequest)>;
     using RowActions = std::function<std::vector<ListRowAction<Row>>(const Row&)>;
-
-    struct ExportPolicy {
-        int pageSize = 500;
-        int maxPages = 40;
-        bool shownRowsWhenOffline = false; // offline, the rows on show only
-    };
+    using ExportPolicy = ListExportPolicy;
 
     ListShell(QString title, ListPrefsKeys prefs, QWidget* parent = nullptr)
         : ListShellBase(std::move(title), std::move(prefs), parent)
@@ -442,24 +527,24 @@ public:
     std::vector<ListColumn<Row>> visibleColumns() const
     {
         std::vector<ListColumn<Row>> out;
-        const QStringList hidden = hiddenColumns();
-        for (const ListColumn<Row>& c : columns_)
-            if (!c.hideable || !hidden.contains(c.key))
-                out.push_back(c);
+        for (size_t i : visibleColumnIndexes())
+            out.push_back(columns_[i]);
         return out;
     }
 
     void setColumns(std::vector<ListColumn<Row>> columns)
     {
         columns_ = std::move(columns);
+        std::vector<ListColumnShape> shapes;
+        shapes.reserve(columns_.size());
+        for (const ListColumn<Row>& c : columns_)
+            shapes.push_back({c.key, c.title, c.sortKey, c.numeric, c.hideable, c.inTable, c.inExport,
+                              bool(c.text) || bool(c.exportValue), bool(c.sortText), bool(c.sortNumber)});
+        setColumnShapes(std::move(shapes));
         rebuildColumns();
     }
     void setPageSource(PageSource source) { source_ = std::move(source); }
-    // A row source behind a notifier: the request goes out here, the pages
-    // come back through showState.
-    void setPageRequester(PageRequester requester) { requester_ = std::move(requester); }
     void setExportSource(PageSource source) { exportSource_ = std::move(source); }
-    void setExportPolicy(ExportPolicy policy) { exportPolicy_ = policy; }
     void setRowActions(RowActions actions, double width = 120)
     {
         actions_ = std::move(actions);
@@ -501,10 +586,7 @@ public:
     void showAllRows(std::vector<Row> rows, bool offline = false)
     {
         all_ = std::move(rows);
-        forgetHeldTexts();
-        local_ = true;
-        allOffline_ = offline;
-        showLocalPage(request());
+        holdWhole(offline);
     }
 
     // A state of the notifier behind the list: loading, a page or an error.
@@ -535,116 +617,13 @@ public:
 
     // Every matching row (all pages, read again) as the export holds it.
     QCoro::Task<TableExportData> exportData() { return buildExport(); }
-    // Of a list held whole: every row the search keeps, in the shown order.
-    TableExportData heldRowsExport() const
-    {
-        std::vector<Row> kept;
-        for (int i : localView(request(false, 1, -1)).ordered)
-            kept.push_back(all_[size_t(i)]);
-        return exportDataOf(kept);
-    }
     TableExportData exportDataOf(const std::vector<Row>& rows) const
     {
-        TableExportData data{exportTitle(), {}, {}};
-        std::vector<ListColumn<Row>> shown;
-        for (const ListColumn<Row>& c : visibleColumns())
-            if (c.inExport && (c.text || c.exportValue)) {
-                shown.push_back(c);
-                data.headers << c.title;
-            }
-        for (const Row& r : rows) {
-            QVariantList cells;
-            for (const ListColumn<Row>& c : shown) {
-                if (c.exportValue) {
-                    cells << c.exportValue(r);
-                } else {
-                    const QString text = c.text(r);
-                    cells << (text.isEmpty() ? QVariant() : QVariant(text));
-                }
-            }
-            data.rows.append(cells);
-        }
-        return data;
+        return exportOfRows(int(rows.size()),
+                            [this, &rows](int row, size_t column) { return exportCell(rows[size_t(row)], columns_[column]); });
     }
 
 protected:
-    QCoro::Task<void> loadPage(ListRequest request) override
-    {
-        // A list held whole pages here; only a fresh read asks its source again.
-        if (local_ && !request.fresh) {
-            showLocalPage(request);
-            co_return;
-        }
-        if (requester_) {
-            co_await requester_(std::move(request));
-            co_return;
-        }
-        if (!source_)
-            co_return;
-        const quint64 generation = nextGeneration();
-        QPointer<ListShellBase> self(this);
-        beginLoading();
-        std::optional<ListPage<Row>> page;
-        QString failure;
-        noteReadStarted();
-        try {
-            page = co_await source_(std::move(request));
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (!self)
-            co_return;
-        noteReadEnded();
-        if (generation != this->generation())
-            co_return;
-        if (!page) {
-            finishWithError(failure);
-            co_return;
-        }
-        showPage(std::move(*page));
-    }
-
-    QCoro::Task<TableExportData> buildExport() override
-    {
-        if (local_)
-            co_return heldRowsExport();
-        QPointer<ListShellBase> self(this);
-        const PageSource source = exportSource_ ? exportSource_ : source_;
-        if (!source || (exportPolicy_.shownRowsWhenOffline && isOffline()))
-            co_return exportDataOf(rows_);
-        const ExportPolicy policy = exportPolicy_;
-        std::vector<Row> all;
-        bool truncated = false;
-        for (int p = 1;; ++p) {
-            const ListRequest r = request(false, p, policy.pageSize);
-            ListPage<Row> page = co_await source(r);
-            if (!self)
-                throw AppException(QStringLiteral("The list was closed."));
-            std::move(page.rows.begin(), page.rows.end(), std::back_inserter(all));
-            if (p >= page.lastPage)
-                break;
-            if (p >= policy.maxPages) {
-                truncated = true;
-                break;
-            }
-        }
-        TableExportData data = exportDataOf(all);
-        // Never cut short without saying so.
-        if (truncated)
-            data.note = QStringLiteral("The export stops at %1 rows: narrow the filters to export the rest.")
-                            .arg(policy.pageSize * policy.maxPages);
-        co_return data;
-    }
-
-    std::vector<std::pair<QString, QString>> chooserColumns() const override
-    {
-        std::vector<std::pair<QString, QString>> out;
-        for (const ListColumn<Row>& c : columns_)
-            if (c.hideable && c.inTable)
-                out.emplace_back(c.key, c.title);
-        return out;
-    }
-
     int rowsOnPage() const override { return int(rows_.size()); }
 
     void rebuildColumns() override
@@ -696,78 +675,55 @@ protected:
         table_->setRows(rows_);
     }
 
-private:
-    LocalListView localView(const ListRequest& r) const
+    bool hasSourcePages(bool forExport) const override { return bool(source_) || (forExport && bool(exportSource_)); }
+    QCoro::Task<ListSourcePage> readSourcePage(ListRequest request, bool forExport) override
     {
-        const std::vector<ListColumn<Row>> shown = visibleColumns();
-        std::vector<bool> numeric;
-        int sortColumn = -1;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            numeric.push_back(shown[i].numeric);
-            if (shown[i].sortKey && *shown[i].sortKey == r.sortKey)
-                sortColumn = int(i);
-        }
-        const int per = perPage() == -1 && r.perPage == rowsPerPage() ? -1 : r.perPage;
-        QStringList keys;
-        for (const ListColumn<Row>& c : shown)
-            keys << c.key;
-        const size_t width = shown.size();
-        if (held_.keys != keys || held_.cells.size() != all_.size() * width) {
-            held_.keys = keys;
-            held_.cells.assign(all_.size() * width, std::nullopt);
-            held_.search.reset();
-            held_.rankedColumn = -1;
-        }
-        const std::function<QString(int, int)> text = [this, &shown, width](int row, int column) {
-            std::optional<QString>& cell = held_.cells[size_t(row) * width + size_t(column)];
-            if (!cell) {
-                const ListColumn<Row>& c = shown[size_t(column)];
-                cell = c.text ? c.text(all_[size_t(row)]) : QString();
-            }
-            return *cell;
-        };
-        const int rowCount = int(all_.size());
-        const QStringList terms = localListSearchTerms(r.search);
-        if (!terms.isEmpty() && !held_.search) {
-            held_.search = LocalListSearchText(rowCount, [&text, width](int row) {
-                QStringList texts;
-                for (size_t c = 0; c < width; ++c)
-                    texts << text(row, int(c));
-                return localListSearchLine(texts);
-            });
-        }
-        std::vector<int> kept;
-        if (terms.isEmpty())
-            for (int i = 0; i < rowCount; ++i)
-                kept.push_back(i);
-        else
-            kept = held_.search->matching(terms);
-        std::function<QString(int)> sortText;
-        if (sortColumn >= 0 && shown[size_t(sortColumn)].sortText)
-            sortText = [this, &by = shown[size_t(sortColumn)].sortText](int row) { return by(all_[size_t(row)]); };
-        std::function<double(int)> sortNumber;
-        if (sortColumn >= 0 && shown[size_t(sortColumn)].sortNumber)
-            sortNumber = [this, &by = shown[size_t(sortColumn)].sortNumber](int row) { return by(all_[size_t(row)]); };
-        // A text sort ranks every row once; a keystroke then orders its rows by rank.
-        if (sortColumn >= 0 && !sortNumber && !shown[size_t(sortColumn)].numeric) {
-            if (held_.rankedColumn != sortColumn) {
-                held_.ranks = localListSortRanks(rowCount, [&](int row) { return sortText ? sortText(row) : text(row, sortColumn); });
-                held_.rankedColumn = sortColumn;
-            }
-            sortNumber = [this](int row) { return double(held_.ranks[size_t(row)]); };
-        }
-        return computeLocalListView(std::move(kept), int(width), text, numeric, sortColumn, r.ascending, per, r.page, sortText,
-                                    sortNumber);
+        // A copy: the row source may be set again while this page is read.
+        const PageSource source = forExport && exportSource_ ? exportSource_ : source_;
+        ListPage<Row> page = co_await source(std::move(request));
+        co_return ListSourcePage{std::make_shared<std::vector<Row>>(std::move(page.rows)), page.total, page.lastPage,
+                                 page.offline};
     }
-    void forgetHeldTexts() { held_ = {}; }
-    void showLocalPage(const ListRequest& r)
+    void showSourcePage(ListSourcePage page) override
     {
-        const LocalListView view = localView(r);
+        showPage({std::move(*static_cast<std::vector<Row>*>(page.rows.get())), page.total, page.lastPage, page.offline});
+    }
+    TableExportData sourcePagesExport(std::vector<ListSourcePage> pages) const override
+    {
+        std::vector<Row> all;
+        for (ListSourcePage& page : pages) {
+            auto& rows = *static_cast<std::vector<Row>*>(page.rows.get());
+            std::move(rows.begin(), rows.end(), std::back_inserter(all));
+        }
+        return exportDataOf(all);
+    }
+    TableExportData shownRowsExport() const override { return exportDataOf(rows_); }
+
+    int heldRowCount() const override { return int(all_.size()); }
+    QString heldText(int row, size_t column) const override
+    {
+        const ListColumn<Row>& c = columns_[column];
+        return c.text ? c.text(all_[size_t(row)]) : QString();
+    }
+    QString heldSortText(int row, size_t column) const override { return columns_[column].sortText(all_[size_t(row)]); }
+    double heldSortNumber(int row, size_t column) const override { return columns_[column].sortNumber(all_[size_t(row)]); }
+    QVariant heldExportCell(int row, size_t column) const override { return exportCell(all_[size_t(row)], columns_[column]); }
+    void showHeldRows(const std::vector<int>& rows, int total, int pageCount, bool offline) override
+    {
         std::vector<Row> page;
-        for (int i : view.pageRows)
+        page.reserve(rows.size());
+        for (int i : rows)
             page.push_back(all_[size_t(i)]);
-        setCurrentPage(view.page);
-        showPage({std::move(page), int(view.ordered.size()), view.pageCount, allOffline_});
+        showPage({std::move(page), total, pageCount, offline});
+    }
+
+private:
+    static QVariant exportCell(const Row& row, const ListColumn<Row>& c)
+    {
+        if (c.exportValue)
+            return c.exportValue(row);
+        const QString text = c.text(row);
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
 
     bool offersActions(const Row& row) const
@@ -813,26 +769,10 @@ private:
     std::vector<ListColumn<Row>> columns_;
     std::vector<Row> rows_;
     PageSource source_;
-    PageRequester requester_;
     PageSource exportSource_;
-    ExportPolicy exportPolicy_;
     RowActions actions_;
     double actionsWidth_ = 120;
     QString footerLabel_;
     bool footerUnderActions_ = true;
     std::vector<Row> all_;
-    // The shown columns' texts of the rows held whole (row * columns +
-    // column), the lines the search reads and the rows' ranks in the text
-    // sort: made when first asked, kept until the rows, the columns or the
-    // language change, so that a keystroke formats no row again.
-    struct HeldTexts {
-        QStringList keys; // the shown columns they are of
-        std::vector<std::optional<QString>> cells;
-        std::optional<LocalListSearchText> search;
-        int rankedColumn = -1; // the shown column `ranks` sort by
-        std::vector<int> ranks;
-    };
-    mutable HeldTexts held_;
-    bool local_ = false;
-    bool allOffline_ = false;
 };
