@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QString>
 
@@ -23,6 +24,20 @@ int run(int argc, char** argv);
 // administrator (client 1 with `secret`), online, over a fresh local
 // database at `databasePath`. Exits the program when the sign-in fails.
 void signInToSandbox(ProviderContainer& container, const QString& url, const QString& secret, const QString& databasePath);
+
+// The benchmark's fixture, made on first use and deleted with the
+// application, before the toolkit it holds widgets, timers and threads of
+// goes: a function-static fixture would be destroyed after main returned.
+template <class T>
+T& untilExit()
+{
+    static T* made = [] {
+        auto* fixture = new T;
+        qAddPostRoutine([] { delete made; });
+        return fixture;
+    }();
+    return *made;
+}
 
 // Waits for a task; a failed one stops the program with its message
 // (QCoro's wait would never return).

@@ -100,11 +100,7 @@ struct Bench {
     }
 };
 
-Bench& bench()
-{
-    static Bench b;
-    return b;
-}
+Bench& bench() { return offline_bench::untilExit<Bench>(); }
 
 void BM_WebFormSearchKeystroke300Fields(benchmark::State& state)
 {

@@ -95,11 +95,7 @@ struct Setup {
     }
 };
 
-Setup& setup()
-{
-    static Setup s;
-    return s;
-}
+Setup& setup() { return offline_bench::untilExit<Setup>(); }
 
 void BM_CategoryTreeReadAndShown(benchmark::State& state)
 {

@@ -78,11 +78,7 @@ struct Page {
     }
 };
 
-Page& page()
-{
-    static Page p;
-    return p;
-}
+Page& page() { return offline_bench::untilExit<Page>(); }
 
 void BM_ShowFiveThousandCategories(benchmark::State& state)
 {

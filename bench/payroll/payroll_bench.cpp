@@ -67,11 +67,7 @@ struct LargeForm {
     }
 };
 
-LargeForm& largeForm()
-{
-    static LargeForm form;
-    return form;
-}
+LargeForm& largeForm() { return offline_bench::untilExit<LargeForm>(); }
 
 void BM_KeystrokeRecalculatesAndRepaintsOneCard(benchmark::State& state)
 {

@@ -74,11 +74,7 @@ struct Bench {
     }
 };
 
-Bench& bench()
-{
-    static Bench b;
-    return b;
-}
+Bench& bench() { return offline_bench::untilExit<Bench>(); }
 
 void BM_OpenRoleFormWith600Permissions(benchmark::State& state)
 {

@@ -4,8 +4,10 @@
 // query together, as the gateway runs them.
 // Run: build/bench/sells_workflow/sells_workflow_bench
 
+#include "bench_support/offline_bench.h"
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
+#include "core/logging/logging_service.h"
 #include "features/schema/app_schema.h"
 #include "features/sells_workflow/database/workflow_offline_store.h"
 
@@ -59,11 +61,7 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
+Fixture& fixture() { return offline_bench::untilExit<Fixture>(); }
 
 void runPage(benchmark::State& state, const QJsonObject& filters)
 {
@@ -100,6 +98,9 @@ BENCHMARK(BM_OfflinePageSortByAmount)->UseRealTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // What the program's start-up does first: the store logs what it does.
+    QTemporaryDir logs;
+    LoggingService::init(logs.path());
     if (qEnvironmentVariableIsSet("BENCH_PLAN")) {
         fixture().db->runBlocking([](Connection& c) {
             for (const QString& q : {QStringLiteral("SELECT COUNT(*) FROM wf_sales WHERE list = 'sell' AND search LIKE '%rivera%' AND search LIKE '%12%'"),

@@ -86,16 +86,7 @@ struct Setup {
     }
 };
 
-Setup& setup()
-{
-    // Gone with the application, before the widgets' toolkit is.
-    static Setup* s = [] {
-        auto* made = new Setup;
-        qAddPostRoutine([] { delete s; });
-        return made;
-    }();
-    return *s;
-}
+Setup& setup() { return offline_bench::untilExit<Setup>(); }
 
 // The event loop's turn after a change: the redraw, and the widgets the
 // table let go deleted, as the running program's loop deletes them (a bare

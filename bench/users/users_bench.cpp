@@ -108,17 +108,7 @@ struct Page {
     }
 };
 
-Page& page()
-{
-    // Gone with the application, before the widgets' toolkit is: a static
-    // page would close its screen after the application had gone.
-    static Page* p = [] {
-        auto* made = new Page;
-        qAddPostRoutine([] { delete p; });
-        return made;
-    }();
-    return *p;
-}
+Page& page() { return offline_bench::untilExit<Page>(); }
 
 // Counts the widgets painted while it is installed.
 class PaintCount : public QObject

@@ -132,6 +132,8 @@ struct ListColumn {
     // Makes a widget of `cell` show another row; false when it cannot (it is
     // made again). Without it a search keystroke makes the cells again.
     std::function<bool(QWidget* made, const Row&)> rebind;
+    // Or drawn by the table in the cell, no widget (AppTableColumn::paint).
+    std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint;
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
     bool hideable = true; // listed in the column chooser
@@ -652,6 +654,7 @@ protected:
             c.text = lc.text;
             c.cell = lc.cell;
             c.rebind = lc.rebind;
+            c.paint = lc.paint;
             cols.push_back(c);
             footers = footers || bool(lc.footer);
         }

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -46,7 +47,7 @@ Qt::Alignment alignmentFor(bool numeric) { return (numeric ? Qt::AlignTrailing :
 class CellTextDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CellTextDelegate(const AppDataTableWidget* table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -56,20 +57,30 @@ public:
         opt.text.clear();
         const QWidget* w = option.widget;
         QStyle* style = w ? w->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-        const QRect r = textRect(option);
-        const CutTextCache::Text& shown = shown_.text(text, r.width(), opt.font, opt.fontMetrics);
+        // Without text, icon or check mark the style draws a cell's
+        // selection, focus frame or background brush, and nothing else: a
+        // plain cell (most of a page) is not handed to it, which would lay
+        // out its empty parts and look its rules up for nothing.
+        const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
+                           && opt.backgroundBrush.style() == Qt::NoBrush
+                           && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration));
+        if (!plain)
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
         painter->save();
-        const bool selected = opt.state & QStyle::State_Selected;
-        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->setFont(opt.font);
-        // Placed by the layout's direction, laid out in the text's own: an
-        // e-mail address or "30 Days" reads the same in an Arabic table.
-        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-        const int x = align & Qt::AlignRight     ? r.right() + 1 - shown.advance
-                      : align & Qt::AlignHCenter ? r.left() + (r.width() - shown.advance) / 2
-                                                 : r.left();
-        painter->drawStaticText(QPoint(x, r.top() + (r.height() - opt.fontMetrics.height()) / 2), shown.text);
+        if (!table_->paintCell(painter, opt, index.row(), index.column())) {
+            const QRect r = textRect(option);
+            const CutTextCache::Text& shown = shown_.text(text, r.width(), opt.font, opt.fontMetrics);
+            const bool selected = opt.state & QStyle::State_Selected;
+            painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->setFont(opt.font);
+            // Placed by the layout's direction, laid out in the text's own: an
+            // e-mail address or "30 Days" reads the same in an Arabic table.
+            const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+            const int x = align & Qt::AlignRight     ? r.right() + 1 - shown.advance
+                          : align & Qt::AlignHCenter ? r.left() + (r.width() - shown.advance) / 2
+                                                     : r.left();
+            painter->drawStaticText(QPoint(x, r.top() + (r.height() - opt.fontMetrics.height()) / 2), shown.text);
+        }
         // The border as a one-pixel fill: a line goes through the stroker.
         painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
                           opt.palette.color(QPalette::Midlight));
@@ -98,6 +109,7 @@ public:
     static QRect textRect(const QStyleOptionViewItem& option) { return option.rect.adjusted(kCellPadding, 0, -kCellPadding, -1); }
 
 private:
+    const AppDataTableWidget* table_;
     // Laying a cell's text out was most of a table's paint: each is laid out once.
     mutable CutTextCache shown_;
 
@@ -307,11 +319,54 @@ private:
 // ---------------------------------------------------------------- table
 
 namespace {
-QTableView* makeView(QWidget* parent, AppTableModel* model)
+// A body whose background is filled once: the viewport's own fill left out
+// under the shaded (odd) rows, which the style fills again for each of their
+// cells. A keystroke repaints every row in sight, and filling the viewport
+// twice there was a good part of it.
+class TableBodyView : public QTableView
 {
-    auto* v = new QTableView(parent);
+public:
+    explicit TableBodyView(QWidget* parent) : QTableView(parent)
+    {
+        viewport()->setAutoFillBackground(false);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget* vp = viewport();
+        QRegion plain = event->region();
+        const QPalette& pal = vp->palette();
+        // Only where an opaque shade (or selection) is sure to cover the base.
+        if (alternatingRowColors() && pal.brush(QPalette::AlternateBase).isOpaque() && pal.brush(QPalette::Highlight).isOpaque()) {
+            const int cellsRight = horizontalHeader()->length() - horizontalHeader()->offset();
+            const QRect bounds = plain.boundingRect();
+            int row = rowAt(bounds.top());
+            const int last = rowAt(bounds.bottom());
+            if (row >= 0) {
+                for (const int end = last < 0 ? model()->rowCount() - 1 : last; row <= end; ++row) {
+                    if (row % 2 == 0 || isRowHidden(row))
+                        continue;
+                    plain -= QRect(0, rowViewportPosition(row), std::min(cellsRight, vp->width()), rowHeight(row));
+                }
+            }
+        }
+        {
+            QPainter p(vp);
+            const QBrush& base = pal.brush(vp->backgroundRole());
+            for (const QRect& r : plain)
+                p.fillRect(r, base);
+        }
+        QTableView::paintEvent(event);
+    }
+};
+
+QTableView* makeView(AppDataTableWidget* parent, AppTableModel* model)
+{
+    auto* v = new TableBodyView(parent);
     v->setModel(model);
-    v->setItemDelegate(new CellTextDelegate(v));
+    v->setItemDelegate(new CellTextDelegate(parent, v));
     v->setShowGrid(false);
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -519,6 +574,7 @@ bool AppDataTableWidget::setRowsInPlace(int rows, AppTableModel::TextAt text)
 
 QWidget* AppDataTableWidget::createCellWidget(int, int, QWidget*) { return nullptr; }
 bool AppDataTableWidget::rebindCellWidget(int, int, QWidget*) { return false; }
+bool AppDataTableWidget::paintCell(QPainter*, const QStyleOptionViewItem&, int, int) const { return false; }
 void AppDataTableWidget::sortClicked(int) {}
 void AppDataTableWidget::rowActivated(int) {}
 std::optional<QString> AppDataTableWidget::footerFor(int) const { return std::nullopt; }

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWidget>
 
@@ -33,6 +34,12 @@ struct AppTableColumn {
     // cannot, and the widget is made again. A table given new rows (a search
     // keystroke, the next page) then keeps the widgets of the rows in sight.
     std::function<bool(QWidget* made, const Row&)> rebind;
+    // Or drawn by the table in the cell's rect (option.rect, its palette,
+    // font, direction and selected state), with no widget of its own: a cell
+    // that is a little more than text (a dot before a name) costs a page of
+    // rows no widgets to lay out and paint at each keystroke. The cell's
+    // `text` stays its text for tooltips, the export and the accessibility.
+    std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint;
 
     TableColumnSpec spec() const { return {key, title, width, sortKey, numeric}; }
 };
@@ -111,6 +118,10 @@ public:
 
     // Test seam: the window width that picks the layout mode.
     void setWindowWidthForTesting(std::optional<int> width);
+
+    // Draws a cell of a column given `paint` (the table's delegate calls
+    // it); false for the other columns.
+    virtual bool paintCell(QPainter* painter, const QStyleOptionViewItem& option, int row, int column) const;
 
 Q_SIGNALS:
     void retryRequested();
@@ -211,6 +222,16 @@ public:
     // The rows on show made again, every cell widget included (their texts
     // in the language now in use).
     void remakeRows() { rebuild(); }
+    bool paintCell(QPainter* painter, const QStyleOptionViewItem& option, int row, int column) const override
+    {
+        if (column < 0 || size_t(column) >= columns_.size() || row < 0 || size_t(row) >= rows_.size())
+            return false;
+        const Column& c = columns_[size_t(column)];
+        if (!c.paint)
+            return false;
+        c.paint(painter, option, rows_[size_t(row)]);
+        return true;
+    }
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<Column>& columns() const { return columns_; }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -257,6 +258,53 @@ TEST_F(AppDataTableTest, NumericColumnsAlignToTheEnd)
     EXPECT_TRUE(align(1) & Qt::AlignTrailing);
     EXPECT_TRUE(align(0) & Qt::AlignLeading);
     EXPECT_EQ(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Amount");
+}
+
+// A column the table draws itself: no widget, drawn for the row now in its
+// place after new rows come in place; a chosen row still shows its selection
+// under it and under the texts.
+TEST_F(AppDataTableTest, PaintedColumnsAreDrawnForTheirRowsWithoutWidgets)
+{
+    std::vector<Table::Column> cols = saleColumns();
+    Table::Column mark;
+    mark.key = QStringLiteral("mark");
+    mark.title = QStringLiteral("Mark");
+    mark.width = 120;
+    mark.text = [](const Sale& s) { return s.invoice; };
+    mark.paint = [](QPainter* p, const QStyleOptionViewItem& option, const Sale& s) {
+        p->fillRect(QRect(option.rect.left() + 2, option.rect.top() + 2, 10, 10), s.amount > 15 ? Qt::red : Qt::blue);
+    };
+    cols.push_back(mark);
+    Table table(cols);
+    table.setWindowWidthForTesting(1200);
+    table.resize(700, 300);
+    table.setRows({{"INV-1", 10}, {"INV-2", 20}});
+    table.show();
+    QTableView* view = table.view();
+    const auto pixel = [&](int row, int column, QPoint offset) {
+        const QRect cell = view->visualRect(table.model()->index(row, column));
+        const QPoint at = (view->layoutDirection() == Qt::RightToLeft ? cell.topRight() : cell.topLeft()) + offset;
+        return view->viewport()->grab().toImage().pixelColor(at * view->viewport()->devicePixelRatioF());
+    };
+    const QPoint inMark(6, 6);
+    EXPECT_EQ(pixel(0, 3, inMark), QColor(Qt::blue));
+    EXPECT_EQ(pixel(1, 3, inMark), QColor(Qt::red));
+    EXPECT_EQ(view->indexWidget(table.model()->index(0, 3)), nullptr);
+    EXPECT_EQ(table.model()->index(1, 3).data().toString(), "INV-2");
+
+    table.setRows({{"INV-3", 30}, {"INV-4", 5}});
+    EXPECT_EQ(pixel(0, 3, inMark), QColor(Qt::red));
+    EXPECT_EQ(pixel(1, 3, inMark), QColor(Qt::blue));
+
+    // Right of the note's "-", in the middle of the row.
+    const QRect note = view->visualRect(table.model()->index(0, 2));
+    const QPoint blank(note.width() - 12, note.height() / 2);
+    const QColor first = pixel(0, 2, blank);
+    const QColor second = pixel(1, 2, blank);
+    view->selectRow(0);
+    EXPECT_NE(pixel(0, 2, blank), first);
+    EXPECT_EQ(pixel(1, 2, blank), second);
+    EXPECT_EQ(pixel(0, 3, inMark), QColor(Qt::red)) << "drawn over the selection";
 }
 
 TEST(MinWidthTable, ScrollsSidewaysOnlyInNarrowWindows)

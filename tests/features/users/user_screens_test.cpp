@@ -57,38 +57,41 @@ TEST_F(UserScreensTest, TheListSearchesSortsAndExportsEveryMatchingUser)
     EXPECT_TRUE(priyaIsCashier);
 }
 
-// A search keystroke hands the name cells other users, of either status: the
-// first row's cell stays the same widget and shows its new user's name and dot.
-TEST_F(UserScreensTest, ASearchHandsTheNameCellsOtherUsersWithTheirStatus)
+// The name cell draws its user's status dot and name, and a search keystroke
+// that puts another user (of the other status) in the first row redraws both;
+// no widget per row is made for it.
+TEST_F(UserScreensTest, ASearchRedrawsTheNameCellsWithTheirUsersStatus)
 {
     auto screen = open();
-    const auto firstCell = [&]() -> QWidget* {
-        QWidget* first = nullptr;
-        for (QWidget* cell : screen->findChildren<QWidget*>(QStringLiteral("userNameCell")))
-            if (cell->isVisible() && (!first || cell->mapTo(screen.get(), QPoint()).y() < first->mapTo(screen.get(), QPoint()).y()))
-                first = cell;
-        return first;
+    AppDataTable<User>* table = screen->table();
+    int nameColumn = -1;
+    for (size_t c = 0; c < table->columns().size(); ++c)
+        if (table->columns()[c].key == QStringLiteral("name"))
+            nameColumn = int(c);
+    ASSERT_GE(nameColumn, 0);
+    // The dot's middle in the first row, in the colour now drawn.
+    const auto firstDot = [&] {
+        QTableView* view = table->view();
+        const QRect cell = view->visualRect(table->model()->index(0, nameColumn));
+        const bool rtl = view->layoutDirection() == Qt::RightToLeft;
+        const QPoint middle(rtl ? cell.right() - 7 : cell.left() + 8, cell.center().y());
+        return view->viewport()->grab().toImage().pixelColor(middle * view->viewport()->devicePixelRatioF());
     };
-    const auto shows = [&](QWidget* cell) {
-        const User& user = screen->table()->rows().front();
-        return cell && cell->accessibleName() == UserListScreenDesktop::displayName(user)
-               && cell->property("active").toBool() == (user.status != QStringLiteral("inactive"));
-    };
-    ASSERT_TRUE(waitUntil([&] { return firstCell() != nullptr; }, 3000));
-    QWidget* const cell = firstCell();
-    EXPECT_TRUE(shows(cell));
-    EXPECT_TRUE(cell->property("active").toBool());
+    const QColor active(0x10, 0x7C, 0x10);
+    const QColor inactive(0xC4, 0x2B, 0x1C);
+    ASSERT_TRUE(waitUntil([&] { return !table->rows().empty(); }, 3000));
+    EXPECT_EQ(firstDot(), active);
+    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), UserListScreenDesktop::displayName(table->rows().front()));
+    EXPECT_EQ(table->view()->indexWidget(table->model()->index(0, nameColumn)), nullptr);
 
     QTest::keyClicks(screen->searchBox(), QStringLiteral("disabled"));
     ASSERT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"disabled"}; }, 3000));
-    EXPECT_EQ(firstCell(), cell);
-    EXPECT_TRUE(shows(cell));
-    EXPECT_FALSE(cell->property("active").toBool());
+    EXPECT_EQ(firstDot(), inactive);
+    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), UserListScreenDesktop::displayName(table->rows().front()));
 
     screen->searchBox()->clear();
     ASSERT_TRUE(waitUntil([&] { return usernames(*screen).size() == 6; }, 3000));
-    EXPECT_TRUE(waitUntil([&] { return shows(firstCell()); }, 3000));
-    EXPECT_TRUE(firstCell()->property("active").toBool());
+    EXPECT_EQ(firstDot(), active);
 }
 
 TEST_F(UserScreensTest, ADeleteConfirmedThroughTheDialogHidesTheRowAndQueuesIt)

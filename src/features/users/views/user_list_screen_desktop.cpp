@@ -13,16 +13,15 @@
 #include "features/users/views/user_form_screen_desktop.h"
 #include "generated/l10n/s.h"
 
-#include <QEvent>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 
-#include <cmath>
 
 namespace {
 
@@ -30,90 +29,55 @@ QString orDash(const std::optional<QString>& v) { return v && !v->isEmpty() ? *v
 
 bool isActive(const User& u) { return !u.status || u.status->toLower() == QStringLiteral("active"); }
 
-// The list's names as drawn and as measured, shared by its name cells: a
-// search keystroke hands a cell a name it has shown before, and measuring a
-// name is laying it out.
-struct UserNameTexts {
-    CutTextCache cut;
-    QHash<QString, int> widths;
-    QFont widthsFont;
-
-    int width(const QString& name, const QFont& font)
-    {
-        if (font != widthsFont || widths.size() >= 4096) {
-            widths.clear();
-            widthsFont = font;
-        }
-        auto it = widths.constFind(name);
-        if (it == widths.cend())
-            // Rounded up: a name measured to the pixel below would be cut.
-            it = widths.insert(name, int(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) + 1);
-        return *it;
-    }
-};
-
-// The name column's cell: the status dot and the name, painted by one widget,
-// so that a search keystroke hands the cell another user (of either status)
-// without making widgets or laying any out. The name is its accessible name,
-// the status its "active" property.
-class UserNameCell : public QWidget
+// The name column's cell: the status dot (green active, red inactive) and
+// the name, drawn by the table in the cell itself: a search keystroke hands
+// the rows in sight other users, and a widget per row would be laid out and
+// painted again for each. Names come back keystroke after keystroke, so each
+// is laid out once.
+class UserNamePainter
 {
 public:
-    UserNameCell(const User& user, std::shared_ptr<UserNameTexts> names, QWidget* parent)
-        : QWidget(parent), names_(std::move(names))
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const User& user)
     {
-        setObjectName(QStringLiteral("userNameCell"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setUser(user);
-    }
-    void setUser(const User& user)
-    {
-        const QString name = UserListScreenDesktop::displayName(user);
-        const bool active = isActive(user);
-        if (name == accessibleName() && property("active").toBool() == active)
-            return;
-        const bool renamed = name != accessibleName();
-        setAccessibleName(name);
-        setProperty("active", active);
-        // Another name asks its row for its own room.
-        if (renamed)
-            updateGeometry();
-        update();
-    }
-    QSize sizeHint() const override
-    {
-        return {kDot + kGap + names_->width(accessibleName(), font()), std::max(kDot, fontMetrics().height())};
-    }
-    QSize minimumSizeHint() const override { return {kDot, kDot}; }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        // Another font (a language, the text size) measures the name anew.
-        if (event->type() == QEvent::FontChange)
-            updateGeometry();
-        QWidget::changeEvent(event);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF dot(rtl ? width() - kDot : 0, (height() - kDot) / 2.0, kDot, kDot);
-        p.setPen(Qt::NoPen);
-        p.setBrush(property("active").toBool() ? QColor(0x10, 0x7C, 0x10) : QColor(0xC4, 0x2B, 0x1C));
-        p.drawEllipse(dot);
-        const QFontMetrics metrics = fontMetrics();
-        const int room = width() - kDot - kGap;
-        const CutTextCache::Text& shown = names_->cut.text(accessibleName(), room, font(), metrics);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawStaticText(QPoint(rtl ? room - shown.advance : kDot + kGap, (height() - metrics.height()) / 2), shown.text);
+        // The holder's margins and the name widget's room, as the cell had them.
+        const QRect r = option.rect.adjusted(kPadding, kMargin, -kPadding, -kMargin);
+        const bool rtl = option.direction == Qt::RightToLeft;
+        const QPoint at(rtl ? r.right() + 1 - kDot : r.left(), r.top() + (r.height() - kDot + 1) / 2);
+        p->drawPixmap(at, dot(isActive(user), p->device() ? p->device()->devicePixelRatioF() : 1.0));
+        const int room = std::max(0, r.width() - kDot - kGap);
+        const CutTextCache::Text& shown = cut_.text(UserListScreenDesktop::displayName(user), room, option.font, option.fontMetrics);
+        const bool selected = option.state & QStyle::State_Selected;
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(option.font);
+        const int x = rtl ? r.left() + room - shown.advance : r.left() + kDot + kGap;
+        p->drawStaticText(QPoint(x, r.top() + (r.height() - option.fontMetrics.height()) / 2), shown.text);
     }
 
 private:
+    // The dot of each status, drawn once (a smooth circle per row is most of
+    // the cell's paint).
+    const QPixmap& dot(bool active, qreal ratio)
+    {
+        QPixmap& made = dots_[active ? 1 : 0];
+        if (made.isNull() || !qFuzzyCompare(made.devicePixelRatio(), ratio)) {
+            made = QPixmap(QSize(kDot, kDot) * ratio);
+            made.setDevicePixelRatio(ratio);
+            made.fill(Qt::transparent);
+            QPainter painter(&made);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(active ? QColor(0x10, 0x7C, 0x10) : QColor(0xC4, 0x2B, 0x1C));
+            painter.drawEllipse(QRectF(0, 0, kDot, kDot));
+        }
+        return made;
+    }
+
+    static constexpr int kPadding = 4;
+    static constexpr int kMargin = 2;
     static constexpr int kDot = 8;
     static constexpr int kGap = 8;
-    std::shared_ptr<UserNameTexts> names_;
+    CutTextCache cut_;
+    QPixmap dots_[2];
 };
 
 } // namespace
@@ -146,16 +110,8 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
 {
     setObjectName(QStringLiteral("UserListScreen"));
     ListColumn<User> name = listColumn<User>(QStringLiteral("name"), QStringLiteral("Name"), 240, &displayName, QStringLiteral("name"));
-    name.cell = [names = std::make_shared<UserNameTexts>()](const User& u, QWidget* parent) {
-        return new UserNameCell(u, names, parent);
-    };
-    // Another user takes the cell over (a search keystroke).
-    name.rebind = [](QWidget* cell, const User& u) {
-        auto* shown = dynamic_cast<UserNameCell*>(cell);
-        if (!shown)
-            return false;
-        shown->setUser(u);
-        return true;
+    name.paint = [names = std::make_shared<UserNamePainter>()](QPainter* p, const QStyleOptionViewItem& option, const User& u) {
+        names->paint(p, option, u);
     };
     ListColumn<User> status = listColumn<User>(QStringLiteral("status"), QStringLiteral("Status"), 100,
                                                [](const User& u) { return u.status.value_or(QString()); });
