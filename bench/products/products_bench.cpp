@@ -17,6 +17,7 @@
 // time (the calling thread only waits).
 // Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
 //      [--search-rounds=N] [--statements[=TERM INDEX]] (each search statement's time, term by term)
+//      [--index-pieces] (the search index as generated, not merged into one piece as a download leaves it)
 // MORQUENT_BENCH_CATALOGUE=FILE keeps the generated catalogue in FILE for the next run.
 
 #include "bench_support/offline_bench.h"
@@ -98,6 +99,26 @@ const QStringList& searchTerms()
     return terms;
 }
 
+// --index-pieces: the search index left in the pieces its generation wrote,
+// instead of merged into one as the first download leaves it.
+bool keepIndexPieces = false;
+
+// The search index as a first download leaves it: merged into one piece.
+void mergeAsTheDownloadDoes(AppDatabase& db)
+{
+    db.runBlocking([](Connection& c) {
+        const int pieces = productSearchIndexSegments(c);
+        if (keepIndexPieces) {
+            std::printf("Search index left in %d pieces\n", pieces);
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if (mergeProductSearchIndex(c))
+            std::printf("Search index merged from %d pieces in %lld ms\n", pieces, timer.elapsed());
+    });
+}
+
 struct Catalogue {
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> db;
@@ -115,8 +136,10 @@ Catalogue& catalogue()
         cat->db = std::make_unique<AppDatabase>(
             DatabaseOptions{kept.isEmpty() ? cat->dir.filePath(QStringLiteral("bench.sqlite")) : kept, catalogueSchema()});
         cat->terms = searchTerms();
-        if (reuse)
+        if (reuse) {
+            mergeAsTheDownloadDoes(*cat->db);
             return cat;
+        }
         QElapsedTimer timer;
         timer.start();
         cat->db->runBlocking([](Connection& c) {
@@ -189,6 +212,7 @@ Catalogue& catalogue()
         });
         std::printf("Generated %d products, %d variations, %d stock rows in %.1f s\n", kProducts,
                     kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
+        mergeAsTheDownloadDoes(*cat->db);
         return cat;
     }();
     return *c;
@@ -674,6 +698,8 @@ int main(int argc, char** argv)
             if (QByteArray(argv[i]).startsWith("--statements="))
                 statementsTerm = QByteArray(argv[i]).mid(13).toInt();
         }
+        if (QByteArray(argv[i]) == "--index-pieces")
+            keepIndexPieces = true;
         if (QByteArray(argv[i]).startsWith("--search-rounds="))
             rounds = QByteArray(argv[i]).mid(16).toInt();
     }

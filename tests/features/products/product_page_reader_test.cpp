@@ -216,6 +216,30 @@ TEST(ProductPageReaderTest, ReadsEveryRecordAsTheDecodedPageReadsIt)
     }
 }
 
+// A page is read in memory kept from the page before: a short page after a
+// long one reads its own bytes only, its repeated location lists included.
+TEST(ProductPageReaderTest, AShortPageAfterALongOneReadsOnlyItsOwnBytes)
+{
+    ensureLogging();
+    QJsonArray many;
+    for (int id = 1; id <= 40; ++id)
+        many.append(plainProduct(id));
+    const QByteArray shortPage = pageOf(QJsonArray{plainProduct(3), plainProduct(4)});
+    for (const QByteArray& page : {pageOf(many), shortPage, pageOf(many), shortPage}) {
+        const std::optional<product_page_reader::Answer> read = product_page_reader::read(page, QStringLiteral("p"));
+        ASSERT_TRUE(read && read->records);
+        const QJsonArray decoded = QJsonDocument::fromJson(page).object().value(QStringLiteral("data")).toArray();
+        ASSERT_EQ(read->records->size(), decoded.size());
+        for (const ProductPage::Record& r : *read->records)
+            ASSERT_TRUE(r.product && r.product->productLocations.size() == 2) << r.problem.toStdString();
+        expectSameRecords(*read->records, ProductService::readRecords(decoded, QStringLiteral("p")), "short after long");
+    }
+    // Cut off right after a location list met before: no page, however the
+    // bytes before it read.
+    EXPECT_FALSE(product_page_reader::read(shortPage.left(shortPage.indexOf("\"productVariations\"")),
+                                           QStringLiteral("p")));
+}
+
 TEST(ProductPageReaderTest, BytesThatAreNotAPageAreLeftToTheUsualDecoding)
 {
     const std::optional<product_page_reader::Answer> noList =

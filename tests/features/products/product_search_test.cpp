@@ -39,6 +39,53 @@ TEST_F(PosSearchTest, WordSearchOutcomes)
     EXPECT_EQ(search(QStringLiteral("green tea"), 2), PosSearchResult::noMatch());
 }
 
+// A whole download written in many small transactions (each flush of the
+// index adds a piece) leaves the index in one piece, and that piece finds
+// what the search means: the plain LIKE scan, word by word.
+class SearchIndexPiecesTest : public CatalogueSandboxTest
+{
+protected:
+    QList<qint64> matches(const QString& term, WordSearchMode mode)
+    {
+        return db().runBlocking([term, mode](Connection& c) {
+            const SqlExpr where = productWordSearch(term, mode);
+            QList<qint64> ids;
+            c.forEachRow(QStringLiteral("SELECT p.local_id FROM products_table p WHERE ") + where.sql()
+                             + QStringLiteral(" ORDER BY p.local_id"),
+                         where.args(), [&](Statement& s) { ids.append(s.int64(0)); });
+            return ids;
+        });
+    }
+    int pieces()
+    {
+        return db().runBlocking([](Connection& c) { return productSearchIndexSegments(c); });
+    }
+};
+
+TEST_F(SearchIndexPiecesTest, AWholeDownloadLeavesOnePieceThatFindsWhatTheScanFinds)
+{
+    sandbox::generateProductCatalogue(server().database(), 1, 40, {1, 2});
+    context_.cataloguePageSize = 3;
+    context_.productsPerWrite = 3;
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(pieces(), 1);
+    const QStringList terms{QStringLiteral("coffee"), QStringLiteral("e"),      QStringLiteral("12"),
+                            QStringLiteral("mh0002-2"), QStringLiteral("tea 1"), QStringLiteral("nothing here")};
+    for (const QString& term : terms) {
+        SCOPED_TRACE(term.toStdString());
+        EXPECT_EQ(matches(term, WordSearchMode::index), matches(term, WordSearchMode::plain));
+    }
+    // A second download over it rewrites the docs: one piece again.
+    server().database().exec("UPDATE products SET name = 'Renamed ' || name WHERE id % 5 = 0");
+    await(repository().forceFullProductSync());
+    EXPECT_EQ(pieces(), 1);
+    EXPECT_EQ(matches(QStringLiteral("renamed"), WordSearchMode::index), matches(QStringLiteral("renamed"), WordSearchMode::plain));
+    EXPECT_FALSE(matches(QStringLiteral("renamed"), WordSearchMode::plain).isEmpty());
+    EXPECT_NO_THROW(db().runBlocking([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('integrity-check')"));
+    }));
+}
+
 TEST_F(PosSearchTest, ExactSubSkuChecksTheStock)
 {
     EXPECT_EQ(variationOf(search(QStringLiteral("MH0002-2"))), QStringLiteral("MH0002-2 x1"));

@@ -6,6 +6,7 @@
 #include "core/database/multi_row_insert.h"
 #include "core/logging/logger.h"
 #include "features/products/database/catalogue_row_writer.h"
+#include "features/products/database/flat_id_table.h"
 #include "features/products/database/pending_stock.h"
 #include "features/products/database/product_code_lookup.h"
 #include "features/products/database/product_search_index.h"
@@ -753,6 +754,19 @@ QCoro::Task<QList<ProductDbEntity>> ProductDao::getAllProductsForPurchases(qint6
     co_return co_await db_.run(work);
 }
 
+QCoro::Task<bool> ProductDao::mergeSearchIndex()
+{
+    co_return co_await db_.run([](Connection& c) {
+        try {
+            return mergeProductSearchIndex(c);
+        } catch (const DatabaseException& e) {
+            logger().warning(QStringLiteral("ProductDao: the search index was left in its pieces: %1")
+                                 .arg(QString::fromUtf8(e.what())));
+            return false;
+        }
+    });
+}
+
 QCoro::Task<std::optional<ProductDbEntity>> ProductDao::getProductByServerId(qint64 serverId)
 {
     co_return co_await db_.run(
@@ -992,8 +1006,8 @@ public:
 
     std::optional<qint64> localId(qint64 serverId)
     {
-        if (const auto it = known_.constFind(serverId); it != known_.constEnd())
-            return *it ? std::optional<qint64>(*it) : std::nullopt;
+        if (const qint64* known = known_.find(serverId))
+            return *known ? std::optional<qint64>(*known) : std::nullopt;
         one_.reset();
         one_.bind(1, serverId);
         std::optional<qint64> id;
@@ -1014,7 +1028,7 @@ private:
     QString table_;
     Statement one_;
     static constexpr qint64 kQueued = -1;
-    QHash<qint64, qint64> known_; // 0: no row
+    FlatIdTable<qint64, qint64> known_; // 0: no row
 };
 
 // The variations (by local and by server id) that any stock row names, with
@@ -1022,8 +1036,8 @@ private:
 // at a location has no row there to find, and its stock there is inserted
 // without a search (a first download's second location is all such rows).
 struct StockedVariations {
-    QSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
-    QSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
+    FlatIdSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
+    FlatIdSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
 
     void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
     {

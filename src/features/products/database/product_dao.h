@@ -125,6 +125,10 @@ public:
     // How many products the list's filter and search keep (limit and offset unused).
     QCoro::Task<qint64> countProductsForListView(ProductListFilter filter);
     QCoro::Task<QList<ProductDbEntity>> getAllProductsForPurchases(qint64 limit, qint64 offset, QString searchTerm);
+    // After a whole download's write: the search index merged into one piece
+    // (each search term is then one read of it). A failure is logged and
+    // answered false: the index stays whole and searchable in its pieces.
+    QCoro::Task<bool> mergeSearchIndex();
 
     // Single rows. The lookups by SKU skip rows deleted locally; every
     // lookup throws DataException when more than one row matches.

@@ -304,6 +304,35 @@ void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalId
     c.execute(QStringLiteral("DELETE FROM temp_search_refresh"));
 }
 
+int productSearchIndexSegments(Connection& c)
+{
+    if (!c.tableExists(QStringLiteral("catalogue_search_fts_idx")))
+        return 0;
+    // One walk over the ids of the pieces (the table's key leads with them),
+    // not over their entries.
+    int segments = 0;
+    Statement& next = c.cached(QStringLiteral("SELECT segid FROM catalogue_search_fts_idx WHERE segid > ? ORDER BY segid LIMIT 1"));
+    qint64 after = -1;
+    for (;;) {
+        next.bind(1, after);
+        const bool found = next.step();
+        if (found)
+            after = next.int64(0);
+        next.reset();
+        if (!found)
+            return segments;
+        ++segments;
+    }
+}
+
+bool mergeProductSearchIndex(Connection& c)
+{
+    if (productSearchIndexSegments(c) <= 1)
+        return false;
+    c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('optimize')"));
+    return true;
+}
+
 namespace {
 
 int digitsIn(const QString& piece)

@@ -92,3 +92,14 @@ void restoreProductSearchTriggers(Connection& c);
 
 // Rewrites the docs and index entries of the products (local ids).
 void refreshProductSearchDocs(Connection& c, const QList<qint64>& productLocalIds);
+
+// How many pieces (segments) the index is kept in. Each write's flush adds
+// one, and the index merges them only now and then: a query reads every
+// piece for each of its terms.
+int productSearchIndexSegments(Connection& c);
+
+// Merges the index into one piece when it is in several (after a bulk write:
+// a first download, a large change pull), so that each query term is one
+// read instead of one per piece. Same entries, same answers. Returns whether
+// it merged.
+bool mergeProductSearchIndex(Connection& c);

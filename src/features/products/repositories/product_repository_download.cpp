@@ -298,6 +298,10 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
     QList<ProductCacheEntry> batch;
     qsizetype batchProducts = 0;
     const qsizetype batchBound = std::max<qsizetype>(1, context_.productsPerWrite);
+    // Room for a whole batch at once: the list's growth would move every
+    // entry (some forty fields each) once per doubling.
+    const auto reserveBatch = [&] { batch.reserve(std::min<qsizetype>(batchBound, 100000) + pageSize); };
+    reserveBatch();
     for (int page = 1; !walk.finished(); ++page) {
         QList<Product> products;
         {
@@ -345,6 +349,7 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                     co_await storeDownloadBatch(std::move(batch), download);
                 throw *fetchFailure;
             }
+            products.reserve(answer.records.size());
             for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
                 ProductPage::Record& record = answer.records[i];
                 if (record.product) {
@@ -379,6 +384,8 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
         }
         batch.clear();
         batchProducts = 0;
+        if (!walk.finished())
+            reserveBatch();
         if (failure) {
             // The page asked for ahead is let finish before the failure goes on.
             if (ahead) {
@@ -468,6 +475,8 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
             throw;
         }
     }
+    // The catalogue is searched faster from one piece of the index.
+    co_await productDao_.mergeSearchIndex();
     try {
         co_await settings_.setValue(kSyncDoneKey, QStringLiteral("true"));
         co_await settings_.setValue(kPriceGroupsStoredKey, QStringLiteral("true"));

@@ -535,6 +535,8 @@ public:
 
 private:
     const std::optional<QList<BusinessLocation>>& readList(const char* text, qsizetype size);
+    // The length of a list met before whose bytes `text` begins with, or 0.
+    static qsizetype knownLength(const char* text, qsizetype size);
 
     struct Known {
         QByteArray text;
@@ -547,6 +549,14 @@ private:
 };
 
 thread_local std::vector<LocationLists::Known> LocationLists::known_;
+
+qsizetype LocationLists::knownLength(const char* text, qsizetype size)
+{
+    for (const Known& k : known_)
+        if (k.text.size() <= size && std::memcmp(k.text.constData(), text, size_t(k.text.size())) == 0)
+            return k.text.size();
+    return 0;
+}
 
 const std::optional<QList<BusinessLocation>>& LocationLists::readList(const char* text, qsizetype size)
 {
@@ -624,8 +634,14 @@ void LocationLists::blank(char* text, qsizetype size)
             expectKey = c == '{';
             if (c == '[' && depth == 2 && !isArray[1] && key == "data")
                 inData = true;
-            else if (c == '[' && depth == 4 && inData && !isArray[3] && key == "productLocations")
+            else if (c == '[' && depth == 4 && inData && !isArray[3] && key == "productLocations") {
                 listBegin = i;
+                // The same bytes as a list met before: walked, they would end
+                // where that list ends, so the walk goes on at its closing
+                // bracket (most of a page's bytes are such lists).
+                if (const qsizetype length = knownLength(text + i, size - i); length > 1)
+                    i += length - 2;
+            }
             break;
         case '}':
         case ']':
@@ -833,6 +849,70 @@ const JsonValue* member(const JsonValue& o, const char* key, bool& twice)
     return found;
 }
 
+// The memory of a page's reading, kept for the next page: the copy of its
+// text and the parse's pool (a first block sized by the pages read before).
+class PageArena
+{
+public:
+    // The body copied, zero-terminated and followed by `padding` bytes more.
+    char* text(const QByteArray& body, qsizetype padding)
+    {
+        const size_t size = size_t(body.size());
+        if (text_.size() < size + size_t(padding) + 1)
+            text_.resize(size + size_t(padding) + 1);
+        std::memcpy(text_.data(), body.constData(), size);
+        std::memset(text_.data() + size, 0, size_t(padding) + 1);
+        return text_.data();
+    }
+
+    rapidjson::MemoryPoolAllocator<>& pool()
+    {
+        if (!pool_) {
+            if (block_)
+                pool_.emplace(static_cast<void*>(block_.get()), blockSize_);
+            else
+                pool_.emplace();
+        }
+        return *pool_;
+    }
+
+    // After a page: the pool's blocks go, and the first block grows to what
+    // the page needed, so that the next one of its size takes no more.
+    void release()
+    {
+        if (!pool_)
+            return;
+        const size_t used = pool_->Size();
+        pool_.reset();
+        if (used > blockSize_ && used <= kLargestBlock) {
+            blockSize_ = used + used / 4;
+            block_.reset(new char[blockSize_]);
+        }
+        // A page far larger than the rest keeps no memory the others never use.
+        if (text_.size() > kLargestBlock)
+            std::vector<char>().swap(text_);
+    }
+
+private:
+    static constexpr size_t kLargestBlock = size_t(64) << 20;
+    std::vector<char> text_;
+    std::unique_ptr<char[]> block_;
+    size_t blockSize_ = 0;
+    std::optional<rapidjson::MemoryPoolAllocator<>> pool_;
+};
+
+class ArenaHold
+{
+public:
+    explicit ArenaHold(PageArena& arena) : arena_(arena) {}
+    ~ArenaHold() { arena_.release(); }
+    ArenaHold(const ArenaHold&) = delete;
+    ArenaHold& operator=(const ArenaHold&) = delete;
+
+private:
+    PageArena& arena_;
+};
+
 } // namespace
 
 std::optional<Answer> read(const QByteArray& body, const QString& where, const QHash<QString, qint64>* held)
@@ -845,14 +925,16 @@ std::optional<Answer> read(const QByteArray& body, const QString& where, const Q
     // over the bytes, and the body is read again for a record that is not plain.
     // The reader loads sixteen aligned bytes at a time and so reads up to
     // fifteen bytes past the closing zero: they must be the buffer's own.
-    QByteArray buffer;
-    buffer.reserve(body.size() + kSimdPadding);
-    buffer.append(body.constData(), body.size());
+    // Kept from page to page, with the parse's pool: a page's worth of
+    // fresh memory costs more in page faults than the parse itself.
+    thread_local PageArena arena;
+    char* const buffer = arena.text(body, kSimdPadding);
     thread_local Locations locations;
     LocationLists lists(locations);
-    lists.blank(buffer.data(), buffer.size());
-    rapidjson::Document doc;
-    doc.ParseInsitu<kParseFlags>(buffer.data());
+    lists.blank(buffer, body.size());
+    const ArenaHold hold(arena);
+    rapidjson::Document doc(&arena.pool());
+    doc.ParseInsitu<kParseFlags>(buffer);
     if (doc.HasParseError() || !doc.IsObject())
         return std::nullopt;
     bool twice = false;
