@@ -41,6 +41,11 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
     dialog->open();
 }
 
+QCoro::Task<void> nothingToDo()
+{
+    co_return;
+}
+
 QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
                                    std::function<void()> reload)
 {

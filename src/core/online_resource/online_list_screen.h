@@ -169,6 +169,8 @@ QPushButton* addButton(QWidget* parent);
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload);
 QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
                                    std::function<void()> reload);
+// A task already done: what a command that does nothing hands back.
+QCoro::Task<void> nothingToDo();
 // A filter's input in the filters card; `changed` runs with each choice.
 QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent,
                      std::function<void()> changed);
@@ -236,7 +238,7 @@ public:
             });
         } else {
             // The whole list is read at once and paged, searched and sorted here.
-            this->setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await readWhole(); });
+            this->setPageRequester([this](ListRequest) { return readWhole(); });
         }
         container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
             render();
@@ -306,14 +308,16 @@ public:
         dialog_ = new OnlineFormDialog(container_, std::move(spec), this);
         online_list::openForm(this, dialog_, [this] { readAgain(); });
     }
+    // Hands back the task of the confirmation it starts (no coroutine of its
+    // own is compiled for each row type).
     QCoro::Task<void> deleteRow(Row row)
     {
-        if (!list_.destroy || !may(list_.remove))
-            co_return;
+        if (!list_.destroy || !list_.deleteTexts || !may(list_.remove))
+            return online_list::nothingToDo();
         ProviderContainer* c = &container_;
         std::function<QCoro::Task<void>()> remove = [c, destroy = list_.destroy, row]() { return destroy(*c, row); };
-        co_await online_list::confirmAndDelete(this, list_.deleteTexts(S::of(this), row), std::move(remove),
-                                               [this] { readAgain(); });
+        return online_list::confirmAndDelete(this, list_.deleteTexts(S::of(this), row), std::move(remove),
+                                             [this] { readAgain(); });
     }
     // Reads the list again from the server (past the offline copy).
     void readAgain() { this->reload(true); }

@@ -116,6 +116,11 @@ QCoro::Task<void> refuseDelete(QWidget* page, QString title, QString reason)
     co_await runDialog(dialog);
 }
 
+QCoro::Task<void> nothingToDo()
+{
+    co_return;
+}
+
 QCoro::Task<void> refresh(QWidget* page, std::function<QCoro::Task<void>()> download, std::function<void()> done)
 {
     QPointer<QWidget> self(page);

@@ -56,6 +56,8 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, MasterDataDeleteTexts texts, s
 QCoro::Task<void> refuseDelete(QWidget* page, QString title, QString reason);
 // "Syncing...", the download, then "Synced" and `done`, or the failure bar.
 QCoro::Task<void> refresh(QWidget* page, std::function<QCoro::Task<void>()> download, std::function<void()> done);
+// A task already done: what a command that does nothing hands back.
+QCoro::Task<void> nothingToDo();
 // The add button of a list's header.
 QPushButton* addButton(QWidget* parent);
 // The permission profile: loading (nullopt), failed (its message) or loaded (empty text).
@@ -109,21 +111,21 @@ public:
         }
         master_data::openForm(this, makeForm(std::move(row)), [this] { reloadRows(); });
     }
+    // These hand back the task of the step they start (no coroutine of their
+    // own is compiled for each row type).
     QCoro::Task<void> deleteItem(Row row)
     {
         if (!may(rights_.remove))
-            co_return;
-        if (std::optional<QString> reason = deleteRefusal(row)) {
-            co_await master_data::refuseDelete(this, deleteTexts(row).title, *reason);
-            co_return;
-        }
+            return master_data::nothingToDo();
+        if (std::optional<QString> reason = deleteRefusal(row))
+            return master_data::refuseDelete(this, deleteTexts(row).title, *reason);
         std::function<QCoro::Task<void>()> remove = [this, row]() { return removeRow(row); };
-        co_await master_data::confirmAndDelete(this, deleteTexts(row), std::move(remove), [this] { reloadRows(); });
+        return master_data::confirmAndDelete(this, deleteTexts(row), std::move(remove), [this] { reloadRows(); });
     }
     QCoro::Task<void> refreshRows()
     {
         std::function<QCoro::Task<void>()> download = [this]() { return downloadRows(); };
-        co_await master_data::refresh(this, std::move(download), [this] { reloadRows(); });
+        return master_data::refresh(this, std::move(download), [this] { reloadRows(); });
     }
 
 protected:
@@ -149,7 +151,7 @@ protected:
                 navigateToForm(r);
         });
         // The rows come whole from the local table; Refresh downloads first.
-        this->setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await refreshRows(); });
+        this->setPageRequester([this](ListRequest) { return refreshRows(); });
     }
 
     // The rows' provider as it stands.

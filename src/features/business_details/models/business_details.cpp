@@ -462,3 +462,10 @@ size_t qHash(const BusinessDetails& details, size_t seed)
 }
 size_t qHash(const BusinessDetailsCurrency& currency, size_t seed) { return hashOfJson(currency.toJson(), seed); }
 size_t qHash(const Currency& currency, size_t seed) { return hashOfJson(currency.toJson(), seed); }
+
+BusinessDetails::BusinessDetails() = default;
+BusinessDetails::BusinessDetails(const BusinessDetails&) = default;
+BusinessDetails::BusinessDetails(BusinessDetails&&) noexcept = default;
+BusinessDetails& BusinessDetails::operator=(const BusinessDetails&) = default;
+BusinessDetails& BusinessDetails::operator=(BusinessDetails&&) noexcept = default;
+BusinessDetails::~BusinessDetails() = default;

@@ -55,6 +55,15 @@ struct Currency {
 // objects; the point of sale and the tax-rate feature read them into their
 // own records.
 struct BusinessDetails {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    BusinessDetails();
+    BusinessDetails(const BusinessDetails&);
+    BusinessDetails(BusinessDetails&&) noexcept;
+    BusinessDetails& operator=(const BusinessDetails&);
+    BusinessDetails& operator=(BusinessDetails&&) noexcept;
+    ~BusinessDetails();
+
     int id = 0;
     QString name;
     int currencyId = 0;

@@ -251,3 +251,10 @@ size_t qHash(const BusinessLocation& location, size_t seed)
 }
 size_t qHash(const PaymentMethod& method, size_t seed) { return hashOfJson(method.toJson(), seed); }
 size_t qHash(const DefaultPaymentAccount& account, size_t seed) { return hashOfJson(account.toJson(), seed); }
+
+BusinessLocation::BusinessLocation() = default;
+BusinessLocation::BusinessLocation(const BusinessLocation&) = default;
+BusinessLocation::BusinessLocation(BusinessLocation&&) noexcept = default;
+BusinessLocation& BusinessLocation::operator=(const BusinessLocation&) = default;
+BusinessLocation& BusinessLocation::operator=(BusinessLocation&&) noexcept = default;
+BusinessLocation::~BusinessLocation() = default;

@@ -38,6 +38,15 @@ struct DefaultPaymentAccount {
 // A business location (shop, branch, warehouse). Value type: equal when every
 // field is equal, lists in order and maps by key.
 struct BusinessLocation {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    BusinessLocation();
+    BusinessLocation(const BusinessLocation&);
+    BusinessLocation(BusinessLocation&&) noexcept;
+    BusinessLocation& operator=(const BusinessLocation&);
+    BusinessLocation& operator=(BusinessLocation&&) noexcept;
+    ~BusinessLocation();
+
     int id = 0;
     std::optional<int> businessId;
     std::optional<QString> locationId; // the business's own code for the location

@@ -371,3 +371,10 @@ size_t qHash(const Pivot& p, size_t seed)
     auto h = [](const std::optional<qint64>& x) { return x ? qHash(*x) : size_t(0x9e3779b9u); };
     return qHashMulti(seed, h(p.productId), h(p.locationId), h(p.scheduleId), h(p.userId), h(p.contactId));
 }
+
+Contact::Contact() = default;
+Contact::Contact(const Contact&) = default;
+Contact::Contact(Contact&&) noexcept = default;
+Contact& Contact::operator=(const Contact&) = default;
+Contact& Contact::operator=(Contact&&) noexcept = default;
+Contact::~Contact() = default;

@@ -15,6 +15,15 @@
 // A customer, supplier, contact of both kinds or lead. `id` is the server's id,
 // or minus the local row id while only this computer has the contact.
 struct Contact {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    Contact();
+    Contact(const Contact&);
+    Contact(Contact&&) noexcept;
+    Contact& operator=(const Contact&);
+    Contact& operator=(Contact&&) noexcept;
+    ~Contact();
+
     qint64 id = 0;
     std::optional<qint64> localId; // the customers_table row; never in JSON
     std::optional<qint64> businessId;

@@ -376,3 +376,10 @@ double Product::effectivePurchasePrice() const
     const VariationDetail* v = firstVariation();
     return v && v->defaultPurchasePrice ? parsePriceTextOrZero(*v->defaultPurchasePrice) : 0.0;
 }
+
+Product::Product() = default;
+Product::Product(const Product&) = default;
+Product::Product(Product&&) noexcept = default;
+Product& Product::operator=(const Product&) = default;
+Product& Product::operator=(Product&&) noexcept = default;
+Product::~Product() = default;

@@ -50,6 +50,15 @@ size_t qHash(const ProductVariation& group, size_t seed = 0);
 // rate) compare by value; the warranty, which has no value equality, is held
 // by pointer and compares by identity.
 struct Product {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    Product();
+    Product(const Product&);
+    Product(Product&&) noexcept;
+    Product& operator=(const Product&);
+    Product& operator=(Product&&) noexcept;
+    ~Product();
+
     int id = 0;
     std::optional<int> localId;
     QString name;

@@ -274,3 +274,10 @@ QJsonObject SimpleProduct::toJson() const
             {QStringLiteral("isInactive"), isInactive},
             {QStringLiteral("notForSelling"), notForSelling}};
 }
+
+VariationDetail::VariationDetail() = default;
+VariationDetail::VariationDetail(const VariationDetail&) = default;
+VariationDetail::VariationDetail(VariationDetail&&) noexcept = default;
+VariationDetail& VariationDetail::operator=(const VariationDetail&) = default;
+VariationDetail& VariationDetail::operator=(VariationDetail&&) noexcept = default;
+VariationDetail::~VariationDetail() = default;

@@ -89,6 +89,15 @@ struct Media {
 // One sellable variation of a product. Prices are decimal texts as the server
 // sends them; records built from local rows carry four-decimal texts.
 struct VariationDetail {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    VariationDetail();
+    VariationDetail(const VariationDetail&);
+    VariationDetail(VariationDetail&&) noexcept;
+    VariationDetail& operator=(const VariationDetail&);
+    VariationDetail& operator=(VariationDetail&&) noexcept;
+    ~VariationDetail();
+
     int id = 0;
     std::optional<int> localId;
     std::optional<QString> name;

@@ -10,3 +10,10 @@ double SellDetailsModel::totalPaid() const
         sum += p.isReturn ? -p.amountValue() : p.amountValue();
     return sum;
 }
+
+SellDetailsModel::SellDetailsModel() = default;
+SellDetailsModel::SellDetailsModel(const SellDetailsModel&) = default;
+SellDetailsModel::SellDetailsModel(SellDetailsModel&&) noexcept = default;
+SellDetailsModel& SellDetailsModel::operator=(const SellDetailsModel&) = default;
+SellDetailsModel& SellDetailsModel::operator=(SellDetailsModel&&) noexcept = default;
+SellDetailsModel::~SellDetailsModel() = default;

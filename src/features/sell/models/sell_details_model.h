@@ -170,6 +170,15 @@ size_t qHash(const SellLine& line, size_t seed = 0);
     X(OPT, QString, paymentLink)
 
 struct SellDetailsModel {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    SellDetailsModel();
+    SellDetailsModel(const SellDetailsModel&);
+    SellDetailsModel(SellDetailsModel&&) noexcept;
+    SellDetailsModel& operator=(const SellDetailsModel&);
+    SellDetailsModel& operator=(SellDetailsModel&&) noexcept;
+    ~SellDetailsModel();
+
     SELL_DETAILS_FIELDS(SELL_MODEL_MEMBER)
 
     SELL_MODEL_DECLARE(SellDetailsModel)

@@ -125,6 +125,15 @@
     X(REQ, QDateTime, updatedAt)
 
 struct SellReturnParent {
+    // Made, copied, moved and destroyed in the source: with this many members
+    // those would otherwise be compiled again in every unit that holds one.
+    SellReturnParent();
+    SellReturnParent(const SellReturnParent&);
+    SellReturnParent(SellReturnParent&&) noexcept;
+    SellReturnParent& operator=(const SellReturnParent&);
+    SellReturnParent& operator=(SellReturnParent&&) noexcept;
+    ~SellReturnParent();
+
     SELL_RETURN_PARENT_FIELDS(SELL_MODEL_MEMBER)
 
     // Fails on the first required key that is missing or null, and on any
