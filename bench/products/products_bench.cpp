@@ -16,7 +16,9 @@
 // The work runs on the database worker: every benchmark of it counts real
 // time (the calling thread only waits).
 // Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
-//      [--search-rounds=N] [--statements[=TERM INDEX]] (each search statement's time, term by term)
+//      [--search-rounds=N] [--statements[=TERM INDEX]] (each search statement's time and pages read, term by term)
+//      [--cold] (with --statements: the page cache emptied before each search)
+//      [--rewrite-docs=N [--merge-after-rewrite]] (N products' docs written anew as a change pull writes them)
 //      [--index-pieces] (the search index as generated, not merged into one piece as a download leaves it)
 // MORQUENT_BENCH_CATALOGUE=FILE keeps the generated catalogue in FILE for the next run.
 
@@ -103,6 +105,43 @@ const QStringList& searchTerms()
 // instead of merged into one as the first download leaves it.
 bool keepIndexPieces = false;
 
+// --rewrite-docs=N: after the catalogue is ready, the docs of N products
+// spread over it are written anew in transactions of 1,000 products, as the
+// pages of a change pull write them, and the index is left in the pieces that
+// leaves (unless --merge-after-rewrite).
+int rewrittenDocs = 0;
+bool mergeAfterRewrite = false;
+
+void rewriteDocsAsAPullDoes(AppDatabase& db)
+{
+    if (rewrittenDocs <= 0)
+        return;
+    db.runBlocking([](Connection& c) {
+        const int step = std::max(1, kProducts / rewrittenDocs);
+        QElapsedTimer timer;
+        timer.start();
+        QList<qint64> page;
+        const auto write = [&] {
+            c.transaction([&] { refreshProductSearchDocs(c, page); });
+            page.clear();
+        };
+        for (int n = 1, done = 0; n <= kProducts && done < rewrittenDocs; n += step, ++done) {
+            page.append(n);
+            if (page.size() == 1000)
+                write();
+        }
+        if (!page.isEmpty())
+            write();
+        std::printf("Docs of %d products written anew in %lld ms: the search index is in %d pieces\n", rewrittenDocs,
+                    timer.elapsed(), productSearchIndexSegments(c));
+        if (mergeAfterRewrite) {
+            timer.restart();
+            mergeProductSearchIndex(c);
+            std::printf("Search index merged again in %lld ms\n", timer.elapsed());
+        }
+    });
+}
+
 // The search index as a first download leaves it: merged into one piece.
 void mergeAsTheDownloadDoes(AppDatabase& db)
 {
@@ -138,6 +177,7 @@ Catalogue& catalogue()
         cat->terms = searchTerms();
         if (reuse) {
             mergeAsTheDownloadDoes(*cat->db);
+            rewriteDocsAsAPullDoes(*cat->db);
             return cat;
         }
         QElapsedTimer timer;
@@ -213,6 +253,7 @@ Catalogue& catalogue()
         std::printf("Generated %d products, %d variations, %d stock rows in %.1f s\n", kProducts,
                     kProducts * kVariationsPerProduct, kProducts * kVariationsPerProduct * 2, timer.elapsed() / 1000.0);
         mergeAsTheDownloadDoes(*cat->db);
+        rewriteDocsAsAPullDoes(*cat->db);
         return cat;
     }();
     return *c;
@@ -340,20 +381,35 @@ void compareSearchTerms(int rounds)
 
 // Where each term's time goes on the database worker: the whole call's
 // median over `rounds` searches, then every statement the searches ran, with
-// its mean time a run (stepping included) and how often a search ran it.
-void statementTimes(int rounds, int only)
+// its mean time a run (stepping included), the pages it had to read into the
+// connection's page cache a run, and how often a search ran it. With `cold`,
+// the connection's page cache is emptied before each search (as a scan of the
+// whole catalogue leaves it for the pages the search needs).
+void statementTimes(int rounds, int only, bool cold)
 {
     Catalogue& cat = catalogue();
     ProductDao& dao = cat.db->dao<ProductDao>();
+    struct Cost {
+        double ms = 0;
+        int runs = 0;
+        qint64 misses = 0;
+    };
     struct Times {
-        std::map<std::string, std::pair<double, int>> bySql;
+        std::map<std::string, Cost> bySql;
         std::vector<std::string> order;
     };
     static Times times;
     // SQLite's own figure counts whole milliseconds here: each statement is
     // measured from its first step to its end instead, in the worker's CPU
     // time (what the statement costs, whatever else the machine runs).
-    static std::map<void*, qint64> started;
+    static std::map<void*, std::pair<qint64, qint64>> started;
+    static sqlite3* handle = nullptr;
+    // The pages read into the page cache so far (the counter is never reset).
+    static qint64 (*misses)() = [] {
+        int current = 0, highest = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+        return qint64(current);
+    };
     const auto cpuNow = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -362,42 +418,55 @@ void statementTimes(int rounds, int only)
     static qint64 (*now)() = +cpuNow;
     const auto profile = [](unsigned event, void*, void* statement, void*) -> int {
         if (event == SQLITE_TRACE_STMT) {
-            started.try_emplace(statement, now());
+            started.try_emplace(statement, now(), misses());
             return 0;
         }
-        const qint64 from = started.count(statement) ? started.at(statement) : now();
+        const auto [from, missesFrom] = started.count(statement) ? started.at(statement) : std::pair(now(), misses());
         started.erase(statement);
         const double elapsedMs = double(now() - from) / 1e6;
+        const qint64 read = misses() - missesFrom;
         char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
         std::string sql = expanded ? expanded : sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
         sqlite3_free(expanded);
         if (sql.size() > 150)
             sql = sql.substr(0, 110) + " ... " + sql.substr(sql.size() - 35);
-        auto [it, fresh] = times.bySql.try_emplace(sql, 0.0, 0);
+        auto [it, fresh] = times.bySql.try_emplace(sql);
         if (fresh)
             times.order.push_back(sql);
-        it->second.first += elapsedMs;
-        it->second.second += 1;
+        it->second.ms += elapsedMs;
+        it->second.runs += 1;
+        it->second.misses += read;
         return 0;
     };
     for (const QString& term : cat.terms) {
         if (only >= 0 && term != cat.terms.at(only))
             continue;
         times = {};
-        cat.db->runBlocking([&](Connection& c) { sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, profile, nullptr); });
+        cat.db->runBlocking([&](Connection& c) {
+            handle = c.handle();
+            sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, profile, nullptr);
+        });
         std::vector<double> whole;
+        qint64 searchMisses = 0;
         for (int r = 0; r < rounds; ++r) {
+            if (cold)
+                cat.db->runBlocking([](Connection& c) { sqlite3_db_release_memory(c.handle()); });
+            const qint64 missesBefore = cat.db->runBlocking([](Connection&) { return misses(); });
             QElapsedTimer t;
             t.start();
             benchmark::DoNotOptimize(wait(dao.getProducts(1, term, 2, 0)));
             whole.push_back(double(t.nsecsElapsed()) / 1e6);
+            searchMisses += cat.db->runBlocking([](Connection&) { return misses(); }) - missesBefore;
         }
         cat.db->runBlocking([](Connection& c) { sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr); });
-        std::printf("'%s': %.3f ms a search (median), its statements in the worker's CPU time:\n", qPrintable(term),
-                    median(whole));
+        std::printf("'%s'%s: %.3f ms a search (median), %.1f pages read a search; its statements in the worker's CPU "
+                    "time (pages read a run):\n",
+                    qPrintable(term), cold ? " from a cold page cache" : "", median(whole),
+                    double(searchMisses) / rounds);
         for (const std::string& sql : times.order) {
-            const auto& [ms, n] = times.bySql.at(sql);
-            std::printf("  %8.3f ms x %.1f  %s\n", ms / n, double(n) / rounds, sql.c_str());
+            const Cost& cost = times.bySql.at(sql);
+            std::printf("  %8.3f ms %6.1f p x %.1f  %s\n", cost.ms / cost.runs, double(cost.misses) / cost.runs,
+                        double(cost.runs) / rounds, sql.c_str());
         }
     }
     std::printf("\n");
@@ -685,6 +754,7 @@ int main(int argc, char** argv)
     bool searchCheck = true;
     int rounds = 30;
     bool statements = false;
+    bool coldStatements = false;
     int statementsTerm = -1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-download")
@@ -698,6 +768,12 @@ int main(int argc, char** argv)
             if (QByteArray(argv[i]).startsWith("--statements="))
                 statementsTerm = QByteArray(argv[i]).mid(13).toInt();
         }
+        if (QByteArray(argv[i]) == "--cold")
+            coldStatements = true;
+        if (QByteArray(argv[i]).startsWith("--rewrite-docs="))
+            rewrittenDocs = QByteArray(argv[i]).mid(15).toInt();
+        if (QByteArray(argv[i]) == "--merge-after-rewrite")
+            mergeAfterRewrite = true;
         if (QByteArray(argv[i]) == "--index-pieces")
             keepIndexPieces = true;
         if (QByteArray(argv[i]).startsWith("--search-rounds="))
@@ -708,7 +784,7 @@ int main(int argc, char** argv)
         compareSearchTerms(rounds);
     }
     if (statements)
-        statementTimes(rounds, statementsTerm);
+        statementTimes(rounds, statementsTerm, coldStatements);
     const int terms = int(searchTerms().size());
     for (int i = 0; i < terms; ++i) {
         benchmark::RegisterBenchmark("PosWordSearch/index", BM_PosWordSearch)->Arg(i)->UseRealTime()->Unit(benchmark::kMicrosecond);

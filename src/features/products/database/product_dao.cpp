@@ -10,6 +10,7 @@
 #include "features/products/database/pending_stock.h"
 #include "features/products/database/product_code_lookup.h"
 #include "features/products/database/product_search_index.h"
+#include "features/products/database/product_search_plan.h"
 
 #include <QRegularExpression>
 
@@ -330,16 +331,6 @@ struct IndexPlan {
     QStringList decided;
 };
 
-// What each step of a search costs, about, in microseconds: a product
-// walked in the page's order (an entry of the order's index and the
-// product's doc; the row is read only when the doc holds the words), an
-// entry of the search index read, a candidate looked up and checked (its
-// doc, and the row and the filters when the doc holds the words). The
-// search index's entries lie packed together.
-constexpr double kWalkedCost = 1.2;
-constexpr double kEntryCost = 0.06;
-constexpr double kCandidateCost = 1.2;
-
 // The share of products holding a single character beside longer words,
 // guessed (the index is not asked: nearly every product holds each one).
 constexpr double kSingleCharacterShare = 0.5;
@@ -378,12 +369,7 @@ std::optional<IndexPlan> planIndexSearch(Connection& c, const QStringList& words
         plan.nothing = true;
         return plan;
     }
-    struct Rarest {
-        QString word;
-        QString term;
-        qint64 docs;
-    };
-    std::vector<Rarest> rarest;
+    std::vector<ProductSearchTerm> rarest;
     // Words with digits first: codes are the likeliest to be rare.
     QStringList asked;
     for (const QString& w : indexedWords(words))
@@ -396,7 +382,7 @@ std::optional<IndexPlan> planIndexSearch(Connection& c, const QStringList& words
     // in fewer still.
     QStringList alongside;
     for (const QString& w : asked) {
-        Rarest r{w, {}, std::numeric_limits<qint64>::max()};
+        ProductSearchTerm r{w, {}, std::numeric_limits<qint64>::max()};
         const QStringList terms = productSearchIndexTerms(w);
         const bool code = digitCount(w) > 0;
         for (const QString& term : terms) {
@@ -428,35 +414,20 @@ std::optional<IndexPlan> planIndexSearch(Connection& c, const QStringList& words
         plan.walk = true;
         return plan;
     }
-    std::stable_sort(rarest.begin(), rarest.end(), [](const Rarest& a, const Rarest& b) { return a.docs < b.docs; });
-    const double all = double(highest);
     double share = filterShare;
     for (const QString& w : words)
         if (!hasWildcard(w) && !asked.contains(w))
             share *= kSingleCharacterShare;
-    for (const Rarest& r : rarest)
-        share *= std::min(1.0, double(r.docs) / all);
-    const double walkCost = double(wanted) / std::max(share, 1.0 / all) * kWalkedCost;
-    QStringList terms{rarest.front().term};
-    double candidates = double(rarest.front().docs);
-    double indexCost = candidates * kEntryCost;
-    for (std::size_t i = 1; i < rarest.size(); ++i) {
-        const double kept = std::min(1.0, double(rarest[i].docs) / all);
-        if (double(rarest[i].docs) * kEntryCost >= candidates * (1.0 - kept) * kCandidateCost)
-            continue;
-        terms.append(rarest[i].term);
-        candidates *= kept;
-        indexCost += double(rarest[i].docs) * kEntryCost;
-    }
-    indexCost += candidates * kCandidateCost;
-    plan.walk = walkCost < indexCost;
-    for (const Rarest& r : rarest)
+    const ProductSearchRoute route = chooseProductSearchRoute(rarest, highest, wanted, share);
+    plan.walk = route.walk;
+    QStringList terms = route.terms;
+    for (const ProductSearchTerm& r : rarest)
         if (terms.contains(r.term))
             for (const QString& term : alongside)
                 if (productSearchIndexTerms(r.word).contains(term))
                     terms.append(term);
     plan.match = productSearchIndexMatch(terms);
-    for (const Rarest& r : rarest)
+    for (const ProductSearchTerm& r : rarest)
         if (terms.contains(r.term) && r.term == r.word)
             plan.decided.append(r.word);
     return plan;
