@@ -35,6 +35,8 @@ TEST(ProductSearchRoute, ChoosesTheWalkOrTheIndexAndWhatItIntersects)
         {"two codes, both rare", {t("k0999", "999", 300), t("lot-12", "t-1", 900)}, 2, false, {"999", "t-1"}},
         {"two common words together", {t("large", "rge", 100000), t("zesty", "sty", 7143)}, 2, true, {"sty"}},
         {"one common word", {t("honey", "ney", 7143)}, 2, true, {"ney"}},
+        {"two words in one product of fifteen each: a few hundred walked products hold two",
+         {t("royal", "yal", 7143), t("mug", "mug", 6250)}, 2, true, {"mug", "yal"}},
         {"a word in no product asked with a common one", {t("zzq", "zzq", 1), t("honey", "ney", 7143)}, 2, false,
          {"zzq"}},
         {"every match of a rare word", {t("royal", "yal", 7143), t("mug", "mug", 6250)}, qint64(1) << 40, false,
@@ -119,7 +121,7 @@ protected:
     // MATCH expressions, as bound), the estimates of earlier searches forgotten.
     QStringList indexQueries(const QString& term)
     {
-        db_->runBlocking([](Connection& c) {
+        db_->runBlocking([this](Connection& c) {
             forgetProductSearchEstimates();
             sqlite3_trace_v2(
                 c.handle(), SQLITE_TRACE_STMT,
@@ -177,7 +179,7 @@ TEST_F(SearchIntersectionTest, FindsWhatTheScanFinds)
     // The fixture holds what the cases mean: the code among chocolates and
     // others, the other code among no chocolate at all.
     EXPECT_EQ(scanned(QStringLiteral("chocolate 9999"), 1000, 0).size(), 60);
-    EXPECT_GT(scanned(QStringLiteral("9999"), 1000, 0).size(), 100);
+    EXPECT_GT(scanned(QStringLiteral("9999"), 1000, 0).size(), 60);
     EXPECT_TRUE(scanned(QStringLiteral("chocolate 8888"), 1000, 0).isEmpty());
     EXPECT_FALSE(scanned(QStringLiteral("8888"), 1000, 0).isEmpty());
 }

@@ -7,17 +7,21 @@ namespace {
 // What each step of a search costs, about, in microseconds:
 //  - a product walked in the page's order: an entry of the order's index and
 //    the product's doc (the row is read only when the doc holds the words);
-//    the walk reads neighbouring docs, so a page read serves dozens of them;
-//  - an entry of the search index read inside it, while it intersects the
-//    pieces asked for together (the entries lie packed, a few thousand to a
+//    neighbours in the order mostly lie side by side, so one page read
+//    serves dozens of them even when the page cache holds none;
+//  - an entry of the search index read, handed out or intersected with the
+//    other pieces asked for together (the entries lie packed, thousands to a
 //    page);
 //  - a candidate handed out of the index, its doc looked up and checked
 //    (and the row and the filters when the doc holds the words): candidates
-//    lie anywhere in the catalogue, so each one is a page of its own when the
-//    page cache does not hold it (right after a scan of the catalogue).
+//    lie anywhere in the catalogue, each about two walked products' work
+//    with the pages in the cache, and a page read of its own when they are
+//    not (right after a scan of the catalogue). Intersecting a further piece
+//    inside the index is therefore worth it long before its entries are as
+//    many as the candidates it turns away.
 constexpr double kWalkedCost = 1.2;
-constexpr double kIntersectedEntryCost = 0.06;
-constexpr double kCandidateCost = 1.2;
+constexpr double kEntryCost = 0.06;
+constexpr double kCandidateCost = 2.0;
 
 } // namespace
 
@@ -37,15 +41,15 @@ ProductSearchRoute chooseProductSearchRoute(std::vector<ProductSearchTerm> terms
     const double walkCost = double(wanted) / std::max(share, 1.0 / all) * kWalkedCost;
     route.terms.append(terms.front().term);
     double candidates = double(terms.front().docs);
-    double indexCost = candidates * kIntersectedEntryCost;
+    double indexCost = candidates * kEntryCost;
     for (std::size_t i = 1; i < terms.size(); ++i) {
         const double docs = double(terms[i].docs);
         const double kept = std::min(1.0, docs / all);
-        if (docs * kIntersectedEntryCost >= candidates * (1.0 - kept) * kCandidateCost)
+        if (docs * kEntryCost >= candidates * (1.0 - kept) * kCandidateCost)
             continue;
         route.terms.append(terms[i].term);
         candidates *= kept;
-        indexCost += docs * kIntersectedEntryCost;
+        indexCost += docs * kEntryCost;
     }
     indexCost += candidates * kCandidateCost;
     route.walk = walkCost < indexCost;
