@@ -17,7 +17,7 @@
 // time (the calling thread only waits).
 // Run: build/bench/products/products_bench [--benchmark_repetitions=5] [--no-download] [--no-search-check]
 //      [--search-rounds=N] [--statements[=TERM INDEX]] (each search statement's time and pages read, term by term)
-//      [--cold] (with --statements: the page cache emptied before each search)
+//      [--cold[=scan]] (with --statements: the page cache emptied, or the term's scan run, before each search)
 //      [--rewrite-docs=N [--merge-after-rewrite]] (N products' docs written anew as a change pull writes them)
 //      [--index-pieces] (the search index as generated, not merged into one piece as a download leaves it)
 // MORQUENT_BENCH_CATALOGUE=FILE keeps the generated catalogue in FILE for the next run.
@@ -382,10 +382,12 @@ void compareSearchTerms(int rounds)
 // Where each term's time goes on the database worker: the whole call's
 // median over `rounds` searches, then every statement the searches ran, with
 // its mean time a run (stepping included), the pages it had to read into the
-// connection's page cache a run, and how often a search ran it. With `cold`,
-// the connection's page cache is emptied before each search (as a scan of the
-// whole catalogue leaves it for the pages the search needs).
-void statementTimes(int rounds, int only, bool cold)
+// connection's page cache a run, and how often a search ran it. Before each
+// search, `Cold::empty` empties the connection's page cache, `Cold::scan`
+// runs the term's plain scan (untimed), as the comparison of the terms does.
+enum class Cold { no, empty, scan };
+
+void statementTimes(int rounds, int only, Cold cold)
 {
     Catalogue& cat = catalogue();
     ProductDao& dao = cat.db->dao<ProductDao>();
@@ -449,8 +451,14 @@ void statementTimes(int rounds, int only, bool cold)
         std::vector<double> whole;
         qint64 searchMisses = 0;
         for (int r = 0; r < rounds; ++r) {
-            if (cold)
+            if (cold == Cold::empty)
                 cat.db->runBlocking([](Connection& c) { sqlite3_db_release_memory(c.handle()); });
+            if (cold == Cold::scan)
+                cat.db->runBlocking([&](Connection& c) {
+                    sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+                    benchmark::DoNotOptimize(plainScanPage(c, term));
+                    sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, profile, nullptr);
+                });
             const qint64 missesBefore = cat.db->runBlocking([](Connection&) { return misses(); });
             QElapsedTimer t;
             t.start();
@@ -461,7 +469,11 @@ void statementTimes(int rounds, int only, bool cold)
         cat.db->runBlocking([](Connection& c) { sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr); });
         std::printf("'%s'%s: %.3f ms a search (median), %.1f pages read a search; its statements in the worker's CPU "
                     "time (pages read a run):\n",
-                    qPrintable(term), cold ? " from a cold page cache" : "", median(whole),
+                    qPrintable(term),
+                    cold == Cold::empty ? " from an empty page cache"
+                    : cold == Cold::scan ? " after its scan"
+                                         : "",
+                    median(whole),
                     double(searchMisses) / rounds);
         for (const std::string& sql : times.order) {
             const Cost& cost = times.bySql.at(sql);
@@ -754,7 +766,7 @@ int main(int argc, char** argv)
     bool searchCheck = true;
     int rounds = 30;
     bool statements = false;
-    bool coldStatements = false;
+    Cold coldStatements = Cold::no;
     int statementsTerm = -1;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--no-download")
@@ -769,7 +781,9 @@ int main(int argc, char** argv)
                 statementsTerm = QByteArray(argv[i]).mid(13).toInt();
         }
         if (QByteArray(argv[i]) == "--cold")
-            coldStatements = true;
+            coldStatements = Cold::empty;
+        if (QByteArray(argv[i]) == "--cold=scan")
+            coldStatements = Cold::scan;
         if (QByteArray(argv[i]).startsWith("--rewrite-docs="))
             rewrittenDocs = QByteArray(argv[i]).mid(15).toInt();
         if (QByteArray(argv[i]) == "--merge-after-rewrite")
