@@ -86,6 +86,43 @@ TEST_F(SearchIndexPiecesTest, AWholeDownloadLeavesOnePieceThatFindsWhatTheScanFi
     }));
 }
 
+// A change pull writes page after page, each leaving a piece of the index:
+// one that rewrote a large share of the catalogue merges them again, one of a
+// few products leaves that to the index's own merges.
+TEST_F(SearchIndexPiecesTest, AChangePullOfALargeShareOfTheCatalogueMergesTheIndex)
+{
+    sandbox::generateProductCatalogue(server().database(), 1, 40, {1, 2});
+    // Changed long ago: the pulls bring only what the test changes.
+    server().database().exec("UPDATE products SET updated_at = '2020-01-01T00:00:00.000Z'");
+    context_.cataloguePageSize = 3;
+    await(repository().forceFullProductSync());
+    ASSERT_EQ(pieces(), 1);
+    await(db().appSettingsDao().setIntValue(QStringLiteral("last_full_product_sync_timestamp_v1"),
+                                            QDateTime::currentMSecsSinceEpoch()));
+    const qint64 stored = scalar(QStringLiteral("SELECT COUNT(*) FROM products_table"));
+    // A few seconds ago: the server is asked by whole seconds.
+    const std::string earlier = QDateTime::currentDateTimeUtc().addSecs(-3).toString(Qt::ISODateWithMs).toStdString();
+    server().database().exec("UPDATE products SET name = name || ' Again', updated_at = ? WHERE id = 1", {earlier});
+    EXPECT_EQ(await(repository().pullProductChanges()), 2); // at both locations
+    EXPECT_GT(pieces(), 1);
+
+    const std::string later = QDateTime::currentDateTimeUtc().addSecs(2).toString(Qt::ISODateWithMs).toStdString();
+    server().database().exec("UPDATE products SET name = 'Renamed ' || name, updated_at = ? WHERE id % 4 = 0", {later});
+    const qint64 renamed = serverScalar("SELECT COUNT(*) FROM products WHERE id % 4 = 0");
+    ASSERT_GE(renamed * 10, stored);
+    ASSERT_LT(renamed * 2, stored) << "a pull, not the whole download";
+    const std::optional<int> pulled = await(repository().pullProductChanges());
+    ASSERT_TRUE(pulled.has_value());
+    EXPECT_GE(*pulled, renamed); // most of them at both locations
+    EXPECT_EQ(pieces(), 1);
+    EXPECT_EQ(matches(QStringLiteral("renamed"), WordSearchMode::index).size(), renamed);
+    for (const QString& term : {QStringLiteral("renamed"), QStringLiteral("again"), QStringLiteral("e 1")})
+        EXPECT_EQ(matches(term, WordSearchMode::index), matches(term, WordSearchMode::plain)) << term.toStdString();
+    EXPECT_NO_THROW(db().runBlocking([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO catalogue_search_fts (catalogue_search_fts) VALUES ('integrity-check')"));
+    }));
+}
+
 TEST_F(PosSearchTest, ExactSubSkuChecksTheStock)
 {
     EXPECT_EQ(variationOf(search(QStringLiteral("MH0002-2"))), QStringLiteral("MH0002-2 x1"));

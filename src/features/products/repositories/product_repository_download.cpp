@@ -23,6 +23,12 @@ const QString kChangesSinceKey = QStringLiteral("product_changes_since_v1");
 // A change pull whose first page says it brings more than this share of the
 // stored catalogue is left to the whole download, which writes it faster.
 constexpr double kMostOfTheCatalogue = 0.5;
+// A change pull that wrote at least this share of the stored catalogue (a
+// product counted once per location it came for) merges the search index
+// again: each page it wrote left a piece of the index and the products'
+// earlier entries, so that every search term reads them all until the
+// index's own occasional merges catch up. Smaller pulls leave them to those.
+constexpr double kLargeShareOfTheCatalogue = 0.1;
 // How often the first download asks for one catalogue page before the
 // location fails.
 constexpr int kPageAttempts = 2;
@@ -579,6 +585,8 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
     co_await settings_.setIntValue(kTimestampKey, now);
     if (const std::optional<qint64> next = nextWindowStart(newest, now))
         co_await settings_.setIntValue(kChangesSinceKey, *next);
+    if (count > 0 && double(count) >= kLargeShareOfTheCatalogue * double(stockedProducts))
+        co_await productDao_.mergeSearchIndex();
     logger().info(QStringLiteral("ProductRepository: incremental sync stored %1 changed products across %2 locations.")
                       .arg(count)
                       .arg(locations.size()));
