@@ -7,8 +7,8 @@ namespace {
 // What each step of a search costs, about, in microseconds:
 //  - a product walked in the page's order: an entry of the order's index and
 //    the product's doc (the row is read only when the doc holds the words);
-//    neighbours in the order mostly lie side by side, so one page read
-//    serves dozens of them even when the page cache holds none;
+//    neighbours in the order often lie side by side (products are mostly
+//    stored in the order they were made), so that a page read serves many;
 //  - an entry of the search index read, handed out or intersected with the
 //    other pieces asked for together (the entries lie packed, thousands to a
 //    page);
@@ -16,9 +16,9 @@ namespace {
 //    (and the row and the filters when the doc holds the words): candidates
 //    lie anywhere in the catalogue, each about two walked products' work
 //    with the pages in the cache, and a page read of its own when they are
-//    not (right after a scan of the catalogue). Intersecting a further piece
-//    inside the index is therefore worth it long before its entries are as
-//    many as the candidates it turns away.
+//    not (right after a scan of the catalogue). A further piece is therefore
+//    worth intersecting inside the index even when some thirty times as many
+//    docs hold it as the candidates it turns away.
 constexpr double kWalkedCost = 1.2;
 constexpr double kEntryCost = 0.06;
 constexpr double kCandidateCost = 2.0;
