@@ -230,6 +230,75 @@ TEST_F(ListShellTest, LongListsShowANarrowRowOfPageButtons)
     EXPECT_EQ(pagerShown(*list), QStringList({"1", "…", "18", "19", "[20]"}));
 }
 
+// Where the pager's parts stand in the list once its layouts have run: the
+// previous button, each page button and gap on show, the next button.
+QStringList pagerPlaces(const ListShellBase& list)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList out;
+    auto place = [&](QWidget* w, const QString& what) {
+        const QRect r(w->mapTo(&list, QPoint(0, 0)), w->size());
+        out << QStringLiteral("%1 %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    place(list.previousButton(), QStringLiteral("<"));
+    const QList<QPushButton*> buttons = list.pageButtons();
+    if (!buttons.isEmpty()) {
+        QWidget* strip = buttons.front()->parentWidget();
+        place(strip, QStringLiteral("strip"));
+        for (int i = 0; i < strip->layout()->count(); ++i) {
+            QWidget* w = strip->layout()->itemAt(i)->widget();
+            if (!w || w->isHidden())
+                continue;
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                place(b, b->property("accent").toBool() ? QStringLiteral("[%1]").arg(b->text()) : b->text());
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                place(l, l->text());
+        }
+    }
+    place(list.nextButton(), QStringLiteral(">"));
+    return out;
+}
+
+// The page buttons a list takes over as the number of pages goes up and down
+// (one page, the few that fit without gaps, gaps on one or both sides) stand
+// where those of a list opened at once on the same pages stand.
+TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
+{
+    struct Step {
+        int rows;
+        int page;
+        QStringList shown;
+    };
+    const Step steps[] = {
+        {120, 1, {"[1]", "2", "3"}},
+        {1000, 10, {"1", "…", "8", "9", "[10]", "11", "12", "…", "20"}},
+        {51, 1, {"[1]", "2"}},
+        {50, 1, {"[1]"}},
+        {0, 1, {"[1]"}},
+        {301, 4, {"1", "2", "3", "[4]", "5", "6", "7"}},
+        {251, 6, {"1", "…", "4", "5", "[6]"}},
+        {1000, 1, {"[1]", "2", "3", "…", "20"}},
+        {350, 7, {"1", "…", "5", "6", "[7]"}},
+    };
+    auto list = open();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 rows, page %2").arg(step.rows).arg(step.page).toStdString());
+        source_.items = items(step.rows);
+        ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+        if (list->page() != step.page)
+            ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(step.page); }));
+        EXPECT_EQ(pagerShown(*list), step.shown);
+        auto fresh = open();
+        if (fresh->page() != step.page)
+            ASSERT_TRUE(nextLoad(*fresh, [&] { fresh->goToPage(step.page); }));
+        const QStringList places = pagerPlaces(*list);
+        EXPECT_EQ(places, pagerPlaces(*fresh));
+        for (const QString& place : places)
+            EXPECT_FALSE(place.endsWith(QStringLiteral(" 0x0"))) << place.toStdString();
+    }
+}
+
 TEST_F(ListShellTest, SortAndSearchReachTheSourceAndStartAtPageOne)
 {
     auto list = open();
