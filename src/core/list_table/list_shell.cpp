@@ -980,18 +980,21 @@ void ListShellBase::updatePager()
         previous = p;
     }
     if (strip) {
-        // A widget shown in a shown parent lays out at once every layout
-        // around it that a change marked (here the card's, which the pager's
-        // texts just marked): the whole list again, before the pass that the
-        // events of this change bring anyway. With the card's layout off
-        // meanwhile only the strip is laid out now.
-        QLayout* around = pageStrip_->parentWidget()->layout();
-        const bool on = around && around->isEnabled();
-        if (on)
-            around->setEnabled(false);
+        // A widget shown in a shown window lays out at once every layout
+        // around it, up to the window, that a change has marked (here the
+        // pager's texts and the rows marked them): the whole screen again,
+        // before the pass that the events of this change bring anyway. With
+        // those layouts off meanwhile only the strip's own is done now; their
+        // marks stay, and that pass does them once.
+        std::vector<QLayout*> held;
+        for (QWidget* w = pageStrip_->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (QLayout* l = w->layout(); l && l->isEnabled()) {
+                l->setEnabled(false);
+                held.push_back(l);
+            }
         pageStrip_->show();
-        if (on)
-            around->setEnabled(true);
+        for (QLayout* l : held)
+            l->setEnabled(true);
     }
 }
 

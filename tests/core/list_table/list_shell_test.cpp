@@ -231,16 +231,13 @@ TEST_F(ListShellTest, LongListsShowANarrowRowOfPageButtons)
 }
 
 // Where the pager's parts stand in the list once its layouts have run: the
-// previous button, each page button and gap on show, the next button.
-QStringList pagerPlaces(const ListShellBase& list)
+// previous button, the strip, each page button and gap on show, the next button.
+QList<std::pair<QString, QRect>> pagerPlaces(const ListShellBase& list)
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QStringList out;
-    auto place = [&](QWidget* w, const QString& what) {
-        const QRect r(w->mapTo(&list, QPoint(0, 0)), w->size());
-        out << QStringLiteral("%1 %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
+    QList<std::pair<QString, QRect>> out;
+    auto place = [&](QWidget* w, const QString& what) { out.append({what, QRect(w->mapTo(&list, QPoint(0, 0)), w->size())}); };
     place(list.previousButton(), QStringLiteral("<"));
     const QList<QPushButton*> buttons = list.pageButtons();
     if (!buttons.isEmpty()) {
@@ -260,9 +257,18 @@ QStringList pagerPlaces(const ListShellBase& list)
     return out;
 }
 
+std::string placesText(const QList<std::pair<QString, QRect>>& places)
+{
+    QStringList out;
+    for (const auto& [what, r] : places)
+        out << QStringLiteral("%1 %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
 // The page buttons a list takes over as the number of pages goes up and down
 // (one page, the few that fit without gaps, gaps on one or both sides) stand
-// where those of a list opened at once on the same pages stand.
+// in a row between the previous and next buttons, in a strip as wide as
+// they need, where those of a list opened at once on the same pages stand.
 TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
 {
     struct Step {
@@ -282,6 +288,7 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         {350, 7, {"1", "…", "5", "6", "[7]"}},
     };
     auto list = open();
+    const QRect nextAtFirst = pagerPlaces(*list).back().second;
     for (const Step& step : steps) {
         SCOPED_TRACE(QStringLiteral("%1 rows, page %2").arg(step.rows).arg(step.page).toStdString());
         source_.items = items(step.rows);
@@ -289,13 +296,25 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         if (list->page() != step.page)
             ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(step.page); }));
         EXPECT_EQ(pagerShown(*list), step.shown);
+        const QList<std::pair<QString, QRect>> places = pagerPlaces(*list);
+        ASSERT_EQ(places.size(), step.shown.size() + 3) << placesText(places);
+        // The next button keeps the pager's end; the strip is as wide as its
+        // parts; the parts follow each other without overlapping.
+        EXPECT_EQ(places.back().second, nextAtFirst) << placesText(places);
+        const QRect strip = places[1].second;
+        EXPECT_EQ(strip.width(), list->pageButtons().front()->parentWidget()->sizeHint().width()) << placesText(places);
+        EXPECT_LT(places.front().second.right(), strip.left()) << placesText(places);
+        EXPECT_LT(strip.right(), places.back().second.left()) << placesText(places);
+        for (int i = 2; i + 1 < places.size(); ++i) {
+            EXPECT_FALSE(places[i].second.isEmpty()) << placesText(places);
+            EXPECT_TRUE(strip.contains(places[i].second)) << placesText(places);
+            if (i > 2)
+                EXPECT_LT(places[i - 1].second.right(), places[i].second.left()) << placesText(places);
+        }
         auto fresh = open();
         if (fresh->page() != step.page)
             ASSERT_TRUE(nextLoad(*fresh, [&] { fresh->goToPage(step.page); }));
-        const QStringList places = pagerPlaces(*list);
-        EXPECT_EQ(places, pagerPlaces(*fresh));
-        for (const QString& place : places)
-            EXPECT_FALSE(place.endsWith(QStringLiteral(" 0x0"))) << place.toStdString();
+        EXPECT_EQ(placesText(places), placesText(pagerPlaces(*fresh)));
     }
 }
 
