@@ -12,11 +12,14 @@
 // enables the recording for the rounds and disables it after them.
 // What a scan repaints: --paint-report=ROUNDS lists, per widget, the paint
 // events and the painted area of an average scan.
+// --theme=light or --theme=dark draws the screen in the program's theme (its
+// palette and style sheet) instead of the plain toolkit style.
 
 #include "features/pos/views/pos_screen_fixture.h"
 
 #include "core/database/connection.h"
 #include "core/logging/logging_service.h"
+#include "core/theme/app_theme.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/views/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
@@ -474,6 +477,9 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     LoggingService::init();
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--theme="))
+            AppTheme::apply(app, QByteArray(argv[i]).mid(8) == "dark");
     benchmark::Initialize(&argc, argv);
     Host h;
     h.start();

@@ -278,6 +278,18 @@ bool Connection::tableExists(const QString& table)
         .has_value();
 }
 
+bool Connection::hasTable(const QString& table)
+{
+    const QByteArray name = table.toUtf8();
+    if (sqlite3_table_column_metadata(handle(), "main", name.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr)
+        == SQLITE_OK)
+        return true;
+    // Missing, or the schema could not be read: the query tells which (and
+    // throws for the latter).
+    return tableExists(table);
+}
+
 bool Connection::indexExists(const QString& index)
 {
     return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})

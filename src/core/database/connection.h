@@ -81,6 +81,13 @@ public:
 
     // Schema helpers.
     bool tableExists(const QString& table);
+    // The same answer (for a name as the schema writes it) without a
+    // statement, from the schema the engine keeps in memory, for lookups that
+    // ask at every call: it follows at once what this connection creates,
+    // drops or rolls back, and what another connection did at this one's next
+    // statement. A table not found there is looked for in the file as
+    // tableExists does.
+    bool hasTable(const QString& table);
     bool indexExists(const QString& index);
     QStringList columnNames(const QString& table);
     int userVersion();

@@ -138,6 +138,8 @@ private:
 // draws its frame and lays its text out again at each repaint of the table.
 // The picture is the style's own drawing of the same button, made again for
 // another size, state (hover, pressed, focus), text, palette, font or style.
+// Each button keeps the picture it last drew and what it was drawn for, so a
+// repaint in the same look names no picture (a key of a dozen texts).
 class ListActionsToolButton : public QToolButton
 {
 public:
@@ -155,20 +157,64 @@ protected:
     {
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        const qreal ratio = devicePixelRatioF();
-        const QString key = QStringList{QStringLiteral("listActions"), QString::number(styleGeneration()),
-                                        QString::number(width()), QString::number(height()), QString::number(ratio),
-                                        QString::number(quint64(option.state)), QString::number(qint64(palette().cacheKey())),
-                                        font().key(), option.text, QString::number(int(layoutDirection())),
-                                        QString::number(int(option.features)), QString::number(int(option.subControls)),
-                                        QString::number(int(option.activeSubControls)), QString::number(int(option.arrowType)),
-                                        QString::number(int(option.toolButtonStyle)), QString::number(option.icon.cacheKey()),
-                                        QString::number(quintptr(style()))}
+        Look look{styleGeneration(),
+                  size(),
+                  devicePixelRatioF(),
+                  quint64(option.state),
+                  palette().cacheKey(),
+                  font(),
+                  option.text,
+                  layoutDirection(),
+                  int(option.features),
+                  int(option.subControls),
+                  int(option.activeSubControls),
+                  int(option.arrowType),
+                  int(option.toolButtonStyle),
+                  option.icon.cacheKey(),
+                  style()};
+        if (picture_.isNull() || !(look == drawn_)) {
+            picture_ = pictureFor(look, option);
+            drawn_ = std::move(look);
+        }
+        QPainter(this).drawPixmap(0, 0, picture_);
+    }
+
+private:
+    // What the picture depends on.
+    struct Look {
+        int generation = 0;
+        QSize size;
+        qreal ratio = 1;
+        quint64 state = 0;
+        qint64 palette = 0;
+        QFont font;
+        QString text;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int features = 0;
+        int subControls = 0;
+        int activeSubControls = 0;
+        int arrowType = 0;
+        int toolButtonStyle = 0;
+        qint64 icon = 0;
+        const QStyle* style = nullptr;
+        bool operator==(const Look&) const = default;
+    };
+
+    QPixmap pictureFor(const Look& look, const QStyleOptionToolButton& option)
+    {
+        const QString key = QStringList{QStringLiteral("listActions"), QString::number(look.generation),
+                                        QString::number(look.size.width()), QString::number(look.size.height()),
+                                        QString::number(look.ratio), QString::number(look.state),
+                                        QString::number(look.palette), look.font.key(), look.text,
+                                        QString::number(int(look.direction)), QString::number(look.features),
+                                        QString::number(look.subControls), QString::number(look.activeSubControls),
+                                        QString::number(look.arrowType), QString::number(look.toolButtonStyle),
+                                        QString::number(look.icon), QString::number(quintptr(look.style))}
                                 .join(QLatin1Char('/'));
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(size() * ratio);
-            picture.setDevicePixelRatio(ratio);
+            picture = QPixmap(look.size * look.ratio);
+            picture.setDevicePixelRatio(look.ratio);
             picture.fill(Qt::transparent);
             QStylePainter p(&picture, this);
             // What a painter on the widget starts with.
@@ -179,15 +225,17 @@ protected:
             p.end();
             QPixmapCache::insert(key, picture);
         }
-        QPainter(this).drawPixmap(0, 0, picture);
+        return picture;
     }
 
-private:
     static int& styleGeneration()
     {
         static int generation = 0;
         return generation;
     }
+
+    Look drawn_;
+    QPixmap picture_;
 };
 
 } // namespace
@@ -931,8 +979,23 @@ void ListShellBase::updatePager()
         }
         previous = p;
     }
-    if (strip)
+    if (strip) {
+        // A widget shown in a shown window lays out at once every layout
+        // around it, up to the window, that a change has marked (here the
+        // pager's texts and the rows marked them): the whole screen again,
+        // before the pass that the events of this change bring anyway. With
+        // those layouts off meanwhile only the strip's own is done now; their
+        // marks stay, and that pass does them once.
+        std::vector<QLayout*> held;
+        for (QWidget* w = pageStrip_->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (QLayout* l = w->layout(); l && l->isEnabled()) {
+                l->setEnabled(false);
+                held.push_back(l);
+            }
         pageStrip_->show();
+        for (QLayout* l : held)
+            l->setEnabled(true);
+    }
 }
 
 #include "moc_list_shell.cpp"

@@ -224,6 +224,56 @@ TEST_F(TableLayerTest, DropStatementsAreNotMistakenForWholeTableDeletes)
     EXPECT_FALSE(c->tableExists(QStringLiteral("parts")));
 }
 
+// The schema answer kept by the engine gives what the file holds after each
+// change: made, dropped, rolled back (whole or to a savepoint), made by
+// another connection; and a view or a missing name is no table.
+TEST_F(TableLayerTest, HasTableFollowsEveryChangeOfTheSchema)
+{
+    c->executeScript(QStringLiteral("CREATE VIEW item_names AS SELECT name FROM items"));
+    auto agree = [&](const char* step) {
+        for (const char* table : {"items", "parts", "later", "item_names", "nothing_here"}) {
+            const QString name = QLatin1String(table);
+            EXPECT_EQ(c->hasTable(name), c->tableExists(name)) << step << ": " << table;
+        }
+    };
+    agree("at first");
+    EXPECT_TRUE(c->hasTable(QStringLiteral("items")));
+    EXPECT_FALSE(c->hasTable(QStringLiteral("item_names")));
+    EXPECT_FALSE(c->hasTable(QStringLiteral("later")));
+
+    EXPECT_THROW(c->transaction([&] {
+        c->executeScript(QStringLiteral("CREATE TABLE later (id INTEGER)"));
+        EXPECT_TRUE(c->hasTable(QStringLiteral("later")));
+        throw std::runtime_error("undo");
+    }),
+                 std::runtime_error);
+    agree("after a rollback");
+    c->transaction([&] {
+        EXPECT_THROW(c->transaction([&] {
+            c->executeScript(QStringLiteral("CREATE TABLE later (id INTEGER)"));
+            throw std::runtime_error("undo the savepoint");
+        }),
+                     std::runtime_error);
+        agree("after a savepoint rolled back");
+    });
+    EXPECT_FALSE(c->hasTable(QStringLiteral("later")));
+
+    c->executeScript(QStringLiteral("CREATE TABLE later (id INTEGER)"));
+    EXPECT_TRUE(c->hasTable(QStringLiteral("later")));
+    c->execute(QStringLiteral("DROP TABLE parts"));
+    agree("after a create and a drop");
+    EXPECT_FALSE(c->hasTable(QStringLiteral("parts")));
+
+    // Another connection's change is seen by this one's next statement at the latest.
+    {
+        Connection other(path());
+        other.executeScript(QStringLiteral("CREATE TABLE parts (id INTEGER); DROP TABLE later;"));
+    }
+    EXPECT_TRUE(c->hasTable(QStringLiteral("parts")));
+    itemsTable.count(*c);
+    agree("after another connection's change");
+}
+
 TEST_F(TableLayerTest, ReadingANullFromANotNullFieldFailsWithTheColumnName)
 {
     c->executeScript(QStringLiteral("CREATE TABLE loose (id INTEGER, name TEXT, note TEXT, qty INTEGER, price REAL, "

@@ -230,6 +230,94 @@ TEST_F(ListShellTest, LongListsShowANarrowRowOfPageButtons)
     EXPECT_EQ(pagerShown(*list), QStringList({"1", "…", "18", "19", "[20]"}));
 }
 
+// Where the pager's parts stand in the list once its layouts have run: the
+// previous button, the strip, each page button and gap on show, the next button.
+QList<std::pair<QString, QRect>> pagerPlaces(const ListShellBase& list)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<std::pair<QString, QRect>> out;
+    auto place = [&](QWidget* w, const QString& what) { out.append({what, QRect(w->mapTo(&list, QPoint(0, 0)), w->size())}); };
+    place(list.previousButton(), QStringLiteral("<"));
+    const QList<QPushButton*> buttons = list.pageButtons();
+    if (!buttons.isEmpty()) {
+        QWidget* strip = buttons.front()->parentWidget();
+        place(strip, QStringLiteral("strip"));
+        for (int i = 0; i < strip->layout()->count(); ++i) {
+            QWidget* w = strip->layout()->itemAt(i)->widget();
+            if (!w || w->isHidden())
+                continue;
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                place(b, b->property("accent").toBool() ? QStringLiteral("[%1]").arg(b->text()) : b->text());
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                place(l, l->text());
+        }
+    }
+    place(list.nextButton(), QStringLiteral(">"));
+    return out;
+}
+
+std::string placesText(const QList<std::pair<QString, QRect>>& places)
+{
+    QStringList out;
+    for (const auto& [what, r] : places)
+        out << QStringLiteral("%1 %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return out.join(QStringLiteral("; ")).toStdString();
+}
+
+// The page buttons a list takes over as the number of pages goes up and down
+// (one page, the few that fit without gaps, gaps on one or both sides) stand
+// in a row between the previous and next buttons, in a strip as wide as
+// they need, where those of a list opened at once on the same pages stand.
+TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
+{
+    struct Step {
+        int rows;
+        int page;
+        QStringList shown;
+    };
+    const Step steps[] = {
+        {120, 1, {"[1]", "2", "3"}},
+        {1000, 10, {"1", "…", "8", "9", "[10]", "11", "12", "…", "20"}},
+        {51, 1, {"[1]", "2"}},
+        {50, 1, {"[1]"}},
+        {0, 1, {"[1]"}},
+        {301, 4, {"1", "2", "3", "[4]", "5", "6", "7"}},
+        {251, 6, {"1", "…", "4", "5", "[6]"}},
+        {1000, 1, {"[1]", "2", "3", "…", "20"}},
+        {350, 7, {"1", "…", "5", "6", "[7]"}},
+    };
+    auto list = open();
+    const QRect nextAtFirst = pagerPlaces(*list).back().second;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 rows, page %2").arg(step.rows).arg(step.page).toStdString());
+        source_.items = items(step.rows);
+        ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+        if (list->page() != step.page)
+            ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(step.page); }));
+        EXPECT_EQ(pagerShown(*list), step.shown);
+        const QList<std::pair<QString, QRect>> places = pagerPlaces(*list);
+        ASSERT_EQ(places.size(), step.shown.size() + 3) << placesText(places);
+        // The next button keeps the pager's end; the strip is as wide as its
+        // parts; the parts follow each other without overlapping.
+        EXPECT_EQ(places.back().second, nextAtFirst) << placesText(places);
+        const QRect strip = places[1].second;
+        EXPECT_EQ(strip.width(), list->pageButtons().front()->parentWidget()->sizeHint().width()) << placesText(places);
+        EXPECT_LT(places.front().second.right(), strip.left()) << placesText(places);
+        EXPECT_LT(strip.right(), places.back().second.left()) << placesText(places);
+        for (int i = 2; i + 1 < places.size(); ++i) {
+            EXPECT_FALSE(places[i].second.isEmpty()) << placesText(places);
+            EXPECT_TRUE(strip.contains(places[i].second)) << placesText(places);
+            if (i > 2)
+                EXPECT_LT(places[i - 1].second.right(), places[i].second.left()) << placesText(places);
+        }
+        auto fresh = open();
+        if (fresh->page() != step.page)
+            ASSERT_TRUE(nextLoad(*fresh, [&] { fresh->goToPage(step.page); }));
+        EXPECT_EQ(placesText(places), placesText(pagerPlaces(*fresh)));
+    }
+}
+
 TEST_F(ListShellTest, SortAndSearchReachTheSourceAndStartAtPageOne)
 {
     auto list = open();

@@ -1,6 +1,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/queued_operation_dao.h"
 #include "features/products/database/pending_stock.h"
+#include "features/products/database/product_code_lookup.h"
 #include "features/products/database/product_search_index.h"
 #include "features/schema/app_schema.h"
 #include "features/products/products_test_support.h"
@@ -479,6 +480,44 @@ TEST_F(LookupTest, SkuOrSubSkuAtLocationKeepsFive)
     EXPECT_EQ(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY"), 1)).size(), 5);
     EXPECT_EQ(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY-3"), 1)).size(), 1);
     EXPECT_TRUE(await(variations().findBySkuOrSubSkuInLocation(QStringLiteral("MANY-3"), 2)).isEmpty());
+}
+
+// A scanned code's price-group prices come from a table the point of sale
+// brings, which a store may lack at first and get while it is open: each scan
+// reads what the table holds then, and none while it is missing.
+TEST_F(LookupTest, AScansPricesFollowThePriceTableAsItComesAndGoes)
+{
+    const qint64 p = insertProduct(productRow(QStringLiteral("A"), QStringLiteral("A1"), 1));
+    const qint64 v = insertVariation(variationRow(p, QStringLiteral("Default"), QStringLiteral("A1"), 10));
+    insertStock(stockRow(p, 10, v, 1, 5.0));
+    auto prices = [&] {
+        const ScannedCodeRows rows =
+            db_->runBlocking([](Connection& c) { return readScannedCodeRows(c, QStringLiteral("A1"), 1); });
+        EXPECT_EQ(rows.matches.size(), 1);
+        QStringList out;
+        for (const SellingPriceGroupRow& r : rows.prices)
+            out << QStringLiteral("%1:%2=%3").arg(r.priceGroupId).arg(r.priceType).arg(r.priceIncTax);
+        return out;
+    };
+    EXPECT_EQ(prices(), QStringList());
+    exec(QStringLiteral("CREATE TABLE selling_price_groups (local_id INTEGER PRIMARY KEY AUTOINCREMENT, server_id INTEGER, "
+                        "variation_server_id INTEGER, price_group_id INTEGER NOT NULL, price_inc_tax REAL NOT NULL, "
+                        "price_type TEXT NOT NULL)"));
+    EXPECT_EQ(prices(), QStringList());
+    exec(QStringLiteral("INSERT INTO selling_price_groups (server_id, variation_server_id, price_group_id, price_inc_tax, "
+                        "price_type) VALUES (1, 10, 3, 4.5, 'fixed'), (2, 11, 3, 9, 'fixed')"));
+    EXPECT_EQ(prices(), QStringList({"3:fixed=4.5"}));
+    exec(QStringLiteral("INSERT INTO selling_price_groups (server_id, variation_server_id, price_group_id, price_inc_tax, "
+                        "price_type) VALUES (3, 10, 4, 20, 'percentage')"));
+    EXPECT_EQ(prices(), QStringList({"3:fixed=4.5", "4:percentage=20"}));
+    exec(QStringLiteral("DROP TABLE selling_price_groups"));
+    EXPECT_EQ(prices(), QStringList());
+    exec(QStringLiteral("CREATE TABLE selling_price_groups (local_id INTEGER PRIMARY KEY AUTOINCREMENT, server_id INTEGER, "
+                        "variation_server_id INTEGER, price_group_id INTEGER NOT NULL, price_inc_tax REAL NOT NULL, "
+                        "price_type TEXT NOT NULL)"));
+    exec(QStringLiteral("INSERT INTO selling_price_groups (server_id, variation_server_id, price_group_id, price_inc_tax, "
+                        "price_type) VALUES (4, 10, 5, 1.25, 'fixed')"));
+    EXPECT_EQ(prices(), QStringList({"5:fixed=1.25"}));
 }
 
 class StockTest : public CatalogueDatabaseTest

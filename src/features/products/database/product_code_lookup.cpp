@@ -2,10 +2,13 @@
 
 #include "core/database/connection.h"
 
-QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& code, qint64 locationId)
+namespace {
+// The text of the code match, written once: the tables' column lists do not
+// change while the program runs, and the connection keeps the statement
+// prepared under this text.
+QString codeMatchSql()
 {
-    const QString sql =
-        QStringLiteral("SELECT ") + variationsTable.columnListSql(QStringLiteral("v")) + QStringLiteral(", ")
+    return QStringLiteral("SELECT ") + variationsTable.columnListSql(QStringLiteral("v")) + QStringLiteral(", ")
         + productsTable.columnListSql(QStringLiteral("p")) + QStringLiteral(", ")
         + variationLocationDetailsTable.columnListSql(QStringLiteral("s"))
         + QStringLiteral(" FROM variations v JOIN products_table p ON p.local_id = v.product_local_id "
@@ -17,6 +20,12 @@ QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& co
                          "UNION SELECT v2.local_id FROM variations v2 JOIN products_table p2 "
                          "ON p2.local_id = v2.product_local_id WHERE p2.sku = ?) AND p.is_deleted_locally = 0 "
                          "ORDER BY v.local_id LIMIT 5");
+}
+} // namespace
+
+QList<VariationWithProductAndVld> codeMatchesIn(Connection& c, const QString& code, qint64 locationId)
+{
+    static const QString sql = codeMatchSql();
     const int productFirst = int(variationsTable.columnInfos().size());
     const int stockFirst = productFirst + int(productsTable.columnInfos().size());
     QList<VariationWithProductAndVld> rows;
@@ -34,22 +43,27 @@ QList<SellingPriceGroupRow> pricesOfVariationsIn(Connection& c, const QList<qint
     QList<SellingPriceGroupRow> rows;
     if (serverIds.isEmpty())
         return rows;
-    if (!c.tableExists(QStringLiteral("selling_price_groups")))
+    // A store of the products alone has no price groups; the point of sale
+    // brings the table, possibly only once the file is open.
+    if (!c.hasTable(QStringLiteral("selling_price_groups")))
         return rows;
     for (const auto& chunk : idChunks(serverIds)) {
         const SqlExpr in = ColumnRef(QStringLiteral("variation_server_id")).in(chunk);
-        c.forEachRow(QStringLiteral("SELECT server_id, variation_server_id, price_group_id, price_inc_tax, price_type "
-                                    "FROM selling_price_groups WHERE ")
-                         + in.sql() + QStringLiteral(" ORDER BY rowid"),
-                     in.args(), [&](Statement& s) {
-                         SellingPriceGroupRow r;
-                         r.serverId = s.isNull(0) ? std::nullopt : std::optional<qint64>(s.int64(0));
-                         r.variationServerId = s.isNull(1) ? std::nullopt : std::optional<qint64>(s.int64(1));
-                         r.priceGroupId = s.int64(2);
-                         r.priceIncTax = s.real(3);
-                         r.priceType = s.text(4);
-                         rows.append(r);
-                     });
+        // Kept prepared per number of ids: a scan asks it with the same few.
+        Statement& s = c.cached(QStringLiteral("SELECT server_id, variation_server_id, price_group_id, price_inc_tax, "
+                                               "price_type FROM selling_price_groups WHERE ")
+                                + in.sql() + QStringLiteral(" ORDER BY rowid"));
+        s.bindAll(in.args());
+        while (s.step()) {
+            SellingPriceGroupRow r;
+            r.serverId = s.isNull(0) ? std::nullopt : std::optional<qint64>(s.int64(0));
+            r.variationServerId = s.isNull(1) ? std::nullopt : std::optional<qint64>(s.int64(1));
+            r.priceGroupId = s.int64(2);
+            r.priceIncTax = s.real(3);
+            r.priceType = s.text(4);
+            rows.append(r);
+        }
+        s.reset();
     }
     return rows;
 }

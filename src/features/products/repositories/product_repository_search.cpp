@@ -230,12 +230,14 @@ QCoro::Task<std::optional<VariationMatch>> ProductRepository::findDirectVariatio
 QCoro::Task<std::optional<VariationMatch>> ProductRepository::findVariationBySkuOrSubSkuInLocation(QString code,
                                                                                                    qint64 locationId)
 {
-    logger().info(QStringLiteral("[ProductRepository] Lookup '%1' @loc=%2").arg(code).arg(locationId));
     // One visit to the worker for the match and its product: a scan waits
-    // on no further hand-over between the threads.
-    const ScannedCodeRows rows = co_await db_.run(
+    // on no further hand-over between the threads. The worker starts at
+    // once; the line is written while it reads, not before.
+    QCoro::Task<ScannedCodeRows> reading = db_.run(
         [](Connection& c, const QString& wanted, qint64 location) { return readScannedCodeRows(c, wanted, location); },
         code, locationId);
+    logger().info(QStringLiteral("[ProductRepository] Lookup '%1' @loc=%2").arg(code).arg(locationId));
+    const ScannedCodeRows rows = co_await std::move(reading);
     if (rows.matches.isEmpty()) {
         logger().info(QStringLiteral("No match for %1").arg(code));
         co_return std::nullopt;
