@@ -132,11 +132,13 @@ QJsonValue nested(int depth)
 }
 
 // A page of one record: `record` with its first `from` written as `to`.
-QByteArray rawPage(const QByteArray& record, const char* from, const char* to)
+QByteArray rawPage(const QByteArray& record, const char* from, const QByteArray& to)
 {
     QByteArray changed = record;
     const qsizetype at = changed.indexOf(from);
-    if (at >= 0)
+    if (at < 0)
+        ADD_FAILURE() << "the record holds no " << from;
+    else
         changed.replace(at, qsizetype(std::strlen(from)), to);
     return "{\"data\":[" + changed + "]}";
 }
@@ -153,7 +155,7 @@ QList<PageCase> pageCases()
     const QByteArray plain = QJsonDocument(plainProduct()).toJson(QJsonDocument::Compact);
     QByteArray twice = plain;
     twice.insert(1, "\"name\":\"First\",");
-    return {
+    QList<PageCase> cases{
         {"plain products", pageOf({plainProduct(7), plainProduct(8), plainProduct(9)})},
         {"an id as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), QStringLiteral(" 7 ")); })})},
         {"an id with a fraction", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), 7.5); })})},
@@ -264,24 +266,19 @@ QList<PageCase> pageCases()
              p.insert(QStringLiteral("taxType"), QStringLiteral("\u00e9\u00e9"));
          })})},
         {"escaped texts", "{\"data\":[" + QByteArray(plain).replace("\"name\":\"Tea 7\"", "\"name\":\"T\\u00e9a \\ud83c\\udf75 \\\"7\\\"\\n\"").replace("\"sku\":\"T-7\"", "\"sku\":\"T\\/7\"") + "]}"},
-        // Numbers at the edges of what a whole number or a figure takes.
-        {"the largest whole id", rawPage(plain, "\"id\":7,", "\"id\":2147483647,")},
-        {"an id past the largest whole number", rawPage(plain, "\"id\":7,", "\"id\":2147483648,")},
-        {"the smallest whole id", rawPage(plain, "\"id\":7,", "\"id\":-2147483648,")},
-        {"an id below the smallest whole number", rawPage(plain, "\"id\":7,", "\"id\":-2147483649,")},
-        {"an id past 32 bits", rawPage(plain, "\"id\":7,", "\"id\":4294967296,")},
-        {"an id past 64 bits", rawPage(plain, "\"id\":7,", "\"id\":18446744073709551616,")},
-        {"an id written with an exponent", rawPage(plain, "\"id\":7,", "\"id\":7e0,")},
-        {"an id written as a decimal", rawPage(plain, "\"id\":7,", "\"id\":7.0,")},
-        {"an id of minus zero", rawPage(plain, "\"id\":7,", "\"id\":-0,")},
-        {"a huge stock figure", rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":1.7976931348623157e308")},
-        {"a tiny stock figure", rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":-4.9e-324")},
-        {"a stock figure past 64 bits", rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":123456789012345678901234567890")},
-        {"a stock figure of many digits", rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":0.1000000000000000055511151231257827")},
         {"a meta of every kind",
          "{\"data\":[" + plain + "],\"meta\":{\"total\":9007199254740993,\"big\":18446744073709551615,\"neg\":-9223372036854775808,"
                                    "\"f\":1.5e300,\"list\":[1,[2,[3]],{\"a\":null}],\"t\":\"\\u00e9\",\"b\":false,\"k\":1,\"k\":2}}"},
     };
+    // Numbers at the edges of what a whole number or a figure takes, written
+    // in place of the product's id and of a stock figure.
+    for (const char* id : {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "18446744073709551616",
+                           "7e0", "7.0", "-0"})
+        cases.append({id, rawPage(plain, "\"id\":7,", "\"id\":" + QByteArray(id) + ",")});
+    for (const char* figure : {"1.7976931348623157e308", "-4.9e-324", "123456789012345678901234567890",
+                               "0.1000000000000000055511151231257827"})
+        cases.append({figure, rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":" + QByteArray(figure))});
+    return cases;
 }
 
 void expectSameRecords(const QList<ProductPage::Record>& got, const QList<ProductPage::Record>& want, const char* what)
