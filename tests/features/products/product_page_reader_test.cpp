@@ -7,6 +7,7 @@
 #include "features/products/service/product_page_reader.h"
 #include "sandbox_server/fault_switches.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace producttest;
@@ -121,6 +122,27 @@ QJsonObject withVariation(const std::function<void(QJsonObject&)>& change)
     });
 }
 
+// A list holding a list ... `depth` deep.
+QJsonValue nested(int depth)
+{
+    QJsonValue v = QJsonArray{1};
+    for (int i = 1; i < depth; ++i)
+        v = QJsonArray{v};
+    return v;
+}
+
+// A page of one record: `record` with its first `from` written as `to`.
+QByteArray rawPage(const QByteArray& record, const char* from, const QByteArray& to)
+{
+    QByteArray changed = record;
+    const qsizetype at = changed.indexOf(from);
+    if (at < 0)
+        ADD_FAILURE() << "the record holds no " << from;
+    else
+        changed.replace(at, qsizetype(std::strlen(from)), to);
+    return "{\"data\":[" + changed + "]}";
+}
+
 struct PageCase {
     const char* what;
     QByteArray page;
@@ -133,7 +155,7 @@ QList<PageCase> pageCases()
     const QByteArray plain = QJsonDocument(plainProduct()).toJson(QJsonDocument::Compact);
     QByteArray twice = plain;
     twice.insert(1, "\"name\":\"First\",");
-    return {
+    QList<PageCase> cases{
         {"plain products", pageOf({plainProduct(7), plainProduct(8), plainProduct(9)})},
         {"an id as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), QStringLiteral(" 7 ")); })})},
         {"an id with a fraction", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), 7.5); })})},
@@ -182,7 +204,81 @@ QList<PageCase> pageCases()
          "{\"meta\":{\"productLocations\":[" + QJsonDocument(locationRecord(1)).toJson(QJsonDocument::Compact)
              + "]},\"data\":[" + plain + "," + plain + "],\"extra\":[{\"productLocations\":[{\"id\":3}]}]}"},
         {"an empty page", pageOf({})},
+        // Missing keys, nulls and fields of the wrong kind at every level.
+        {"a variation without id", pageOf({withVariation([](QJsonObject& v) { v.remove(QStringLiteral("id")); })})},
+        {"a stock row without its figure", pageOf({withVariation([](QJsonObject& v) {
+             QJsonArray stock = v.value(QStringLiteral("variationLocationDetails")).toArray();
+             QJsonObject s = stock.at(1).toObject();
+             s.remove(QStringLiteral("qtyAvailable"));
+             stock.replace(1, s);
+             v.insert(QStringLiteral("variationLocationDetails"), stock);
+         })})},
+        {"a group price without its group", pageOf({withVariation([](QJsonObject& v) {
+             v.insert(QStringLiteral("sellingPriceGroup"),
+                      QJsonArray{QJsonObject{{QStringLiteral("id"), 5}, {QStringLiteral("variationId"), 700},
+                                             {QStringLiteral("priceIncTax"), 3.0}, {QStringLiteral("priceType"), QStringLiteral("fixed")}}});
+         })})},
+        {"nulls wherever a field may be null", pageOf({changed([](QJsonObject& p) {
+             for (const char* key : {"unitId", "taxType", "alertQuantity", "barcodeType", "enableSerialNumber", "notForSelling",
+                                     "woocommerceDisableSync", "ecomActiveInStore", "brand", "productDescription", "deletedAt"})
+                 p.insert(QLatin1String(key), QJsonValue::Null);
+         }),
+                                                       withVariation([](QJsonObject& v) {
+                                                           for (const char* key : {"name", "productId", "subSku", "dppIncTax", "media",
+                                                                                   "discounts", "sellingPriceGroup", "variationLocationDetails"})
+                                                               v.insert(QLatin1String(key), QJsonValue::Null);
+                                                       }),
+                                                       changed([](QJsonObject& p) { p.insert(QStringLiteral("productVariations"), QJsonValue::Null); })})},
+        {"a null where a field may not be null", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("isInactive"), QJsonValue::Null); }),
+                                                         withVariation([](QJsonObject& v) { v.insert(QStringLiteral("id"), QJsonValue::Null); })})},
+        {"a flag as text", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("isInactive"), QStringLiteral("false")); })})},
+        {"a name that is a map", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Tea")}}); })})},
+        {"an id that is a list", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("id"), QJsonArray{7}); })})},
+        {"groups that hold a number", pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("productVariations"), QJsonArray{3}); })})},
+        {"variations that are a map", pageOf({changed([](QJsonObject& p) {
+             QJsonArray groups = p.value(QStringLiteral("productVariations")).toArray();
+             QJsonObject group = groups.at(0).toObject();
+             group.insert(QStringLiteral("variations"), QJsonObject{{QStringLiteral("id"), 700}});
+             groups.replace(0, group);
+             p.insert(QStringLiteral("productVariations"), groups);
+         })})},
+        {"stock that holds a list", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("variationLocationDetails"), QJsonArray{QJsonArray{}}); })})},
+        {"discounts that are a map", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("discounts"), QJsonObject()); })})},
+        {"a sub-SKU that is a number", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("subSku"), 12); })})},
+        // Keys twice below the product, and keys no reader takes, deep or not.
+        {"a sub-SKU twice", "{\"data\":[" + QByteArray(plain).replace("\"subSku\":\"T-1-L\"", "\"subSku\":\"A\",\"subSku\":\"B\"") + "]}"},
+        {"a stock figure twice", "{\"data\":[" + QByteArray(plain).replace("\"qtyAvailable\":12.5", "\"qtyAvailable\":1,\"qtyAvailable\":2") + "]}"},
+        {"deep values under keys no reader takes",
+         pageOf({changed([](QJsonObject& p) { p.insert(QStringLiteral("extra"), nested(40)); }), withVariation([](QJsonObject& v) {
+             QJsonArray stock = v.value(QStringLiteral("variationLocationDetails")).toArray();
+             QJsonObject s = stock.at(0).toObject();
+             s.insert(QStringLiteral("extra"), nested(40));
+             stock.replace(0, s);
+             v.insert(QStringLiteral("variationLocationDetails"), stock);
+             v.insert(QStringLiteral("more"), QJsonObject{{QStringLiteral("a"), nested(3)}});
+         })})},
+        {"a deep value under a key the reader takes", pageOf({withVariation([](QJsonObject& v) { v.insert(QStringLiteral("media"), QJsonArray{nested(40)}); }),
+                                                             plainProduct(8)})},
+        // Texts beyond ASCII, written out and escaped.
+        {"texts beyond ASCII", pageOf({changed([](QJsonObject& p) {
+             p.insert(QStringLiteral("name"), QStringLiteral("Caf\u00e9 \u2013 \u6771\u4eac \U0001F375"));
+             p.insert(QStringLiteral("sku"), QStringLiteral("\u00c4-7"));
+             p.insert(QStringLiteral("taxType"), QStringLiteral("\u00e9\u00e9"));
+         })})},
+        {"escaped texts", "{\"data\":[" + QByteArray(plain).replace("\"name\":\"Tea 7\"", "\"name\":\"T\\u00e9a \\ud83c\\udf75 \\\"7\\\"\\n\"").replace("\"sku\":\"T-7\"", "\"sku\":\"T\\/7\"") + "]}"},
+        {"a meta of every kind",
+         "{\"data\":[" + plain + "],\"meta\":{\"total\":9007199254740993,\"big\":18446744073709551615,\"neg\":-9223372036854775808,"
+                                   "\"f\":1.5e300,\"list\":[1,[2,[3]],{\"a\":null}],\"t\":\"\\u00e9\",\"b\":false,\"k\":1,\"k\":2}}"},
     };
+    // Numbers at the edges of what a whole number or a figure takes, written
+    // in place of the product's id and of a stock figure.
+    for (const char* id : {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "18446744073709551616",
+                           "7e0", "7.0", "-0"})
+        cases.append({id, rawPage(plain, "\"id\":7,", "\"id\":" + QByteArray(id) + ",")});
+    for (const char* figure : {"1.7976931348623157e308", "-4.9e-324", "123456789012345678901234567890",
+                               "0.1000000000000000055511151231257827"})
+        cases.append({figure, rawPage(plain, "\"qtyAvailable\":12.5", "\"qtyAvailable\":" + QByteArray(figure))});
+    return cases;
 }
 
 void expectSameRecords(const QList<ProductPage::Record>& got, const QList<ProductPage::Record>& want, const char* what)
@@ -251,9 +347,15 @@ TEST(ProductPageReaderTest, BytesThatAreNotAPageAreLeftToTheUsualDecoding)
     for (const char* body : {"", "{\"data\": [", "<html>busy</html>", "[1, 2]", "{\"data\": [1,]}", "{\"data\": []} x",
                              "{\"data\": [\"\xff\"]}", "{\"data\": [], \"data\": []}",
                              "{\"data\": [{\"id\": 1, \"productLocations\": [{\"id\": 1},]}]}",
-                             "{\"data\": [{\"id\": 1, \"productLocations\": [{\"id\": 1}]}, {\"id\": 2, \"productLocations\": [{\"id\": 1}]]}"})
+                             "{\"data\": [{\"id\": 1, \"productLocations\": [{\"id\": 1}]}, {\"id\": 2, \"productLocations\": [{\"id\": 1}]]}",
+                             "{\"data\": [], \"meta\": {}, \"meta\": {}}", "{\"success\": true, \"data\": [], \"success\": true}",
+                             "3", "null", "\"data\"", "[{\"data\": []}]"})
         EXPECT_FALSE(product_page_reader::read(QByteArray(body), QStringLiteral("p"))) << body;
     EXPECT_FALSE(product_page_reader::read(QByteArray("{\"data\": []}\0 []", 16), QStringLiteral("p")));
+    // A meta nested deeper than the reader takes is left to the usual decoding.
+    const QByteArray deep = QByteArray(70, '[') + QByteArray(70, ']');
+    EXPECT_FALSE(product_page_reader::read("{\"data\": [], \"meta\": {\"a\": " + deep + "}}", QStringLiteral("p")));
+    EXPECT_TRUE(product_page_reader::read("{\"data\": [], \"other\": {\"a\": " + deep + "}}", QStringLiteral("p")));
 }
 
 // The location records are read once while they repeat, also from page to

@@ -11,6 +11,7 @@
 #endif
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -529,14 +530,18 @@ public:
     // The list read for a product whose "productLocations" is this string.
     const QList<BusinessLocation>* listAt(const JsonValue& v) const
     {
-        const auto it = blanked_.constFind(v.GetString());
-        return it == blanked_.constEnd() ? nullptr : &*it;
+        const auto it = std::lower_bound(blanked_.begin(), blanked_.end(), v.GetString(),
+                                         [](const auto& b, const char* t) { return b.first < t; });
+        return it == blanked_.end() || it->first != v.GetString() ? nullptr : &it->second;
     }
 
 private:
-    const std::optional<QList<BusinessLocation>>& readList(const char* text, qsizetype size);
-    // The length of a list met before whose bytes `text` begins with, or 0.
-    static qsizetype knownLength(const char* text, qsizetype size);
+    // `known`: the place in known_ of a list met before that these bytes
+    // were found to be, or -1.
+    const std::optional<QList<BusinessLocation>>& readList(const char* text, qsizetype size, qsizetype known);
+    // The place in known_ of a list met before whose bytes `text` begins
+    // with, or -1.
+    static qsizetype knownList(const char* text, qsizetype size);
 
     struct Known {
         QByteArray text;
@@ -545,21 +550,27 @@ private:
     Locations& locations_;
     // Lists met lately, by their bytes (shared from page to page).
     static thread_local std::vector<Known> known_;
-    QHash<const char*, QList<BusinessLocation>> blanked_;
+    // By where their strings start, in the order of the page.
+    std::vector<std::pair<const char*, QList<BusinessLocation>>> blanked_;
 };
 
 thread_local std::vector<LocationLists::Known> LocationLists::known_;
 
-qsizetype LocationLists::knownLength(const char* text, qsizetype size)
+qsizetype LocationLists::knownList(const char* text, qsizetype size)
 {
-    for (const Known& k : known_)
-        if (k.text.size() <= size && std::memcmp(k.text.constData(), text, size_t(k.text.size())) == 0)
-            return k.text.size();
-    return 0;
+    for (size_t i = 0; i < known_.size(); ++i) {
+        const QByteArray& k = known_[i].text;
+        if (k.size() <= size && std::memcmp(k.constData(), text, size_t(k.size())) == 0)
+            return qsizetype(i);
+    }
+    return -1;
 }
 
-const std::optional<QList<BusinessLocation>>& LocationLists::readList(const char* text, qsizetype size)
+const std::optional<QList<BusinessLocation>>& LocationLists::readList(const char* text, qsizetype size, qsizetype known)
 {
+    // Its bytes were compared already on the way in.
+    if (known >= 0 && known_[size_t(known)].text.size() == size)
+        return known_[size_t(known)].list;
     for (const Known& k : known_)
         if (k.text.size() == size && std::memcmp(k.text.constData(), text, size_t(size)) == 0)
             return k.list;
@@ -600,6 +611,7 @@ void LocationLists::blank(char* text, qsizetype size)
     bool inData = false;
     std::string_view key;
     qsizetype listBegin = -1;
+    qsizetype listKnown = -1;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = text[i];
         switch (c) {
@@ -639,8 +651,9 @@ void LocationLists::blank(char* text, qsizetype size)
                 // The same bytes as a list met before: walked, they would end
                 // where that list ends, so the walk goes on at its closing
                 // bracket (most of a page's bytes are such lists).
-                if (const qsizetype length = knownLength(text + i, size - i); length > 1)
-                    i += length - 2;
+                listKnown = knownList(text + i, size - i);
+                if (listKnown >= 0)
+                    i += known_[size_t(listKnown)].text.size() - 2;
             }
             break;
         case '}':
@@ -649,15 +662,17 @@ void LocationLists::blank(char* text, qsizetype size)
                 return;
             if (depth == 4 && listBegin >= 0 && c == ']') {
                 const qsizetype end = i + 1;
-                if (const auto& list = readList(text + listBegin, end - listBegin)) {
+                if (const auto& list = readList(text + listBegin, end - listBegin, listKnown)) {
                     text[listBegin] = '"';
                     std::memset(text + listBegin + 1, ' ', size_t(end - listBegin - 2));
                     text[end - 1] = '"';
-                    blanked_.insert(text + listBegin + 1, *list);
+                    blanked_.push_back({text + listBegin + 1, *list});
                 }
             }
-            if (depth == 4)
+            if (depth == 4) {
                 listBegin = -1;
+                listKnown = -1;
+            }
             if (depth == 2)
                 inData = false;
             --depth;
