@@ -3,7 +3,9 @@
 // problems) that decoding the page and reading each record gives.
 #include "core/database/core_dao_providers.h"
 #include "core/http/api_client.h"
+#include "features/products/database/product_dao.h"
 #include "features/products/products_test_support.h"
+#include "features/products/repositories/product_repository.h"
 #include "features/products/service/product_page_reader.h"
 #include "sandbox_server/fault_switches.h"
 
@@ -468,6 +470,81 @@ TEST(ProductPageReaderTest, AFurtherCopyOfAHeldProductGivesItsStockAsTheWholeRea
         product_page_reader::read(pageOf({plainProduct(7), plainProduct(8), plainProduct(9)}), QStringLiteral("p"), &held);
     EXPECT_EQ(QList<bool>({plain->records->at(0).heldCopy, plain->records->at(1).heldCopy, plain->records->at(2).heldCopy}),
               QList<bool>({true, true, false}));
+}
+
+// An entry read straight from the page against the one the repository makes
+// of the Product. Stamped at the reading, and so left out: the time of the
+// product's write, and a stock row's time when the row sends none.
+void expectSameEntry(ProductCacheEntry got, ProductCacheEntry want, const std::string& what)
+{
+    got.product.lastModifiedOffline = {};
+    want.product.lastModifiedOffline = {};
+    ASSERT_EQ(got.stock.size(), want.stock.size()) << what;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (qsizetype i = 0; i < got.stock.size(); ++i)
+        if (std::abs(got.stock.at(i).createdAt->secsTo(now)) < 600 && std::abs(want.stock.at(i).createdAt->secsTo(now)) < 600)
+            got.stock[i].createdAt = want.stock.at(i).createdAt;
+    EXPECT_EQ(got.serverId, want.serverId) << what;
+    EXPECT_EQ(got.writeProductRow, want.writeProductRow) << what;
+    EXPECT_EQ(got.writeVariations, want.writeVariations) << what;
+    EXPECT_TRUE(got.product == want.product) << what << ": the product row";
+    EXPECT_TRUE(got.variations == want.variations) << what << ": the variations";
+    EXPECT_TRUE(got.stock == want.stock) << what << ": the stock";
+    EXPECT_EQ(got.locationIds, want.locationIds) << what;
+    ASSERT_EQ(got.prices.size(), want.prices.size()) << what;
+    for (qsizetype i = 0; i < got.prices.size(); ++i) {
+        const SellingPriceGroupRow& g = got.prices.at(i);
+        const SellingPriceGroupRow& w = want.prices.at(i);
+        EXPECT_TRUE(g.serverId == w.serverId && g.variationServerId == w.variationServerId && g.priceGroupId == w.priceGroupId
+                    && g.priceIncTax == w.priceIncTax && g.priceType == w.priceType)
+            << what << ": price " << i;
+    }
+}
+
+// Read for the store, a plain record gives the very rows the repository
+// makes of its Product (a further copy: its stock, prices and locations
+// alone); a record that is not plain comes as its Product, read as before.
+TEST(ProductPageReaderTest, RecordsReadForTheStoreGiveTheRowsOfTheirProducts)
+{
+    ensureLogging();
+    const QHash<QString, qint64> held{{QStringLiteral("T-7"), 7}, {QStringLiteral("T-8"), 8}, {QStringLiteral("T-9"), 99}};
+    for (const PageCase& c : pageCases()) {
+        const std::optional<product_page_reader::Answer> whole = product_page_reader::read(c.page, QStringLiteral("p"));
+        ASSERT_TRUE(whole && whole->records) << c.what;
+        for (const QHash<QString, qint64>* heldNow : {static_cast<const QHash<QString, qint64>*>(nullptr), &held}) {
+            const std::string what = std::string(c.what) + (heldNow ? " (held)" : "");
+            const std::optional<product_page_reader::Answer> read =
+                product_page_reader::read(c.page, QStringLiteral("p"), heldNow, true);
+            ASSERT_TRUE(read && read->records) << what;
+            ASSERT_EQ(read->records->size(), whole->records->size()) << what;
+            EXPECT_EQ(read->meta, whole->meta) << what;
+            for (qsizetype i = 0; i < whole->records->size(); ++i) {
+                const ProductPage::Record& w = whole->records->at(i);
+                const ProductPage::Record& r = read->records->at(i);
+                EXPECT_EQ(r.key, w.key) << what;
+                EXPECT_EQ(r.problem, w.problem) << what;
+                if (!w.product) {
+                    EXPECT_FALSE(r.entry || r.product) << what;
+                    continue;
+                }
+                if (std::string(c.what) == "plain products")
+                    EXPECT_TRUE(r.entry) << what;
+                if (!r.entry) {
+                    ASSERT_TRUE(r.product) << what;
+                    EXPECT_TRUE(*r.product == *w.product) << what;
+                    continue;
+                }
+                EXPECT_FALSE(r.product) << what;
+                EXPECT_EQ(r.updatedAt, w.product->updatedAt) << what;
+                ProductCacheEntry want = ProductRepository::cacheEntriesFor({*w.product}).first();
+                if (r.heldCopy) {
+                    want.product = {};
+                    want.variations.clear();
+                }
+                expectSameEntry(*r.entry, want, what);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -169,6 +169,15 @@ public:
     QCoro::Task<bool> syncProductChanges(std::optional<QList<BusinessLocation>> locations = std::nullopt,
                                          QStringList* skipped = nullptr);
     static ProductsTableCompanion productToDbCompanion(const Product& product);
+    // The rows the store writes for each product, in order. With
+    // `productOfSku` (SKU key to the product that keeps it, kept across
+    // calls), a later product of a SKU another holds writes no product row,
+    // and a further copy of one already met writes neither row nor variations.
+    static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products,
+                                                    QHash<QString, qint64>* productOfSku = nullptr);
+    // Marks the entry as cacheEntriesFor does for its SKU, noting the key it
+    // keeps; false when another product holds the SKU (a duplicate, logged).
+    static bool keepSkuOf(ProductCacheEntry& entry, const QString& sku, QHash<QString, qint64>& keptIdOfKey);
     static VariationLocationDetailsTableCompanion variationLocationDetailToDbEntity(const VariationLocationDetail& detail,
                                                                                    qint64 productLocalId);
 
@@ -232,8 +241,7 @@ private:
     QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row, bool brandAndCategory);
     // `productOfSku` carries the SKUs already taken across the pages of one
     // download; without it only this list is looked at.
-    static QList<ProductCacheEntry> cacheEntriesFor(const QList<Product>& products,
-                                                    QHash<QString, qint64>* productOfSku = nullptr);
+
 
     ProductService& service_;
     AppDatabase& db_;

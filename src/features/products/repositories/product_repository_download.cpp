@@ -8,6 +8,7 @@
 #include "core/json/paged_download.h"
 #include "core/utils/app_exception.h"
 #include "features/products/models/price_text.h"
+#include "features/products/service/product_page_reader.h"
 #include "features/products/service/products_service.h"
 
 #include <QSet>
@@ -69,28 +70,20 @@ std::optional<double> price(const std::optional<QString>& text)
 
 QDateTime parsedTime(const std::optional<QString>& text)
 {
-    if (!text || text->isEmpty())
-        return {};
-    // The stock rows and products of a page mostly carry the same few times.
-    thread_local QString lastText;
-    thread_local QDateTime lastTime;
-    if (*text == lastText)
-        return lastTime;
-    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    lastText = *text;
-    lastTime = t;
-    return t;
+    return text ? product_page_reader::catalogueTime(*text) : QDateTime();
+}
+
+void noteNewestChange(QDateTime& newest, const std::optional<QString>& updatedAt)
+{
+    const QDateTime t = parsedTime(updatedAt);
+    if (t.isValid() && (!newest.isValid() || t > newest))
+        newest = t;
 }
 
 void noteNewestChange(QDateTime& newest, const QList<Product>& products)
 {
-    for (const Product& p : products) {
-        const QDateTime t = parsedTime(p.updatedAt);
-        if (t.isValid() && (!newest.isValid() || t > newest))
-            newest = t;
-    }
+    for (const Product& p : products)
+        noteNewestChange(newest, p.updatedAt);
 }
 
 // The start of the next pull's window (ms since the epoch), or none when
@@ -180,11 +173,34 @@ VariationLocationDetailsTableCompanion ProductRepository::variationLocationDetai
     return c;
 }
 
-QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products,
-                                                            QHash<QString, qint64>* productOfSku)
+bool ProductRepository::keepSkuOf(ProductCacheEntry& e, const QString& sku, QHash<QString, qint64>& keptIdOfKey)
 {
     // One product row per SKU (the first product keeps it); products without
     // SKU are told apart by id.
+    const QString key = productSkuKey(e.serverId, sku);
+    const auto it = keptIdOfKey.constFind(key);
+    if (it == keptIdOfKey.constEnd()) {
+        keptIdOfKey.insert(key, e.serverId);
+        return true;
+    }
+    e.writeProductRow = false;
+    e.product = {};
+    if (*it != e.serverId) {
+        logger().warning(QStringLiteral("Duplicate SKU found in API response and will be ignored. SKU: '%1', Product "
+                                        "IDs: %2 and %3")
+                             .arg(sku)
+                             .arg(*it)
+                             .arg(e.serverId));
+        return false;
+    }
+    e.writeVariations = false; // the same product again (another location's copy)
+    e.variations.clear();
+    return true;
+}
+
+QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products,
+                                                            QHash<QString, qint64>* productOfSku)
+{
     QHash<QString, qint64> ownKeys;
     QHash<QString, qint64>& keptIdOfKey = productOfSku ? *productOfSku : ownKeys;
     int removed = 0;
@@ -193,22 +209,8 @@ QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>
     for (const Product& p : products) {
         ProductCacheEntry e;
         e.serverId = p.id;
-        const QString key = productSkuKey(p.id, p.sku);
-        const auto it = keptIdOfKey.constFind(key);
-        if (it == keptIdOfKey.constEnd()) {
-            keptIdOfKey.insert(key, p.id);
-        } else if (*it != p.id) {
-            e.writeProductRow = false;
+        if (!keepSkuOf(e, p.sku, keptIdOfKey))
             ++removed;
-            logger().warning(QStringLiteral("Duplicate SKU found in API response and will be ignored. SKU: '%1', Product "
-                                            "IDs: %2 and %3")
-                                 .arg(p.sku)
-                                 .arg(*it)
-                                 .arg(p.id));
-        } else {
-            e.writeProductRow = false; // the same product again (another location's copy)
-            e.writeVariations = false;
-        }
         if (e.writeProductRow)
             e.product = productToDbCompanion(p);
         for (const ProductVariation& g : p.productVariations) {
@@ -309,7 +311,6 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
     const auto reserveBatch = [&] { batch.reserve(std::min<qsizetype>(batchBound, 100000) + pageSize); };
     reserveBatch();
     for (int page = 1; !walk.finished(); ++page) {
-        QList<Product> products;
         {
             ProductPage answer;
             std::optional<AppException> fetchFailure;
@@ -323,7 +324,8 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                         ahead.reset();
                         answer = co_await std::move(next);
                     } else {
-                        QCoro::Task<ProductPage> asked = service_.getProducts(locationId, page, pageSize, std::nullopt, held);
+                        QCoro::Task<ProductPage> asked =
+                            service_.getProducts(locationId, page, pageSize, std::nullopt, held, true);
                         answer = co_await std::move(asked);
                     }
                     fetchFailure.reset();
@@ -355,11 +357,30 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                     co_await storeDownloadBatch(std::move(batch), download);
                 throw *fetchFailure;
             }
-            products.reserve(answer.records.size());
+            int removed = 0;
             for (qsizetype i : walk.take(page, answer.keys(), answer.meta)) {
                 ProductPage::Record& record = answer.records[i];
+                if (record.entry) {
+                    ProductCacheEntry& e = *record.entry;
+                    noteNewestChange(download.newestChange, record.updatedAt);
+                    if (record.heldCopy) {
+                        // The same product again: its first copy holds the key.
+                        e.writeProductRow = false;
+                        e.writeVariations = false;
+                    } else if (!keepSkuOf(e, e.product.sku.value().value_or(QString()), download.productOfSku)) {
+                        ++removed;
+                    }
+                    batch.append(std::move(e));
+                    ++batchProducts;
+                    continue;
+                }
                 if (record.product) {
-                    products.append(std::move(*record.product));
+                    // Read the usual way (not plain): its entry is made of the
+                    // Product, in its place among the page's records.
+                    const QList<Product> one{std::move(*record.product)};
+                    noteNewestChange(download.newestChange, one);
+                    batch.append(cacheEntriesFor(one, &download.productOfSku));
+                    ++batchProducts;
                     continue;
                 }
                 if (!download.skipped.contains(record.problem))
@@ -369,15 +390,11 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                 if (numeric)
                     download.unreadable.append(id);
             }
+            if (removed > 0)
+                logger().warning(QStringLiteral("Removed %1 products with duplicate SKUs before caching.").arg(removed));
         }
         if (!walk.finished() && online())
-            ahead.emplace(service_.getProducts(locationId, page + 1, pageSize, std::nullopt, held));
-        if (!products.isEmpty()) {
-            noteNewestChange(download.newestChange, products);
-            batch.append(cacheEntriesFor(products, &download.productOfSku));
-            batchProducts += products.size();
-            products.clear();
-        }
+            ahead.emplace(service_.getProducts(locationId, page + 1, pageSize, std::nullopt, held, true));
         if (batch.isEmpty() || (batchProducts < batchBound && !walk.finished()))
             continue;
         // Stored as it arrives; what the download did not name is removed

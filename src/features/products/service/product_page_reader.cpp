@@ -1,5 +1,8 @@
 #include "features/products/service/product_page_reader.h"
 
+#include "features/products/database/product_dao.h"
+#include "features/products/models/price_text.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -204,6 +207,7 @@ bool flag(const JsonValue& v)
 // whose texts the caller never looks at. Both throw NotPlain alike, so a
 // record is plain or not whichever way it is read.
 struct Made {
+    static constexpr bool makes = true;
     static QString text(const JsonValue& v) { return product_page_reader::text(v); }
     static std::optional<QString> textOrNone(const JsonValue& v) { return product_page_reader::textOrNone(v); }
     static QString ownText(const JsonValue& v) { return product_page_reader::ownText(v); }
@@ -211,6 +215,7 @@ struct Made {
 };
 
 struct Checked {
+    static constexpr bool makes = false;
     static QString text(const JsonValue& v)
     {
         if (!v.IsString())
@@ -311,9 +316,13 @@ constexpr int kOther = -2; // read by Product::fromJson, never plain here
 
 constexpr std::uint64_t bit(int key) { return std::uint64_t(1) << key; }
 
-SellingPriceGroupPrice readPrice(const JsonValue& o)
+namespace price_key {
+enum { Id, VariationId, PriceGroupId, PriceIncTax, PriceType, CreatedAt, UpdatedAt };
+} // namespace price_key
+
+const Keys& priceKeys()
 {
-    enum { Id, VariationId, PriceGroupId, PriceIncTax, PriceType, CreatedAt, UpdatedAt };
+    using namespace price_key;
     static const Keys keys{{"id", Id},
                            {"variationId", VariationId},
                            {"priceGroupId", PriceGroupId},
@@ -321,6 +330,13 @@ SellingPriceGroupPrice readPrice(const JsonValue& o)
                            {"priceType", PriceType},
                            {"createdAt", CreatedAt},
                            {"updatedAt", UpdatedAt}};
+    return keys;
+}
+
+SellingPriceGroupPrice readPrice(const JsonValue& o)
+{
+    using namespace price_key;
+    const Keys& keys = priceKeys();
     SellingPriceGroupPrice p;
     std::uint64_t seen = 0;
     for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
@@ -343,9 +359,13 @@ SellingPriceGroupPrice readPrice(const JsonValue& o)
     return p;
 }
 
-VariationLocationDetail readStock(const JsonValue& o)
+namespace stock_key {
+enum { Id, ProductId, Name, SubSku, ProductVariationId, VariationId, LocationId, Qty, CreatedAt, UpdatedAt };
+} // namespace stock_key
+
+const Keys& stockKeys()
 {
-    enum { Id, ProductId, Name, SubSku, ProductVariationId, VariationId, LocationId, Qty, CreatedAt, UpdatedAt };
+    using namespace stock_key;
     static const Keys keys{{"id", Id},
                            {"productId", ProductId},
                            {"name", Name},
@@ -356,6 +376,13 @@ VariationLocationDetail readStock(const JsonValue& o)
                            {"qtyAvailable", Qty},
                            {"createdAt", CreatedAt},
                            {"updatedAt", UpdatedAt}};
+    return keys;
+}
+
+VariationLocationDetail readStock(const JsonValue& o)
+{
+    using namespace stock_key;
+    const Keys& keys = stockKeys();
     VariationLocationDetail d;
     std::uint64_t seen = 0;
     for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
@@ -380,13 +407,16 @@ VariationLocationDetail readStock(const JsonValue& o)
     return d;
 }
 
-template <class R>
-VariationDetail readVariation(const JsonValue& o)
+namespace variation_key {
+enum {
+    Id, Name, ProductId, SubSku, ProductVariationId, WooId, ValueId, Dpp, DppInc, Profit, Dsp, SpInc, Stock,
+    Media, Discounts, Prices, CreatedAt, UpdatedAt, DeletedAt
+};
+} // namespace variation_key
+
+const Keys& variationKeys()
 {
-    enum {
-        Id, Name, ProductId, SubSku, ProductVariationId, WooId, ValueId, Dpp, DppInc, Profit, Dsp, SpInc, Stock,
-        Media, Discounts, Prices, CreatedAt, UpdatedAt, DeletedAt
-    };
+    using namespace variation_key;
     static const Keys keys{{"id", Id},
                            {"name", Name},
                            {"productId", ProductId},
@@ -407,6 +437,14 @@ VariationDetail readVariation(const JsonValue& o)
                            {"createdAt", CreatedAt},
                            {"updatedAt", UpdatedAt},
                            {"deletedAt", DeletedAt}};
+    return keys;
+}
+
+template <class R>
+VariationDetail readVariation(const JsonValue& o)
+{
+    using namespace variation_key;
+    const Keys& keys = variationKeys();
     VariationDetail d;
     std::uint64_t seen = 0;
     for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
@@ -439,10 +477,13 @@ VariationDetail readVariation(const JsonValue& o)
     return d;
 }
 
-template <class R>
-ProductVariation readGroup(const JsonValue& o)
+namespace group_key {
+enum { Id, TemplateId, Name, ProductId, IsDummy, Variations, CreatedAt, UpdatedAt };
+} // namespace group_key
+
+const Keys& groupKeys()
 {
-    enum { Id, TemplateId, Name, ProductId, IsDummy, Variations, CreatedAt, UpdatedAt };
+    using namespace group_key;
     static const Keys keys{{"id", Id},
                            {"variationTemplateId", TemplateId},
                            {"name", Name},
@@ -451,6 +492,14 @@ ProductVariation readGroup(const JsonValue& o)
                            {"variations", Variations},
                            {"createdAt", CreatedAt},
                            {"updatedAt", UpdatedAt}};
+    return keys;
+}
+
+template <class R>
+ProductVariation readGroup(const JsonValue& o)
+{
+    using namespace group_key;
+    const Keys& keys = groupKeys();
     ProductVariation g;
     std::uint64_t seen = 0;
     for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
@@ -687,17 +736,20 @@ void LocationLists::blank(char* text, qsizetype size)
     }
 }
 
-template <class R>
-Product readProduct(const JsonValue& o, Locations& locations, const LocationLists& lists)
+namespace product_key {
+enum {
+    Id, Name, BusinessId, Type, UnitId, BrandId, CategoryId, SubCategoryId, TaxId, TaxType, EnableStock,
+    AlertQuantity, Sku, BarcodeType, ExpiryPeriod, ExpiryPeriodType, EnableSerialNumber, Weight, Field1, Field2,
+    Field3, Field4, Image, Description, CreatedBy, WarrantyId, IsInactive, NotForSelling, RepairModelId,
+    ShippingClassId, ActiveInStore, WooProductId, WooMediaId, WooDisableSync, ImageUrl, BrandRecord, UnitRecord,
+    CategoryRecord, SubCategoryRecord, TaxRecord, WarrantyRecord, Groups, ProductLocations, CreatedAt, UpdatedAt,
+    DeletedAt
+};
+} // namespace product_key
+
+const Keys& productKeys()
 {
-    enum {
-        Id, Name, BusinessId, Type, UnitId, BrandId, CategoryId, SubCategoryId, TaxId, TaxType, EnableStock,
-        AlertQuantity, Sku, BarcodeType, ExpiryPeriod, ExpiryPeriodType, EnableSerialNumber, Weight, Field1, Field2,
-        Field3, Field4, Image, Description, CreatedBy, WarrantyId, IsInactive, NotForSelling, RepairModelId,
-        ShippingClassId, ActiveInStore, WooProductId, WooMediaId, WooDisableSync, ImageUrl, BrandRecord, UnitRecord,
-        CategoryRecord, SubCategoryRecord, TaxRecord, WarrantyRecord, Groups, ProductLocations, CreatedAt, UpdatedAt,
-        DeletedAt
-    };
+    using namespace product_key;
     static const Keys keys{{"id", Id},
                            {"name", Name},
                            {"businessId", BusinessId},
@@ -745,6 +797,14 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
                            {"createdAt", CreatedAt},
                            {"updatedAt", UpdatedAt},
                            {"deletedAt", DeletedAt}};
+    return keys;
+}
+
+template <class R>
+Product readProduct(const JsonValue& o, Locations& locations, const LocationLists& lists)
+{
+    using namespace product_key;
+    const Keys& keys = productKeys();
     Product p;
     std::uint64_t seen = 0;
     for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
@@ -828,6 +888,339 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
     if ((seen & required) != required)
         throw NotPlain{};
     return p;
+}
+
+// --- the rows the store writes, read straight from a record ------------------
+//
+// What ProductRepository makes of a product for the store, read without the
+// Product: on a whole download the product, its variations and its copies
+// were most of the reading's allocations. Each reader takes the keys and
+// kinds the product's reader takes and is plain or not exactly where it is.
+
+// Each map of a list (null: none), read by `read`.
+template <class Read>
+void eachMap(const JsonValue& v, Read read)
+{
+    if (v.IsNull())
+        return;
+    if (!v.IsArray())
+        throw NotPlain{};
+    for (const JsonValue& e : v.GetArray()) {
+        if (!e.IsObject())
+            throw NotPlain{};
+        read(e);
+    }
+}
+
+Value<std::optional<qint64>> idValue(const JsonValue& v)
+{
+    const std::optional<int> id = wholeOrNone(v);
+    if (!id)
+        return {};
+    return Value<std::optional<qint64>>(std::optional<qint64>(*id));
+}
+
+template <class R>
+Value<std::optional<QString>> textValue(const JsonValue& v)
+{
+    std::optional<QString> t = R::textOrNone(v);
+    if (!t || !R::makes)
+        return {};
+    return Value<std::optional<QString>>(std::move(t));
+}
+
+template <class R>
+std::optional<double> priceValue(const JsonValue& v)
+{
+    const std::optional<QString> t = R::textOrNone(v);
+    if (!t || !R::makes)
+        return std::nullopt;
+    return parsePriceText(*t);
+}
+
+void readStockRow(const JsonValue& o, QList<VariationLocationDetailsTableCompanion>& rows)
+{
+    using namespace stock_key;
+    const Keys& keys = stockKeys();
+    VariationLocationDetailsTableCompanion row;
+    std::optional<int> productVariationId;
+    std::optional<QString> created;
+    std::optional<QString> updated;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: row.serverId = std::optional<qint64>(whole(v)); break;
+        case ProductId: row.productId = qint64(whole(v)); break;
+        case Name: Checked::textOrNone(v); break;
+        case SubSku: Checked::textOrNone(v); break;
+        case ProductVariationId: productVariationId = wholeOrNone(v); break;
+        case VariationId: row.variationServerId = std::optional<qint64>(whole(v)); break;
+        case LocationId: row.locationId = qint64(whole(v)); break;
+        case Qty: row.qtyAvailable = number(v); break;
+        case CreatedAt: created = textOrNone(v); break;
+        case UpdatedAt: updated = textOrNone(v); break;
+        default: break;
+        }
+    }
+    const std::uint64_t required = bit(Id) | bit(ProductId) | bit(VariationId) | bit(LocationId) | bit(Qty);
+    if ((seen & required) != required)
+        throw NotPlain{};
+    row.productLocalId = qint64(0);
+    row.productVariationId = qint64(productVariationId.value_or(0));
+    const QDateTime createdAt = created ? catalogueTime(*created) : QDateTime();
+    row.createdAt = createdAt.isValid() ? createdAt : QDateTime::currentDateTimeUtc();
+    const QDateTime updatedAt = updated ? catalogueTime(*updated) : QDateTime();
+    row.updatedAt = updatedAt.isValid() ? std::optional<QDateTime>(updatedAt) : std::nullopt;
+    rows.append(std::move(row));
+}
+
+template <class R>
+void readVariationRow(const JsonValue& o, ProductCacheEntry& e)
+{
+    using namespace variation_key;
+    const Keys& keys = variationKeys();
+    VariationsCompanion row;
+    std::optional<QString> name;
+    std::optional<QString> subSku;
+    std::optional<double> prices[5];
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: row.serverId = std::optional<qint64>(whole(v)); break;
+        case Name: name = R::textOrNone(v); break;
+        case ProductId: wholeOrNone(v); break;
+        case SubSku: subSku = R::ownTextOrNone(v); break;
+        case ProductVariationId: wholeOrNone(v); break;
+        case WooId: wholeOrNone(v); break;
+        case ValueId: wholeOrNone(v); break;
+        case Dpp: prices[0] = priceValue<R>(v); break;
+        case DppInc: prices[1] = priceValue<R>(v); break;
+        case Profit: prices[2] = priceValue<R>(v); break;
+        case Dsp: prices[3] = priceValue<R>(v); break;
+        case SpInc: prices[4] = priceValue<R>(v); break;
+        case Stock:
+            // Room for them at once: a product's rows would otherwise grow
+            // the list (and move each row) once per location.
+            if (v.IsArray())
+                e.stock.reserve(e.stock.size() + qsizetype(v.Size()));
+            eachMap(v, [&](const JsonValue& s) { readStockRow(s, e.stock); });
+            break;
+        case Media: emptyList(v); break;
+        case Discounts: emptyList(v); break;
+        case Prices:
+            eachMap(v, [&](const JsonValue& p) {
+                const SellingPriceGroupPrice sp = readPrice(p);
+                e.prices.append({std::optional<qint64>(sp.id), std::optional<qint64>(sp.variationId), sp.priceGroupId,
+                                 sp.priceIncTax, sp.priceType});
+            });
+            break;
+        case CreatedAt: R::textOrNone(v); break;
+        case UpdatedAt: R::textOrNone(v); break;
+        case DeletedAt: R::textOrNone(v); break;
+        default: break;
+        }
+    }
+    if (!(seen & bit(Id)))
+        throw NotPlain{};
+    if constexpr (R::makes) {
+        row.name = name.value_or(QStringLiteral("Default"));
+        row.subSku = std::move(subSku);
+        row.defaultPurchasePrice = prices[0];
+        row.dppIncTax = prices[1];
+        row.profitPercent = prices[2];
+        row.defaultSellPrice = prices[3];
+        row.sellPriceIncTax = prices[4];
+        e.variations.append(std::move(row));
+    }
+}
+
+// The group's variations read into the entry; how many it holds.
+template <class R>
+qsizetype readGroupRows(const JsonValue& o, ProductCacheEntry& e)
+{
+    using namespace group_key;
+    const Keys& keys = groupKeys();
+    const qsizetype first = e.variations.size();
+    qsizetype count = 0;
+    int id = 0;
+    std::optional<QString> name;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: id = whole(v); break;
+        case TemplateId: wholeOrNone(v); break;
+        case Name: name = R::textOrNone(v); break;
+        case ProductId: wholeOrNone(v); break;
+        case IsDummy:
+            if (!v.IsNull())
+                flag(v);
+            break;
+        case Variations:
+            eachMap(v, [&](const JsonValue& x) {
+                readVariationRow<R>(x, e);
+                ++count;
+            });
+            break;
+        case CreatedAt: R::textOrNone(v); break;
+        case UpdatedAt: R::textOrNone(v); break;
+        default: break;
+        }
+    }
+    if (!(seen & bit(Id)))
+        throw NotPlain{};
+    if constexpr (R::makes) {
+        for (qsizetype i = first; i < e.variations.size(); ++i) {
+            e.variations[i].productVariationId = std::optional<qint64>(id);
+            e.variations[i].productVariationName = name;
+        }
+    }
+    return count;
+}
+
+// A further copy's entry (Checked) holds its stock, prices and locations.
+template <class R>
+ProductCacheEntry readEntry(const JsonValue& o, Locations& locations, const LocationLists& lists,
+                            std::optional<QString>& updatedAt)
+{
+    using namespace product_key;
+    const Keys& keys = productKeys();
+    ProductCacheEntry e;
+    ProductsTableCompanion& c = e.product;
+    int id = 0;
+    int businessId = 0;
+    QString name;
+    QString type;
+    QString sku;
+    bool enableStock = false;
+    bool enableSerialNumber = false;
+    bool isInactive = false;
+    bool notForSelling = false;
+    // The first group's variations: its first one gives the product's prices.
+    qsizetype firstGroupVariations = -1;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
+        const JsonValue& v = m->value;
+        switch (keys.of(keyOf(m), seen)) {
+        case Id: id = whole(v); break;
+        case Name: name = R::ownText(v); break;
+        case BusinessId: businessId = whole(v); break;
+        case Type: type = R::text(v); break;
+        case UnitId: c.unitId = idValue(v); break;
+        case BrandId: c.brandId = idValue(v); break;
+        case CategoryId: c.categoryId = idValue(v); break;
+        case SubCategoryId: c.subCategoryId = idValue(v); break;
+        case TaxId: c.taxId = idValue(v); break;
+        case TaxType: c.taxType = textValue<R>(v); break;
+        case EnableStock: enableStock = flag(v); break;
+        case AlertQuantity: c.alertQuantity = textValue<R>(v); break;
+        case Sku: sku = R::ownText(v); break;
+        case BarcodeType: c.barcodeType = textValue<R>(v); break;
+        case ExpiryPeriod: c.expiryPeriod = idValue(v); break;
+        case ExpiryPeriodType: c.expiryPeriodType = textValue<R>(v); break;
+        case EnableSerialNumber: enableSerialNumber = v.IsNull() ? false : flag(v); break;
+        case Weight: c.weight = textValue<R>(v); break;
+        case Field1: c.productCustomField1 = textValue<R>(v); break;
+        case Field2: c.productCustomField2 = textValue<R>(v); break;
+        case Field3: c.productCustomField3 = textValue<R>(v); break;
+        case Field4: c.productCustomField4 = textValue<R>(v); break;
+        case Image: c.image = textValue<R>(v); break;
+        case Description: c.productDescription = textValue<R>(v); break;
+        case CreatedBy: c.createdBy = idValue(v); break;
+        case WarrantyId: c.warrantyId = idValue(v); break;
+        case IsInactive: isInactive = flag(v); break;
+        case NotForSelling: notForSelling = v.IsNull() ? false : flag(v); break;
+        case RepairModelId: Checked::textOrNone(v); break;
+        case ShippingClassId: Checked::textOrNone(v); break;
+        case ActiveInStore:
+            if (!v.IsNull())
+                flag(v);
+            break;
+        case WooProductId: wholeOrNone(v); break;
+        case WooMediaId: Checked::textOrNone(v); break;
+        case WooDisableSync:
+            if (!v.IsNull())
+                flag(v);
+            break;
+        case ImageUrl: c.imageUrl = textValue<R>(v); break;
+        case BrandRecord:
+        case UnitRecord:
+        case CategoryRecord:
+        case SubCategoryRecord:
+        case TaxRecord:
+        case WarrantyRecord:
+            if (!v.IsNull())
+                throw NotPlain{};
+            break;
+        case Groups:
+            eachMap(v, [&](const JsonValue& g) {
+                const qsizetype n = readGroupRows<R>(g, e);
+                if (firstGroupVariations < 0)
+                    firstGroupVariations = n;
+            });
+            break;
+        case ProductLocations:
+            if (v.IsNull())
+                break;
+            if (v.IsString()) {
+                const QList<BusinessLocation>* list = lists.listAt(v);
+                if (!list)
+                    throw NotPlain{};
+                e.locationIds.reserve(list->size());
+                for (const BusinessLocation& l : *list)
+                    e.locationIds.append(l.id);
+                break;
+            }
+            if (!v.IsArray())
+                throw NotPlain{};
+            e.locationIds.reserve(v.Size());
+            for (const JsonValue& l : v.GetArray()) {
+                if (!l.IsObject())
+                    throw NotPlain{};
+                e.locationIds.append(locations.read(l).id);
+            }
+            break;
+        case CreatedAt: R::textOrNone(v); break;
+        case UpdatedAt: updatedAt = textOrNone(v); break;
+        case DeletedAt: R::textOrNone(v); break;
+        default: break;
+        }
+    }
+    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock)
+                                   | bit(Sku) | bit(IsInactive);
+    if ((seen & required) != required)
+        throw NotPlain{};
+    e.serverId = id;
+    if constexpr (R::makes) {
+        c.serverId = std::optional<qint64>(id);
+        c.name = std::move(name);
+        // An empty SKU is stored as none (SKUs are unique).
+        c.sku = sku.isEmpty() ? std::optional<QString>() : std::optional<QString>(std::move(sku));
+        c.type = std::move(type);
+        if (firstGroupVariations > 0) {
+            const VariationsCompanion& first = e.variations.first();
+            if (const std::optional<double>& price = first.sellPriceIncTax.value())
+                c.priceIncTax = std::optional<double>(*price);
+            if (const std::optional<double>& price = first.defaultSellPrice.value())
+                c.priceExcTax = std::optional<double>(*price);
+        }
+        c.enableStock = enableStock;
+        c.businessId = qint64(businessId);
+        c.enableSerialNumber = enableSerialNumber;
+        c.isInactive = isInactive;
+        c.notForSelling = notForSelling;
+        c.isSynced = true;
+        c.needsSync = false;
+        c.isDeletedLocally = false;
+        c.lastModifiedOffline = std::optional<QDateTime>(QDateTime::currentDateTimeUtc());
+        for (VariationsCompanion& row : e.variations)
+            row.productServerId = std::optional<qint64>(id);
+    } else {
+        e.product = {};
+    }
+    return e;
 }
 
 // Whether a product record is a further copy of one the caller holds whole:
@@ -930,7 +1323,25 @@ private:
 
 } // namespace
 
-std::optional<Answer> read(const QByteArray& body, const QString& where, const QHash<QString, qint64>* held)
+QDateTime catalogueTime(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    // The stock rows and products of a page mostly carry the same few times.
+    thread_local QString lastText;
+    thread_local QDateTime lastTime;
+    if (text == lastText)
+        return lastTime;
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    lastText = text;
+    lastTime = t;
+    return t;
+}
+
+std::optional<Answer> read(const QByteArray& body, const QString& where, const QHash<QString, qint64>* held,
+                           bool asEntries)
 {
     constexpr qsizetype kSimdPadding = 16;
     // (A zero byte would end the parse early: such bytes are no page anyway.)
@@ -980,9 +1391,17 @@ std::optional<Answer> read(const QByteArray& body, const QString& where, const Q
                 throw NotPlain{};
             ProductPage::Record record;
             record.heldCopy = held && isHeldCopy(e, *held);
-            record.product = record.heldCopy ? readProduct<Checked>(e, locations, lists)
-                                             : readProduct<Made>(e, locations, lists);
-            record.key = QString::number(record.product->id);
+            if (asEntries) {
+                auto entry = std::make_shared<ProductCacheEntry>(
+                    record.heldCopy ? readEntry<Checked>(e, locations, lists, record.updatedAt)
+                                    : readEntry<Made>(e, locations, lists, record.updatedAt));
+                record.key = QString::number(entry->serverId);
+                record.entry = std::move(entry);
+            } else {
+                record.product = record.heldCopy ? readProduct<Checked>(e, locations, lists)
+                                                 : readProduct<Made>(e, locations, lists);
+                record.key = QString::number(record.product->id);
+            }
             records.append(std::move(record));
         } catch (const NotPlain&) {
             if (!decoded) {

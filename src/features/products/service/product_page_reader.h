@@ -3,6 +3,7 @@
 #include "features/products/service/products_service.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -36,8 +37,15 @@ struct Answer {
 
 // `where` names the page in the log lines of records left out. A plain
 // record of a product `held` names (a further copy, see HeldProducts) is read
-// for its stock alone and marked so (Record::heldCopy).
+// for its stock alone and marked so (Record::heldCopy). With `asEntries` a
+// plain record is read into the rows the store writes (Record::entry, as
+// ProductRepository would make them of its Product; a further copy's entry
+// holds its stock, prices and locations alone).
 std::optional<Answer> read(const QByteArray& body, const QString& where,
-                           const QHash<QString, qint64>* held = nullptr);
+                           const QHash<QString, qint64>* held = nullptr, bool asEntries = false);
+
+// A change time as the catalogue sends it (ISO 8601 with milliseconds, or
+// "yyyy-MM-dd HH:mm:ss"); invalid when it is neither.
+QDateTime catalogueTime(const QString& text);
 
 } // namespace product_page_reader

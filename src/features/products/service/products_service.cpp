@@ -97,11 +97,11 @@ QJsonArray idArray(const QList<qint64>& ids)
 // (`needSuccess`: only with "success": true); none for anything else, which
 // the caller reads from the decoded answer.
 std::optional<ProductPage> plainPage(const ApiResponse& r, const QString& where, bool needSuccess,
-                                     const QHash<QString, qint64>* held = nullptr)
+                                     const QHash<QString, qint64>* held = nullptr, bool asEntries = false)
 {
     if (r.statusCode != 200)
         return std::nullopt;
-    std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where, held);
+    std::optional<product_page_reader::Answer> read = product_page_reader::read(r.body, where, held, asEntries);
     if (!read || !read->records || (needSuccess && !read->success))
         return std::nullopt;
     ProductPage answer;
@@ -179,7 +179,7 @@ ApiRequest ProductService::pageRequest(const ApiClient& client, int locationId, 
 }
 
 QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, int perPage, std::optional<QString> searchTerm,
-                                                     HeldProducts held)
+                                                     HeldProducts held, bool asEntries)
 {
     ApiResponse r;
     try {
@@ -191,7 +191,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         throw AppException(QStringLiteral("Failed to load products: ") + mapped.message());
     }
     const QString where = QStringLiteral("page %1 of location %2").arg(page).arg(locationId);
-    if (std::optional<ProductPage> answer = plainPage(r, where, false, held.get()))
+    if (std::optional<ProductPage> answer = plainPage(r, where, false, held.get(), asEntries))
         co_return std::move(*answer);
     // Anything else is read from the decoded answer, as it always was.
     if (r.data.isUndefined() || r.data.isNull())

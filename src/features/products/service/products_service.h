@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+struct ProductCacheEntry;
+
 // One page of a location's catalogue as the server sent it: every record in
 // its order, read or, when it cannot be read, named with the reason.
 struct ProductPage {
@@ -29,6 +31,12 @@ struct ProductPage {
         // variations' ids, stock and prices are read; its other texts are
         // left empty.
         bool heldCopy = false;
+        // Read for the store straight from the page (asked for with
+        // `asEntries`): the rows the download writes, with no Product made
+        // on the way. Its product's server id is `key`; product stays none.
+        std::shared_ptr<ProductCacheEntry> entry;
+        // The product's change time as sent, for an entry.
+        std::optional<QString> updatedAt;
     };
     QList<Record> records;
     // The answer's paging meta ("meta"), empty when it has none.
@@ -55,9 +63,12 @@ public:
     explicit ProductService(ApiClient& dio) : BaseService(dio) {}
 
     // One page of a location's catalogue ("/new_product"). A record that
-    // cannot be read is named in the page, not a failure of it.
+    // cannot be read is named in the page, not a failure of it. With
+    // `asEntries` a plain record comes as the rows the store writes
+    // (Record::entry) rather than as a Product.
     QCoro::Task<ProductPage> getProducts(int locationId, int page, int perPage,
-                                         std::optional<QString> searchTerm = std::nullopt, HeldProducts held = {});
+                                         std::optional<QString> searchTerm = std::nullopt, HeldProducts held = {},
+                                         bool asEntries = false);
     // The request `getProducts` sends for a page: a successful answer keeps
     // its bytes only (`data` stays null), for the page reader to read once.
     static ApiRequest pageRequest(const ApiClient& client, int locationId, int page, int perPage,
