@@ -235,7 +235,7 @@ int sqliteYardstick(const QString& sandboxDb, const QString& dbPath)
 }
 
 // The page reader alone over answers kept by SAVE_PAGES: its CPU apart from
-// the download's other work. As in the download, the pages of a location
+// the download's other work (ENTRIES=1: as the download reads them). As in the download, the pages of a location
 // after the first are read knowing the products the earlier ones brought.
 int readPages(const QString& dir)
 {
@@ -245,6 +245,8 @@ int readPages(const QString& dir)
     qint64 heldCopies = 0;
     QHash<QString, qint64> seen;
     HeldProducts held;
+    // ENTRIES=1: read as the download reads, into the rows the store writes.
+    const bool asEntries = !qEnvironmentVariableIsEmpty("ENTRIES");
     QString location;
     for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile file(f.filePath());
@@ -257,7 +259,7 @@ int readPages(const QString& dir)
                 held = std::make_shared<const QHash<QString, qint64>>(seen);
         }
         const std::optional<product_page_reader::Answer> answer =
-            product_page_reader::read(file.readAll(), f.fileName(), held.get());
+            product_page_reader::read(file.readAll(), f.fileName(), held.get(), asEntries);
         if (!answer || !answer->records)
             continue;
         products += answer->records->size();
@@ -268,6 +270,10 @@ int readPages(const QString& dir)
                 const QString key = productSkuKey(r.product->id, r.product->sku);
                 if (!seen.contains(key)) // the first product of a SKU keeps it
                     seen.insert(key, r.product->id);
+            } else if (r.entry && !r.heldCopy) {
+                const QString key = productSkuKey(r.entry->serverId, r.entry->product.sku.value().value_or(QString()));
+                if (!seen.contains(key))
+                    seen.insert(key, r.entry->serverId);
             }
         }
     }
