@@ -800,6 +800,47 @@ const Keys& productKeys()
     return keys;
 }
 
+// What the product reader requires (an id it would read as 0 when missing).
+void requireProductKeys(std::uint64_t seen)
+{
+    using namespace product_key;
+    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock) | bit(Sku)
+                                   | bit(IsInactive);
+    if ((seen & required) != required)
+        throw NotPlain{};
+}
+
+// A nested record is read by its own reader: plain only when absent.
+void nestedRecordAbsent(const JsonValue& v)
+{
+    if (!v.IsNull())
+        throw NotPlain{};
+}
+
+// A product's locations: the list read for it before the parse (see
+// LocationLists), or read here; null is none.
+QList<BusinessLocation> productLocations(const JsonValue& v, Locations& locations, const LocationLists& lists)
+{
+    if (v.IsNull())
+        return {};
+    if (v.IsString()) {
+        const QList<BusinessLocation>* list = lists.listAt(v);
+        if (!list)
+            throw NotPlain{};
+        return *list;
+    }
+    if (!v.IsArray())
+        throw NotPlain{};
+    QList<BusinessLocation> out;
+    out.reserve(v.Size());
+    for (const JsonValue& e : v.GetArray()) {
+        if (!e.IsObject())
+            throw NotPlain{};
+        out.append(locations.read(e));
+    }
+    return out;
+}
+
 template <class R>
 Product readProduct(const JsonValue& o, Locations& locations, const LocationLists& lists)
 {
@@ -851,42 +892,16 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
         case CategoryRecord:
         case SubCategoryRecord:
         case TaxRecord:
-        case WarrantyRecord:
-            // A nested record is read by its own reader: plain only when absent.
-            if (!v.IsNull())
-                throw NotPlain{};
-            break;
+        case WarrantyRecord: nestedRecordAbsent(v); break;
         case Groups: p.productVariations = listOf<ProductVariation>(v, readGroup<R>); break;
-        case ProductLocations:
-            if (v.IsNull())
-                break;
-            if (v.IsString()) {
-                const QList<BusinessLocation>* list = lists.listAt(v);
-                if (!list)
-                    throw NotPlain{};
-                p.productLocations = *list;
-                break;
-            }
-            if (!v.IsArray())
-                throw NotPlain{};
-            p.productLocations.reserve(v.Size());
-            for (const JsonValue& e : v.GetArray()) {
-                if (!e.IsObject())
-                    throw NotPlain{};
-                p.productLocations.append(locations.read(e));
-            }
-            break;
+        case ProductLocations: p.productLocations = productLocations(v, locations, lists); break;
         case CreatedAt: p.createdAt = R::textOrNone(v); break;
         case UpdatedAt: p.updatedAt = textOrNone(v); break;
         case DeletedAt: p.deletedAt = R::textOrNone(v); break;
         default: break;
         }
     }
-    // What the product reader requires (an id it would read as 0 when missing).
-    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock)
-                                   | bit(Sku) | bit(IsInactive);
-    if ((seen & required) != required)
-        throw NotPlain{};
+    requireProductKeys(seen);
     return p;
 }
 
@@ -1150,10 +1165,7 @@ ProductCacheEntry readEntry(const JsonValue& o, Locations& locations, const Loca
         case CategoryRecord:
         case SubCategoryRecord:
         case TaxRecord:
-        case WarrantyRecord:
-            if (!v.IsNull())
-                throw NotPlain{};
-            break;
+        case WarrantyRecord: nestedRecordAbsent(v); break;
         case Groups:
             eachMap(v, [&](const JsonValue& g) {
                 const qsizetype n = readGroupRows<R>(g, e);
@@ -1161,37 +1173,20 @@ ProductCacheEntry readEntry(const JsonValue& o, Locations& locations, const Loca
                     firstGroupVariations = n;
             });
             break;
-        case ProductLocations:
-            if (v.IsNull())
-                break;
-            if (v.IsString()) {
-                const QList<BusinessLocation>* list = lists.listAt(v);
-                if (!list)
-                    throw NotPlain{};
-                e.locationIds.reserve(list->size());
-                for (const BusinessLocation& l : *list)
-                    e.locationIds.append(l.id);
-                break;
-            }
-            if (!v.IsArray())
-                throw NotPlain{};
-            e.locationIds.reserve(v.Size());
-            for (const JsonValue& l : v.GetArray()) {
-                if (!l.IsObject())
-                    throw NotPlain{};
-                e.locationIds.append(locations.read(l).id);
-            }
+        case ProductLocations: {
+            const QList<BusinessLocation> list = productLocations(v, locations, lists);
+            e.locationIds.reserve(list.size());
+            for (const BusinessLocation& l : list)
+                e.locationIds.append(l.id);
             break;
+        }
         case CreatedAt: R::textOrNone(v); break;
         case UpdatedAt: updatedAt = textOrNone(v); break;
         case DeletedAt: R::textOrNone(v); break;
         default: break;
         }
     }
-    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock)
-                                   | bit(Sku) | bit(IsInactive);
-    if ((seen & required) != required)
-        throw NotPlain{};
+    requireProductKeys(seen);
     e.serverId = id;
     if constexpr (R::makes) {
         c.serverId = std::optional<qint64>(id);
