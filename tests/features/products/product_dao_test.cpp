@@ -640,6 +640,45 @@ TEST_F(CacheTest, LocationListsAreReplacedPerCallAndAddedToWithinOne)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("4:1@3"), QStringLiteral("5:1@2")}));
 }
 
+// An entry that does not write its locations leaves the stored rows as they
+// are (ids included), also alongside the call's rewrite of other products;
+// one that does replaces them, by an empty list too.
+TEST_F(CacheTest, AnEntryWritesItsLocationsOnlyWhenTold)
+{
+    ProductCacheOptions rewrite;
+    rewrite.rewriteLocations = true;
+    auto listed = [&](qint64 serverId, const QString& sku, QList<qint64> locations, bool writeLocations) {
+        ProductCacheEntry e = entry(serverId, sku, {serverId * 10});
+        e.locationIds = std::move(locations);
+        e.writeLocations = writeLocations;
+        return e;
+    };
+    auto rows = [&] {
+        QStringList out;
+        db_->runBlocking([&](Connection& c) {
+            c.forEachRow(QStringLiteral("SELECT id, product_id, location_id FROM product_locations ORDER BY id"), {},
+                         [&](Statement& s) { out.append(QStringLiteral("%1:%2@%3").arg(s.int64(0)).arg(s.int64(1)).arg(s.int64(2))); });
+            return 0;
+        });
+        return out;
+    };
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {1, 2}, true), listed(2, QStringLiteral("B"), {1}, true)},
+                              rewrite));
+    ASSERT_EQ(rows(), (QStringList{QStringLiteral("1:1@1"), QStringLiteral("2:1@2"), QStringLiteral("3:2@1")}));
+    // Told not to: neither a different list nor an empty one touches them.
+    ProductCacheEntry further = listed(1, QStringLiteral("A"), {3}, false);
+    further.writeProductRow = further.writeVariations = false;
+    await(dao().cacheProducts({further, listed(2, QStringLiteral("B"), {}, false)}, rewrite));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1:1@1"), QStringLiteral("2:1@2"), QStringLiteral("3:2@1")}));
+    // A copy that does not write them, after one of the same call that does:
+    // the list is the first copy's alone.
+    ProductCacheEntry copy = listed(1, QStringLiteral("A"), {4}, false);
+    copy.writeProductRow = copy.writeVariations = false;
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {3}, true), copy, listed(2, QStringLiteral("B"), {}, true)},
+                              rewrite));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("4:1@3")}));
+}
+
 // New stock rows are written after the rows before them in the call were
 // looked at: a stock row named twice in one call is one row, with the figure
 // of its last copy, and a row found by its variation takes the new figure.

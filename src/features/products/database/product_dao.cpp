@@ -1466,7 +1466,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                     seenStock.append(*s.serverId.value());
                 storeServerStock(c, s, stockWrite);
             }
-            if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
+            if (e.writeLocations && (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations)) {
                 if (!locationsRewritten.contains(e.serverId)) {
                     locationsCleared.append(e.serverId);
                     locationsRewritten.insert(e.serverId);
