@@ -1059,52 +1059,49 @@ struct StockedVariations {
     FlatIdSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
     FlatIdSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
 
-    void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
+    // The rows of the variations named (by local id, by server id) at the
+    // locations named: each from its index alone, which holds the location.
+    void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers, const QList<qint64>& locations)
     {
-        localIds.reserve(2 * locals.size());
-        serverIds.reserve(2 * servers.size());
-        const std::optional<IdSpan> localSpan = IdSpan::of(locals);
-        const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
-        if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
-            // The rows over both spans: a few more than named, which only
-            // means a search for them where one was not needed.
-            Statement s = c.prepare(QStringLiteral(
-                "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
-                "variation_local_id BETWEEN ?1 AND ?2 OR variation_server_id BETWEEN ?3 AND ?4"));
-            s.bindAll({localSpan ? localSpan->first : 1, localSpan ? localSpan->last : 0, serverSpan ? serverSpan->first : 1,
-                       serverSpan ? serverSpan->last : 0});
-            note(s);
+        // Grown once for the rows the call writes too.
+        serverIds.reserve(servers.size());
+        if (locations.isEmpty())
             return;
-        }
-        Statement s = c.prepare(QStringLiteral(
-            "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
-            "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
-            "json_each(?2))"));
-        s.bind(1, jsonIdList(locals));
-        s.bind(2, jsonIdList(servers));
-        note(s);
+        const QString places = jsonIdList(locations);
+        readBy(c, QStringLiteral("variation_local_id"), locals, places, localIds);
+        readBy(c, QStringLiteral("variation_server_id"), servers, places, serverIds);
     }
-    void note(Statement& s)
+    static void readBy(Connection& c, const QString& column, const QList<qint64>& ids, const QString& places,
+                       FlatIdSet<std::pair<qint64, qint64>>& into)
     {
-        while (s.step()) {
-            const qint64 location = s.int64(2);
-            if (!s.isNull(0))
-                localIds.insert({s.int64(0), location});
-            if (!s.isNull(1))
-                serverIds.insert({s.int64(1), location});
-        }
+        if (ids.isEmpty())
+            return;
+        const QString head = QStringLiteral("SELECT ") + column
+                             + QStringLiteral(", location_id FROM variation_location_details_table WHERE ") + column;
+        const QString atPlaces = QStringLiteral(" AND location_id IN (SELECT value FROM json_each(?3))");
+        Statement s = [&] {
+            // The rows over the span: a few more than named, which only
+            // means a search for them where one was not needed.
+            if (const std::optional<IdSpan> span = IdSpan::of(ids)) {
+                Statement st = c.prepare(head + QStringLiteral(" BETWEEN ?1 AND ?2") + atPlaces);
+                st.bindAll({span->first, span->last});
+                return st;
+            }
+            Statement st = c.prepare(head + QStringLiteral(" IN (SELECT value FROM json_each(?1))") + atPlaces);
+            st.bind(1, jsonIdList(ids));
+            return st;
+        }();
+        s.bind(3, places);
+        while (s.step())
+            into.insert({s.int64(0), s.int64(1)});
     }
-    bool mayHave(std::optional<qint64> local, std::optional<qint64> server, qint64 location) const
+    bool mayHave(qint64 local, qint64 server, qint64 location) const
     {
-        return (local && localIds.contains({*local, location})) || (server && serverIds.contains({*server, location}));
+        return localIds.contains({local, location}) || serverIds.contains({server, location});
     }
-    void note(std::optional<qint64> local, std::optional<qint64> server, qint64 location)
-    {
-        if (local)
-            localIds.insert({*local, location});
-        if (server)
-            serverIds.insert({*server, location});
-    }
+    // A row written by the call, for its variation's later rows: they come
+    // with the same server id, which gives them the same local id.
+    void noteWritten(qint64 server, qint64 location) { serverIds.insert({server, location}); }
 };
 
 // New stock rows, written many to a statement: a row is queued, and the
@@ -1180,7 +1177,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         row = w.stock.localId(*serverId);
     }
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, *variationServerId, locationId)) {
         w.queued.flush();
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
@@ -1190,7 +1187,9 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         found = row.has_value();
     }
     const auto& t = variationLocationDetailsTable;
-    w.stocked.note(variationLocalId, variationServerId, locationId);
+    // Only a row with its variation's local id is ever searched for again.
+    if (variationLocalId)
+        w.stocked.noteWritten(*variationServerId, locationId);
     if (!row) {
         w.queued.add(s, serverId);
         return;
@@ -1455,14 +1454,19 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         {
             QList<qint64> locals;
             QList<qint64> servers;
+            QList<qint64> locations;
             for (const ProductCacheEntry& e : entries)
                 for (const VariationLocationDetailsTableCompanion& st : e.stock)
                     if (st.variationServerId.present() && st.variationServerId.value()) {
-                        servers.append(*st.variationServerId.value());
-                        if (const std::optional<qint64> local = variations.localId(*st.variationServerId.value()))
+                        if (const std::optional<qint64> local = variations.localId(*st.variationServerId.value())) {
+                            servers.append(*st.variationServerId.value());
                             locals.append(*local);
+                            // A page names a location or two.
+                            if (st.locationId.present() && !locations.contains(st.locationId.value()))
+                                locations.append(st.locationId.value());
+                        }
                     }
-            stocked.read(c, locals, servers);
+            stocked.read(c, locals, servers, locations);
         }
         Statement find = c.prepare(QStringLiteral(
             "SELECT local_id FROM variation_location_details_table WHERE location_id = ?1 AND "
