@@ -1315,11 +1315,20 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         StoredIds products(c, QStringLiteral("products_table"));
         StoredIds variations(c, QStringLiteral("variations"));
         StoredIds stock(c, QStringLiteral("variation_location_details_table"));
+        // The lists below are grown once.
+        qsizetype variationRows = 0;
+        qsizetype stockRows = 0;
+        for (const ProductCacheEntry& e : entries) {
+            variationRows += e.variations.size();
+            stockRows += e.stock.size();
+        }
         {
             QList<qint64> productIds;
             QList<qint64> variationIds;
             QList<qint64> stockIds;
             productIds.reserve(entries.size());
+            variationIds.reserve(variationRows + stockRows);
+            stockIds.reserve(stockRows);
             for (const ProductCacheEntry& e : entries) {
                 productIds.append(e.serverId);
                 for (const VariationsCompanion& v : e.variations)
@@ -1407,6 +1416,8 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         //    variations were written with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
+        seenVariations.reserve(variationRows);
+        seenStock.reserve(stockRows);
         QList<const VariationsCompanion*> newVariations;
         QList<std::optional<qint64>> newVariationServerIds;
         auto writeNewVariations = [&] {
@@ -1454,6 +1465,8 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         {
             QList<qint64> locals;
             QList<qint64> servers;
+            locals.reserve(stockRows);
+            servers.reserve(stockRows);
             QList<qint64> locations;
             for (const ProductCacheEntry& e : entries)
                 for (const VariationLocationDetailsTableCompanion& st : e.stock)
@@ -1491,6 +1504,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         FlatIdSet<qint64> locationsRewritten;
         QList<qint64> locationsCleared;
         QList<std::pair<qint64, qint64>> locationRows;
+        locationsCleared.reserve(entries.size());
         MultiRowInsert addLocations(c, QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES"), 2);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             ProductCacheEntry& e = entries[i];
