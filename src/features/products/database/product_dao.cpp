@@ -1104,21 +1104,26 @@ struct StockedVariations {
     void noteWritten(qint64 server, qint64 location) { serverIds.insert({server, location}); }
 };
 
-// New stock rows, written many to a statement: a row is queued, and the
-// queue written before anything reads or changes the stock table (and at the
+// New rows of one table, written many to a statement: a row is queued, and
+// the queue written before anything reads or changes its table (and at the
 // end of the call). Rows get their ids in the order they were queued. The
 // rows are the call's entries', read where they are when written.
-class QueuedStockRows
+template <class Row>
+class QueuedRows
 {
 public:
-    QueuedStockRows(CatalogueRowWriter& writer, StoredIds& stock) : writer_(writer), stock_(stock) {}
+    using Insert = QList<qint64> (CatalogueRowWriter::*)(const QList<const Row*>&);
+    QueuedRows(CatalogueRowWriter& writer, Insert insert, StoredIds& stored)
+        : writer_(writer), insert_(insert), stored_(stored)
+    {
+    }
 
-    void add(const VariationLocationDetailsTableCompanion& row, std::optional<qint64> serverId)
+    void add(const Row& row, std::optional<qint64> serverId)
     {
         rows_.append(&row);
         serverIds_.append(serverId);
         if (serverId)
-            stock_.queued(*serverId);
+            stored_.queued(*serverId);
         if (rows_.size() == CatalogueRowWriter::kRowsPerStatement)
             flush();
     }
@@ -1126,20 +1131,22 @@ public:
     {
         if (rows_.isEmpty())
             return;
-        const QList<qint64> ids = writer_.insertStock(rows_);
+        const QList<qint64> ids = (writer_.*insert_)(rows_);
         for (qsizetype i = 0; i < ids.size(); ++i)
             if (const std::optional<qint64> serverId = serverIds_.at(i))
-                stock_.wrote(*serverId, ids.at(i));
+                stored_.wrote(*serverId, ids.at(i));
         rows_.clear();
         serverIds_.clear();
     }
 
 private:
     CatalogueRowWriter& writer_;
-    StoredIds& stock_;
-    QList<const VariationLocationDetailsTableCompanion*> rows_; // not written yet
+    Insert insert_;
+    StoredIds& stored_;
+    QList<const Row*> rows_; // not written yet
     QList<std::optional<qint64>> serverIds_;
 };
+using QueuedStockRows = QueuedRows<VariationLocationDetailsTableCompanion>;
 
 // What one call's stock rows are written with.
 struct StockWrite {
@@ -1418,16 +1425,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         QList<qint64> seenStock;
         seenVariations.reserve(variationRows);
         seenStock.reserve(stockRows);
-        QList<const VariationsCompanion*> newVariations;
-        QList<std::optional<qint64>> newVariationServerIds;
-        auto writeNewVariations = [&] {
-            const QList<qint64> ids = writer.insertVariations(newVariations);
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                if (const std::optional<qint64> sid = newVariationServerIds.at(i))
-                    variations.wrote(*sid, ids.at(i));
-            newVariations.clear();
-            newVariationServerIds.clear();
-        };
+        QueuedRows<VariationsCompanion> newVariations(writer, &CatalogueRowWriter::insertVariations, variations);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             ProductCacheEntry& e = entries[i];
             const auto [productLocalId, left] = productOf[size_t(i)];
@@ -1438,7 +1436,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 const std::optional<qint64> sid = v.serverId.value();
                 // A variation met again in the call is looked up once it is written.
                 if (sid && variations.isQueued(*sid))
-                    writeNewVariations();
+                    newVariations.flush();
                 const std::optional<qint64> existing = sid ? variations.localId(*sid) : std::nullopt;
                 if (existing) {
                     variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
@@ -1446,12 +1444,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                     newDocs.drop(productLocalId);
                     variations.wrote(*sid, *existing);
                 } else {
-                    if (sid)
-                        variations.queued(*sid);
-                    newVariations.append(&v);
-                    newVariationServerIds.append(sid);
-                    if (newVariations.size() == CatalogueRowWriter::kRowsPerStatement)
-                        writeNewVariations();
+                    newVariations.add(v, sid);
                 }
                 if (sid)
                     seenVariations.append(*sid);
@@ -1459,7 +1452,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             if (!newDocs.addVariations(productLocalId, e.variations))
                 refreshed.append(productLocalId);
         }
-        writeNewVariations();
+        newVariations.flush();
         // 3. Stock, locations and prices of every entry.
         StockedVariations stocked;
         {
@@ -1488,7 +1481,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
             "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        QueuedStockRows queuedStock(writer, stock);
+        QueuedStockRows queuedStock(writer, &CatalogueRowWriter::insertStock, stock);
         StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, queuedStock};
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         std::optional<Statement> writePrice;
