@@ -599,6 +599,25 @@ protected:
     {
         return scalar(QStringLiteral("SELECT local_id FROM variations WHERE server_id = ?"), {serverId});
     }
+    // Every stock row: "local id:server id v<variation server id>@location=quantity".
+    QStringList stockRows()
+    {
+        QStringList rows;
+        db_->runBlocking([&](Connection& c) {
+            c.forEachRow(QStringLiteral("SELECT local_id, coalesce(server_id, 0), variation_server_id, location_id, "
+                                        "qty_available FROM variation_location_details_table ORDER BY local_id"),
+                         {}, [&](Statement& s) {
+                             rows.append(QStringLiteral("%1:%2 v%3@%4=%5")
+                                             .arg(s.int64(0))
+                                             .arg(s.int64(1))
+                                             .arg(s.int64(2))
+                                             .arg(s.int64(3))
+                                             .arg(s.real(4)));
+                         });
+            return 0;
+        });
+        return rows;
+    }
 };
 
 TEST_F(CacheTest, RecachingKeepsLocalIds)
@@ -640,6 +659,45 @@ TEST_F(CacheTest, LocationListsAreReplacedPerCallAndAddedToWithinOne)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("4:1@3"), QStringLiteral("5:1@2")}));
 }
 
+// An entry that does not write its locations leaves the stored rows as they
+// are (ids included), also alongside the call's rewrite of other products;
+// one that does replaces them, by an empty list too.
+TEST_F(CacheTest, AnEntryWritesItsLocationsOnlyWhenTold)
+{
+    ProductCacheOptions rewrite;
+    rewrite.rewriteLocations = true;
+    auto listed = [&](qint64 serverId, const QString& sku, QList<qint64> locations, bool writeLocations) {
+        ProductCacheEntry e = entry(serverId, sku, {serverId * 10});
+        e.locationIds = std::move(locations);
+        e.writeLocations = writeLocations;
+        return e;
+    };
+    auto rows = [&] {
+        QStringList out;
+        db_->runBlocking([&](Connection& c) {
+            c.forEachRow(QStringLiteral("SELECT id, product_id, location_id FROM product_locations ORDER BY id"), {},
+                         [&](Statement& s) { out.append(QStringLiteral("%1:%2@%3").arg(s.int64(0)).arg(s.int64(1)).arg(s.int64(2))); });
+            return 0;
+        });
+        return out;
+    };
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {1, 2}, true), listed(2, QStringLiteral("B"), {1}, true)},
+                              rewrite));
+    ASSERT_EQ(rows(), (QStringList{QStringLiteral("1:1@1"), QStringLiteral("2:1@2"), QStringLiteral("3:2@1")}));
+    // Told not to: neither a different list nor an empty one touches them.
+    ProductCacheEntry further = listed(1, QStringLiteral("A"), {3}, false);
+    further.writeProductRow = further.writeVariations = false;
+    await(dao().cacheProducts({further, listed(2, QStringLiteral("B"), {}, false)}, rewrite));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1:1@1"), QStringLiteral("2:1@2"), QStringLiteral("3:2@1")}));
+    // A copy that does not write them, after one of the same call that does:
+    // the list is the first copy's alone.
+    ProductCacheEntry copy = listed(1, QStringLiteral("A"), {4}, false);
+    copy.writeProductRow = copy.writeVariations = false;
+    await(dao().cacheProducts({listed(1, QStringLiteral("A"), {3}, true), copy, listed(2, QStringLiteral("B"), {}, true)},
+                              rewrite));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("4:1@3")}));
+}
+
 // New stock rows are written after the rows before them in the call were
 // looked at: a stock row named twice in one call is one row, with the figure
 // of its last copy, and a row found by its variation takes the new figure.
@@ -651,22 +709,27 @@ TEST_F(CacheTest, AStockRowNamedTwiceInOneCallIsOneRow)
     again.stock = {stockRow(0, 10, std::nullopt, 1, 7.0, 100), stockRow(0, 11, std::nullopt, 2, 3.0, 0)};
     again.stock[1].serverId = std::nullopt;
     await(dao().cacheProducts({first, again}, {}));
-    QStringList rows;
-    db_->runBlocking([&](Connection& c) {
-        c.forEachRow(QStringLiteral("SELECT local_id, coalesce(server_id, 0), variation_server_id, location_id, qty_available "
-                                    "FROM variation_location_details_table ORDER BY local_id"),
-                     {}, [&](Statement& s) {
-                         rows.append(QStringLiteral("%1:%2 v%3@%4=%5")
-                                         .arg(s.int64(0))
-                                         .arg(s.int64(1))
-                                         .arg(s.int64(2))
-                                         .arg(s.int64(3))
-                                         .arg(s.real(4)));
-                     });
-        return 0;
-    });
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1:100 v10@1=7"), QStringLiteral("2:110 v11@1=5"),
-                                 QStringLiteral("3:0 v11@2=3")}));
+    EXPECT_EQ(stockRows(), (QStringList{QStringLiteral("1:100 v10@1=7"), QStringLiteral("2:110 v11@1=5"),
+                                        QStringLiteral("3:0 v11@2=3")}));
+}
+
+// Rows made here for variations whose ids lie far apart (looked for by list,
+// not over a span), one known by its variation's local id alone, the other by
+// its server id alone: each takes the server's row at its location, and the
+// variation's other location gets a row of its own.
+TEST_F(CacheTest, RowsMadeHereForFarApartVariationsTakeTheServersRows)
+{
+    await(dao().cacheProducts({entry(1, QStringLiteral("A"), {10}), entry(2, QStringLiteral("B"), {1000000})}, {}));
+    exec(QStringLiteral("UPDATE variation_location_details_table SET server_id = NULL"));
+    exec(QStringLiteral("UPDATE variation_location_details_table SET variation_server_id = NULL WHERE variation_server_id = 10"));
+    exec(QStringLiteral("UPDATE variation_location_details_table SET variation_local_id = NULL WHERE variation_server_id = 1000000"));
+    ProductCacheEntry near = entry(1, QStringLiteral("A"), {10});
+    near.stock = {stockRow(0, 10, std::nullopt, 1, 7.0, 101), stockRow(0, 10, std::nullopt, 2, 8.0, 102)};
+    ProductCacheEntry far = entry(2, QStringLiteral("B"), {1000000});
+    far.stock = {stockRow(0, 1000000, std::nullopt, 1, 9.0, 10000001), stockRow(0, 1000000, std::nullopt, 2, 4.0, 10000002)};
+    await(dao().cacheProducts({near, far}, {}));
+    EXPECT_EQ(stockRows(), (QStringList{QStringLiteral("1:101 v10@1=7"), QStringLiteral("2:10000001 v1000000@1=9"),
+                                        QStringLiteral("3:102 v10@2=8"), QStringLiteral("4:10000002 v1000000@2=4")}));
 }
 
 TEST_F(CacheTest, UnsentLocalEditsAreNotOverwritten)

@@ -28,9 +28,12 @@ const char kInsertVariations[] =
     "default_purchase_price, dpp_inc_tax, profit_percent, default_sell_price, sell_price_inc_tax, "
     "product_variation_name) VALUES ";
 constexpr int kVariationColumns = 12;
-#define POS_STOCK_COLUMNS                                                                                             \
-    "(server_id, product_id, product_local_id, product_variation_id, variation_server_id, variation_local_id, "        \
-    "location_id, qty_available, created_at, updated_at)"
+const char kInsertStock[] =
+    "INSERT OR FAIL INTO variation_location_details_table (server_id, product_id, product_local_id, "
+    "product_variation_id, variation_server_id, variation_local_id, location_id, qty_available, created_at, "
+    "updated_at) VALUES ";
+constexpr int kStockColumns = 10;
+
 void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK)
@@ -67,15 +70,6 @@ const T& required(const Value<T>& v, const char* table, const char* column)
     return v.value();
 }
 
-void appendAsciiLower(QString& out, const QString& text)
-{
-    const qsizetype from = out.size();
-    out += text;
-    for (QChar* c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
-        if (c->unicode() >= u'A' && c->unicode() <= u'Z')
-            *c = QChar(char16_t(c->unicode() + (u'a' - u'A')));
-}
-
 } // namespace
 
 void CatalogueRowWriter::Texts::bind(Statement& s, int index, const QString& text)
@@ -107,7 +101,7 @@ void CatalogueRowWriter::Texts::bind(Statement& s, int index, const std::optiona
 CatalogueRowWriter::CatalogueRowWriter(Connection& c) : c_(c) {}
 
 template <class Row>
-QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char* head, int columns,
+QList<qint64> CatalogueRowWriter::insertRows(const QList<const Row*>& rows, const char* head, int columns,
                                              std::optional<Statement>& full,
                                              void (CatalogueRowWriter::*bindRow)(Statement&, int, const Row&))
 {
@@ -139,7 +133,7 @@ QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char*
             tail.emplace(c_.prepare(sqlFor(count)));
         Statement& s = tail ? *tail : *full;
         for (qsizetype i = 0; i < count; ++i)
-            (this->*bindRow)(s, int(i) * columns + 1, rows.at(from + i));
+            (this->*bindRow)(s, int(i) * columns + 1, *rows.at(from + i));
         s.exec();
         // With the ids the engine gives, the rows of one insert get the ids
         // up to the last one's, in their order.
@@ -153,14 +147,19 @@ QList<qint64> CatalogueRowWriter::insertRows(const QList<Row>& rows, const char*
     return ids;
 }
 
-QList<qint64> CatalogueRowWriter::insertProducts(const QList<ProductsTableCompanion>& rows)
+QList<qint64> CatalogueRowWriter::insertProducts(const QList<const ProductsTableCompanion*>& rows)
 {
     return insertRows(rows, kInsertProducts, kProductColumns, products_, &CatalogueRowWriter::bindProduct);
 }
 
-QList<qint64> CatalogueRowWriter::insertVariations(const QList<VariationsCompanion>& rows)
+QList<qint64> CatalogueRowWriter::insertVariations(const QList<const VariationsCompanion*>& rows)
 {
     return insertRows(rows, kInsertVariations, kVariationColumns, variations_, &CatalogueRowWriter::bindVariation);
+}
+
+QList<qint64> CatalogueRowWriter::insertStock(const QList<const VariationLocationDetailsTableCompanion*>& rows)
+{
+    return insertRows(rows, kInsertStock, kStockColumns, stock_, &CatalogueRowWriter::bindStock);
 }
 
 void CatalogueRowWriter::bindProduct(Statement& s, int first, const ProductsTableCompanion& p)
@@ -235,10 +234,7 @@ void CatalogueRowWriter::bindVariation(Statement& s, int first, const Variations
     x.bind(s, o + 12, v.productVariationName.value());
 }
 
-const char* const CatalogueRowWriter::kStockColumns = POS_STOCK_COLUMNS;
-
-std::array<SqlValue, CatalogueRowWriter::kStockValues> CatalogueRowWriter::stockValues(
-    const VariationLocationDetailsTableCompanion& r)
+void CatalogueRowWriter::bindStock(Statement& s, int first, const VariationLocationDetailsTableCompanion& r)
 {
     constexpr const char* t = "variation_location_details_table";
     const qint64 productId = required(r.productId, t, "product_id");
@@ -246,12 +242,21 @@ std::array<SqlValue, CatalogueRowWriter::kStockValues> CatalogueRowWriter::stock
     const qint64 productVariationId = required(r.productVariationId, t, "product_variation_id");
     const qint64 locationId = required(r.locationId, t, "location_id");
     const double qty = required(r.qtyAvailable, t, "qty_available");
-    auto optional = [](const auto& v) { return v.value() ? SqlValue(*v.value()) : SqlValue(); };
-    return {optional(r.serverId), productId, productLocalId, productVariationId, optional(r.variationServerId),
-            optional(r.variationLocalId), locationId, qty,
-            // Absent: what the column's default gives, the time of the write.
-            r.createdAt.present() ? SqlValue(r.createdAt.value()) : SqlValue(QDateTime::currentSecsSinceEpoch()),
-            optional(r.updatedAt)};
+    const int o = first - 1;
+    bindOptional(s, o + 1, r.serverId);
+    s.bind(o + 2, productId);
+    s.bind(o + 3, productLocalId);
+    s.bind(o + 4, productVariationId);
+    bindOptional(s, o + 5, r.variationServerId);
+    bindOptional(s, o + 6, r.variationLocalId);
+    s.bind(o + 7, locationId);
+    s.bind(o + 8, qty);
+    // Absent: what the column's default gives, the time of the write.
+    if (r.createdAt.present())
+        bindTime(s, o + 9, r.createdAt.value());
+    else
+        s.bind(o + 9, qint64(QDateTime::currentSecsSinceEpoch()));
+    bindOptional(s, o + 10, r.updatedAt);
 }
 
 namespace {
@@ -287,24 +292,38 @@ CatalogueBulkWrite::~CatalogueBulkWrite()
     }
 }
 
-QString catalogueSearchDoc(const QString& name, const std::optional<QString>& sku,
-                           const QList<const VariationsCompanion*>& variations)
+void CatalogueRowWriter::bindSearchDoc(std::initializer_list<Statement*> statements, int index, const QString& name,
+                                       const std::optional<QString>& sku,
+                                       const QList<const VariationsCompanion*>& variations)
 {
-    QString doc;
-    qsizetype size = name.size() + 1 + (sku ? sku->size() : 0);
+    // The texts in UTF-8 as the rows' own binds encode them, lower-cased as
+    // SQL's lower() does: ASCII letters only, which in UTF-8 are the bytes
+    // A-Z (every byte of a longer character is above them).
+    qsizetype units = name.size() + 1 + (sku ? sku->size() : 0);
     for (const VariationsCompanion* v : variations)
-        size += 2 + v->name.value().size() + (v->subSku.value() ? v->subSku.value()->size() : 0);
-    doc.reserve(size);
-    appendAsciiLower(doc, name);
-    doc += QLatin1Char('\n');
+        units += 2 + v->name.value().size() + (v->subSku.value() ? v->subSku.value()->size() : 0);
+    doc_.resize(units * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char* out = doc_.data();
+    auto add = [&](const QString& text) { out = encoder.appendToBuffer(out, text); };
+    auto line = [&] { *out++ = '\n'; };
+    add(name);
+    line();
     if (sku)
-        appendAsciiLower(doc, *sku);
+        add(*sku);
     for (const VariationsCompanion* v : variations) {
-        doc += QLatin1Char('\n');
-        appendAsciiLower(doc, v->name.value());
-        doc += QLatin1Char('\n');
+        line();
+        add(v->name.value());
+        line();
         if (v->subSku.value())
-            appendAsciiLower(doc, *v->subSku.value());
+            add(*v->subSku.value());
     }
-    return doc;
+    for (char* c = doc_.data(); c != out; ++c)
+        if (*c >= 'A' && *c <= 'Z')
+            *c = char(*c + ('a' - 'A'));
+    const int size = int(out - doc_.constData());
+    for (Statement* s : statements) {
+        sqlite3_stmt* statement = s->handle();
+        check(sqlite3_db_handle(statement), sqlite3_bind_text(statement, index, doc_.constData(), size, SQLITE_STATIC));
+    }
 }

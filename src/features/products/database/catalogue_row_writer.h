@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include <array>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -32,19 +32,25 @@ public:
     // the other, as one insert per row gives them. Throws DataException when
     // a NOT NULL column without default is absent, as the table's own insert
     // does (the rows before it in the list may be written: the caller's
-    // transaction is then rolled back).
-    QList<qint64> insertProducts(const QList<ProductsTableCompanion>& rows);
-    QList<qint64> insertVariations(const QList<VariationsCompanion>& rows);
+    // transaction is then rolled back). The rows are the caller's, read in
+    // place.
+    QList<qint64> insertProducts(const QList<const ProductsTableCompanion*>& rows);
+    QList<qint64> insertVariations(const QList<const VariationsCompanion*>& rows);
+    // A stock row without a created_at gets the time of the write, as the
+    // column's default gives it.
+    QList<qint64> insertStock(const QList<const VariationLocationDetailsTableCompanion*>& rows);
 
-    // The values of a stock row in the order of the stock insert's columns
-    // ("INSERT INTO variation_location_details_table" kStockColumns), checked
-    // as the table's insert checks them.
-    static constexpr int kStockValues = 10;
-    static std::array<SqlValue, kStockValues> stockValues(const VariationLocationDetailsTableCompanion& s);
-    static const char* const kStockColumns;
-
-    // Rows written by one statement of insertProducts and insertVariations.
+    // Rows written by one statement of the inserts.
     static constexpr int kRowsPerStatement = 64;
+
+    // The search doc of a product as the index's own SQL builds it (name,
+    // SKU, then each variation's name and sub-SKU, one per line, lower-cased
+    // as SQL's lower() does: ASCII letters only), for products written whole
+    // in one call, bound in UTF-8 to parameter `index` of each statement:
+    // encoded once for all of them, and held until the next doc is bound
+    // (clear the statements' bindings before the writer goes).
+    void bindSearchDoc(std::initializer_list<Statement*> statements, int index, const QString& name,
+                       const std::optional<QString>& sku, const QList<const VariationsCompanion*>& variations);
 
 private:
     // One UTF-8 buffer per text parameter of a statement: reused, so a row
@@ -61,14 +67,17 @@ private:
 
     void bindProduct(Statement& s, int first, const ProductsTableCompanion& p);
     void bindVariation(Statement& s, int first, const VariationsCompanion& v);
+    void bindStock(Statement& s, int first, const VariationLocationDetailsTableCompanion& r);
     template <class Row>
-    QList<qint64> insertRows(const QList<Row>& rows, const char* head, int columns, std::optional<Statement>& full,
+    QList<qint64> insertRows(const QList<const Row*>& rows, const char* head, int columns, std::optional<Statement>& full,
                              void (CatalogueRowWriter::*bindRow)(Statement&, int, const Row&));
 
     Connection& c_;
     std::optional<Statement> products_;
     std::optional<Statement> variations_;
+    std::optional<Statement> stock_;
     Texts texts_;
+    QByteArray doc_;
 };
 
 // For the span of one large write of the catalogue (a batch of a download):
@@ -92,9 +101,3 @@ private:
     qint64 cacheSize_;
     qint64 checkpoint_;
 };
-
-// The search doc of a product as the index's own SQL builds it (name, SKU,
-// then each variation's name and sub-SKU, one per line, lower-cased as SQL's
-// lower() does: ASCII letters only), for products written whole in one call.
-QString catalogueSearchDoc(const QString& name, const std::optional<QString>& sku,
-                           const QList<const VariationsCompanion*>& variations);

@@ -991,21 +991,24 @@ public:
     {
         if (serverIds.isEmpty())
             return;
-        // Grown once: a walk over a span also notes the rows between the ids.
-        known_.reserve(known_.size() + 2 * serverIds.size());
-        for (qint64 id : serverIds)
-            known_.insert(id, 0);
         // A page's ids mostly lie close together: one walk along the index
-        // over their span (rows between them are known facts too) costs far
-        // less than a look-up per id.
-        if (const std::optional<IdSpan> span = IdSpan::of(serverIds)) {
+        // over their span costs far less than a look-up per id, and it tells
+        // of every id in the span, so that one it did not meet has no row
+        // (nothing to note for each: a first download's rows are all new).
+        if (const std::optional<IdSpan> span = IdSpan::of(serverIds); span && !whole_) {
             Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
                                      + QStringLiteral(" WHERE server_id BETWEEN ? AND ?"));
             s.bindAll({span->first, span->last});
+            // Grown once, for the rows found and those the call writes.
+            known_.reserve(known_.size() + serverIds.size());
             while (s.step())
                 known_.insert(s.int64(0), s.int64(1));
+            whole_ = span;
             return;
         }
+        known_.reserve(known_.size() + 2 * serverIds.size());
+        for (qint64 id : serverIds)
+            known_.insert(id, 0);
         Statement s = c_.prepare(QStringLiteral("SELECT server_id, local_id FROM ") + table_
                                  + QStringLiteral(" WHERE server_id IN (SELECT value FROM json_each(?))"));
         s.bind(1, jsonIdList(serverIds));
@@ -1017,6 +1020,8 @@ public:
     {
         if (const qint64* known = known_.find(serverId))
             return *known ? std::optional<qint64>(*known) : std::nullopt;
+        if (whole_ && serverId >= whole_->first && serverId <= whole_->last)
+            return std::nullopt;
         one_.reset();
         one_.bind(1, serverId);
         std::optional<qint64> id;
@@ -1030,7 +1035,11 @@ public:
     // A row queued for writing: its id is known once it is written.
     void queued(qint64 serverId) { known_.insert(serverId, kQueued); }
     bool isQueued(qint64 serverId) const { return known_.value(serverId, 0) == kQueued; }
-    void forget() { known_.clear(); }
+    void forget()
+    {
+        known_.clear();
+        whole_.reset();
+    }
 
 private:
     Connection& c_;
@@ -1038,6 +1047,8 @@ private:
     Statement one_;
     static constexpr qint64 kQueued = -1;
     FlatIdTable<qint64, qint64> known_; // 0: no row
+    // The span whose every row is in known_ (read whole, and written since).
+    std::optional<IdSpan> whole_;
 };
 
 // The variations (by local and by server id) that any stock row names, with
@@ -1048,93 +1059,94 @@ struct StockedVariations {
     FlatIdSet<std::pair<qint64, qint64>> localIds;  // (variation local id, location)
     FlatIdSet<std::pair<qint64, qint64>> serverIds; // (variation server id, location)
 
-    void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers)
+    // The rows of the variations named (by local id, by server id) at the
+    // locations named: each from its index alone, which holds the location.
+    void read(Connection& c, const QList<qint64>& locals, const QList<qint64>& servers, const QList<qint64>& locations)
     {
-        localIds.reserve(2 * locals.size());
-        serverIds.reserve(2 * servers.size());
-        const std::optional<IdSpan> localSpan = IdSpan::of(locals);
-        const std::optional<IdSpan> serverSpan = IdSpan::of(servers);
-        if ((localSpan || locals.isEmpty()) && (serverSpan || servers.isEmpty())) {
-            // The rows over both spans: a few more than named, which only
-            // means a search for them where one was not needed.
-            Statement s = c.prepare(QStringLiteral(
-                "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
-                "variation_local_id BETWEEN ?1 AND ?2 OR variation_server_id BETWEEN ?3 AND ?4"));
-            s.bindAll({localSpan ? localSpan->first : 1, localSpan ? localSpan->last : 0, serverSpan ? serverSpan->first : 1,
-                       serverSpan ? serverSpan->last : 0});
-            note(s);
+        // Grown once for the rows the call writes too.
+        serverIds.reserve(servers.size());
+        if (locations.isEmpty())
             return;
-        }
-        Statement s = c.prepare(QStringLiteral(
-            "SELECT variation_local_id, variation_server_id, location_id FROM variation_location_details_table WHERE "
-            "variation_local_id IN (SELECT value FROM json_each(?1)) OR variation_server_id IN (SELECT value FROM "
-            "json_each(?2))"));
-        s.bind(1, jsonIdList(locals));
-        s.bind(2, jsonIdList(servers));
-        note(s);
+        const QString places = jsonIdList(locations);
+        readBy(c, QStringLiteral("variation_local_id"), locals, places, localIds);
+        readBy(c, QStringLiteral("variation_server_id"), servers, places, serverIds);
     }
-    void note(Statement& s)
+    static void readBy(Connection& c, const QString& column, const QList<qint64>& ids, const QString& places,
+                       FlatIdSet<std::pair<qint64, qint64>>& into)
     {
-        while (s.step()) {
-            const qint64 location = s.int64(2);
-            if (!s.isNull(0))
-                localIds.insert({s.int64(0), location});
-            if (!s.isNull(1))
-                serverIds.insert({s.int64(1), location});
-        }
+        if (ids.isEmpty())
+            return;
+        const QString head = QStringLiteral("SELECT ") + column
+                             + QStringLiteral(", location_id FROM variation_location_details_table WHERE ") + column;
+        const QString atPlaces = QStringLiteral(" AND location_id IN (SELECT value FROM json_each(?3))");
+        Statement s = [&] {
+            // The rows over the span: a few more than named, which only
+            // means a search for them where one was not needed.
+            if (const std::optional<IdSpan> span = IdSpan::of(ids)) {
+                Statement st = c.prepare(head + QStringLiteral(" BETWEEN ?1 AND ?2") + atPlaces);
+                st.bindAll({span->first, span->last});
+                return st;
+            }
+            Statement st = c.prepare(head + QStringLiteral(" IN (SELECT value FROM json_each(?1))") + atPlaces);
+            st.bind(1, jsonIdList(ids));
+            return st;
+        }();
+        s.bind(3, places);
+        while (s.step())
+            into.insert({s.int64(0), s.int64(1)});
     }
-    bool mayHave(std::optional<qint64> local, std::optional<qint64> server, qint64 location) const
+    bool mayHave(qint64 local, qint64 server, qint64 location) const
     {
-        return (local && localIds.contains({*local, location})) || (server && serverIds.contains({*server, location}));
+        return localIds.contains({local, location}) || serverIds.contains({server, location});
     }
-    void note(std::optional<qint64> local, std::optional<qint64> server, qint64 location)
-    {
-        if (local)
-            localIds.insert({*local, location});
-        if (server)
-            serverIds.insert({*server, location});
-    }
+    // A row written by the call, for its variation's later rows: they come
+    // with the same server id, which gives them the same local id.
+    void noteWritten(qint64 server, qint64 location) { serverIds.insert({server, location}); }
 };
 
-// New stock rows, written many to a statement: a row is queued, and the
-// queue written before anything reads or changes the stock table (and at the
-// end of the call). Rows get their ids in the order they were queued.
-class QueuedStockRows
+// New rows of one table, written many to a statement: a row is queued, and
+// the queue written before anything reads or changes its table (and at the
+// end of the call). Rows get their ids in the order they were queued. The
+// rows are the call's entries', read where they are when written.
+template <class Row>
+class QueuedRows
 {
 public:
-    QueuedStockRows(Connection& c, StoredIds& stock)
-        : insert_(c,
-                  // "OR FAIL": no journal per statement (see CatalogueRowWriter).
-                  QStringLiteral("INSERT OR FAIL INTO variation_location_details_table ")
-                      + QLatin1String(CatalogueRowWriter::kStockColumns) + QStringLiteral(" VALUES"),
-                  CatalogueRowWriter::kStockValues),
-          stock_(stock)
+    using Insert = QList<qint64> (CatalogueRowWriter::*)(const QList<const Row*>&);
+    QueuedRows(CatalogueRowWriter& writer, Insert insert, StoredIds& stored)
+        : writer_(writer), insert_(insert), stored_(stored)
     {
-        insert_.onWritten = [this](qint64 lastRowId, int rows) {
-            qint64 id = lastRowId - rows + 1;
-            for (int i = 0; i < rows; ++i, ++id) {
-                if (const std::optional<qint64> serverId = serverIds_.at(i))
-                    stock_.wrote(*serverId, id);
-            }
-            serverIds_.remove(0, rows);
-        };
     }
 
-    void add(const VariationLocationDetailsTableCompanion& row, std::optional<qint64> serverId)
+    void add(const Row& row, std::optional<qint64> serverId)
     {
-        const std::array<SqlValue, CatalogueRowWriter::kStockValues> values = CatalogueRowWriter::stockValues(row);
+        rows_.append(&row);
         serverIds_.append(serverId);
         if (serverId)
-            stock_.queued(*serverId);
-        insert_.addValues(values);
+            stored_.queued(*serverId);
+        if (rows_.size() == CatalogueRowWriter::kRowsPerStatement)
+            flush();
     }
-    void flush() { insert_.flush(); }
+    void flush()
+    {
+        if (rows_.isEmpty())
+            return;
+        const QList<qint64> ids = (writer_.*insert_)(rows_);
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (const std::optional<qint64> serverId = serverIds_.at(i))
+                stored_.wrote(*serverId, ids.at(i));
+        rows_.clear();
+        serverIds_.clear();
+    }
 
 private:
-    MultiRowInsert insert_;
-    StoredIds& stock_;
-    QList<std::optional<qint64>> serverIds_; // of the rows not written yet
+    CatalogueRowWriter& writer_;
+    Insert insert_;
+    StoredIds& stored_;
+    QList<const Row*> rows_; // not written yet
+    QList<std::optional<qint64>> serverIds_;
 };
+using QueuedStockRows = QueuedRows<VariationLocationDetailsTableCompanion>;
 
 // What one call's stock rows are written with.
 struct StockWrite {
@@ -1152,7 +1164,7 @@ struct StockWrite {
 // the variation (a product or a purchase made here before the server knew
 // it), else a new one. Its figure is the server's plus what records still
 // to be sent move; any second row of the pair goes.
-void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, StockWrite& w)
+void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, StockWrite& w)
 {
     const std::optional<qint64> variationServerId = s.variationServerId.present() ? s.variationServerId.value() : std::nullopt;
     std::optional<qint64> variationLocalId;
@@ -1172,7 +1184,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
         row = w.stock.localId(*serverId);
     }
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(variationLocalId, variationServerId, locationId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, *variationServerId, locationId)) {
         w.queued.flush();
         w.find.reset();
         w.find.bindAll({locationId, *variationLocalId, *variationServerId});
@@ -1182,7 +1194,9 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
         found = row.has_value();
     }
     const auto& t = variationLocationDetailsTable;
-    w.stocked.note(variationLocalId, variationServerId, locationId);
+    // Only a row with its variation's local id is ever searched for again.
+    if (variationLocalId)
+        w.stocked.noteWritten(*variationServerId, locationId);
     if (!row) {
         w.queued.add(s, serverId);
         return;
@@ -1208,35 +1222,45 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion s, S
 class NewProductDocs
 {
 public:
+    // The rows are the call's entries', read where they are when written.
     void add(qint64 localId, const ProductsTableCompanion& p)
     {
-        Doc& d = docs_[localId];
-        d.name = p.name.value();
-        d.sku = p.sku.value();
+        index_.insert(localId, qsizetype(docs_.size()));
+        docs_.push_back(Doc{localId, &p, {}});
     }
     // False when the product is not one of them.
     bool addVariations(qint64 localId, const QList<VariationsCompanion>& variations)
     {
-        const auto it = docs_.find(localId);
-        if (it == docs_.end())
+        const qsizetype* at = index_.find(localId);
+        if (!at || *at < 0)
             return false;
+        Doc& d = docs_[size_t(*at)];
         for (const VariationsCompanion& v : variations)
-            it->variations.append(&v);
+            d.variations.append(&v);
         return true;
     }
     void drop(qint64 localId)
     {
-        if (docs_.remove(localId))
-            left_.append(localId);
+        const qsizetype* at = index_.find(localId);
+        if (!at || *at < 0)
+            return;
+        docs_[size_t(*at)].product = nullptr;
+        index_.insert(localId, -1);
+        left_.append(localId);
     }
 
     // Writes the docs; answers the products left to the SQL refresh.
-    QList<qint64> write(Connection& c)
+    QList<qint64> write(Connection& c, CatalogueRowWriter& writer)
     {
         QList<qint64> left = std::move(left_);
-        if (docs_.isEmpty())
+        std::erase_if(docs_, [](const Doc& d) { return !d.product; });
+        if (docs_.empty())
             return left;
-        const qint64 first = *std::min_element(docs_.keyBegin(), docs_.keyEnd());
+        // In the order of the index's rows (the order they were written in,
+        // as a rule).
+        if (!std::is_sorted(docs_.begin(), docs_.end(), byId))
+            std::sort(docs_.begin(), docs_.end(), byId);
+        const qint64 first = docs_.front().localId;
         const bool clean =
             c.scalar(QStringLiteral("SELECT lower(char(196)) = char(196) AND NOT EXISTS (SELECT 1 FROM "
                                     "catalogue_search_docs WHERE local_id >= ?)"),
@@ -1244,31 +1268,34 @@ public:
                 ->toInt64()
             != 0;
         if (!clean) {
-            for (auto it = docs_.cbegin(); it != docs_.cend(); ++it)
-                left.append(it.key());
+            for (const Doc& d : docs_)
+                left.append(d.localId);
             return left;
         }
         Statement& doc = c.cached(QStringLiteral("INSERT INTO catalogue_search_docs (local_id, doc) VALUES (?, ?)"));
         Statement& index = c.cached(QStringLiteral("INSERT INTO catalogue_search_fts (rowid, doc) VALUES (?, ?)"));
-        for (auto it = docs_.cbegin(); it != docs_.cend(); ++it) {
-            const QString text = catalogueSearchDoc(it->name, it->sku, it->variations);
+        for (const Doc& d : docs_) {
+            writer.bindSearchDoc({&doc, &index}, 2, d.product->name.value(), d.product->sku.value(), d.variations);
             for (Statement* s : {&doc, &index}) {
-                s->bind(1, it.key());
-                s->bind(2, text);
+                s->bind(1, d.localId);
                 s->exec();
             }
         }
+        // The doc was bound without a copy.
+        doc.clearBindings();
+        index.clearBindings();
         return left;
     }
 
 private:
     struct Doc {
-        QString name;
-        std::optional<QString> sku;
+        qint64 localId = 0;
+        const ProductsTableCompanion* product = nullptr; // null: left to the SQL refresh
         QList<const VariationsCompanion*> variations;
     };
-    // By local id, so that the index is written in the order of its rows.
-    QMap<qint64, Doc> docs_;
+    static bool byId(const Doc& a, const Doc& b) { return a.localId < b.localId; }
+    std::vector<Doc> docs_;
+    FlatIdTable<qint64, qsizetype> index_; // local id to its place in docs_, -1 once dropped
     QList<qint64> left_;
 };
 
@@ -1276,7 +1303,9 @@ private:
 
 QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntry> entries, ProductCacheOptions options)
 {
-    auto work = [entries, options](Connection& c) {
+    // The entries are the call's own: their rows are written from where they
+    // are (ids filled in place), not copied.
+    auto work = [entries = std::move(entries), options = std::move(options)](Connection& c) mutable {
         ProductCacheResult result;
         result.localIds.reserve(entries.size());
         // The search docs are written once per product below, not by the
@@ -1293,11 +1322,20 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         StoredIds products(c, QStringLiteral("products_table"));
         StoredIds variations(c, QStringLiteral("variations"));
         StoredIds stock(c, QStringLiteral("variation_location_details_table"));
+        // The lists below are grown once.
+        qsizetype variationRows = 0;
+        qsizetype stockRows = 0;
+        for (const ProductCacheEntry& e : entries) {
+            variationRows += e.variations.size();
+            stockRows += e.stock.size();
+        }
         {
             QList<qint64> productIds;
             QList<qint64> variationIds;
             QList<qint64> stockIds;
             productIds.reserve(entries.size());
+            variationIds.reserve(variationRows + stockRows);
+            stockIds.reserve(stockRows);
             for (const ProductCacheEntry& e : entries) {
                 productIds.append(e.serverId);
                 for (const VariationsCompanion& v : e.variations)
@@ -1324,19 +1362,19 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         NewProductDocs newDocs;
         // 1. Product rows, updated in place so that local ids stay; new ones
         //    are queued and written many to a statement, in their order.
-        QList<ProductsTableCompanion> newProducts;
+        QList<const ProductsTableCompanion*> newProducts;
         QList<qint64> newProductServerIds;
         auto writeNewProducts = [&] {
             const QList<qint64> ids = writer.insertProducts(newProducts);
             for (qsizetype i = 0; i < ids.size(); ++i) {
                 products.wrote(newProductServerIds.at(i), ids.at(i));
                 result.localIds.insert(newProductServerIds.at(i), ids.at(i));
-                newDocs.add(ids.at(i), newProducts.at(i));
+                newDocs.add(ids.at(i), *newProducts.at(i));
             }
             newProducts.clear();
             newProductServerIds.clear();
         };
-        for (const ProductCacheEntry& e : entries) {
+        for (ProductCacheEntry& e : entries) {
             // A product met again in the call is looked up once it is written.
             if (products.isQueued(e.serverId))
                 writeNewProducts();
@@ -1351,7 +1389,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                     result.localIds.insert(e.serverId, *existing);
                 continue;
             }
-            ProductsTableCompanion comp = e.product;
+            ProductsTableCompanion& comp = e.product;
             comp.lastModifiedOffline = std::optional<QDateTime>(now);
             if (existing) {
                 productsTable.update(c, comp, productsTable.col(&ProductDbEntity::localId) == *existing);
@@ -1359,39 +1397,46 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                 refreshed.append(*existing);
             } else {
                 products.queued(e.serverId);
-                newProducts.append(std::move(comp));
+                newProducts.append(&comp);
                 newProductServerIds.append(e.serverId);
                 if (newProducts.size() == CatalogueRowWriter::kRowsPerStatement)
                     writeNewProducts();
             }
         }
         writeNewProducts();
+        // Each entry's product, looked up once for the steps below: its local
+        // id (0 when the call has none for it), and whether it is left alone
+        // (its local changes unsent).
+        struct EntryProduct {
+            qint64 localId = 0;
+            bool skipped = false;
+        };
+        std::vector<EntryProduct> productOf;
+        productOf.reserve(size_t(entries.size()));
+        for (const ProductCacheEntry& e : entries) {
+            const auto it = result.localIds.constFind(e.serverId);
+            productOf.push_back(it == result.localIds.constEnd() ? EntryProduct{}
+                                                                 : EntryProduct{*it, skipped.contains(e.serverId)});
+        }
         // 2. Variations of every entry. A product's further copies (the same
         //    product listed at another location) bring only their stock: the
         //    variations were written with the first.
         QList<qint64> seenVariations;
         QList<qint64> seenStock;
-        QList<VariationsCompanion> newVariations;
-        QList<std::optional<qint64>> newVariationServerIds;
-        auto writeNewVariations = [&] {
-            const QList<qint64> ids = writer.insertVariations(newVariations);
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                if (const std::optional<qint64> sid = newVariationServerIds.at(i))
-                    variations.wrote(*sid, ids.at(i));
-            newVariations.clear();
-            newVariationServerIds.clear();
-        };
-        for (const ProductCacheEntry& e : entries) {
-            const auto localIt = result.localIds.constFind(e.serverId);
-            if (localIt == result.localIds.constEnd() || skipped.contains(e.serverId) || !e.writeVariations)
+        seenVariations.reserve(variationRows);
+        seenStock.reserve(stockRows);
+        QueuedRows<VariationsCompanion> newVariations(writer, &CatalogueRowWriter::insertVariations, variations);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            ProductCacheEntry& e = entries[i];
+            const auto [productLocalId, left] = productOf[size_t(i)];
+            if (!productLocalId || left || !e.writeVariations)
                 continue;
-            const qint64 productLocalId = *localIt;
-            for (VariationsCompanion v : e.variations) {
+            for (VariationsCompanion& v : e.variations) {
                 v.productLocalId = productLocalId;
                 const std::optional<qint64> sid = v.serverId.value();
                 // A variation met again in the call is looked up once it is written.
                 if (sid && variations.isQueued(*sid))
-                    writeNewVariations();
+                    newVariations.flush();
                 const std::optional<qint64> existing = sid ? variations.localId(*sid) : std::nullopt;
                 if (existing) {
                     variationsTable.update(c, v, variationsTable.col(&VariationDbEntity::localId) == *existing);
@@ -1399,12 +1444,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
                     newDocs.drop(productLocalId);
                     variations.wrote(*sid, *existing);
                 } else {
-                    if (sid)
-                        variations.queued(*sid);
-                    newVariations.append(std::move(v));
-                    newVariationServerIds.append(sid);
-                    if (newVariations.size() == CatalogueRowWriter::kRowsPerStatement)
-                        writeNewVariations();
+                    newVariations.add(v, sid);
                 }
                 if (sid)
                     seenVariations.append(*sid);
@@ -1412,20 +1452,27 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             if (!newDocs.addVariations(productLocalId, e.variations))
                 refreshed.append(productLocalId);
         }
-        writeNewVariations();
+        newVariations.flush();
         // 3. Stock, locations and prices of every entry.
         StockedVariations stocked;
         {
             QList<qint64> locals;
             QList<qint64> servers;
+            locals.reserve(stockRows);
+            servers.reserve(stockRows);
+            QList<qint64> locations;
             for (const ProductCacheEntry& e : entries)
                 for (const VariationLocationDetailsTableCompanion& st : e.stock)
                     if (st.variationServerId.present() && st.variationServerId.value()) {
-                        servers.append(*st.variationServerId.value());
-                        if (const std::optional<qint64> local = variations.localId(*st.variationServerId.value()))
+                        if (const std::optional<qint64> local = variations.localId(*st.variationServerId.value())) {
+                            servers.append(*st.variationServerId.value());
                             locals.append(*local);
+                            // A page names a location or two.
+                            if (st.locationId.present() && !locations.contains(st.locationId.value()))
+                                locations.append(st.locationId.value());
+                        }
                     }
-            stocked.read(c, locals, servers);
+            stocked.read(c, locals, servers, locations);
         }
         Statement find = c.prepare(QStringLiteral(
             "SELECT local_id FROM variation_location_details_table WHERE location_id = ?1 AND "
@@ -1434,7 +1481,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
             "DELETE FROM variation_location_details_table WHERE location_id = ?1 AND local_id <> ?4 AND "
             "(variation_local_id = ?2 OR variation_server_id = ?3)"));
         const QHash<pending_stock::Key, double> unsent = pending_stock::unsentMoves(c);
-        QueuedStockRows queuedStock(c, stock);
+        QueuedStockRows queuedStock(writer, &CatalogueRowWriter::insertStock, stock);
         StockWrite stockWrite{variations, stock, stocked, find, doubles, unsent, queuedStock};
         const bool prices = hasTable(c, QStringLiteral("selling_price_groups"));
         std::optional<Statement> writePrice;
@@ -1447,26 +1494,27 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         // statement, the new ones are written in their order, many to a
         // statement. Only rows stored before the call are removed, so that
         // comes to the same as removing them entry by entry.
-        QSet<qint64> locationsRewritten;
+        FlatIdSet<qint64> locationsRewritten;
         QList<qint64> locationsCleared;
         QList<std::pair<qint64, qint64>> locationRows;
+        locationsCleared.reserve(entries.size());
         MultiRowInsert addLocations(c, QStringLiteral("INSERT OR REPLACE INTO product_locations (product_id, location_id) VALUES"), 2);
-        for (const ProductCacheEntry& e : entries) {
-            const auto localIt = result.localIds.constFind(e.serverId);
-            if (localIt == result.localIds.constEnd()) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            ProductCacheEntry& e = entries[i];
+            const qint64 productLocalId = productOf[size_t(i)].localId;
+            if (!productLocalId) {
                 logger().warning(QStringLiteral("WARN: Cache - Could not find local ID for server ID %1 after upsert. "
                                                 "Skipping its variations/VLDs.")
                                      .arg(e.serverId));
                 continue;
             }
-            const qint64 productLocalId = *localIt;
-            for (VariationLocationDetailsTableCompanion s : e.stock) {
+            for (VariationLocationDetailsTableCompanion& s : e.stock) {
                 s.productLocalId = productLocalId;
                 if (s.serverId.present() && s.serverId.value())
                     seenStock.append(*s.serverId.value());
                 storeServerStock(c, s, stockWrite);
             }
-            if (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations) {
+            if (e.writeLocations && (!e.locationIds.isEmpty() || options.replaceCatalogue || options.rewriteLocations)) {
                 if (!locationsRewritten.contains(e.serverId)) {
                     locationsCleared.append(e.serverId);
                     locationsRewritten.insert(e.serverId);
@@ -1499,7 +1547,7 @@ QCoro::Task<ProductCacheResult> ProductDao::cacheProducts(QList<ProductCacheEntr
         for (const auto& [product, location] : std::as_const(locationRows))
             addLocations.add(product, location);
         addLocations.flush();
-        refreshed += newDocs.write(c);
+        refreshed += newDocs.write(c, writer);
         refreshProductSearchDocs(c, refreshed);
         restoreProductSearchTriggers(c);
         searchHold.reset();

@@ -59,6 +59,10 @@ struct ProductCacheEntry {
     // Whether it writes the variations (not for a product's further copies,
     // listed at another location, whose variations the first one wrote).
     bool writeVariations = true;
+    // Whether it writes the product's location list; false leaves the stored
+    // location rows exactly as they are (a further copy whose list was
+    // written with the first).
+    bool writeLocations = true;
     ProductsTableCompanion product;
     QList<VariationsCompanion> variations;
     // Stock rows, each with the server id of its variation in variationServerId.
