@@ -193,7 +193,10 @@ bool ProductRepository::keepSkuOf(ProductCacheEntry& e, const QString& sku, QHas
                              .arg(e.serverId));
         return false;
     }
-    e.writeVariations = false; // the same product again (another location's copy)
+    // The same product again (another location's copy): the first wrote its
+    // variations and its location list.
+    e.writeVariations = false;
+    e.writeLocations = false;
     e.variations.clear();
     return true;
 }
@@ -364,9 +367,11 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                     ProductCacheEntry& e = *record.entry;
                     noteNewestChange(download.newestChange, record.updatedAt);
                     if (record.heldCopy) {
-                        // The same product again: its first copy holds the key.
+                        // The same product again: its first copy holds the key
+                        // and wrote its rows and its location list.
                         e.writeProductRow = false;
                         e.writeVariations = false;
+                        e.writeLocations = false;
                     } else if (!keepSkuOf(e, e.product.sku.value().value_or(QString()), download.productOfSku)) {
                         ++removed;
                     }
