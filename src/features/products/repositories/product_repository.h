@@ -178,6 +178,9 @@ public:
     // Marks the entry as cacheEntriesFor does for its SKU, noting the key it
     // keeps; false when another product holds the SKU (a duplicate, logged).
     static bool keepSkuOf(ProductCacheEntry& entry, const QString& sku, QHash<QString, qint64>& keptIdOfKey);
+    // Marks a further copy of a product already met (another location's):
+    // the first copy wrote its row, its variations and its location list.
+    static void markFurtherCopy(ProductCacheEntry& entry);
     static VariationLocationDetailsTableCompanion variationLocationDetailToDbEntity(const VariationLocationDetail& detail,
                                                                                    qint64 productLocalId);
 
@@ -239,9 +242,6 @@ private:
     // With `brandAndCategory`, the row's brand and category are attached
     // besides its tax rate.
     QCoro::Task<std::optional<Product>> assembleOne(std::optional<ProductDbEntity> row, bool brandAndCategory);
-    // `productOfSku` carries the SKUs already taken across the pages of one
-    // download; without it only this list is looked at.
-
 
     ProductService& service_;
     AppDatabase& db_;

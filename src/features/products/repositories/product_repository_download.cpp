@@ -183,22 +183,27 @@ bool ProductRepository::keepSkuOf(ProductCacheEntry& e, const QString& sku, QHas
         keptIdOfKey.insert(key, e.serverId);
         return true;
     }
+    if (*it == e.serverId) {
+        markFurtherCopy(e);
+        return true;
+    }
     e.writeProductRow = false;
     e.product = {};
-    if (*it != e.serverId) {
-        logger().warning(QStringLiteral("Duplicate SKU found in API response and will be ignored. SKU: '%1', Product "
-                                        "IDs: %2 and %3")
-                             .arg(sku)
-                             .arg(*it)
-                             .arg(e.serverId));
-        return false;
-    }
-    // The same product again (another location's copy): the first wrote its
-    // variations and its location list.
+    logger().warning(QStringLiteral("Duplicate SKU found in API response and will be ignored. SKU: '%1', Product "
+                                    "IDs: %2 and %3")
+                         .arg(sku)
+                         .arg(*it)
+                         .arg(e.serverId));
+    return false;
+}
+
+void ProductRepository::markFurtherCopy(ProductCacheEntry& e)
+{
+    e.writeProductRow = false;
     e.writeVariations = false;
     e.writeLocations = false;
+    e.product = {};
     e.variations.clear();
-    return true;
 }
 
 QList<ProductCacheEntry> ProductRepository::cacheEntriesFor(const QList<Product>& products,
@@ -366,13 +371,9 @@ QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownlo
                 if (record.entry) {
                     ProductCacheEntry& e = *record.entry;
                     noteNewestChange(download.newestChange, record.updatedAt);
-                    if (record.heldCopy) {
-                        // The same product again: its first copy holds the key
-                        // and wrote its rows and its location list.
-                        e.writeProductRow = false;
-                        e.writeVariations = false;
-                        e.writeLocations = false;
-                    } else if (!keepSkuOf(e, e.product.sku.value().value_or(QString()), download.productOfSku)) {
+                    if (record.heldCopy)
+                        markFurtherCopy(e); // its first copy holds the key
+                    else if (!keepSkuOf(e, e.product.sku.value().value_or(QString()), download.productOfSku)) {
                         ++removed;
                     }
                     batch.append(std::move(e));
