@@ -23,7 +23,7 @@ namespace service_answers {
 inline QString compactJson(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 // The answer body as it may be logged (secrets masked).
-inline QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+inline QString bodyText(const ApiResponse& r) { return log_masking::answerForLog(r.body); }
 
 inline QString errorText(const std::exception& e)
 {

@@ -24,4 +24,9 @@ POS_FEATURE(module_crm)
     // The first pages of both lists are fetched by the warm-up, so that each
     // shows its saved copy while the server cannot be reached.
     features.addOfflineReads({QStringLiteral("crm/")}, {QStringLiteral("/crm/leads"), QStringLiteral("/crm/follow-ups")});
+    features.addWarmupRights({
+        {QStringLiteral("/crm/leads"),
+         {QStringLiteral("crm.view_leads"), QStringLiteral("crm.access_all_leads"), QStringLiteral("crm.access_own_leads")}},
+        {QStringLiteral("/crm/follow-ups"), {QStringLiteral("crm.view_follow_ups")}},
+    });
 }

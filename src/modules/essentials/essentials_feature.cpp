@@ -44,6 +44,15 @@ POS_FEATURE(module_essentials)
                              {QStringLiteral("/attendance"), QStringLiteral("/holidays"), QStringLiteral("/leaves"),
                               QStringLiteral("/payrolls"), QStringLiteral("/shifts"), QStringLiteral("/todos"),
                               QStringLiteral("/messages"), QStringLiteral("/settings/Essentials")});
+    features.addWarmupRights({
+        {QStringLiteral("/attendance"), {QStringLiteral("essentials.crud_all_attendance"), QStringLiteral("essentials.view_own_attendance")}},
+        {QStringLiteral("/holidays"), {QStringLiteral("essentials.view_holidays"), QStringLiteral("essentials.crud_holidays")}},
+        {QStringLiteral("/leaves"), {QStringLiteral("essentials.crud_all_leave"), QStringLiteral("essentials.crud_own_leave")}},
+        {QStringLiteral("/payrolls"), {QStringLiteral("essentials.view_all_payroll")}},
+        {QStringLiteral("/messages"), {QStringLiteral("essentials.view_message"), QStringLiteral("essentials.create_message")}},
+        {QStringLiteral("/allowances-deductions"),
+         {QStringLiteral("essentials.add_allowance_and_deduction"), QStringLiteral("essentials.view_allowance_and_deduction")}},
+    });
     registerLeaveTypes(features);
     registerPayroll(features);
     registerAllowances(features);
