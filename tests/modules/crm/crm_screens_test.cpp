@@ -134,7 +134,8 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
 {
     auto screen = openLeads();
     // What the contact holds beyond the list's columns.
-    server().database().exec("UPDATE contacts SET address_line_1 = 'Harbour 1', tax_number = 'DE-77', zip_code = '24103' "
+    server().database().exec("UPDATE contacts SET address_line_1 = 'Harbour 1', tax_number = 'DE-77', zip_code = '24103', "
+                             "pay_term_number = 30, pay_term_type = 'days', credit_limit = 500, shipping_address = 'Dock 4' "
                              "WHERE name = 'Ben Classen'");
     screen->refresh();
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial && screen->list()->rowCount() == 15; }));
@@ -166,6 +167,12 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
     EXPECT_EQ(stored.value("tax_number").toString(), "DE-77");
     EXPECT_EQ(stored.value("zip_code").toString(), "24103");
     EXPECT_EQ(stored.value("type").toString(), "lead");
+    // Neither the lead list nor this computer holds these: the boxes open
+    // empty, and a save that did not touch them leaves them as they are.
+    EXPECT_EQ(stored.value("pay_term_number").toInteger(), 30);
+    EXPECT_EQ(stored.value("pay_term_type").toString(), "days");
+    EXPECT_EQ(stored.value("credit_limit").toDouble(), 500.0);
+    EXPECT_EQ(stored.value("shipping_address").toString(), "Dock 4");
 
     // Delete: cancelled first, then confirmed.
     const int total = screen->notifier().state().totalItems;
