@@ -393,6 +393,27 @@ TEST_F(CrmScreensTest, CallLoggedOnceForACustomer)
     EXPECT_FALSE(screen->chosenContact()) << "the form is ready for the next call";
 }
 
+// The page stays open while a lead is added elsewhere: the lead is offered at
+// once, beside the customers; suppliers are not.
+TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
+{
+    awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+    auto screen = open<CallLogScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
+    EXPECT_EQ(screen->contactBox()->matches(QStringLiteral("Lena Brandt")).size(), 1) << "a customer that is a supplier too";
+    for (const Contact& c : container().read(contactListProvider).state().value())
+        if (c.type == QLatin1String("supplier") && c.name)
+            EXPECT_TRUE(screen->contactBox()->matches(*c.name).isEmpty()) << c.name->toStdString();
+
+    const Contact made = awaitTask(container().read(customerRepositoryProvider).createContact(
+        QJsonObject{{"type", "lead"}, {"first_name", "Quirin"}, {"last_name", "Zeller"}, {"name", "Quirin Zeller"},
+                    {"mobile", "+49 40 555"}}));
+    ASSERT_TRUE(waitUntil([&] { return screen->contactBox()->matches(QStringLiteral("quirin")).size() == 1; }, 10000))
+        << "the lead just added is found";
+    screen->contactBox()->choose(screen->contactBox()->matches(QStringLiteral("quirin")).first());
+    EXPECT_EQ(screen->chosenContact()->id, made.id);
+}
+
 TEST(CallLogEntry, BodyOfOneCall)
 {
     Contact c;

@@ -118,7 +118,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(headerSave_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(errorClose_, &QToolButton::clicked, this, [this] { setError(std::nullopt); });
-    container_.listen<ContactListNotifier>(customerListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
+    container_.listen<ContactListNotifier>(contactListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -157,7 +157,7 @@ void CallLogScreen::retranslate()
 
 void CallLogScreen::fillContacts()
 {
-    if (crm_view::fillContacts(container_, contactStack_, contact_, contacts_))
+    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_))
         render();
 }
 
