@@ -195,7 +195,10 @@ TEST_F(PayrollScreensTest, ValidationAndALocationChange)
     form->nameBox()->setText(QStringLiteral("June"));
     awaitTask(form->save());
     EXPECT_EQ(stored_.size(), 1);
-    EXPECT_EQ(form->generalError(), QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"));
+    EXPECT_EQ(form->generalError(), QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"))
+        << "an answer with a status keeps its form";
+    EXPECT_EQ(form->errorTitleLabel()->text(), QStringLiteral("Error")) << "the bar is titled";
+    EXPECT_TRUE(form->errorTitleLabel()->isVisibleTo(form.get()));
     EXPECT_EQ(form->cards().size(), 1u) << "a failed save keeps the entries";
     form->errorCloseButton()->click();
     EXPECT_TRUE(form->generalError().isEmpty());
@@ -414,6 +417,29 @@ TEST_F(PayrollScreensTest, PaymentOfTwoPayrollsOfOneEmployeeFailingHalfWay)
 }
 
 // --- read from the sandbox ----------------------------------------------------
+
+// No server took the request: the user reads the program's own words in
+// their language, not the transport's English.
+TEST_F(PayrollScreensTest, AGroupSavedWithNoServerIsSaidInTheUsersLanguage)
+{
+    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    stopServer();
+    std::optional<QString> shown;
+    try {
+        awaitTask(repository.storePayroll(QJsonObject{{"payroll_group_name", "June"}}));
+    } catch (const NoAnswerError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(Status: null)"))) << "the log keeps what the transport said";
+        QLabel arabic;
+        arabic.setLocale(QLocale(QStringLiteral("ar")));
+        shown = onlineFailureText(e, &arabic);
+    } catch (const std::exception& e) {
+        FAIL() << "not told apart: " << e.what();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_NE(*shown, S::of(nullptr).online_noAnswer()) << "not the English text";
+    EXPECT_TRUE(shown->contains(QChar(0x062E))) << shown->toStdString(); // an Arabic letter
+    EXPECT_FALSE(shown->contains(QStringLiteral("storePayroll")));
+}
 
 TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
 {

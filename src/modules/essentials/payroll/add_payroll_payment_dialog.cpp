@@ -369,6 +369,8 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
         } catch (const LostAnswerError& e) {
             lost = true;
             failure = e.message();
+        } catch (const NoAnswerError& e) {
+            failure = onlineFailureText(e, this);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
