@@ -9,6 +9,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "generated/l10n/s.h"
@@ -97,7 +98,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     label(descriptionLabel_);
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("callDescription"));
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 16);
+    setTextLines(description_, 3);
     v->addWidget(description_);
     auto* saveRow = new QHBoxLayout;
     save_ = new QPushButton(this);

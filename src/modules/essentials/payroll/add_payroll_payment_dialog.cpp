@@ -12,6 +12,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/payment_methods/repositories/payment_methods_repository.h"
 #include "generated/l10n/s.h"
@@ -132,7 +133,7 @@ void AddPayrollPaymentDialog::build()
     body->addLayout(grid);
     noteLabel_ = new QLabel(content);
     note_ = new QPlainTextEdit(content);
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 26);
+    setTextLines(note_, 2);
     body->addWidget(noteLabel_);
     body->addWidget(note_);
     auto* divider = new QFrame(content);

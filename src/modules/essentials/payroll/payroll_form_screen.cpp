@@ -13,6 +13,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/users/providers/user_providers.h"
@@ -245,8 +246,7 @@ void EmployeePayrollCard::build()
     netDueLabel_ = formLabel(content_);
     note_ = new QPlainTextEdit(content_);
     note_->setObjectName(QStringLiteral("note"));
-    const int line = note_->fontMetrics().lineSpacing();
-    note_->setFixedHeight(line * 2 + 26);
+    setTextLines(note_, 2);
     netDue_ = new QLineEdit(QStringLiteral("0.00"), content_);
     netDue_->setObjectName(QStringLiteral("netDue"));
     netDue_->setReadOnly(true);
