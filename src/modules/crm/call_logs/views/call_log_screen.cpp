@@ -1,4 +1,4 @@
-#include "modules/crm/views/call_log_screen.h"
+#include "modules/crm/call_logs/views/call_log_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -11,8 +11,9 @@
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
+#include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
-#include "modules/crm/providers/crm_providers.h"
+#include "modules/crm/call_logs/call_log.h"
 #include "modules/crm/repositories/crm_repository.h"
 #include "modules/crm/views/crm_view_support.h"
 
@@ -255,7 +256,7 @@ QCoro::Task<void> CallLogScreen::saveLog()
         }
         QList<QJsonObject> entries{entryOf(contact, type.toString(), subject_->text(), minutesOf(duration_->text()),
                                            description_->toPlainText(), QDateTime::currentDateTime())};
-        co_await container_.read(crmRepositoryProvider).saveCallLogs(std::move(entries));
+        co_await call_log_endpoints::save(container_.read(crmRepositoryProvider), std::move(entries));
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(exceptionMessage(e));
     }
@@ -275,6 +276,13 @@ QCoro::Task<void> CallLogScreen::saveLog()
         setError(failure);
     }
     Q_EMIT saveEnded(failure.isEmpty());
+}
+
+void registerCallLogs(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("crm_calllogs"), [](ProviderContainer& c) { return new CallLogScreen(c); });
+    features.addPaneEntry({PaneSection::crm, 30, QStringLiteral("crm_calllogs"), &S::home_pane_callLogs, u'\uEA4D',
+                           {.anyPermission = {"crm.view_call_logs"}, .module = QStringLiteral("crm")}});
 }
 
 #include "moc_call_log_screen.cpp"
