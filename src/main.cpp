@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
@@ -84,6 +85,36 @@ protected:
 
 private:
     QElapsedTimer* clock_;
+};
+
+// For the start-up benchmark (MORQUENT_REPORT_TYPED=1): "KEY_TAKEN" and the
+// field's name on the output once a typed key has reached a text field,
+// which is when the user sees the program take typing.
+class TypedKeyProbe : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key on its way to a field: the field's edit of it is heard.
+        // (An inactive window's focus field takes keys without a focus-in.)
+        if (event->type() == QEvent::KeyPress && !reported_) {
+            if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(kWatched).toBool()) {
+                field->setProperty(kWatched, true);
+                connect(field, &QLineEdit::textEdited, this, [this, field] {
+                    if (reported_)
+                        return;
+                    reported_ = true;
+                    std::printf("KEY_TAKEN %s\n", qPrintable(field->objectName()));
+                    std::fflush(stdout);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kWatched = "typedKeyProbe";
+    bool reported_ = false;
 };
 
 // Where the module may be: $MORQUENT_APP_MODULE alone when set (a file),
@@ -168,6 +199,9 @@ int main(int argc, char** argv)
     FirstShowProbe probe(&clock);
     if (exitAfterShown)
         app.installEventFilter(&probe);
+    TypedKeyProbe typedProbe;
+    if (qEnvironmentVariable("MORQUENT_REPORT_TYPED") == QLatin1String("1"))
+        app.installEventFilter(&typedProbe);
 
     QString error;
     const QStringList arguments = QApplication::arguments().mid(1);

@@ -92,7 +92,7 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("authFormSide"));
     side->setAttribute(Qt::WA_StyledBackground);
-    side->setStyleSheet(QStringLiteral("#authFormSide { background: #F5F3FF; }"));
+    side->setStyleSheet(QStringLiteral("#authFormSide { background: %1; }").arg(QLatin1String(authstyle::kFormSide)));
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
