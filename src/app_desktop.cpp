@@ -1,3 +1,5 @@
+#include <ctime>
+#include <cstdio>
 #include "app_desktop.h"
 #include "app_registrations.h"
 
@@ -42,6 +44,8 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
       pages_(new QStackedWidget(outer_))
 {
     setObjectName(QStringLiteral("appRoot"));
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "root ctor"); }
     pages_->setObjectName(QStringLiteral("pages"));
 
     auto* layout = new QVBoxLayout(this);
@@ -112,6 +116,8 @@ void MyAppDesktop::applyTheme()
 {
     const ThemeNotifier& theme = container_.read(themeProvider);
     const auto& state = theme.state();
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "applyTheme"); }
     if (state.isLoading() && !state.hasValue()) {
         // Until the theme is read, its colours alone: the ring needs no style
         // sheet, and reading one before the first window shows delays it.
@@ -122,6 +128,8 @@ void MyAppDesktop::applyTheme()
         return;
     }
     AppTheme::apply(*qApp, theme.isDark());
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "theme applied"); }
     if (state.hasError() && !state.hasValue()) {
         window()->setWindowTitle(QString());
         if (!errorPage_) {
@@ -137,10 +145,16 @@ void MyAppDesktop::applyTheme()
     window()->setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
     // The bundled faces before the first page: the progress ring needs none.
     AppFonts::load();
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "fonts loaded"); }
     outer_->setCurrentWidget(pages_);
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "pages shown"); }
     if (!started_) {
         started_ = true;
         QWidget* page = container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "login built"); }
         // scripts/run signs the demo user in against the local sandbox server.
         const QString user = qEnvironmentVariable("MORQUENT_SIGN_IN_USER");
         const QString password = qEnvironmentVariable("MORQUENT_SIGN_IN_PASSWORD");

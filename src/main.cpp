@@ -1,3 +1,5 @@
+#include <ctime>
+#include <cstdio>
 // The program file: it puts up the first window, then loads the program's
 // module (core/plugins/app_backend.h) and hands it that window. Only the
 // toolkit's widgets are linked here, so the window is on the screen before
@@ -175,6 +177,8 @@ void showMaximisedWithin(QWidget& window)
 
 int main(int argc, char** argv)
 {
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "main"); }
     QElapsedTimer clock;
     clock.start();
 
@@ -224,7 +228,11 @@ int main(int argc, char** argv)
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "placeholder painted"); }
         backend = loadAppModule(&error);
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "module loaded"); }
         if (backend) {
             backend->startMain(window);
         } else {
@@ -243,6 +251,8 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     showMaximisedWithin(*window);
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "exec"); }
     const int code = app.exec();
     if (backend)
         backend->finish();

@@ -1,3 +1,5 @@
+#include <ctime>
+#include <cstdio>
 #include "features/auth/views/auth_layout.h"
 
 #include "core/widgets/bidi_text.h"
@@ -346,6 +348,8 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
 
 void AuthBrandPanel::paintEvent(QPaintEvent*)
 {
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "brand paint"); }
     QPainter p(this);
     p.fillRect(rect(), brandGradient(rect()));
 }

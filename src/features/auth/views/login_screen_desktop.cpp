@@ -1,3 +1,5 @@
+#include <ctime>
+#include <cstdio>
 #include "features/auth/views/login_screen_desktop.h"
 
 #include "core/config/config_service.h"
@@ -146,6 +148,8 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("loginScreen"));
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "login ctor"); }
     buildPages();
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
@@ -480,6 +484,8 @@ void LoginScreenDesktop::showEvent(QShowEvent* event)
 void LoginScreenDesktop::onState(const AuthState& next)
 {
     const AuthState previous = previous_;
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "onState"); }
     previous_ = next;
     showPageFor(next);
     if (next.isUnauthenticated())
@@ -598,6 +604,8 @@ void LoginScreenDesktop::afterFirstShow()
     if (started_)
         return;
     started_ = true;
+
+{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "afterFirstShow"); }
     const AuthState& state = container_.read(authProvider).state();
     logger().info(QStringLiteral("[LoginScreenDesktop] Initial Auth Check: State is ") + state.variantName());
     if (state.isAuthenticated())
