@@ -1,5 +1,3 @@
-#include <ctime>
-#include <cstdio>
 #include "app_desktop.h"
 #include "app_registrations.h"
 
@@ -28,6 +26,7 @@
 #include "core/sync/sync_service.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +43,6 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
       pages_(new QStackedWidget(outer_))
 {
     setObjectName(QStringLiteral("appRoot"));
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "root ctor"); }
     pages_->setObjectName(QStringLiteral("pages"));
 
     auto* layout = new QVBoxLayout(this);
@@ -116,8 +113,6 @@ void MyAppDesktop::applyTheme()
 {
     const ThemeNotifier& theme = container_.read(themeProvider);
     const auto& state = theme.state();
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "applyTheme"); }
     if (state.isLoading() && !state.hasValue()) {
         // Until the theme is read, its colours alone: the ring needs no style
         // sheet, and reading one before the first window shows delays it.
@@ -128,8 +123,6 @@ void MyAppDesktop::applyTheme()
         return;
     }
     AppTheme::apply(*qApp, theme.isDark());
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "theme applied"); }
     if (state.hasError() && !state.hasValue()) {
         window()->setWindowTitle(QString());
         if (!errorPage_) {
@@ -145,22 +138,20 @@ void MyAppDesktop::applyTheme()
     window()->setWindowTitle(container_.read(configServiceProvider).value(ConfigService::kAppName));
     // The bundled faces before the first page: the progress ring needs none.
     AppFonts::load();
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "fonts loaded"); }
     outer_->setCurrentWidget(pages_);
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "pages shown"); }
     if (!started_) {
         started_ = true;
         QWidget* page = container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "login built"); }
         // scripts/run signs the demo user in against the local sandbox server.
         const QString user = qEnvironmentVariable("MORQUENT_SIGN_IN_USER");
         const QString password = qEnvironmentVariable("MORQUENT_SIGN_IN_PASSWORD");
         if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && !user.isEmpty() && !password.isEmpty()) {
             login->usernameField()->setText(user);
             login->passwordField()->setText(password);
+            // MORQUENT_SIGN_IN_KEEP=1: "Keep me signed in", so that the next
+            // start resumes this session (the start-up benchmark's saved session).
+            if (qEnvironmentVariable("MORQUENT_SIGN_IN_KEEP") == QLatin1String("1"))
+                login->rememberBox()->setChecked(true);
             // A named account signs a saved session out at start (whoever it
             // was): sign in once that has settled.
             auto submitted = std::make_shared<bool>(false);

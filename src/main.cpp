@@ -1,5 +1,3 @@
-#include <ctime>
-#include <cstdio>
 // The program file: it puts up the first window, then loads the program's
 // module (core/plugins/app_backend.h) and hands it that window. Only the
 // toolkit's widgets are linked here, so the window is on the screen before
@@ -119,6 +117,33 @@ private:
     bool reported_ = false;
 };
 
+// For the start-up benchmark (MORQUENT_REPORT_PAINTED=<object name>):
+// "PAINTED" and the name on the output when a widget of that name is first
+// painted (the dashboard's body, made once its figures have arrived).
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QString name) : name_(std::move(name)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_ && watched->objectName() == name_) {
+            reported_ = true;
+            // Once this paint is done: the frame that shows it follows.
+            QTimer::singleShot(0, this, [this] {
+                std::printf("PAINTED %s\n", qPrintable(name_));
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    bool reported_ = false;
+};
+
 // Where the module may be: $MORQUENT_APP_MODULE alone when set (a file),
 // else the folders the program's other modules are looked for in.
 QStringList appModuleCandidates()
@@ -177,8 +202,6 @@ void showMaximisedWithin(QWidget& window)
 
 int main(int argc, char** argv)
 {
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "main"); }
     QElapsedTimer clock;
     clock.start();
 
@@ -206,6 +229,9 @@ int main(int argc, char** argv)
     TypedKeyProbe typedProbe;
     if (qEnvironmentVariable("MORQUENT_REPORT_TYPED") == QLatin1String("1"))
         app.installEventFilter(&typedProbe);
+    FirstPaintProbe paintProbe(qEnvironmentVariable("MORQUENT_REPORT_PAINTED"));
+    if (qEnvironmentVariableIsSet("MORQUENT_REPORT_PAINTED"))
+        app.installEventFilter(&paintProbe);
 
     QString error;
     const QStringList arguments = QApplication::arguments().mid(1);
@@ -228,11 +254,7 @@ int main(int argc, char** argv)
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "placeholder painted"); }
         backend = loadAppModule(&error);
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "module loaded"); }
         if (backend) {
             backend->startMain(window);
         } else {
@@ -251,8 +273,6 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     showMaximisedWithin(*window);
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "exec"); }
     const int code = app.exec();
     if (backend)
         backend->finish();

@@ -9,17 +9,26 @@
 // figure. The exec to the first window mapped (for the client its
 // placeholder) is reported too.
 //
+// With --saved-session the client instead starts signed in: a sandbox server
+// answers, a keyring of the run's own keeps the session (a session bus and
+// gnome-keyring-daemon started here), and the first, unmeasured start signs
+// the demo administrator in with "Keep me signed in". The figure is the exec
+// to the main window's dashboard painted with its figures (its body, made
+// once they arrived: "PAINTED", MORQUENT_REPORT_PAINTED=dashboardBody),
+// against the plain program's exec to its line edit taking a key.
+//
 // The X server is the one in $DISPLAY, else an Xvfb started here;
 // --window-manager starts openbox on it first, where the focus goes to a
 // new window as on a desktop. Each program keeps its own home across runs
 // (the first, unmeasured run creates the client's files): the figures are
 // of a warm start.
-// Run: build/bench/startup/startup_bench [--rounds=N] [--window-manager] [--client=PATH]...
+// Run: build/bench/startup/startup_bench [--rounds=N] [--window-manager] [--saved-session] [--client=PATH]...
 // Several --client options compare several builds of the client (a
 // baseline and a change, say) in the same run.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -65,6 +74,14 @@ struct Program {
     std::vector<double> keyTaken;
 };
 
+// What one start waits for and what it adds to the program's environment.
+struct Start {
+    QByteArray awaited = "KEY_TAKEN";
+    bool typing = true;
+    std::vector<std::string> env;
+    double giveUpMs = kGiveUpMs;
+};
+
 struct XDisplay {
     xcb_connection_t* x = nullptr;
     xcb_window_t root = 0;
@@ -91,7 +108,7 @@ xcb_keycode_t keycodeOfA(xcb_connection_t* x)
 
 // The environment of one program: its own home and, for the client, a
 // configuration that points at no server.
-std::vector<std::string> environmentFor(const Program& p, const QString& display)
+std::vector<std::string> environmentFor(const Program& p, const QString& display, const Start& start)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -112,6 +129,8 @@ std::vector<std::string> environmentFor(const Program& p, const QString& display
     env.push_back("MORQUENT_CONFIG_FILE=" + (home + QStringLiteral("/config.json")).toStdString());
     env.push_back("MORQUENT_LOG_CONSOLE=0");
     env.push_back("MORQUENT_REPORT_TYPED=1");
+    if (p.client)
+        env.insert(env.end(), start.env.begin(), start.env.end());
     return env;
 }
 
@@ -125,9 +144,13 @@ void typeA(const XDisplay& d)
 // Starts the program, waits for its first top-level window to be mapped,
 // then types until it reports the key taken. The ms from the exec to each
 // (negative when it never came); the program is ended afterwards.
-bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapped, double* keyTaken)
+bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapped, double* keyTaken,
+             const Start& how = {})
 {
-    std::vector<std::string> env = environmentFor(p, display);
+    // The plain program has no sign-in: it is always timed to a typed key.
+    const Start plain;
+    const Start& s = p.client ? how : plain;
+    std::vector<std::string> env = environmentFor(p, display, s);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -161,7 +184,7 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
     QByteArray said;
     double nextKey = 0;
     const int xfd = xcb_get_file_descriptor(d.x);
-    while (*keyTaken < 0 && nowMs() - start < kGiveUpMs && !xcb_connection_has_error(d.x)) {
+    while (*keyTaken < 0 && nowMs() - start < s.giveUpMs && !xcb_connection_has_error(d.x)) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(d.x)) {
             if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
@@ -172,19 +195,19 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
             }
             std::free(e);
         }
-        if (*mapped >= 0 && nowMs() >= nextKey) {
+        if (s.typing && *mapped >= 0 && nowMs() >= nextKey) {
             typeA(d);
             nextKey += kKeyEveryMs;
         }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {out[0], POLLIN, 0}};
-        const double wait = *mapped < 0 ? 100 : std::max(0.0, nextKey - nowMs());
+        const double wait = *mapped < 0 || !s.typing ? 100 : std::max(0.0, nextKey - nowMs());
         poll(fds, 2, int(wait) + 1);
         if (fds[1].revents & POLLIN) {
             char buffer[512];
             const ssize_t n = read(out[0], buffer, sizeof buffer);
             if (n > 0) {
                 said.append(buffer, int(n));
-                if (said.contains("KEY_TAKEN"))
+                if (said.contains(s.awaited))
                     *keyTaken = nowMs() - start;
             } else if (n == 0) {
                 break; // the program ended
@@ -231,6 +254,74 @@ void printFigure(const char* title, const std::vector<Program>& programs, std::v
                     percentile(p.*figure, 0.1), percentile(p.*figure, 0.9), median(p.*figure) / yardstick);
 }
 
+// The sandbox server and a session bus with an unlocked keyring, for a
+// client that starts with a saved session.
+struct SavedSessionWorld {
+    QTemporaryDir dir;
+    QProcess bus;
+    QProcess sandbox;
+    QString busAddress;
+    QString url;
+    QString secret = QStringLiteral("startup-bench-secret");
+
+    bool start()
+    {
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(10000) || !bus.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "no session bus (dbus-daemon)\n");
+            return false;
+        }
+        busAddress = QString::fromLatin1(bus.readLine()).trimmed();
+        QProcess keyring;
+        QStringList env = QProcess::systemEnvironment();
+        env.append(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress);
+        env.append(QStringLiteral("XDG_RUNTIME_DIR=") + dir.filePath(QStringLiteral("run")));
+        env.append(QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("keyring")));
+        QDir(dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        keyring.setEnvironment(env);
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        keyring.write("startup-bench");
+        keyring.closeWriteChannel();
+        if (!keyring.waitForFinished(20000) || keyring.exitCode() != 0) {
+            std::fprintf(stderr, "the keyring could not be started (gnome-keyring-daemon)\n");
+            return false;
+        }
+        QStringList sandboxEnv = QProcess::systemEnvironment();
+        sandboxEnv.append(QStringLiteral("SANDBOX_CLIENT_SECRET=") + secret);
+        sandboxEnv.append(QStringLiteral("SANDBOX_CLIENT_ID=1"));
+        sandbox.setEnvironment(sandboxEnv);
+        sandbox.start(QStringLiteral(POS_SANDBOX_BINARY),
+                      {QStringLiteral("--data"), dir.filePath(QStringLiteral("sandbox")), QStringLiteral("--port"),
+                       QStringLiteral("0")});
+        const double started = nowMs();
+        QByteArray said;
+        while (nowMs() - started < 60000 && sandbox.state() != QProcess::NotRunning) {
+            sandbox.waitForReadyRead(1000);
+            said.append(sandbox.readAllStandardOutput());
+            const qsizetype at = said.indexOf("SANDBOX_PORT ");
+            if (at >= 0 && said.indexOf('\n', at) > at) {
+                const QByteArray port = said.mid(at + 13, said.indexOf('\n', at) - at - 13).trimmed();
+                url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port);
+                return true;
+            }
+        }
+        std::fprintf(stderr, "the sandbox server did not start\n");
+        return false;
+    }
+
+    ~SavedSessionWorld()
+    {
+        for (QProcess* p : {&sandbox, &bus})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                p->waitForFinished(5000);
+            }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -238,6 +329,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int rounds = 15;
     bool windowManager = false;
+    bool savedSession = false;
     QStringList clients;
     for (const QString& a : QCoreApplication::arguments().mid(1)) {
         if (a.startsWith(QLatin1String("--rounds=")))
@@ -246,6 +338,8 @@ int main(int argc, char** argv)
             clients.append(a.mid(9));
         else if (a == QLatin1String("--window-manager"))
             windowManager = true;
+        else if (a == QLatin1String("--saved-session"))
+            savedSession = true;
     }
     if (clients.isEmpty())
         clients.append(QStringLiteral(POS_CLIENT_BINARY));
@@ -296,15 +390,42 @@ int main(int argc, char** argv)
     xcb_change_window_attributes(d.x, d.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(d.x);
 
+    SavedSessionWorld world;
+    Start counted;
+    Start first;
+    if (savedSession) {
+        if (!world.start())
+            return 1;
+        const std::string bus = "DBUS_SESSION_BUS_ADDRESS=" + world.busAddress.toStdString();
+        counted.awaited = "PAINTED";
+        counted.typing = false;
+        counted.env = {bus, "MORQUENT_REPORT_PAINTED=dashboardBody"};
+        // The first start signs in, keeps the session and runs the initial sync.
+        first = counted;
+        first.giveUpMs = 120000;
+        first.env.insert(first.env.end(), {"MORQUENT_SIGN_IN_USER=admin", "MORQUENT_SIGN_IN_PASSWORD=admin-demo",
+                                           "MORQUENT_SIGN_IN_KEEP=1"});
+    }
+
     std::vector<Program> programs;
     programs.push_back({QStringLiteral("plain Qt Widgets program, a line edit"), QStringLiteral(POS_MINIMAL_BINARY),
                         std::make_unique<QTemporaryDir>(), false, {}, {}});
     for (const QString& c : clients) {
         Program p{c == QLatin1String(POS_CLIENT_BINARY) ? QStringLiteral("client") : c, c,
                   std::make_unique<QTemporaryDir>(), true, {}, {}};
+        // KEEP_HOMES=1: the clients' homes (their logs) stay for a look.
+        if (qEnvironmentVariable("KEEP_HOMES") == QLatin1String("1")) {
+            p.home->setAutoRemove(false);
+            std::fprintf(stderr, "%s keeps its home in %s\n", qPrintable(p.label), qPrintable(p.home->path()));
+        }
         QFile config(p.home->filePath(QStringLiteral("config.json")));
         config.open(QIODevice::WriteOnly);
-        config.write(R"({"OAUTH_BASE_URL":"http://127.0.0.1:9","OAUTH_CLIENT_SECRET":"benchsecret"})");
+        if (savedSession)
+            config.write(QStringLiteral(R"({"OAUTH_BASE_URL":"%1","OAUTH_CLIENT_ID":"1","OAUTH_CLIENT_SECRET":"%2"})")
+                             .arg(world.url, world.secret)
+                             .toUtf8());
+        else
+            config.write(R"({"OAUTH_BASE_URL":"http://127.0.0.1:9","OAUTH_CLIENT_SECRET":"benchsecret"})");
         config.close();
         programs.push_back(std::move(p));
     }
@@ -314,14 +435,16 @@ int main(int argc, char** argv)
     double mapped = 0;
     double keyTaken = 0;
     for (Program& p : programs)
-        if (!runOnce(d, p, display, &mapped, &keyTaken)) {
-            std::fprintf(stderr, "%s never took a typed key (mapped after %.0f ms)\n", qPrintable(p.path), mapped);
+        if (!runOnce(d, p, display, &mapped, &keyTaken, first)) {
+            std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
+                         p.client && savedSession ? "painted its dashboard" : "took a typed key", mapped);
             return 1;
         }
     for (int r = 0; r < rounds; ++r)
         for (Program& p : programs) {
-            if (!runOnce(d, p, display, &mapped, &keyTaken)) {
-                std::fprintf(stderr, "%s never took a typed key (mapped after %.0f ms)\n", qPrintable(p.path), mapped);
+            if (!runOnce(d, p, display, &mapped, &keyTaken, counted)) {
+                std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
+                             p.client && savedSession ? "painted its dashboard" : "took a typed key", mapped);
                 return 1;
             }
             p.mapped.push_back(mapped);
@@ -331,9 +454,15 @@ int main(int argc, char** argv)
     std::printf("X display %s%s, %d rounds, programs alternating; load average %s before, %s after\n",
                 qPrintable(display), windowManager ? " with openbox" : " without a window manager", rounds,
                 qPrintable(loadBefore), qPrintable(readLoad()));
-    printFigure("Exec to a typed key taken by the text field (the client's sign-in user field); a key every 40 ms "
-                "from the first window mapped",
-                programs, &Program::keyTaken);
+    if (savedSession)
+        printFigure("Exec to the main window's dashboard painted with its figures after a saved session, the sandbox "
+                    "answering (the plain program: exec to its line edit taking a key, a key every 40 ms from its "
+                    "window mapped)",
+                    programs, &Program::keyTaken);
+    else
+        printFigure("Exec to a typed key taken by the text field (the client's sign-in user field); a key every 40 ms "
+                    "from the first window mapped",
+                    programs, &Program::keyTaken);
     printFigure("Exec to the first window mapped (the client's placeholder)", programs, &Program::mapped);
     xcb_disconnect(d.x);
     if (wm.state() != QProcess::NotRunning) {

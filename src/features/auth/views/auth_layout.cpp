@@ -1,5 +1,3 @@
-#include <ctime>
-#include <cstdio>
 #include "features/auth/views/auth_layout.h"
 
 #include "core/widgets/bidi_text.h"
@@ -106,17 +104,19 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The holder goes into the scroll area before the content goes into it:
+    // each move of a widget into a new parent styles all its widgets again.
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("authScrollHolder"));
     holder->setStyleSheet(QStringLiteral("#authScrollHolder { background: transparent; }"));
     auto* centre = new QVBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
+    scroll_->setWidget(holder);
+    column->addWidget(scroll_, 1);
     centre->addStretch(1);
     content->setMaximumWidth(kContentMaxWidth);
     centre->addWidget(content, 0, Qt::AlignHCenter);
     centre->addStretch(1);
-    scroll_->setWidget(holder);
-    column->addWidget(scroll_, 1);
 
     row->addWidget(brand_, 51);
     row->addWidget(side, 49);
@@ -348,8 +348,6 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
 
 void AuthBrandPanel::paintEvent(QPaintEvent*)
 {
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "brand paint"); }
     QPainter p(this);
     p.fillRect(rect(), brandGradient(rect()));
 }

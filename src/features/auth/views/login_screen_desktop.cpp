@@ -1,5 +1,3 @@
-#include <ctime>
-#include <cstdio>
 #include "features/auth/views/login_screen_desktop.h"
 
 #include "core/config/config_service.h"
@@ -148,8 +146,6 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("loginScreen"));
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "login ctor"); }
     buildPages();
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
@@ -174,6 +170,29 @@ void LoginScreenDesktop::buildPages()
 {
     pages_ = new QStackedLayout(this);
 
+
+    fadeHolder_ = new QWidget;
+    auto* holderLayout = new QVBoxLayout(fadeHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(buildCard());
+    signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
+    pages_->addWidget(signInPage_);
+    // The card is veiled from its first frame; the fade lifts the veil.
+    veil_ = new SignInCardVeil(fadeHolder_->parentWidget());
+    // Tab walks the form as it is filled in: name, password, sign-in; the
+    // link and the options after them, the bar above last.
+    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    retranslate();
+}
+
+// Made when first shown: a start without a saved session never shows it,
+// and the sign-in card comes up sooner without it.
+void LoginScreenDesktop::ensureLoadingPage()
+{
+    if (loadingPage_)
+        return;
     loadingPage_ = new AuthGradientBackground(this);
     auto* column = new QVBoxLayout(loadingPage_);
     column->addStretch(1);
@@ -191,21 +210,8 @@ void LoginScreenDesktop::buildPages()
     column->addWidget(pleaseWait_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     pages_->addWidget(loadingPage_);
-
-    fadeHolder_ = new QWidget;
-    auto* holderLayout = new QVBoxLayout(fadeHolder_);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addWidget(buildCard());
-    signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
-    pages_->addWidget(signInPage_);
-    // The card is veiled from its first frame; the fade lifts the veil.
-    veil_ = new SignInCardVeil(fadeHolder_->parentWidget());
-    // Tab walks the form as it is filled in: name, password, sign-in; the
-    // link and the options after them, the bar above last.
-    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    retranslate();
+    const S& s = S::of(this);
+    pleaseWait_->setText(s.pleaseWait());
 }
 
 QWidget* LoginScreenDesktop::buildTopBar()
@@ -357,8 +363,10 @@ QWidget* LoginScreenDesktop::buildCard()
 void LoginScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
-    loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
-    pleaseWait_->setText(s.pleaseWait());
+    if (loadingPage_) {
+        loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
+        pleaseWait_->setText(s.pleaseWait());
+    }
     title_->setText(s.login_welcomeBack());
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
@@ -443,16 +451,18 @@ bool LoginScreenDesktop::isTopmost() const
     return !navigator.host() || navigator.current() == this;
 }
 
-bool LoginScreenDesktop::showsLoadingView() const { return pages_->currentWidget() == loadingPage_; }
-QString LoginScreenDesktop::loadingText() const { return loadingLabel_->text(); }
+bool LoginScreenDesktop::showsLoadingView() const { return loadingPage_ && pages_->currentWidget() == loadingPage_; }
+QString LoginScreenDesktop::loadingText() const { return loadingLabel_ ? loadingLabel_->text() : QString(); }
 
 void LoginScreenDesktop::showPageFor(const AuthState& state)
 {
     const S& s = S::of(this);
     if (state.isInitial()) {
+        ensureLoadingPage();
         loadingLabel_->setText(s.verifying());
         pages_->setCurrentWidget(loadingPage_);
     } else if (state.isLoading() && isTopmost()) {
+        ensureLoadingPage();
         loadingLabel_->setText(s.loggingIn());
         pages_->setCurrentWidget(loadingPage_);
     } else {
@@ -484,8 +494,6 @@ void LoginScreenDesktop::showEvent(QShowEvent* event)
 void LoginScreenDesktop::onState(const AuthState& next)
 {
     const AuthState previous = previous_;
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "onState"); }
     previous_ = next;
     showPageFor(next);
     if (next.isUnauthenticated())
@@ -604,8 +612,6 @@ void LoginScreenDesktop::afterFirstShow()
     if (started_)
         return;
     started_ = true;
-
-{ struct timespec ts_; clock_gettime(CLOCK_MONOTONIC,&ts_); fprintf(stderr,"TT %.1f %s\n", ts_.tv_sec*1e3+ts_.tv_nsec/1e6, "afterFirstShow"); }
     const AuthState& state = container_.read(authProvider).state();
     logger().info(QStringLiteral("[LoginScreenDesktop] Initial Auth Check: State is ") + state.variantName());
     if (state.isAuthenticated())
@@ -630,6 +636,11 @@ void LoginScreenDesktop::loadSavedCredentials()
     loadCredentials(QPointer<LoginScreenDesktop>(this), QPointer<AuthNotifier>(&container_.read(authProvider)));
 }
 
-QWidget* makeLoginScreen(ProviderContainer& container) { return new LoginScreenDesktop(container); }
+QWidget* makeLoginScreen(ProviderContainer& container)
+{
+    // Made inside the page stack it goes to: moved there once made, all its
+    // widgets would take their style sheets again.
+    return new LoginScreenDesktop(container, container.read(appNavigatorProvider).host());
+}
 
 #include "moc_login_screen_desktop.cpp"

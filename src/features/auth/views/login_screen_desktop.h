@@ -56,6 +56,7 @@ protected:
 
 private:
     void buildPages();
+    void ensureLoadingPage();
     QWidget* buildTopBar();
     QWidget* buildCard();
     void retranslate();
