@@ -56,7 +56,7 @@ extern char** environ;
 namespace {
 
 constexpr double kKeyEveryMs = 40;
-constexpr double kGiveUpMs = 30000;
+constexpr double kGiveUpMs = 10000;
 
 double nowMs()
 {
@@ -72,6 +72,7 @@ struct Program {
     bool client = false;
     std::vector<double> mapped;
     std::vector<double> keyTaken;
+    int never = 0; // starts that never got there
 };
 
 // What one start waits for and what it adds to the program's environment.
@@ -249,9 +250,13 @@ void printFigure(const char* title, const std::vector<Program>& programs, std::v
     std::printf("\n%s\n", title);
     std::printf("%-56s %9s %9s %9s %12s\n", "program", "median", "p10", "p90", "ratio");
     const double yardstick = median(programs.front().*figure);
-    for (const Program& p : programs)
-        std::printf("%-56s %7.1fms %7.1fms %7.1fms %11.2fx\n", qPrintable(p.label.right(56)), median(p.*figure),
+    for (const Program& p : programs) {
+        std::printf("%-56s %7.1fms %7.1fms %7.1fms %11.2fx", qPrintable(p.label.right(56)), median(p.*figure),
                     percentile(p.*figure, 0.1), percentile(p.*figure, 0.9), median(p.*figure) / yardstick);
+        if (figure == &Program::keyTaken && p.never > 0)
+            std::printf("  (%d of %zu starts never, in %.0f s)", p.never, p.mapped.size(), kGiveUpMs / 1000);
+        std::printf("\n");
+    }
 }
 
 // The sandbox server and a session bus with an unlocked keyring, for a
@@ -435,20 +440,25 @@ int main(int argc, char** argv)
     double mapped = 0;
     double keyTaken = 0;
     for (Program& p : programs)
-        if (!runOnce(d, p, display, &mapped, &keyTaken, first)) {
+        if (!runOnce(d, p, display, &mapped, &keyTaken, first) && (mapped < 0 || savedSession)) {
             std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
                          p.client && savedSession ? "painted its dashboard" : "took a typed key", mapped);
             return 1;
         }
     for (int r = 0; r < rounds; ++r)
         for (Program& p : programs) {
+            // A start that never got there within the bound is counted as such
+            // (a build whose field never takes the focus, say), not as a time.
             if (!runOnce(d, p, display, &mapped, &keyTaken, counted)) {
-                std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
-                             p.client && savedSession ? "painted its dashboard" : "took a typed key", mapped);
-                return 1;
+                if (mapped < 0) {
+                    std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
+                    return 1;
+                }
+                ++p.never;
+            } else {
+                p.keyTaken.push_back(keyTaken);
             }
             p.mapped.push_back(mapped);
-            p.keyTaken.push_back(keyTaken);
         }
 
     std::printf("X display %s%s, %d rounds, programs alternating; load average %s before, %s after\n",
