@@ -492,8 +492,9 @@ QString ContactFormContentDesktop::getContactTypeName() const
 void ContactFormContentDesktop::setSaving(bool saving)
 {
     saving_ = saving;
+    // A contact that may be on the server already stays as it was sent.
     for (FormFieldGrid* grid : grids_)
-        grid->setEnabled(!saving);
+        grid->setEnabled(!saving && !kept_);
     footer_->setBusy(saving);
 }
 
@@ -503,7 +504,8 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         co_return; // one save at a time, whichever button asked
     const S& s = S::of(this);
     const ContactFormValues v = values();
-    if (const auto error = v.firstError()) {
+    const std::optional<Contact> kept = kept_;
+    if (const auto error = v.firstError(); error && !kept) {
         const QString message = *error == QLatin1String("contactForm_error_firstNameRequired") ? s.contactForm_error_firstNameRequired()
                                 : *error == QLatin1String("contactForm_error_mobileRequired")  ? s.contactForm_error_mobileRequired()
                                                                                                : s.contactForm_error_businessNameRequired();
@@ -517,9 +519,13 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
     const QJsonObject body = v.requestBody(editing);
     const QString typeName = getContactTypeName();
     std::optional<Contact> saved;
+    ContactSaveOutcome outcome = ContactSaveOutcome::sent;
     QString failure;
     try {
-        if (editing) {
+        if (kept) {
+            logger().info(QStringLiteral("Looking up contact %1 on the server before sending it again.").arg(kept->id));
+            saved = co_await repository.confirmContact(kept->id);
+        } else if (editing) {
             logger().info(QStringLiteral("Updating contact %1 with data: %2").arg(contact_->id).arg(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))));
             saved = co_await repository.updateContact(contact_->id, body);
             logger().info(QStringLiteral("Contact updated successfully: %1").arg(saved->id));
@@ -528,13 +534,19 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
             saved = co_await repository.createContact(body);
             logger().info(QStringLiteral("Contact created successfully: %1").arg(saved->id));
         }
+        if (!editing)
+            outcome = co_await repository.outcomeOf(saved->id);
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
         logger().error(QStringLiteral("Contact save failed: ") + failure);
     }
     if (!self)
         co_return;
-    if (saved) {
+    if (saved && outcome == ContactSaveOutcome::mayHaveBeenSaved) {
+        kept_ = saved;
+        AppUtils::showInfoBar(this, s.contactForm_mayHaveBeenSaved(typeName), InfoBarSeverity::warning);
+    } else if (saved) {
+        kept_.reset();
         AppUtils::showInfoBar(this, editing ? s.contactForm_success_updated(typeName) : s.contactForm_success_added(typeName),
                               InfoBarSeverity::success);
         if (onSaved_)

@@ -60,6 +60,9 @@ public:
     QString selectedType() const { return selectedType_; }
     QString getContactTypeName() const;
     bool isSaving() const { return saving_; }
+    // A new contact sent whose answer was lost, kept here: it may have been
+    // saved. The form is locked, and Save looks it up on the server first.
+    const std::optional<Contact>& keptUnconfirmed() const { return kept_; }
     QTabWidget* tabs() const { return tabs_; }
     QPushButton* saveButton() const;
     // The box of a request key ("first_name", "mobile", ...), for tests and focus.
@@ -90,6 +93,7 @@ private:
     std::function<void(const Contact&)> onSaved_;
     QString selectedType_;
     bool saving_ = false;
+    std::optional<Contact> kept_;
 
     QTabWidget* tabs_ = nullptr;
     std::vector<FormFieldGrid*> grids_;
