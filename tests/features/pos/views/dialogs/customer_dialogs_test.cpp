@@ -348,6 +348,15 @@ TEST_F(CustomerDialogsTest, Screenshots)
         runDueEvents(); // laid out and painted before the grab
         dialog->grab().save(QStringLiteral("/tmp/shots-dialogs-a/add_customer_%1.png").arg(QLatin1String(v.name)));
         QPointer<PosAddContactDialog> guard(dialog);
+        // Sent, its answer lost and the look-up failing: the form says the customer may have been saved.
+        QTest::keyClicks(dialog->field(QStringLiteral("first_name")), QStringLiteral("Shot%1").arg(QLatin1String(v.name)));
+        QTest::keyClicks(dialog->field(QStringLiteral("mobile")), QStringLiteral("911 222 333"));
+        server().addFault(sandbox::FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+        server().addFault(sandbox::FaultRule::fail(500, 1, "/contacts-list"));
+        dialog->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return guard && !guard->isSaving() && !guard->noticeText().isEmpty(); }, 20000));
+        runDueEvents();
+        dialog->grab().save(QStringLiteral("/tmp/shots-dialogs-a/add_customer_unconfirmed_%1.png").arg(QLatin1String(v.name)));
         dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return !guard; }));
         screen.searchField()->setFocus();
