@@ -15,6 +15,7 @@
 #include "generated/l10n/s.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -422,6 +423,12 @@ void ContactFormContentDesktop::build()
     // Lead information, shown for leads only.
     leadTab_ = page(&S::contactForm_section_lead, contactLeadFields());
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("contactFormNotice"));
+    notice_->setWordWrap(true);
+    notice_->setProperty("warning", true);
+    notice_->hide();
+    column->addWidget(notice_);
     footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
     connect(footer_, &FormFooter::cancelPressed, this, [this] {
         if (onCancel_)
@@ -507,6 +514,8 @@ QString ContactFormContentDesktop::getContactTypeName() const
     return s.contactForm_type_customer();
 }
 
+QString ContactFormContentDesktop::noticeText() const { return notice_->isVisible() ? notice_->text() : QString(); }
+
 void ContactFormContentDesktop::setSaving(bool saving)
 {
     saving_ = saving;
@@ -562,9 +571,12 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         co_return;
     if (saved && outcome == ContactSaveOutcome::mayHaveBeenSaved) {
         kept_ = saved;
-        AppUtils::showInfoBar(this, s.contactForm_mayHaveBeenSaved(typeName), InfoBarSeverity::warning);
+        // Said where it stays until the contact is confirmed, not in a passing bar.
+        notice_->setText(s.contactForm_mayHaveBeenSaved(typeName));
+        notice_->show();
     } else if (saved) {
         kept_.reset();
+        notice_->hide();
         AppUtils::showInfoBar(this, editing ? s.contactForm_success_updated(typeName) : s.contactForm_success_added(typeName),
                               InfoBarSeverity::success);
         if (onSaved_)
