@@ -223,18 +223,13 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
         }
         logger().error(QStringLiteral("[ContactService] Create Contact Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
-<<<<<<< HEAD
                            .arg(log_masking::answerForLog(r.body)));
-        throw AppException(unexpectedMessage(r, QStringLiteral("Failed to create contact (Status: %1)").arg(r.statusCode)));
-=======
-                           .arg(QString::fromUtf8(r.body)));
         // Every answer that arrives here has a success status: the contact may be booked.
         throw ContactAnswerUnreadable(
             QStringLiteral("An unexpected error occurred creating contact: Exception: ")
             + unexpectedMessage(r, QStringLiteral("Failed to create contact (Status: %1)").arg(r.statusCode)));
     } catch (const ContactAnswerUnreadable&) {
         throw;
->>>>>>> main
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Create Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
         const QString detail = e.response() && e.response()->data.isObject()
