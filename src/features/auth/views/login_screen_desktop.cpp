@@ -483,6 +483,12 @@ void LoginScreenDesktop::takeFirstFocus()
     QWidget* focus = window()->focusWidget();
     if (!focus || !isAncestorOf(focus))
         username_->setFocus(Qt::OtherFocusReason);
+    // Without a window manager no one gives the window the keyboard: the
+    // keys would go to whatever lies under the pointer (the window is not
+    // yet maximised, so often the bare screen). The program asks for it
+    // itself, as a window manager would for a window that just opened.
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
 }
 
 void LoginScreenDesktop::showEvent(QShowEvent* event)
