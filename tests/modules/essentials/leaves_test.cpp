@@ -157,17 +157,20 @@ TEST_F(LeavesTest, TheListFitsBesideThePaneAt1366)
         waitUntil([] { return false; }, 200); // laid out
         QTableView* view = screen->table()->view();
         EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "scrolls sideways, action " << c.action;
-        EXPECT_EQ(screen->hiddenColumns().contains(QStringLiteral("action")), !c.action);
+        bool action = false;
+        for (const auto& column : screen->table()->columns())
+            action = action || column.key == QLatin1String("action");
+        EXPECT_EQ(action, c.action) << "the Action column is shown only to who may decide";
         for (int i = 0; i < view->model()->columnCount(); ++i) {
             if (view->isColumnHidden(i))
                 continue;
             EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(i) + view->horizontalHeader()->sectionSize(i),
                       view->viewport()->width());
         }
-        const auto& columns = screen->allColumns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].key == QLatin1String("date")) {
-                const QString text = columns[i].text(screen->rows()[0]);
+        const auto& shown = screen->table()->columns();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].key == QLatin1String("date")) {
+                const QString text = shown[i].text(screen->rows()[0]);
                 EXPECT_LE(view->fontMetrics().horizontalAdvance(text) + 16, view->horizontalHeader()->sectionSize(int(i)))
                     << text.toStdString();
             }

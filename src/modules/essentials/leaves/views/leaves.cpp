@@ -144,12 +144,12 @@ OnlineList<Leave> leaveList()
     return {
         .phrase = QStringLiteral("Leaves"),
         .title = &S::leaveList_title,
-        .columns = {listColumn<Leave>("refNo", "Reference No", 120, [](const Leave& l) { return l.refNo.value_or(QString()); }),
+        .columns = {listColumn<Leave>("refNo", "Reference No", 130, [](const Leave& l) { return l.refNo.value_or(QString()); }),
                     listColumn<Leave>("leaveType", "Leave Type", 110,
                                       [](const Leave& l) { return l.leaveTypeName.value_or(QString()); }),
                     listColumn<Leave>("employee", "Employee", 130, [](const Leave& l) { return l.userFullName.value_or(QString()); }),
                     listColumn<Leave>("date", "Date", 240, leave_text::dateText),
-                    listColumn<Leave>("reason", "Reason", 130, [](const Leave& l) { return l.reason.value_or(QString()); }),
+                    listColumn<Leave>("reason", "Reason", 120, [](const Leave& l) { return l.reason.value_or(QString()); }),
                     listColumn<Leave>("status", "Status", 100, [](const Leave& l) { return leave_text::statusText(l.status); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<Leave>(leave_endpoints::list(r.page));
