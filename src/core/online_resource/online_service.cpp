@@ -66,10 +66,12 @@ namespace {
 
 bool isWrite(const QByteArray& method) { return method != "GET" && method != "HEAD"; }
 
+} // namespace
+
 // A write that went out and got no answer: it may have been stored. One
 // that no server took (refused, no such host, no connection made in time)
 // never left here.
-bool answerLost(const ApiError& e)
+bool OnlineService::answerLost(const ApiError& e)
 {
     if (e.response() || e.request().extra.value(HttpTransport::kNeverSentKey).toBool())
         return false;
@@ -82,7 +84,6 @@ bool answerLost(const ApiError& e)
         return true;
     }
 }
-} // namespace
 
 QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray method, QString path, OnlineQuery query,
                                              std::optional<QJsonObject> body) const
@@ -94,7 +95,7 @@ QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray metho
     try {
         co_return co_await dio().fetch(request);
     } catch (const ApiError& e) {
-        lost = isWrite(method) && answerLost(e);
+        lost = isWrite(method) && OnlineService::answerLost(e);
         failure = handleException(operation, e);
     } catch (const std::exception& e) {
         failure = handleException(operation, e);
@@ -124,6 +125,11 @@ QCoro::Task<QJsonObject> OnlineService::map(QString operation, QString path, QSt
             refuse(answer);
         return camel(answer.data);
     });
+}
+
+bool OnlineService::refusesInWords(const ApiResponse& answer)
+{
+    return answer.data.isObject() && answer.data.toObject().value(QStringLiteral("success")) == QJsonValue(false);
 }
 
 QJsonArray OnlineService::listShape(const ApiResponse& answer)

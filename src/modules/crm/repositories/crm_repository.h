@@ -20,6 +20,10 @@ public:
                                                 std::optional<QString> followUpType = std::nullopt) const;
     QCoro::Task<FollowUpResources> getFollowUpResources() const;
     QCoro::Task<void> saveCallLogs(QList<QJsonObject> logs) const;
+    QCoro::Task<OnlinePage<CallLog>> listCallLogs(int page, qint64 contactId) const
+    {
+        return service_.listCallLogs(page, contactId);
+    }
 
 private:
     const CrmService& service_;

@@ -21,6 +21,8 @@ const CrmOperation kListFollowUps{"ListFollowUps", "Failed to load follow-ups: "
 const CrmOperation kGetResources{"GetResources", "Failed to load follow-up resources: ",
                                  "Invalid response format for follow-up resources.",
                                  "An unexpected error occurred while fetching follow-up resources."};
+const CrmOperation kListCallLogs{"ListCallLogs", "Failed to load call logs: ", "Invalid paginated call log response format from API.",
+                                 "An unexpected error occurred while fetching call logs."};
 const CrmOperation kSaveCallLogs{"SaveCallLogs", "Failed to save call logs: ", nullptr,
                                  "An unexpected error occurred while saving call logs."};
 
@@ -182,7 +184,20 @@ QCoro::Task<void> CrmService::saveCallLogs(QList<QJsonObject> logs) const
         if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
             shapeFails(QStringLiteral("Failed to save call logs (Status: %1)").arg(answer.statusCode));
         logger().info(QStringLiteral("[CrmService] Call logs saved (Status: %1).").arg(answer.statusCode));
+    } catch (const ApiError& e) {
+        const AppException failure = crmFailure(kSaveCallLogs, e);
+        if (OnlineService::answerLost(e))
+            throw LostAnswerError(failure.message());
+        throw failure;
     } catch (const std::exception& e) {
         throw crmFailure(kSaveCallLogs, e);
     }
+}
+
+QCoro::Task<OnlinePage<CallLog>> CrmService::listCallLogs(int page, qint64 contactId) const
+{
+    ApiQuery q{{QStringLiteral("page"), QString::number(page)},
+               {QStringLiteral("per_page"), QString::number(kPerPage)},
+               {QStringLiteral("contact_id"), QString::number(contactId)}};
+    return crmPage<CallLog>(dio(), kListCallLogs, QStringLiteral("/crm/call-logs"), std::move(q), "call logs");
 }

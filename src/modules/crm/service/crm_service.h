@@ -2,6 +2,7 @@
 
 #include "core/http/base_service.h"
 #include "core/online_resource/online_service.h"
+#include "modules/crm/models/call_log.h"
 #include "modules/crm/models/lead.h"
 #include "modules/crm/models/visit.h"
 
@@ -39,7 +40,10 @@ public:
     QCoro::Task<FollowUpResources> getFollowUpResources() const;
     // POST "/crm/call-logs" {"call_logs": [...]}; an empty list sends nothing.
     // 200, 201 and 204 are successes.
+    // An answer lost, cut or late fails with LostAnswerError: they may have been stored.
     QCoro::Task<void> saveCallLogs(QList<QJsonObject> logs) const;
+    // GET "/crm/call-logs" ?page, per_page 15, contact_id: the calls recorded for a contact.
+    QCoro::Task<OnlinePage<CallLog>> listCallLogs(int page, qint64 contactId) const;
 
     // The query as sent: entries without a value or with an empty text dropped.
     static ApiQuery leadQuery(int page, const std::optional<QString>& name);

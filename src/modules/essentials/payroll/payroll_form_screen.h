@@ -146,6 +146,8 @@ struct PayrollFormSources {
     std::function<QCoro::Task<QList<User>>(int locationId)> employees;
     std::function<QCoro::Task<QList<AllowanceDeduction>>()> catalogue;
     std::function<QCoro::Task<void>(QJsonObject body)> store;
+    // One page of the groups, where a group whose save may have been booked is looked for.
+    std::function<QCoro::Task<OnlinePage<PayrollGroup>>(int page)> groups;
 
     static PayrollFormSources of(ProviderContainer& container);
 };
