@@ -154,7 +154,7 @@ QCoro::Task<void> OnlineFormDialog::submit()
             co_await saving;
         }
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = s.online_lookUpFailed(e.message());
     } catch (const LostAnswerError& e) {
         lost = true;
         failure = e.message();
@@ -167,7 +167,7 @@ QCoro::Task<void> OnlineFormDialog::submit()
     if (unknown) {
         logger().warning(QStringLiteral("[OnlineForm] %1: may have been saved (%2); the next press looks it up first.")
                              .arg(objectName(), *failure));
-        showError(s.online_lostAnswer());
+        showError(s.online_maybeSavedLookFirst());
         Q_EMIT maybeSaved();
     } else if (lost) {
         logger().warning(QStringLiteral("[OnlineForm] %1: the answer was lost (%2); the list is read again.")

@@ -73,7 +73,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
             co_await remove();
         }
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = s.online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         const auto* app = dynamic_cast<const AppException*>(&e);
         failure = app ? app->message() : QString::fromUtf8(e.what());
@@ -82,7 +82,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
         co_return;
     if (unknown) {
         // It may have gone: the list read again shows, and the next press looks first.
-        showInfoBar(self, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
+        showInfoBar(self, s.infoBar_warning(), s.online_maybeDeletedLookFirst(), InfoBarSeverity::warning);
         reload();
         co_return;
     }

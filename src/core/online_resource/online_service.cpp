@@ -129,7 +129,19 @@ QCoro::Task<QJsonObject> OnlineService::map(QString operation, QString path, QSt
 
 bool OnlineService::refusesInWords(const ApiResponse& answer)
 {
-    return answer.data.isObject() && answer.data.toObject().value(QStringLiteral("success")) == QJsonValue(false);
+    if (!answer.data.isObject())
+        return false;
+    const QJsonObject body = answer.data.toObject();
+    if (body.value(QStringLiteral("success")) == QJsonValue(false))
+        return true;
+    // No record but the server's own words ("Name taken"): a refusal it explained.
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    const bool noRecord = data.isNull() || data.isUndefined();
+    const auto said = [&body](const char* key) {
+        const QJsonValue v = body.value(QLatin1String(key));
+        return v.isString() && !v.toString().trimmed().isEmpty();
+    };
+    return noRecord && body.value(QStringLiteral("success")) != QJsonValue(true) && (said("message") || said("msg"));
 }
 
 QJsonArray OnlineService::listShape(const ApiResponse& answer)
@@ -147,11 +159,10 @@ QJsonObject OnlineService::pageShape(const ApiResponse& answer)
 {
     if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer);
+    // A page without its list ("data" missing or null) is no empty page: an
+    // empty list reads as "nothing there", which the server did not say.
     QJsonObject body = answer.data.toObject();
-    const QJsonValue data = body.value(QStringLiteral("data"));
-    if (data.isNull() || data.isUndefined())
-        body.insert(QStringLiteral("data"), QJsonArray());
-    else if (!data.isArray())
+    if (!body.value(QStringLiteral("data")).isArray())
         refuse(answer);
     return body;
 }

@@ -57,8 +57,7 @@ QCoro::Task<OnlineWriteOutcome> run(ProviderContainer& container, QString key, s
         QString why;
         const std::optional<bool> found = co_await lookUp(key, booked, &why);
         if (!found)
-            throw OnlineLookUpError(
-                QStringLiteral("The record could not be looked up on the server (%1). Nothing was sent again.").arg(why));
+            throw OnlineLookUpError(why);
         if (*found) {
             unknown.forget(key);
             co_return OnlineWriteOutcome{OnlineWriteOutcome::Kind::found, {}};

@@ -6,6 +6,7 @@
 #include "payroll_sandbox_test.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/session/auth_provider.h"
 #include "core/online_resource/online_form.h"
 #include "core/online_resource/online_write.h"
 #include "core/widgets/confirm_dialog.h"
@@ -51,6 +52,11 @@ protected:
     {
         PayrollSandboxTest::configure(container);
         giveUpOnAnswersAfter(container, std::chrono::milliseconds(1500));
+        // The demo administrator, who the sandbox's tokens name.
+        User me;
+        me.id = 1;
+        me.firstName = QStringLiteral("Alex");
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(me)));
     }
     void TearDown() override
     {
@@ -96,8 +102,16 @@ protected:
         if (!dialog)
             return {-1, -1};
         waitUntil([&] { return !dialog || dialog->isVisible(); });
-        for (auto it = values.begin(); it != values.end(); ++it)
-            dialog->setValue(it.key(), it.value());
+        // A choice takes its value once its choices have come.
+        EXPECT_TRUE(waitUntil([&] {
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                if (dialog->values().value(it.key()) != it.value()) {
+                    dialog->setValue(it.key(), it.value());
+                    return false;
+                }
+            }
+            return true;
+        }));
         awaitTask(dialog->submit());
         const int first = rows() - before;
         if (dialog && dialog->isVisible())
@@ -113,12 +127,6 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 
 TEST_F(BookedOnceTest, AFormsRecordIsBookedOnceWhateverTheFault)
 {
-    struct Case {
-        const char* what;
-        std::string path;
-        std::string table;
-        std::function<std::unique_ptr<QWidget>(ProviderContainer&)> open;
-    };
     int n = 0;
     for (const Fault fault : {Fault::dropped, Fault::malformed, Fault::status500, Fault::slow, Fault::droppedLookUpFailed}) {
         ++n;

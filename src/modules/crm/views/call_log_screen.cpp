@@ -276,9 +276,9 @@ QCoro::Task<void> CallLogScreen::saveLog()
             online_write::run(container_, QStringLiteral("saveCallLogs"), std::move(send), std::move(booked));
         const OnlineWriteOutcome outcome = co_await running;
         if (!outcome.done())
-            failure = S::of(this).online_lostAnswer();
+            failure = S::of(this).online_maybeSavedLookFirst();
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(exceptionMessage(e));
     }

@@ -124,7 +124,7 @@ void MessageScreen::render()
             showError(s.common_error() + QStringLiteral(": ") + error, [this] { fetchNewMessages(); });
         } else {
             // A background read that failed leaves the board as it was read last.
-            showError(s.common_error() + QStringLiteral(": ") + error, [this] { fetchNewMessages(); });
+            showError(s.messageScreen_refreshFailed(error), [this] { fetchNewMessages(); });
         }
         readFailed_ = true;
         return;
@@ -221,7 +221,7 @@ QCoro::Task<void> MessageScreen::sendMessage()
             failure = outcome.detail;
         }
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = exceptionMessage(e);
     }
@@ -239,7 +239,7 @@ QCoro::Task<void> MessageScreen::sendMessage()
         // It may have been stored: the board read again tells, and the next
         // press looks for it before anything is sent again.
         unsure_ = text;
-        showError(S::of(this).online_lostAnswer());
+        showError(S::of(this).messageScreen_maybeSent());
         fetchNewMessages();
         co_return;
     }

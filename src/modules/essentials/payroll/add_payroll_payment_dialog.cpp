@@ -372,7 +372,7 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
             failure = outcome.detail;
         }
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -1190,7 +1190,7 @@ QCoro::Task<void> PayrollFormScreen::save()
             failure = outcome.detail;
         }
     } catch (const OnlineLookUpError& e) {
-        failure = e.message();
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = payrollFailureText(e);
     }

@@ -9,6 +9,7 @@
 // another card never drops it), and Save first reads what still waits, so
 // the group sent is the one on screen.
 
+#include "core/online_resource/online_service.h"
 #include "core/providers/provider_container.h"
 #include "features/business_details/models/money_format.h"
 #include "modules/essentials/payroll/payroll_calc.h"
