@@ -212,9 +212,10 @@ TEST_F(BookedOnceTest, AMessageIsPostedOnceAndItsBoxClearedOnceTheBoardShowsIt)
         arm(fault, "/messages");
         awaitTask(screen.sendMessage());
         EXPECT_EQ(rows(), fault == Fault::status500 ? 0 : 1);
-        if (fault != Fault::status500)
+        if (fault != Fault::status500) {
             EXPECT_TRUE(waitUntil([&] { return screen.input()->toPlainText().isEmpty(); }))
                 << "the box empties once the board shows the message";
+        }
         // The second press sends only what is still in the box.
         awaitTask(screen.sendMessage());
         EXPECT_EQ(rows(), 1);
