@@ -75,8 +75,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     } catch (const OnlineLookUpError& e) {
         failure = s.online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
-        const auto* app = dynamic_cast<const AppException*>(&e);
-        failure = app ? app->message() : QString::fromUtf8(e.what());
+        failure = onlineFailureText(e, page);
     }
     if (!self)
         co_return;

@@ -1,4 +1,4 @@
-#include "modules/crm/views/call_log_screen.h"
+#include "modules/crm/call_logs/views/call_log_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -10,10 +10,12 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
+#include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
-#include "modules/crm/providers/crm_providers.h"
+#include "modules/crm/call_logs/call_log.h"
 #include "modules/crm/repositories/crm_repository.h"
 #include "modules/crm/views/crm_view_support.h"
 
@@ -98,7 +100,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     label(descriptionLabel_);
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("callDescription"));
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 16);
+    setTextLines(description_, 3);
     v->addWidget(description_);
     auto* saveRow = new QHBoxLayout;
     save_ = new QPushButton(this);
@@ -119,7 +121,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(headerSave_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(errorClose_, &QToolButton::clicked, this, [this] { setError(std::nullopt); });
-    container_.listen<ContactListNotifier>(customerListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
+    container_.listen<ContactListNotifier>(contactListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -158,7 +160,7 @@ void CallLogScreen::retranslate()
 
 void CallLogScreen::fillContacts()
 {
-    if (crm_view::fillContacts(container_, contactStack_, contact_, contacts_))
+    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_))
         render();
 }
 
@@ -257,12 +259,12 @@ QCoro::Task<void> CallLogScreen::saveLog()
         const QJsonObject entry = entryOf(contact, type.toString(), subject_->text(), minutesOf(duration_->text()),
                                           description_->toPlainText(), QDateTime::currentDateTime());
         const CrmRepository* repository = &container_.read(crmRepositoryProvider);
-        std::function<QCoro::Task<void>()> send = [repository, entry] { return repository->saveCallLogs({entry}); };
+        std::function<QCoro::Task<void>()> send = [repository, entry] { return call_log_endpoints::save(*repository, {entry}); };
         // Booked, the call stands among the contact's calls with its type, subject and length.
         OnlineBooked booked = [repository, entry]() -> QCoro::Task<bool> {
             const qint64 contactId = qint64(entry.value(QStringLiteral("contact_id")).toDouble());
             std::function<QCoro::Task<OnlinePage<CallLog>>(int)> read = [repository, contactId](int page) {
-                return repository->listCallLogs(page, contactId);
+                return call_log_endpoints::list(*repository, page, contactId);
             };
             std::function<bool(const CallLog&)> matches = [entry](const CallLog& l) {
                 const QJsonValue duration = entry.value(QStringLiteral("duration"));
@@ -298,6 +300,13 @@ QCoro::Task<void> CallLogScreen::saveLog()
         setError(failure);
     }
     Q_EMIT saveEnded(failure.isEmpty());
+}
+
+void registerCallLogs(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("crm_calllogs"), [](ProviderContainer& c) { return new CallLogScreen(c); });
+    features.addPaneEntry({PaneSection::crm, 30, QStringLiteral("crm_calllogs"), &S::home_pane_callLogs, u'\uEA4D',
+                           {.anyPermission = {"crm.view_call_logs"}, .module = QStringLiteral("crm")}});
 }
 
 #include "moc_call_log_screen.cpp"
