@@ -452,8 +452,9 @@ TEST_F(CallLogFaultsTest, ACallIsLoggedOnceWhateverTheFault)
         ASSERT_TRUE(save());
         EXPECT_EQ(rows(), c.afterFirst);
         // Pressed again: the form still holds the call unless it is known logged.
-        if (screen->chosenContact())
+        if (screen->chosenContact()) {
             ASSERT_TRUE(save());
+        }
         EXPECT_EQ(rows(), 1);
         server().clearFaults();
         screen->subjectBox()->clear();
