@@ -426,7 +426,7 @@ void ContactFormContentDesktop::build()
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("contactFormNotice"));
     notice_->setWordWrap(true);
-    notice_->setProperty("warning", true);
+    notice_->setProperty("chip", QStringLiteral("warning")); // the theme's warning tint
     notice_->hide();
     column->addWidget(notice_);
     footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});

@@ -179,7 +179,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("addContactNotice"));
     notice_->setWordWrap(true);
-    notice_->setProperty("warning", true);
+    notice_->setProperty("chip", QStringLiteral("warning")); // the theme's warning tint
     notice_->hide();
     column->addWidget(notice_);
     auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
