@@ -17,20 +17,9 @@
 
 #include <QDateTime>
 
-#include <exception>
+#include "core/utils/app_exception.h"
 
-namespace {
-QString textOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-} // namespace
+#include <exception>
 
 AuthRepository::AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
                                AppSettingsDao& settings)
@@ -169,7 +158,7 @@ QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
     } catch (...) {
         failure = std::current_exception();
     }
-    logger().error(QStringLiteral("[AuthRepository] Error saving login state: ") + textOf(failure));
+    logger().error(QStringLiteral("[AuthRepository] Error saving login state: ") + exceptionText(failure));
 }
 
 QCoro::Task<void> AuthRepository::manageSavedCredentials(QString password, bool rememberMe, QString username)
@@ -235,7 +224,7 @@ QCoro::Task<std::optional<User>> AuthRepository::getCachedUserDetails()
     } catch (...) {
         failure = std::current_exception();
     }
-    logger().error(QStringLiteral("[AuthRepository] Error reading user from DB: ") + textOf(failure));
+    logger().error(QStringLiteral("[AuthRepository] Error reading user from DB: ") + exceptionText(failure));
     co_return std::nullopt;
 }
 
