@@ -5,11 +5,12 @@
 
 #include <QCoroTask>
 
-// GET "/dashboard": the totals of a range of dates for one location or all,
+// The dashboard's data, from the server alone (nothing is stored here but
+// the offline read cache's copy). GET "/dashboard": the totals of a range of dates for one location or all,
 // the charts and the lists. Every failure is an AppException whose message
 // the dashboard shows: "Failed to load dashboard data: " and the server's
 // message for a refused call, the parse failure for an unreadable answer.
-class DashboardService : public BaseService
+class DashboardRepository : public BaseService
 {
 public:
     using BaseService::BaseService;
