@@ -183,8 +183,12 @@ int main(int argc, char** argv)
         });
 
     return replay_client::run(app, [&container, secret, online]() -> QCoro::Task<int> {
+        // An if, not a ?: of two awaits: built by GCC 12 in this lambda, the
+        // replay ran the offline writes as well.
         try {
-            co_return online ? co_await replay(container, secret) : co_await writeOffline(container);
+            if (online)
+                co_return co_await replay(container, secret);
+            co_return co_await writeOffline(container);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kill_point_client: %s\n", e.what());
             co_return 3;
