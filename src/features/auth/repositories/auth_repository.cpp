@@ -134,7 +134,7 @@ QCoro::Task<User> AuthRepository::fetchSignedInUser()
         logger().warning(QStringLiteral("[AuthRepository] Reading the signed-in user failed (attempt %1/%2): %3. Trying again in %4 s.")
                              .arg(attempt)
                              .arg(kAttempts)
-                             .arg(textOf(failure))
+                             .arg(exceptionText(failure))
                              .arg(pause.count() / 1000));
         co_await QCoro::sleepFor(pause);
     }
