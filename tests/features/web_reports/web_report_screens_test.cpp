@@ -370,7 +370,7 @@ TEST_F(WebReportScreensTest, DescriptionFailuresAndOfflineCopies)
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && settled(tableOf(*screen)); }));
     EXPECT_FALSE(screen->error());
-    EXPECT_EQ(screen->offlineNote()->text(), QStringLiteral("Offline copy from 14/03 09:05"));
+    EXPECT_EQ(screen->offlineNote()->text(), QStringLiteral("Offline copy from 3/14/26 9:05 AM"));
     WebReportTable* table = tableOf(*screen);
     EXPECT_TRUE(table->isOffline());
     EXPECT_TRUE(table->offlineBar()->isVisibleTo(table));
