@@ -19,8 +19,9 @@ namespace sandbox {
 
 namespace {
 
-// The demo business's running expenses: 200 over the last 60 days at both
-// locations, a few of them today, so that the Expenses list, the dashboard,
+// The demo business's running expenses: 500 over the last 60 days at both
+// locations, a few of them today (enough for the Expenses list's offline copy
+// to take several pages), so that the Expenses list, the dashboard,
 // the expense report and profit and loss all count the same ones.
 void seedDemoExpenses(SandboxDatabase& db)
 {
@@ -34,8 +35,8 @@ void seedDemoExpenses(SandboxDatabase& db)
     const long long people[] = {1, 2}; // Alex Morgan, Casey Lin
     const QDateTime now = QDateTime::currentDateTime();
     db.transaction([&](SQLite::Database&) {
-        for (int i = 0; i < 200; ++i) {
-            const QDateTime at = now.addSecs(-qint64(i) * 7 * 3600 - qint64(i % 5) * 11 * 60 - 600);
+        for (int i = 0; i < 500; ++i) {
+            const QDateTime at = now.addSecs(-qint64(i) * 173 * 60 - qint64(i % 5) * 11 * 60 - 600);
             const Kind& kind = kinds[i % 4];
             const double total = 8.0 + double((i * 37) % 150) + double(i % 100) / 100.0;
             // Paid, paid, due, half paid, in turn.
