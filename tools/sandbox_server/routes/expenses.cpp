@@ -38,7 +38,7 @@ void seedDemoExpenses(SandboxDatabase& db)
         for (int i = 0; i < 500; ++i) {
             const QDateTime at = now.addSecs(-qint64(i) * 173 * 60 - qint64(i % 5) * 11 * 60 - 600);
             const Kind& kind = kinds[i % 4];
-            const double total = 8.0 + double((i * 37) % 150) + double(i % 100) / 100.0;
+            const double total = 3.0 + double((i * 37) % 40) + double(i % 100) / 100.0;
             // Paid, paid, due, half paid, in turn.
             const int pay = i % 4;
             const double paid = pay == 2 ? 0.0 : pay == 3 ? std::round(total * 50.0) / 100.0 : total;

@@ -243,6 +243,20 @@ TEST_F(ProductFormDialogTest, Screenshots)
             }
         }
     }
+    // A list that cannot be read: its failure where its drop-down stood.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO brands_gone").arg(brandsTable.name())); });
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            auto d = open();
+            const QLocale locale{QString::fromLatin1(lang)};
+            d->setLocale(locale);
+            d->setLayoutDirection(locale.textDirection());
+            waitUntil([] { return false; }, 300);
+            d->grab().save(QStringLiteral("%1/product_form_failed_list_%2_%3.png")
+                               .arg(out, dark ? QStringLiteral("dark") : QStringLiteral("light"), QString::fromLatin1(lang)));
+        }
+    }
     AppTheme::apply(*app, false);
 }
 
