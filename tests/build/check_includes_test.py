@@ -188,10 +188,10 @@ CROSSINGS = (
          'src/features/web_reports/views/web_report_screen.cpp', 'container_.read(webReportRepositoryProvider).pageStyle()',
          'container_.read(appSettingsDaoProvider).getValue(QStringLiteral("receipt_page_css"))')},
      ('web_report_screen.cpp', 'names appSettingsDaoProvider', 'a DAO')),
-    ('the leads list reads a notifier that names the server service',
-     {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
-         'CrmRepository::kPerPage', 'CrmService::kPerPage')},
-     ('lead_list_screen.cpp', 'reads paginatedLeadsProvider', 'names CrmService', 'a server service')),
+    ('the leads list reads a notifier that names the HTTP client',
+     {'src/modules/crm/leads/lead_providers.cpp': text('src/modules/crm/leads/lead_providers.cpp').replace(
+         'CrmRepository::kPerPage', 'CrmRepository::kPerPage + int(sizeof(ApiClient)) * 0')},
+     ('lead_list_screen.cpp', 'reads paginatedLeadsProvider', 'names ApiClient', 'a server service')),
 )
 
 

@@ -2,7 +2,7 @@
 
 #include "core/online_resource/scroll_paged_list.h"
 #include "core/providers/provider_container.h"
-#include "modules/crm/providers/crm_providers.h"
+#include "modules/crm/leads/lead_providers.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -58,3 +58,7 @@ private:
     QTimer searchDelay_;
     QPointer<QDialog> addDialog_;
 };
+
+class FeatureRegistry;
+// The lead list (pane "crm_leads").
+void registerLeads(FeatureRegistry& features);

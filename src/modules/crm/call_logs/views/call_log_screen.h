@@ -83,3 +83,7 @@ private:
     QPushButton* save_ = nullptr;
     QWidget* saveRing_ = nullptr;
 };
+
+class FeatureRegistry;
+// The call log (pane "crm_calllogs").
+void registerCallLogs(FeatureRegistry& features);

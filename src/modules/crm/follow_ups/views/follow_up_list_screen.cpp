@@ -1,12 +1,13 @@
-#include "modules/crm/views/follow_up_list_screen.h"
+#include "modules/crm/follow_ups/views/follow_up_list_screen.h"
 
 #include "core/l10n/retranslate.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/users/providers/user_providers.h"
+#include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
 #include "modules/crm/views/crm_view_support.h"
-#include "modules/crm/views/follow_up_filter_dialog.h"
+#include "modules/crm/follow_ups/views/follow_up_filter_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,5 +189,13 @@ void FollowUpListScreen::applyFilter(const FollowUpFilter& filter)
 }
 
 void FollowUpListScreen::refresh() { notifier().refreshCurrentList(); }
+
+void registerFollowUps(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("crm_followups"), [](ProviderContainer& c) { return new FollowUpListScreen(c); });
+    features.addPaneEntry({PaneSection::crm, 20, QStringLiteral("crm_followups"), &S::home_pane_followUps, u'\uEE87',
+                           {.anyPermission = {"crm.view_follow_ups"}, .module = QStringLiteral("crm")}});
+    features.addOfflineReads({QStringLiteral("crm/follow-up")}, {QStringLiteral("/crm/follow-ups")});
+}
 
 #include "moc_follow_up_list_screen.cpp"

@@ -1,30 +1,8 @@
 #pragma once
 
 #include "core/online_resource/scroll_paging.h"
-#include "modules/crm/models/lead.h"
-#include "modules/crm/models/visit.h"
-
-// The lead list's search: only `name` changes, and only it reaches the server.
-#define LEAD_FILTER_FIELDS(F)                                                                                          \
-    F(assignedTo, std::optional<QStringList>)                                                                          \
-    F(name, std::optional<QString>)                                                                                    \
-    F(bizName, std::optional<QString>)                                                                                 \
-    F(mobileNum, std::optional<QString>)                                                                               \
-    F(contactIdApi, std::optional<QString>)                                                                            \
-    F(orderBy, QString)                                                                                                \
-    F(direction, QString)
-
-struct LeadFilter {
-    LeadFilter() : orderBy(QStringLiteral("name")), direction(QStringLiteral("asc")) {}
-    ONLINE_VALUE(LeadFilter, LEAD_FILTER_FIELDS)
-    LeadFilter withName(std::optional<QString> n) const
-    {
-        LeadFilter f = *this;
-        f.name = std::move(n);
-        return f;
-    }
-};
-size_t qHash(const LeadFilter& r, size_t seed = 0);
+#include "modules/crm/follow_ups/visit.h"
+#include "modules/crm/repositories/crm_repository.h"
 
 // The follow-up list's filter. The order is fixed: the request takes its own.
 #define FOLLOW_UP_FILTER_FIELDS(F)                                                                                     \
@@ -44,5 +22,17 @@ struct FollowUpFilter {
 };
 size_t qHash(const FollowUpFilter& r, size_t seed = 0);
 
-using PaginatedLeadState = ScrollPagedState<Lead, LeadFilter>;
 using PaginatedFollowUpState = ScrollPagedState<Visit, FollowUpFilter>;
+
+// The follow-ups loaded so far, fifteen a page; dropped with the follow-up list.
+class PaginatedFollowUpNotifier : public ScrollPagedNotifier<Visit, FollowUpFilter>
+{
+public:
+    explicit PaginatedFollowUpNotifier(const CrmRepository& repository);
+    bool removeFollowUpLocally(int id) { return removeLocally(id); }
+};
+
+extern const Provider<PaginatedFollowUpNotifier> paginatedFollowUpProvider;
+extern const Provider<ValueNotifier<FollowUpFilter>> followUpFilterProvider;
+// The follow-up statuses and types of the server; read again at every opening of the filter.
+extern const Provider<FetchNotifier<FollowUpResources>> followUpResourcesProvider;

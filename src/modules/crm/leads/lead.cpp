@@ -1,4 +1,6 @@
-#include "modules/crm/models/lead.h"
+#include "modules/crm/leads/lead.h"
+
+#include "modules/crm/repositories/crm_repository.h"
 
 ONLINE_RECORD_DEFINITIONS(Lead, LEAD_FIELDS)
 
@@ -49,3 +51,26 @@ QString Lead::nameOrId() const
 {
     return name && !name->isEmpty() ? *name : QString::number(id);
 }
+
+namespace lead_endpoints {
+namespace {
+const CrmOperation kListLeads{"ListLeads", "Failed to load leads: ", "Invalid paginated lead response format from API.",
+                              "An unexpected error occurred while fetching leads."};
+} // namespace
+
+OnlineEndpoint list(int page, const std::optional<QString>& name)
+{
+    return {.operation = QString::fromLatin1(kListLeads.name),
+            .path = QStringLiteral("/crm/leads"),
+            .query = {{QStringLiteral("page"), page},
+                      {QStringLiteral("per_page"), CrmRepository::kPerPage},
+                      {QStringLiteral("name"), name && !name->isEmpty() ? QJsonValue(*name) : QJsonValue()},
+                      {QStringLiteral("order_by"), QStringLiteral("name")},
+                      {QStringLiteral("direction"), QStringLiteral("asc")}}};
+}
+
+QCoro::Task<OnlinePage<Lead>> read(const CrmRepository& repository, int page, std::optional<QString> name)
+{
+    return repository.page<Lead>(kListLeads, list(page, name), "leads");
+}
+} // namespace lead_endpoints

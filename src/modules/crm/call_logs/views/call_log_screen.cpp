@@ -1,4 +1,4 @@
-#include "modules/crm/views/call_log_screen.h"
+#include "modules/crm/call_logs/views/call_log_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -9,10 +9,12 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
+#include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
-#include "modules/crm/providers/crm_providers.h"
+#include "modules/crm/call_logs/call_log.h"
 #include "modules/crm/repositories/crm_repository.h"
 #include "modules/crm/views/crm_view_support.h"
 
@@ -97,7 +99,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     label(descriptionLabel_);
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("callDescription"));
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 16);
+    setTextLines(description_, 3);
     v->addWidget(description_);
     auto* saveRow = new QHBoxLayout;
     save_ = new QPushButton(this);
@@ -118,7 +120,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(headerSave_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(errorClose_, &QToolButton::clicked, this, [this] { setError(std::nullopt); });
-    container_.listen<ContactListNotifier>(customerListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
+    container_.listen<ContactListNotifier>(contactListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -157,7 +159,7 @@ void CallLogScreen::retranslate()
 
 void CallLogScreen::fillContacts()
 {
-    if (crm_view::fillContacts(container_, contactStack_, contact_, contacts_))
+    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_))
         render();
 }
 
@@ -255,7 +257,7 @@ QCoro::Task<void> CallLogScreen::saveLog()
         }
         QList<QJsonObject> entries{entryOf(contact, type.toString(), subject_->text(), minutesOf(duration_->text()),
                                            description_->toPlainText(), QDateTime::currentDateTime())};
-        co_await container_.read(crmRepositoryProvider).saveCallLogs(std::move(entries));
+        co_await call_log_endpoints::save(container_.read(crmRepositoryProvider), std::move(entries));
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(exceptionMessage(e));
     }
@@ -275,6 +277,13 @@ QCoro::Task<void> CallLogScreen::saveLog()
         setError(failure);
     }
     Q_EMIT saveEnded(failure.isEmpty());
+}
+
+void registerCallLogs(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("crm_calllogs"), [](ProviderContainer& c) { return new CallLogScreen(c); });
+    features.addPaneEntry({PaneSection::crm, 30, QStringLiteral("crm_calllogs"), &S::home_pane_callLogs, u'\uEA4D',
+                           {.anyPermission = {"crm.view_call_logs"}, .module = QStringLiteral("crm")}});
 }
 
 #include "moc_call_log_screen.cpp"

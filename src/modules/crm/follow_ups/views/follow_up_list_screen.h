@@ -2,8 +2,8 @@
 
 #include "core/online_resource/scroll_paged_list.h"
 #include "core/providers/provider_container.h"
-#include "modules/crm/providers/crm_providers.h"
-#include "modules/crm/views/follow_up_filter_dialog.h"
+#include "modules/crm/follow_ups/follow_up_providers.h"
+#include "modules/crm/follow_ups/views/follow_up_filter_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -57,3 +57,7 @@ private:
     QPointer<FollowUpFilterDialog> dialog_;
     QHash<qint64, QString> contactNames_;
 };
+
+class FeatureRegistry;
+// The follow-up list (pane "crm_followups").
+void registerFollowUps(FeatureRegistry& features);

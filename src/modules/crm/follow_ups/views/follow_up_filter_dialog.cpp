@@ -1,4 +1,4 @@
-#include "modules/crm/views/follow_up_filter_dialog.h"
+#include "modules/crm/follow_ups/views/follow_up_filter_dialog.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -12,7 +12,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/users/providers/user_providers.h"
 #include "generated/l10n/s.h"
-#include "modules/crm/providers/crm_providers.h"
+#include "modules/crm/follow_ups/follow_up_providers.h"
 #include "modules/crm/views/crm_view_support.h"
 
 #include <QComboBox>

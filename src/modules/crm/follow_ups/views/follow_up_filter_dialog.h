@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "modules/crm/providers/crm_filters.h"
+#include "modules/crm/follow_ups/follow_up_providers.h"
 
 #include <QDialog>
 

@@ -1,4 +1,7 @@
-#include "modules/crm/models/visit.h"
+#include "modules/crm/follow_ups/visit.h"
+
+#include "core/logging/logger.h"
+#include "modules/crm/repositories/crm_repository.h"
 
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
@@ -240,3 +243,50 @@ size_t qHash(const FollowUpResources& r, size_t seed)
             seed = qHashMulti(seed, k, label);
     return seed;
 }
+
+namespace follow_up_endpoints {
+namespace {
+const CrmOperation kListFollowUps{"ListFollowUps", "Failed to load follow-ups: ", "Invalid paginated response format from API.",
+                                  "An unexpected error occurred while fetching follow-ups."};
+const CrmOperation kGetResources{"GetResources", "Failed to load follow-up resources: ",
+                                 "Invalid response format for follow-up resources.",
+                                 "An unexpected error occurred while fetching follow-up resources."};
+
+QJsonValue given(const std::optional<QString>& text) { return text && !text->isEmpty() ? QJsonValue(*text) : QJsonValue(); }
+} // namespace
+
+OnlineEndpoint list(int page, std::optional<int> assignedTo, std::optional<qint64> contactId,
+                    const std::optional<QString>& status, std::optional<QDate> startDate, std::optional<QDate> endDate,
+                    const std::optional<QString>& followUpType)
+{
+    return {.operation = QString::fromLatin1(kListFollowUps.name),
+            .path = QStringLiteral("/crm/follow-ups"),
+            .query = {{QStringLiteral("page"), page},
+                      {QStringLiteral("per_page"), CrmRepository::kPerPage},
+                      {QStringLiteral("contact_id"), contactId ? QJsonValue(double(*contactId)) : QJsonValue()},
+                      {QStringLiteral("assigned_to"), assignedTo ? QJsonValue(*assignedTo) : QJsonValue()},
+                      {QStringLiteral("status"), given(status)},
+                      {QStringLiteral("start_date"), online_query::date(startDate)},
+                      {QStringLiteral("end_date"), online_query::date(endDate)},
+                      {QStringLiteral("follow_up_type"), given(followUpType)},
+                      {QStringLiteral("order_by"), QStringLiteral("start_datetime")},
+                      {QStringLiteral("direction"), QStringLiteral("desc")}}};
+}
+
+QCoro::Task<OnlinePage<Visit>> read(const CrmRepository& repository, OnlineEndpoint list)
+{
+    return repository.page<Visit>(kListFollowUps, std::move(list), "follow-ups");
+}
+
+QCoro::Task<FollowUpResources> resources(const CrmRepository& repository)
+{
+    const OnlineEndpoint e{.operation = QString::fromLatin1(kGetResources.name),
+                           .path = QStringLiteral("/crm/follow-up-resources")};
+    return repository.read(kGetResources, e, [](const ApiResponse& answer) {
+        const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
+        if (!answer.data.isObject() || !data.isObject())
+            CrmRepository::shapeFails(QString::fromLatin1(kGetResources.shape));
+        return FollowUpResources::fromAnswer(data.toObject(), answer.body);
+    });
+}
+} // namespace follow_up_endpoints

@@ -5,7 +5,12 @@
 #include "features/categories/models/category.h"
 #include "features/contacts/models/contact.h"
 
+#include "core/online_resource/online_endpoint.h"
+
+#include <QCoroTask>
 #include <QDateTime>
+
+class CrmRepository;
 
 // A prospective customer as the server's lead list gives it: the contact
 // fields the list shows and edits, its source and life stage, the users
@@ -76,3 +81,10 @@ struct Lead {
     QString nameOrId() const;
 };
 size_t qHash(const Lead& r, size_t seed = 0);
+
+namespace lead_endpoints {
+// GET "/crm/leads" ?page, per_page 15, name (when not empty), order_by name, direction asc.
+OnlineEndpoint list(int page, const std::optional<QString>& name = std::nullopt);
+// One page of the leads named so.
+QCoro::Task<OnlinePage<Lead>> read(const CrmRepository& repository, int page, std::optional<QString> name);
+} // namespace lead_endpoints

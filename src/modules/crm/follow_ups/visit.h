@@ -4,7 +4,12 @@
 #include "core/session/user.h"
 #include "features/contacts/models/contact.h"
 
+#include "core/online_resource/online_endpoint.h"
+
+#include <QCoroTask>
 #include <QDateTime>
+
+class CrmRepository;
 
 // One follow-up as the server's follow-up list gives it. Its keys are
 // camelCase except the assigned user, "assigned_to", and the contact, which
@@ -100,3 +105,16 @@ struct FollowUpResources {
     bool operator==(const FollowUpResources& o) const;
 };
 size_t qHash(const FollowUpResources& r, size_t seed = 0);
+
+namespace follow_up_endpoints {
+// GET "/crm/follow-ups" ?page, per_page 15, contact_id, assigned_to, status,
+// start_date, end_date ("yyyy-MM-dd"), follow_up_type (each only when given
+// and not empty), order_by start_datetime, direction desc.
+OnlineEndpoint list(int page, std::optional<int> assignedTo = std::nullopt, std::optional<qint64> contactId = std::nullopt,
+                    const std::optional<QString>& status = std::nullopt, std::optional<QDate> startDate = std::nullopt,
+                    std::optional<QDate> endDate = std::nullopt,
+                    const std::optional<QString>& followUpType = std::nullopt);
+QCoro::Task<OnlinePage<Visit>> read(const CrmRepository& repository, OnlineEndpoint list);
+// GET "/crm/follow-up-resources": the "data" map, each dictionary in the server's order.
+QCoro::Task<FollowUpResources> resources(const CrmRepository& repository);
+} // namespace follow_up_endpoints

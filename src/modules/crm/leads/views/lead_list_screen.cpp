@@ -1,4 +1,4 @@
-#include "modules/crm/views/lead_list_screen.h"
+#include "modules/crm/leads/views/lead_list_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -13,6 +13,7 @@
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/views/contact_form_screen_desktop.h"
 #include "features/contacts/views/contact_form_content_desktop.h"
+#include "core/feature_registry/feature_registry.h"
 #include "generated/l10n/s.h"
 #include "modules/crm/views/crm_view_support.h"
 
@@ -265,6 +266,15 @@ QCoro::Task<void> LeadListScreen::deleteLead(Lead lead)
         crm_view::failure(this, S::of(this).leadList_deleteError(failure));
     }
     Q_EMIT deleteEnded(failure.isEmpty());
+}
+
+void registerLeads(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("crm_leads"), [](ProviderContainer& c) { return new LeadListScreen(c); });
+    features.addPaneEntry({PaneSection::crm, 10, QStringLiteral("crm_leads"), &S::home_pane_leads, u'\uEE7F',
+                           {.anyPermission = {"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads"},
+                            .module = QStringLiteral("crm")}});
+    features.addOfflineReads({QStringLiteral("crm/leads")}, {QStringLiteral("/crm/leads")});
 }
 
 #include "moc_lead_list_screen.cpp"
