@@ -374,9 +374,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the X server's keyboard map types no \"a\"\n");
         return 1;
     }
-    // Without a window manager the keys go to the window under the pointer:
-    // near the top left corner, where every program's window lies.
-    xcb_warp_pointer(d.x, XCB_NONE, d.root, 0, 0, 0, 0, 40, 40);
+    // Without a window manager the keys go to the window under the pointer
+    // (unless a program takes the keyboard itself): where both programs'
+    // windows lie, the plain one at the top left corner, the client's
+    // placeholder in the middle.
+    xcb_warp_pointer(d.x, XCB_NONE, d.root, 0, 0, 0, 0, 200, 150);
 
     QProcess wm;
     if (windowManager) {
