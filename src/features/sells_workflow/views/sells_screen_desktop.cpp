@@ -5,6 +5,7 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/theme/contrast.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/elided_label.h"
@@ -52,7 +53,7 @@ QLabel* chipLabel(const SellsScreenDesktop::Chip& chip, QWidget* parent)
     label->setObjectName(QStringLiteral("paymentChip"));
     label->setToolTip(chip.text);
     label->setAlignment(Qt::AlignCenter);
-    const QString color = chip.color.isEmpty() ? QStringLiteral("#8A8F98") : chip.color;
+    const QString color = SellsScreenDesktop::chipTextColour(chip, parent->palette()).name();
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 3px 10px; "
                                         "font-weight: 600; }")
                              .arg(color, rgba(color, 0.10)));
@@ -92,6 +93,14 @@ SellsScreenDesktop::Chip SellsScreenDesktop::paymentChipOf(const std::optional<Q
     if (key == QLatin1String("overdue"))
         return {s.paymentStatus_overdue(), QStringLiteral("#D13438")};
     return {*paymentStatus, QString()};
+}
+
+QColor SellsScreenDesktop::chipTextColour(const Chip& chip, const QPalette& palette)
+{
+    // The status colours are chosen for the light theme: on the dark one they
+    // are lightened until they read on the row.
+    const QColor colour(chip.color.isEmpty() ? QStringLiteral("#8A8F98") : chip.color);
+    return readableOn(colour, palette.color(QPalette::Base));
 }
 
 SellsScreenDesktop::Chip SellsScreenDesktop::syncChipOf(SyncStatus status, const S& s)

@@ -48,7 +48,7 @@ StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(Provide
                                                                          bool canDelete, QWidget* parent)
     : StockDetailsPage(container, parent), id_(adjustmentId), canDelete_(canDelete)
 {
-    setTexts(S::of(this).adjustmentDetails_title(), QStringLiteral("Loading data..."));
+    setTexts(S::of(this).adjustmentDetails_title(), S::of(this).adjustmentDetails_loading());
     connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
     reload();
 }
@@ -112,7 +112,7 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
         const std::optional<QString> variation = isPlaceholderVariationName(l.variationName) ? l.subSku : l.variationName;
         rows.append({productWithVariationName(l.productName.value_or(QStringLiteral("N/A")), variation), l.quantity, l.unitPrice, l.total});
     }
-    addLinesCard(s.adjustmentDetails_productsTitle(), s.stockTransferDetails_productCountLabel(int(a.products.size())),
+    addLinesCard(s.adjustmentDetails_productsTitle(), s.productCount_N(int(a.products.size())),
                  s.adjustmentDetails_noProducts(), rows, money);
     if (a.additionalNotes && !a.additionalNotes->isEmpty()) {
         QVBoxLayout* notes = nullptr;

@@ -119,7 +119,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     QList<LineRow> rows;
     for (const TransferSellLine& l : t.sellLines)
         rows.append({productWithVariationName(l.productName, l.variationName), l.quantity, l.unitPrice, l.quantity * l.unitPrice});
-    addLinesCard(s.stockTransferDetails_transferredProducts(), s.productCount_N(int(t.sellLines.size())),
+    addLinesCard(s.stockTransferDetails_transferredProducts(), s.stockTransferDetails_productCountLabel(int(t.sellLines.size())),
                  s.stockTransferDetails_noProductsInTransfer(), rows, money);
     showContent();
 }

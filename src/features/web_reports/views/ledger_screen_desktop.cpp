@@ -1,5 +1,7 @@
 #include "features/web_reports/views/ledger_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
 #include "core/navigation/app_navigator.h"
@@ -8,8 +10,8 @@
 #include "core/widgets/direction_icon.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
-#include "generated/l10n/s.h"
 #include "features/web_reports/views/report_state_pages.h"
+#include "generated/l10n/s.h"
 
 #include <QAbstractTableModel>
 #include <QDateEdit>
@@ -350,7 +352,7 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         const LedgerReport& report = state.value().report;
         const std::optional<QDateTime>& savedAt = state.value().savedAt;
         if (savedAt)
-            offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(savedAt->toString(QStringLiteral("dd/MM HH:mm"))));
+            offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*savedAt, l10n::localeAt(this))));
         const QLocale locale = this->locale(); // the language's own numbers and dates
         // Amounts start under their Arabic captions in a right-to-left page.
         bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));

@@ -1,19 +1,21 @@
 #include "features/web_reports/views/web_report_screen.h"
 
 #include "core/config/config_service.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
 #include "core/l10n/tr.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
-#include "core/printing/web_views/receipt_html_dialog.h"
-#include "generated/l10n/s.h"
-#include "features/web_reports/views/report_state_pages.h"
+#include "features/web_reports/models/web_report_text.h"
 #include "features/web_reports/providers/web_report_providers.h"
+#include "features/web_reports/views/report_state_pages.h"
 #include "features/web_reports/views/web_report_summary.h"
 #include "features/web_reports/views/web_report_table.h"
-#include "features/web_reports/models/web_report_text.h"
+#include "generated/l10n/s.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -161,7 +163,7 @@ void WebReportScreen::redraw()
     title_->setText(titleText());
     offlineNote_->setVisible(offlineCopy_.has_value() && !loading_);
     if (offlineCopy_)
-        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(offlineCopy_->toString(QStringLiteral("dd/MM HH:mm"))));
+        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*offlineCopy_, l10n::localeAt(this))));
     if (loading_ || error_) {
         // The view goes with the load: after it a table starts again at page 1.
         if (current_) {
@@ -425,7 +427,7 @@ void WebReportScreen::retranslate()
     if (openReport_)
         openReport_->setText(S::of(this).webReport_openReport());
     if (offlineCopy_)
-        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(offlineCopy_->toString(QStringLiteral("dd/MM HH:mm"))));
+        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*offlineCopy_, l10n::localeAt(this))));
     // The switcher's captions in the new language; the view on show stays.
     shownViews_.clear();
     if (report_ && !loading_ && !error_)

@@ -146,6 +146,8 @@ TEST_F(PosScreenTest, NothingFoundIsToldWhetherTheTextEndsWithEnterOrTheSearchSe
         {"a scanner without Enter", "999000222", true, false, true},
         {"typing that pauses", "Zqx", false, false, false},
         {"typing ended with Enter", "Qzx", false, true, true},
+        // A quick typist's short word is theirs to go on with: not selected to be replaced by a scan.
+        {"fast typing", "Zxqw", false, false, false},
     };
     PosScreenDesktop& screen = openScreen();
     QLineEdit* field = screen.searchField();
@@ -158,7 +160,7 @@ TEST_F(PosScreenTest, NothingFoundIsToldWhetherTheTextEndsWithEnterOrTheSearchSe
         if (c.scanner)
             scan(text, c.enter);
         else
-            typeSlowly(text, 120);
+            typeSlowly(text, text == QLatin1String("Zxqw") ? 25 : 120);
         if (!c.scanner && c.enter)
             QTest::keyClick(field, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("No product matches the code %1.").arg(text); }));
