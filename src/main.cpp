@@ -23,6 +23,7 @@
 #include <functional>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -211,6 +212,11 @@ int main(int argc, char** argv)
 #ifdef Q_OS_UNIX
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Everything the program writes (its database and journals, the log, the
+    // preferences, the picture cache, the documents it saves) holds the shop's
+    // sales, customers or staff: on a machine several people sign in to, it is
+    // made for this user alone (files 0600, folders 0700).
+    ::umask(077);
 #endif
     // The web engine's shared OpenGL context is made by its module before the
     // first page (plugins/web_view), not here: asking for it before the

@@ -2,7 +2,9 @@
 
 #include "app_desktop.h"
 #include "app_registrations.h"
+#include "core/http/offline_warmup.h"
 #include "core/http/offline_warmup_schedule.h"
+#include "core/session/user_rights.h"
 #include "core/logging/logger.h"
 #include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
@@ -16,6 +18,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/desktop_appearance.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
+#include "generated/l10n/s.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -68,6 +71,20 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
     return display;
 }
 
+namespace {
+QWidget* showStartupError(const QString& message, QWidget* window)
+{
+    auto* error = new ErrorAppDesktop(message);
+    error->setAttribute(Qt::WA_DeleteOnClose);
+    error->resize(900, 600);
+    error->show();
+    // The error screen takes the first window's place.
+    if (window)
+        window->hide();
+    return error;
+}
+} // namespace
+
 QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
 {
     MyAppDesktop* root = nullptr;
@@ -80,6 +97,14 @@ QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
         // Every offline read is warmed up from the program's start on,
         // whichever features the program holds; a try does nothing unless
         // someone is signed in and the server is reachable.
+        // The warm-up reads ahead only the lists the signed-in user may open.
+        auto& warmup = container.read(offlineWarmupSettingsProvider);
+        OfflineWarmupSettings settings = warmup.state();
+        settings.holds = [&container](const QStringList& anyOf) {
+            const UserRights& rights = container.read(userRightsProvider);
+            return rights.holds && rights.holds(container, anyOf);
+        };
+        warmup.set(std::move(settings));
         container.read(offlineWarmupScheduleProvider);
 
         logger().info(QStringLiteral("[Startup] Starting root view"));
@@ -100,6 +125,14 @@ QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
         platform_helper::setMainWindow(root);
         setUpDesktopWindow(appName);
         return root;
+    } catch (const InsecureServerAddressError& e) {
+        // A setting to mend, not a fault of the program: the user is told in
+        // their language which setting it is, and nothing has been sent.
+        if (LoggingService::initialized())
+            logger().fatal(QStringLiteral("[Startup] ") + e.message());
+        delete root;
+        platform_helper::setMainWindow(nullptr);
+        return showStartupError(S::of(window).startup_insecureServerAddress(e.address()), window);
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("CRITICAL UNHANDLED STARTUP ERROR: ") + QString::fromUtf8(e.what())
                                 + QLatin1Char('\n') + stackTraceOf(e);
@@ -108,14 +141,7 @@ QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
         qDebug().noquote() << message;
         delete root;
         platform_helper::setMainWindow(nullptr);
-        auto* error = new ErrorAppDesktop(message);
-        error->setAttribute(Qt::WA_DeleteOnClose);
-        error->resize(900, 600);
-        error->show();
-        // The error screen takes the first window's place.
-        if (window)
-            window->hide();
-        return error;
+        return showStartupError(message, window);
     }
 }
 

@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,6 +128,50 @@ TEST_F(StartupTest, AConfigurationFailureShowsTheStartupErrorScreen)
     auto* shown = error->findChild<QLabel*>(QStringLiteral("errorMessage"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), error->message());
+}
+
+// Plain http to another computer would carry the sign-in's password in
+// clear: the start-up refuses it, says in the user's language which setting
+// to mend, and nothing reaches the address (a listener counts who connects).
+TEST_F(StartupTest, AnHttpAddressToAnotherComputerIsRefusedAndNothingIsSent)
+{
+    QString outward;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            outward = a.toString();
+    if (outward.isEmpty())
+        GTEST_SKIP() << "this machine has no address but loopback";
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::AnyIPv4));
+    int connections = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = listener.nextPendingConnection()) {
+            ++connections;
+            socket->deleteLater();
+        }
+    });
+    const QString address = QStringLiteral("http://%1:%2").arg(outward).arg(listener.serverPort());
+    writeConfig(QByteArray(R"({"OAUTH_BASE_URL":")") + address.toUtf8() + R"(","OAUTH_CLIENT_SECRET":"x"})");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French));
+    ProviderContainer container;
+    const std::unique_ptr<QWidget> window = shownFirstWindow();
+    std::unique_ptr<QWidget> top(startMainApplication(container, window.get()));
+    QLocale::setDefault(before);
+    auto* error = qobject_cast<ErrorAppDesktop*>(top.get());
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->message().contains(address)) << error->message().toStdString();
+    EXPECT_TRUE(error->message().contains(QLatin1String("OAUTH_BASE_URL")));
+    EXPECT_TRUE(error->message().contains(QLatin1String("adresse"))) << "in the user's language";
+    EXPECT_FALSE(error->message().contains(QLatin1String("CRITICAL"))) << "a setting to mend, not a crash";
+    EXPECT_FALSE(container.exists(offlineWarmupScheduleProvider)) << "nothing that would reach the server was started";
+
+    // Whatever the start-up began has had its turn; a connection of our own
+    // shows the listener counts.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(waitUntil([&] { return connections >= 1; }));
+    EXPECT_EQ(connections, 1) << "the client never connected";
 }
 
 // The program file shows the first window before the program is loaded; the

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -85,10 +86,35 @@ ConfigMap ConfigService::parse(const QByteArray* fileContents, const QString& fi
         throw AppException(QStringLiteral("The configuration has no valid OAUTH_BASE_URL (an absolute https address "
                                           "of the server): \"%1\"")
                                .arg(map.value(kBaseUrl)));
+    if (!isTransportSafe(url))
+        throw InsecureServerAddressError(base);
     map[kBaseUrl] = base;
     if (map.value(kAppName).isEmpty())
         map[kAppName] = defaults().value(kAppName);
     return map;
+}
+
+bool ConfigService::isTransportSafe(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+InsecureServerAddressError::InsecureServerAddressError(QString address)
+    : AppException(QStringLiteral("The configured server address %1 (OAUTH_BASE_URL, or MORQUENT_OAUTH_BASE_URL "
+                                  "in the environment) is plain http to another computer: passwords and records "
+                                  "would cross the network in clear. Give its https address.")
+                       .arg(address)),
+      address_(std::move(address))
+{
 }
 
 void ConfigService::init()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/utils/app_exception.h"
 
 #include <QMap>
 #include <QString>
+
+class QUrl;
 
 using ConfigMap = QMap<QString, QString>;
 
@@ -37,6 +40,23 @@ public:
                            const QMap<QString, QString>& environment);
 
     QString value(const QString& key) const { return state().value(key); }
+
+    // Whether `url` may be spoken to in clear: https always, http only to
+    // this computer (the sandbox on 127.0.0.1, localhost, ::1).
+    static bool isTransportSafe(const QUrl& url);
+};
+
+// The configured server address is http to another computer: the sign-in,
+// the tokens and every record would cross the network readable by anyone on
+// it, so the program refuses to start with it.
+class InsecureServerAddressError : public AppException
+{
+public:
+    explicit InsecureServerAddressError(QString address);
+    const QString& address() const { return address_; }
+
+private:
+    QString address_;
 };
 
 extern const Provider<ConfigService> configServiceProvider;

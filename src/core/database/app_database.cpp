@@ -7,6 +7,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/database/schema.h"
 #include "core/providers/async_work.h"
+#include "core/utils/private_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,7 +123,7 @@ private:
             path_ = AppDatabase::defaultPath();
         if (path_.isEmpty())
             throw DatabaseException(QStringLiteral("The documents directory cannot be found."));
-        QDir().mkpath(QFileInfo(path_).absolutePath());
+        private_files::makeDirectory(QFileInfo(path_).absolutePath());
         database_log::info(QStringLiteral("[DB Connection] path: ") + path_);
         auto connection = std::make_unique<Connection>(path_);
         connection->setDeleteFollowers(schema_->deleteFollowers());

@@ -2,6 +2,7 @@
 
 #include "core/database/data_reset.h"
 #include "core/database/database_exception.h"
+#include "core/utils/private_files.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -80,9 +81,31 @@ struct Connection::Impl {
     }
 };
 
+namespace {
+// A database in a file of its own (not in memory, not a URI).
+bool isPlainFile(const QString& path)
+{
+    return !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+}
+
+// The database and the journal files SQLite keeps beside it, for this user only.
+void keepPrivate(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        private_files::tighten(path + QLatin1String(suffix));
+}
+} // namespace
+
 Connection::Connection(const QString& path) : path_(path)
 {
     [[maybe_unused]] static const bool statisticsOff = memoryStatisticsOff();
+    // Made 0600 before SQLite opens it: SQLite gives the write-ahead log and
+    // its index the mode of the database file, so they are private as well.
+    // Files of an older run that are wider are narrowed first.
+    if (isPlainFile(path)) {
+        private_files::prepareFile(path);
+        keepPrivate(path);
+    }
     try {
         d_ = std::make_unique<Impl>(path);
     } catch (const SQLite::Exception& e) {
@@ -92,6 +115,8 @@ Connection::Connection(const QString& path) : path_(path)
     }
     sqlite3* h = d_->db.getHandle();
     executeScript(QStringLiteral("PRAGMA journal_mode=WAL;"));
+    if (isPlainFile(path))
+        keepPrivate(path);
     executeScript(QStringLiteral("PRAGMA busy_timeout=30000;"));
     executeScript(QStringLiteral("PRAGMA synchronous=NORMAL;"));
     // A catalogue of many thousand products is a file of a hundred megabytes

@@ -15,6 +15,14 @@ void FeatureRegistry::addOfflineReads(QStringList cached, QStringList warmup)
     onProcessStart([cached = std::move(cached), warmup = std::move(warmup)] { offline_read_paths::add(cached, warmup); });
 }
 
+void FeatureRegistry::addWarmupRights(QList<std::pair<QString, QStringList>> rights)
+{
+    onProcessStart([rights = std::move(rights)] {
+        for (const auto& [path, anyOf] : rights)
+            offline_read_paths::requireRights(path, anyOf);
+    });
+}
+
 void FeatureRegistry::registerSync(SyncRegistry& registry) const
 {
     for (const auto& registration : syncs_)

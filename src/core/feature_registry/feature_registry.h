@@ -70,6 +70,10 @@ public:
     // the server cannot be reached (patterns of the path behind the API
     // prefix), and the lists whose first page the warm-up fetches.
     void addOfflineReads(QStringList cached, QStringList warmup = {});
+    // The rights of which the user must hold one before the warm-up fetches
+    // each of those lists (what its screen asks): another user's pay or leads
+    // are not read ahead for someone who may not open them.
+    void addWarmupRights(QList<std::pair<QString, QStringList>> rights);
     // What the list of queued operations calls the operations the feature
     // queues: catalogue texts, or texts that read the same in every language.
     void addOperationTexts(std::initializer_list<std::pair<QString, OperationTexts::CatalogueText>> texts);

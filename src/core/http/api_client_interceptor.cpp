@@ -18,16 +18,9 @@ QCoro::Task<RequestStep> ApiClientInterceptor::onRequest(ApiRequest request)
 {
     logger().info(QStringLiteral("--> ") + QString::fromLatin1(request.method) + QLatin1Char(' ') + request.baseUrl
                   + request.path);
-    if (!request.body.isEmpty() && !request.path.contains(QLatin1String("/oauth/"))) {
-        if (request.body.kind() == ApiBody::Kind::Multipart)
-            logger().debug(QStringLiteral("Body (FormData fields): ") + log_masking::maskedFields(request.body.fields()));
-        else if (request.body.kind() == ApiBody::Kind::Form)
-            logger().debug(QStringLiteral("Body: ") + log_masking::maskedFields(request.body.fields()));
-        else
-            logger().debug(QStringLiteral("Body: ") + (log_masking::isPayrollPath(request.path)
-                                                           ? log_masking::maskedPayText(request.body.bytes())
-                                                           : log_masking::maskedText(request.body.bytes())));
-    }
+    // Every level reaches the log file, and request bodies carry sales with
+    // their customers, payments with their notes, contacts, pay and users: the
+    // log names the request only.
 
     request.path = prefixed(request.path);
 
@@ -49,9 +42,8 @@ QCoro::Task<ResponseStep> ApiClientInterceptor::onResponse(ApiResponse response)
 QCoro::Task<ErrorStep> ApiClientInterceptor::onError(ApiError error)
 {
     if (error.response() && !error.response()->body.isEmpty())
-        logger().error(QStringLiteral("Error Data: ") + (log_masking::isPayrollPath(error.request().path)
-                                                             ? log_masking::maskedPayText(error.response()->body)
-                                                             : log_masking::maskedText(error.response()->body)));
+        logger().error(QStringLiteral("Error Data: %1 ").arg(error.response()->statusCode)
+                       + log_masking::answerForLog(error.response()->body));
 
     const QString path = error.request().path;
     if (error.statusCode() != 401 || path.contains(QLatin1String("/oauth/token")))

@@ -75,8 +75,7 @@ QString bodyText(const ApiError& failure)
 {
     if (!failure.response())
         return QStringLiteral("null");
-    return log_masking::isPayrollPath(failure.request().path) ? log_masking::maskedPayText(failure.response()->body)
-                                                              : log_masking::maskedText(failure.response()->body);
+    return log_masking::answerForLog(failure.response()->body);
 }
 } // namespace
 

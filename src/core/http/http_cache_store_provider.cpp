@@ -2,7 +2,11 @@
 
 #include "core/database/database_providers.h"
 #include "core/http/http_cache_dao.h"
+#include "core/http/sealed_http_cache_store.h"
+#include "core/secrets/secret_providers.h"
 
 const Provider<HttpCacheStore> httpCacheStoreProvider{
-    QStringLiteral("httpCacheStore"),
-    [](Ref& ref) { return std::make_unique<HttpCacheDao>(ref.watch(localDatabaseProvider)); }};
+    QStringLiteral("httpCacheStore"), [](Ref& ref) {
+        return std::make_unique<SealedHttpCacheStore>(std::make_unique<HttpCacheDao>(ref.watch(localDatabaseProvider)),
+                                                      ref.read(secretProtectorProvider));
+    }};

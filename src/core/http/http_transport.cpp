@@ -1,5 +1,8 @@
 #include "core/http/http_transport.h"
 
+#include "core/config/config_service.h"
+#include "core/config/tls_trust.h"
+
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QIODevice>
@@ -18,17 +21,6 @@
 
 namespace {
 enum class Phase { Connecting, Receiving };
-
-QSslConfiguration sslConfiguration(const QString& caFile)
-{
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    if (!caFile.isEmpty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-        if (!extra.isEmpty())
-            config.addCaCertificates(extra);
-    }
-    return config;
-}
 
 // A request body that can be read once only. Qt's HTTP layer sends a request
 // again by itself when the connection drops before the answer, rewinding its
@@ -138,8 +130,6 @@ bool neverSent(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-QString configuredCaFile() { return qEnvironmentVariable("MORQUENT_CA_FILE"); }
-
 HttpTransport::HttpTransport(QNetworkAccessManager* manager, QString caFile)
     : external_(manager), caFile_(std::move(caFile))
 {
@@ -167,13 +157,20 @@ void HttpTransport::closeConnections()
 QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
 {
     const QUrl url = QUrl::fromEncoded(request.urlText().toUtf8());
+    // The last guard of every request: a sign-in, a token or a record never
+    // crosses the network in clear, whatever address a caller was handed.
+    if (!ConfigService::isTransportSafe(url)) {
+        request.extra.insert(kNeverSentKey, true);
+        throw ApiError(ApiError::Kind::ConnectionError, std::move(request), std::nullopt,
+                       QStringLiteral("Refused to send in clear over http to another computer: ") + url.host());
+    }
     QNetworkRequest net(url);
     for (const auto& [name, value] : request.headers.list())
         net.setRawHeader(name, value);
     if (!request.body.isEmpty() && request.body.kind() != ApiBody::Kind::Multipart)
         net.setRawHeader(QByteArrayLiteral("Content-Type"), request.body.contentType());
     if (url.scheme() == QLatin1String("https"))
-        net.setSslConfiguration(sslConfiguration(caFile_));
+        net.setSslConfiguration(trustedSslConfiguration(caFile_));
     net.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     QNetworkAccessManager* nam = manager();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/tls_trust.h"
 #include "core/http/api_error.h"
 
 #include <QCoroTask>
@@ -43,7 +44,3 @@ private:
     std::unique_ptr<QNetworkAccessManager> own_;
     QString caFile_;
 };
-
-// The CA file that HTTPS clients of the program trust besides the system's:
-// the environment variable MORQUENT_CA_FILE, empty when unset.
-QString configuredCaFile();

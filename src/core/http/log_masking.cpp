@@ -41,6 +41,29 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("bankname"), QStringLiteral("bank_code"), QStringLiteral("bankcode"), QStringLiteral("branch"),
         QStringLiteral("bankbranch"), QStringLiteral("tax_payer_id"), QStringLiteral("taxpayerid"),
     };
+    return keys.contains(key.toLower()) || isPersonalKey(key);
+}
+
+bool isPersonalKey(const QString& key)
+{
+    static const QSet<QString> keys{
+        QStringLiteral("first_name"), QStringLiteral("firstname"), QStringLiteral("middle_name"),
+        QStringLiteral("middlename"), QStringLiteral("last_name"), QStringLiteral("lastname"),
+        QStringLiteral("surname"), QStringLiteral("mobile"), QStringLiteral("mobile_number"),
+        QStringLiteral("mobilenumber"), QStringLiteral("alternate_number"), QStringLiteral("alternatenumber"),
+        QStringLiteral("landline"), QStringLiteral("phone"), QStringLiteral("phone_number"),
+        QStringLiteral("phonenumber"), QStringLiteral("contact_number"), QStringLiteral("contactnumber"),
+        QStringLiteral("email"), QStringLiteral("address"), QStringLiteral("address_line_1"),
+        QStringLiteral("addressline1"), QStringLiteral("address_line_2"), QStringLiteral("addressline2"),
+        QStringLiteral("shipping_address"), QStringLiteral("shippingaddress"), QStringLiteral("billing_address"),
+        QStringLiteral("current_address"), QStringLiteral("currentaddress"), QStringLiteral("permanent_address"),
+        QStringLiteral("permanentaddress"), QStringLiteral("zip_code"), QStringLiteral("zipcode"),
+        QStringLiteral("dob"), QStringLiteral("tax_number"), QStringLiteral("taxnumber"),
+        QStringLiteral("guardian_name"), QStringLiteral("contact_person"),
+        QStringLiteral("note"), QStringLiteral("notes"), QStringLiteral("staff_note"), QStringLiteral("staffnote"),
+        QStringLiteral("sale_note"), QStringLiteral("salenote"), QStringLiteral("additional_notes"),
+        QStringLiteral("additionalnotes"), QStringLiteral("payment_note"), QStringLiteral("paymentnote"),
+    };
     return keys.contains(key.toLower());
 }
 
@@ -103,6 +126,24 @@ QString compact(const QJsonValue& value)
 } // namespace
 
 QString maskedJson(const QJsonValue& value) { return compact(mask(value)); }
+
+QString answerForLog(const QByteArray& bytes)
+{
+    const QString size = QStringLiteral("(%1 bytes)").arg(bytes.size());
+    const QJsonValue data = decodeResponseData(bytes);
+    if (!data.isObject())
+        return size;
+    const QJsonObject object = data.toObject();
+    QJsonObject kept;
+    for (const char* key : {"success", "message", "msg", "error", "errors"}) {
+        const QString name = QString::fromLatin1(key);
+        if (object.contains(name))
+            kept.insert(name, object.value(name));
+    }
+    if (kept.isEmpty())
+        return size;
+    return compact(mask(kept)).left(1000) + QLatin1Char(' ') + size;
+}
 
 QString maskedText(const QByteArray& bytes)
 {

@@ -18,4 +18,15 @@ QString maskedJson(const QJsonValue& value);
 QString maskedText(const QByteArray& bytes);
 QString maskedFields(const ApiFormFields& fields);
 
+// Whether a key holds a person's contact details or a typed note (a
+// customer's or lead's name, phone numbers, e-mail, address, birthday, tax
+// number; a sale's, payment's or payroll's note): masked wherever a body is
+// logged, since the log is read by whoever services the machine.
+bool isPersonalKey(const QString& key);
+
+// An answer for the log, never its records: the status of its JSON ("success",
+// "message", "msg", "error" and "errors", secrets and personal values masked)
+// and its length; for any other text only its length.
+QString answerForLog(const QByteArray& bytes);
+
 } // namespace log_masking

@@ -1,9 +1,12 @@
 #include "core/http/offline_read_paths.h"
 
+#include <QHash>
+
 namespace {
 struct RegisteredReads {
     QStringList cached;
     QStringList warmup;
+    QHash<QString, QStringList> rights;
     int generation = 0;
 };
 
@@ -27,6 +30,13 @@ void add(const QStringList& cached, const QStringList& warmup)
             reads.warmup.append(w);
     ++reads.generation;
 }
+
+void requireRights(const QString& warmupPath, const QStringList& anyOf)
+{
+    registeredReads().rights.insert(warmupPath, anyOf);
+}
+
+QStringList rightsFor(const QString& warmupPath) { return registeredReads().rights.value(warmupPath); }
 
 QStringList cached() { return registeredReads().cached; }
 QStringList warmup() { return registeredReads().warmup; }

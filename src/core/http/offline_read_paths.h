@@ -13,6 +13,10 @@ namespace offline_read_paths {
 void add(const QStringList& cached, const QStringList& warmup);
 QStringList cached();
 QStringList warmup();
+// The rights of which the user must hold one for the warm-up to fetch a
+// list of `warmup` (what its screen asks); none registered: anyone's.
+void requireRights(const QString& warmupPath, const QStringList& anyOf);
+QStringList rightsFor(const QString& warmupPath);
 // Changes with each add (the read cache builds its patterns again).
 int generation();
 } // namespace offline_read_paths

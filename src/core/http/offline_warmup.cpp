@@ -200,8 +200,13 @@ QCoro::Task<void> OfflineWarmup::maybeRun(ProviderContainer& container)
                 else
                     co_await warmReport(fetcher, path, today);
             }
-            for (const QString& path : listPaths())
+            for (const QString& path : listPaths()) {
+                // Only what this user may open is read ahead and kept.
+                const QStringList rights = offline_read_paths::rightsFor(path);
+                if (!rights.isEmpty() && settings.holds && !settings.holds(rights))
+                    continue;
                 co_await fetcher.fetch(path, firstPageQuery());
+            }
             // Named first: GCC 12 mishandles a braced temporary inside co_await.
             HttpCacheRow done{recordKey, QStringLiteral("{}"), OfflineGetCache::savedAtText(now())};
             co_await store.put(std::move(done));

@@ -25,6 +25,9 @@ struct OfflineWarmupSettings {
     // finds them offline; unset: the warm-up's own requests. Throws to stop
     // the run when the server cannot be reached.
     std::function<QCoro::Task<void>(ProviderContainer&, QString path, QDate today)> warmReport;
+    // Whether the signed-in user holds one of these rights; unset: every
+    // list is fetched (the server still refuses what the user may not read).
+    std::function<bool(const QStringList& anyOf)> holds;
 };
 
 extern const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSettingsProvider;

@@ -20,10 +20,11 @@
 // paths, log tags and texts.
 namespace service_answers {
 
-inline QString compactJson(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+// A payload for the log: compact, its secrets and personal details masked.
+inline QString compactJson(const QJsonObject& o) { return log_masking::maskedJson(o); }
 
 // The answer body as it may be logged (secrets masked).
-inline QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+inline QString bodyText(const ApiResponse& r) { return log_masking::answerForLog(r.body); }
 
 inline QString errorText(const std::exception& e)
 {

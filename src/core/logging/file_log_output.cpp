@@ -1,5 +1,7 @@
 #include "core/logging/file_log_output.h"
 
+#include "core/utils/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,8 +20,11 @@ std::shared_ptr<FileLogOutput> FileLogOutput::create(const QString& directory)
     try {
         if (directory.isEmpty())
             throw std::runtime_error("no application-support directory");
-        if (!QDir().mkpath(directory))
+        // The log names customers, sales and users: its folder and files are
+        // this user's only, also when an older run left them wider.
+        if (!private_files::makeDirectory(directory))
             throw std::runtime_error(("cannot create directory " + directory).toStdString());
+        private_files::tighten(directory);
         const QString path = directory + QStringLiteral("/app_log.txt");
         const QString oldPath = directory + QStringLiteral("/app_log.old.txt");
         const QFileInfo info(path);
@@ -29,6 +34,9 @@ std::shared_ptr<FileLogOutput> FileLogOutput::create(const QString& directory)
             if (!QFile::rename(path, oldPath))
                 throw std::runtime_error(("cannot move " + path).toStdString());
         }
+        private_files::tighten(oldPath);
+        if (!private_files::prepareFile(path))
+            throw std::runtime_error(("cannot create " + path).toStdString());
         std::shared_ptr<FileLogOutput> output(new FileLogOutput(path));
         if (!output->file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             throw std::runtime_error(output->file_.errorString().toStdString());

@@ -1,5 +1,7 @@
 #include "core/pictures/product_image_cache.h"
 
+#include "core/config/tls_trust.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -77,6 +79,7 @@ void ProductImageCache::fetch(const QString& url)
     }
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(15000);
+    applyConfiguredTrust(request);
     QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();

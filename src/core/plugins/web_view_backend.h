@@ -17,7 +17,9 @@ class QWidget;
 enum class WebNavigation { link, typed, form, backForward, reload, redirect, other };
 
 struct WebViewOptions {
-    bool javascript = true;
+    // A page of the server's runs no script unless its caller needs one: a
+    // page that names a script of another site would otherwise run it here.
+    bool javascript = false;
     bool javascriptCanOpenWindows = false;
     bool localContentCanAccessRemoteUrls = false;
     bool plugins = false;

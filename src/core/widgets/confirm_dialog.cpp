@@ -46,6 +46,9 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
     v->setSpacing(12);
     auto* heading = new QLabel(title, card_);
     heading->setObjectName(QStringLiteral("dialogTitle"));
+    // Titles and messages carry names from the server ("Delete %1?"): shown
+    // as they are, never read as markup.
+    heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     QFont hf = heading->font();
     hf = scaledFont(hf, 1.3);
@@ -149,6 +152,7 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, cons
         co_return false;
     auto* text = new QLabel(message);
     text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     auto* dialog = new ConfirmDialog(title, text, confirmLabel, cancelLabel, context->window());
     dialog->setDestructive(destructive);

@@ -33,6 +33,9 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
     v->addWidget(title_);
     message_ = new QLabel(message, card->body());
     message_->setObjectName(QStringLiteral("errorMessage"));
+    // The server's messages are shown as they came, never read as markup.
+    title_->setTextFormat(Qt::PlainText);
+    message_->setTextFormat(Qt::PlainText);
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     message_->setForegroundRole(QPalette::PlaceholderText);

@@ -141,6 +141,9 @@ InfoBar::InfoBar(const QString& title, const QString& message, InfoBarSeverity s
     title_->setFont(tf);
     message_ = new QLabel(message, this);
     message_->setObjectName(QStringLiteral("infoBarMessage"));
+    // The server's messages are shown as they came, never read as markup.
+    title_->setTextFormat(Qt::PlainText);
+    message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     close_ = new QToolButton(this);

@@ -58,6 +58,38 @@ TEST(ConfigServiceTest, BadInstallationsFailWithAClearMessage)
     }
 }
 
+// Plain http would carry the sign-in's password, the tokens and every record
+// in clear: only the sandbox on this computer may be spoken to that way.
+TEST(ConfigServiceTest, APlainHttpAddressIsAcceptedOnlyForThisComputer)
+{
+    struct Case {
+        const char* address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", true},      {"http://127.10.0.3", true},    {"http://localhost:9000/", true},
+        {"http://LOCALHOST", true},           {"http://[::1]:8080", true},    {"https://pos.example.test", true},
+        {"https://192.0.2.10:8443", true},    {"http://pos.example.test", false},
+        {"http://192.0.2.10:8080", false},    {"http://10.0.0.5", false},     {"http://[2001:db8::1]", false},
+        {"http://localhost.example.test", false}, {"http://127.0.0.1.example.test", false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = QByteArray(R"({"OAUTH_BASE_URL":")") + c.address + R"(","OAUTH_CLIENT_SECRET":"x"})";
+        try {
+            ConfigService::parse(&file, kPath, {});
+            EXPECT_TRUE(c.accepted) << c.address << ": accepted";
+        } catch (const InsecureServerAddressError& e) {
+            EXPECT_FALSE(c.accepted) << c.address << ": refused";
+            EXPECT_TRUE(e.message().contains(QLatin1String("OAUTH_BASE_URL"))) << "names the setting";
+            EXPECT_TRUE(e.message().contains(QLatin1String("MORQUENT_OAUTH_BASE_URL")));
+            EXPECT_FALSE(e.address().isEmpty());
+        }
+    }
+    // The environment's address is held to the same rule.
+    EXPECT_THROW(ConfigService::parse(nullptr, kPath, {{"MORQUENT_OAUTH_BASE_URL", "http://192.0.2.10"}}),
+                 InsecureServerAddressError);
+}
+
 TEST(ConfigServiceTest, TheProviderStartsEmptyUntilInit)
 {
     ConfigService service;

@@ -328,3 +328,42 @@ TEST_F(AppDatabaseTest, DaoMembersAreCreatedOnceAndKept)
 }
 
 } // namespace
+
+#ifdef Q_OS_UNIX
+#include "test_support/file_modes.h"
+
+namespace {
+
+// The database holds sales, customers and queued passwords: on a machine that
+// several people sign in to, it and the journal files beside it are for the
+// user who runs the program only, also when an older run left them open.
+TEST(DatabaseFileModesTest, TheDatabaseItsJournalAndItsFolderAreTheUsersOnly)
+{
+    file_modes::ScopedUmask mask(022);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Documents/pos/offline.sqlite"));
+    auto schema = std::make_shared<Schema>(1);
+    schema->onOpenSql(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x TEXT)"));
+    {
+        AppDatabase db(DatabaseOptions{path, schema});
+        awaitTask(db.run([](Connection& c) { c.execute(QStringLiteral("INSERT INTO t VALUES ('sale')")); }));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            EXPECT_EQ(file_modes::of(path + QLatin1String(suffix)), 0600) << suffix;
+        EXPECT_EQ(file_modes::of(dir.filePath(QStringLiteral("Documents/pos"))), 0700);
+        EXPECT_EQ(file_modes::of(dir.filePath(QStringLiteral("Documents"))), 0700);
+    }
+
+    // An older run's files, readable by all: narrowed on the next open.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (file_modes::of(path + QLatin1String(suffix)) >= 0)
+            file_modes::set(path + QLatin1String(suffix), 0644);
+    AppDatabase db(DatabaseOptions{path, schema});
+    const QList<SqlRow> rows =
+        awaitTask(db.run([](Connection& c) { return c.select(QStringLiteral("SELECT x FROM t")); }));
+    ASSERT_EQ(rows.size(), 1) << "what the file held is still there";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(file_modes::of(path + QLatin1String(suffix)), 0600) << suffix;
+}
+
+} // namespace
+#endif

@@ -13,7 +13,7 @@ TEST(LogMasking, SensitiveKeysAtAnyDepthAndCase)
     EXPECT_FALSE(text.contains("\"t\""));
     EXPECT_TRUE(text.contains("\"Password\":\"***\""));
     EXPECT_TRUE(text.contains("\"PIN\":\"***\""));
-    EXPECT_TRUE(text.contains("\"note\":\"ok\""));
+    EXPECT_TRUE(text.contains("\"note\":\"***\"")) << "a typed note is personal";
     EXPECT_TRUE(text.contains("\"pin_code\":\"keep\"")) << "only the named keys themselves are secret";
 }
 
@@ -51,7 +51,7 @@ TEST(LogMasking, SecretsOfMultipartSettingsSaves)
         {{"fields", R"([["_form","business-settings"],["mail_password","m41l"],["name","Shop"],["enabledModules","pos"]])"}});
     EXPECT_FALSE(pairs.contains("m41l"));
     EXPECT_TRUE(pairs.contains(R"(\"name\",\"Shop\")")) << pairs.toStdString();
-    EXPECT_EQ(log_masking::maskedFields({{"note", "[not json"}}), R"({"note":"[not json"})");
+    EXPECT_EQ(log_masking::maskedFields({{"remarks", "[not json"}}), R"({"remarks":"[not json"})");
 }
 
 // A user's identity document and bank details, in the form's payload (the
@@ -100,9 +100,9 @@ TEST(LogMasking, TheFormsHiddenToken)
         R"({"data":{"hidden":[{"name":"_token","value":"Zq81sEcReT"},{"name":"_form","value":"business-settings"}],)"
         R"("tabs":[{"items":[{"type":"password","name":"mail_password","value":"m41l"},{"type":"text","name":"name","value":"Shop"}]}]}})");
     const QString pairs = log_masking::maskedFields({{"fields", R"([["_token","Zq81sEcReT"],["name","Shop"]])"}});
-    const QString form = log_masking::maskedText("_token=Zq81sEcReT&email=a%40b.test");
+    const QString form = log_masking::maskedText("_token=Zq81sEcReT&username=shopdesk");
     const QString html = log_masking::maskedText(
-        R"(<form><input type="hidden" name="_token" value="Zq81sEcReT"><input name="email" value="a@b.test"></form>)");
+        R"(<form><input type="hidden" name="_token" value="Zq81sEcReT"><input name="username" value="shopdesk"></form>)");
     for (const QString& logged : {definition, pairs, form, html}) {
         SCOPED_TRACE(logged.toStdString());
         EXPECT_FALSE(logged.contains(QLatin1String(token)));
@@ -111,8 +111,8 @@ TEST(LogMasking, TheFormsHiddenToken)
     EXPECT_TRUE(definition.contains("business-settings"));
     EXPECT_TRUE(definition.contains(R"("value":"Shop")"));
     EXPECT_TRUE(pairs.contains(R"(\"name\",\"Shop\")")) << pairs.toStdString();
-    EXPECT_TRUE(form.contains("a@b.test"));
-    EXPECT_TRUE(html.contains("a@b.test"));
+    EXPECT_TRUE(form.contains("shopdesk"));
+    EXPECT_TRUE(html.contains("shopdesk"));
 }
 
 TEST(LogMasking, FormBodiesAndPlainText)
@@ -139,5 +139,45 @@ TEST(RateLimitRetry, DelaysAreClamped)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.retryAfter) + " / " + std::to_string(c.tries));
         EXPECT_EQ(RateLimitRetry::delayFor(c.retryAfter, c.tries).count(), c.seconds);
+    }
+}
+
+// Whoever services the machine reads the log: a contact's or lead's details
+// and the notes typed at the till or on a payroll are masked wherever a body
+// is logged, the names of what was sent stay readable.
+TEST(LogMasking, ContactDetailsAndNotesArePersonal)
+{
+    const QString text = log_masking::maskedText(
+        R"({"contact":{"first_name":"Mara","last_name":"Lindqvist","mobile":"+49 151 5550 2003","email":"m@l.test",)"
+        R"("address_line_1":"Hafenstr. 3","tax_number":"DE123456789","type":"lead"},)"
+        R"("payments":[{"amount":"12.0000","note":"paid by her brother"}],"staff_note":"late twice","product_id":7})");
+    for (const char* personal : {"Mara", "Lindqvist", "5550 2003", "m@l.test", "Hafenstr", "DE123456789", "brother", "twice"})
+        EXPECT_FALSE(text.contains(QLatin1String(personal))) << personal;
+    for (const char* kept : {"\"type\":\"lead\"", "\"amount\":\"12.0000\"", "\"product_id\":7"})
+        EXPECT_TRUE(text.contains(QLatin1String(kept))) << kept;
+}
+
+// An answer is cut to what the server said about the call: its message and
+// errors (masked) and its size, never its records.
+TEST(LogMasking, AnAnswerForTheLogIsItsStatusAndErrorOnly)
+{
+    struct Case {
+        const char* body;
+        const char* shown;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {R"({"success":false,"msg":"The mobile is taken","data":{"mobile":"+49 151 5550 2003"}})", "The mobile is taken", "5550"},
+        {R"({"message":"The given data was invalid.","errors":{"email":["The email m@l.test is taken."]}})",
+         "The given data was invalid.", ""},
+        {R"({"data":[{"final_total":"2083.28","bank_details":{"account_number":"DE89"}}]})", "bytes)", "2083.28"},
+        {R"(<html><body>Reset link sent to m@l.test</body></html>)", "bytes)", "m@l.test"},
+        {R"([{"mobile":"+49 151"}])", "bytes)", "+49"},
+    };
+    for (const Case& c : cases) {
+        const QString logged = log_masking::answerForLog(QByteArray(c.body));
+        EXPECT_TRUE(logged.contains(QLatin1String(c.shown))) << c.body << " -> " << logged.toStdString();
+        if (*c.hidden)
+            EXPECT_FALSE(logged.contains(QLatin1String(c.hidden))) << c.body << " -> " << logged.toStdString();
     }
 }

@@ -117,3 +117,35 @@ TEST_F(LoggingServiceTest, TheLoggerRefusesUseBeforeInit)
 }
 
 } // namespace
+
+#ifdef Q_OS_UNIX
+#include "test_support/file_modes.h"
+
+namespace {
+
+// The log names customers, users and sales: its folder and both its files are
+// for the user who runs the program only, also when an older run left them open.
+TEST_F(LoggingServiceTest, TheLogAndItsFolderAreTheUsersOnly)
+{
+    file_modes::ScopedUmask mask(022);
+    const QString folder = dir.filePath(QStringLiteral("share/Morquent"));
+    LoggingService::init(folder);
+    logger().info(QStringLiteral("[Test] first run"));
+    EXPECT_EQ(file_modes::of(folder + QStringLiteral("/app_log.txt")), 0600);
+    EXPECT_EQ(file_modes::of(folder), 0700);
+    EXPECT_EQ(file_modes::of(dir.filePath(QStringLiteral("share"))), 0700);
+
+    LoggingService::resetForTesting();
+    file_modes::set(folder, 0755);
+    file_modes::set(folder + QStringLiteral("/app_log.txt"), 0644);
+    writeBytes(folder + QStringLiteral("/app_log.old.txt"), 10);
+    file_modes::set(folder + QStringLiteral("/app_log.old.txt"), 0644);
+    LoggingService::init(folder);
+    EXPECT_EQ(file_modes::of(folder), 0700);
+    EXPECT_EQ(file_modes::of(folder + QStringLiteral("/app_log.txt")), 0600);
+    EXPECT_EQ(file_modes::of(folder + QStringLiteral("/app_log.old.txt")), 0600);
+    EXPECT_TRUE(readAll(folder + QStringLiteral("/app_log.txt")).contains("[Test] first run")) << "appended, not begun anew";
+}
+
+} // namespace
+#endif

@@ -91,6 +91,40 @@ TEST(ConfirmDialog, RedOnlyWhenDestructiveAndNothingShownOffScreen)
 
 // Around its card the dialog shows the window under it, dimmed, and never
 // black: without a compositing window manager nothing is seen through a window.
+// A record's name comes from the server ("Delete %1?"): a name with tags is
+// shown as typed, not drawn as markup, in the dialog and in the info bars.
+TEST(ConfirmDialog, ServerTextIsShownAsPlainText)
+{
+    QWidget screen;
+    screen.resize(800, 600);
+    screen.show();
+    const QString name = QStringLiteral("<b>Acme</b> <img src=\"http://example.test/x.png\">");
+    QString title, message;
+    Qt::TextFormat titleFormat = Qt::AutoText, messageFormat = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* t = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        auto* m = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"));
+        ASSERT_TRUE(t && m);
+        title = t->text();
+        message = m->text();
+        titleFormat = t->textFormat();
+        messageFormat = m->textFormat();
+        dialog->reject();
+    });
+    QCoro::waitFor(showConfirmDialog(&screen, QStringLiteral("Delete ") + name, QStringLiteral("Delete %1?").arg(name), "Delete"));
+    EXPECT_EQ(title, QStringLiteral("Delete ") + name);
+    EXPECT_EQ(message, QStringLiteral("Delete %1?").arg(name));
+    EXPECT_EQ(titleFormat, Qt::PlainText);
+    EXPECT_EQ(messageFormat, Qt::PlainText);
+
+    InfoBar* bar = showInfoBar(&screen, name, name, InfoBarSeverity::error);
+    ASSERT_NE(bar, nullptr);
+    for (const char* label : {"infoBarTitle", "infoBarMessage"})
+        EXPECT_EQ(bar->findChild<QLabel*>(QLatin1String(label))->textFormat(), Qt::PlainText) << label;
+}
+
 TEST(ConfirmDialog, TheWindowUnderItShowsDimmedAroundTheCard)
 {
     QWidget screen;

@@ -4,6 +4,8 @@
 #include "core/sync/sync_test_support.h"
 #include "features/queued_operation/views/queued_operations_screen_desktop.h"
 #include "core/l10n/interface_locale.h"
+#include "core/session/user_rights.h"
+#include "test_support/await_task.h"
 #include "generated/l10n/s.h"
 #include "test_support/ui_texts.h"
 
@@ -34,6 +36,17 @@ protected:
         texts->addFixed(QStringLiteral("updateSell"), QStringLiteral("Edit sale"));
         texts->add(QStringLiteral("createAdjustment"), &S::op_createAdjustment);
         container_.overrideWith(operationTextsProvider, std::move(texts));
+        // The signed-in user's rights: the administrator's unless a test narrows them.
+        auto rights = std::make_unique<UserRights>();
+        rights->problem = [](ProviderContainer&, bool* loading) -> std::optional<QString> {
+            *loading = false;
+            return std::nullopt;
+        };
+        rights->holds = [this](ProviderContainer&, const QStringList& anyOf) {
+            return admin_ || std::any_of(anyOf.begin(), anyOf.end(), [this](const QString& p) { return held_.contains(p); });
+        };
+        rights->onChange = [](ProviderContainer&, QObject*, std::function<void()>) {};
+        container_.overrideWith(userRightsProvider, std::move(rights));
     }
 
     QueuedOperationsScreenDesktop& open()
@@ -68,6 +81,8 @@ protected:
 
     std::unique_ptr<QueuedOperationsScreenDesktop> screen_;
     int sent_ = 0;
+    bool admin_ = true;
+    QStringList held_;
 };
 
 TEST_F(QueuedOperationsScreenTest, AnEmptyQueueIsAllCaughtUpOnlineAndOffline)
@@ -182,12 +197,15 @@ TEST_F(QueuedOperationsScreenTest, DeletingAsksFirstAndRemovesOnlyTheQueueRow)
     open();
     bool answer = false;
     int asked = 0;
-    screen_->setConfirmDelete([&](QWidget*) -> QCoro::Task<bool> {
+    QString asked_about;
+    screen_->setConfirmDelete([&](QWidget*, QString operation) -> QCoro::Task<bool> {
         ++asked;
+        asked_about = operation;
         co_return answer;
     });
     QTest::mouseClick(child<QToolButton>(QStringLiteral("deleteButton_%1").arg(id)), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
+    EXPECT_EQ(asked_about, S::of(screen_.get()).op_createSell()) << "the question names what would be lost";
     EXPECT_EQ(allRows().size(), 1) << "cancelled: nothing deleted";
     answer = true;
     QTest::mouseClick(child<QToolButton>(QStringLiteral("deleteButton_%1").arg(id)), Qt::LeftButton);
@@ -197,6 +215,50 @@ TEST_F(QueuedOperationsScreenTest, DeletingAsksFirstAndRemovesOnlyTheQueueRow)
     EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Success: Operation deleted successfully."));
     settle();
     EXPECT_EQ(text("allCaughtUpTitle"), QStringLiteral("All caught up"));
+}
+
+// Discarding an unsent sale loses it as surely as deleting it on the server:
+// a user without the sale-delete right (a cashier) can only retry it. Each
+// kind asks for its own right; a kind nobody listed is the administrator's.
+TEST_F(QueuedOperationsScreenTest, DiscardingAFailedOperationTakesTheRightToDeleteItsRecord)
+{
+    struct Case {
+        const char* entity;
+        QStringList held;
+        bool discardable;
+    };
+    const Case cases[] = {
+        {"Sell", {QStringLiteral("sell.create"), QStringLiteral("sell.view")}, false},
+        {"Sell", {QStringLiteral("sell.delete")}, true},
+        {"Purchase", {QStringLiteral("sell.delete")}, false},
+        {"Purchase", {QStringLiteral("purchase.delete")}, true},
+        {"Customer", {QStringLiteral("supplier.delete")}, true},
+        {"SomethingNew", {QStringLiteral("sell.delete"), QStringLiteral("purchase.delete")}, false},
+    };
+    admin_ = false;
+    for (const Case& c : cases) {
+        held_ = c.held;
+        const qint64 id = queue(QString::fromLatin1(c.entity), 1, QStringLiteral("createSell"));
+        setStatus(id, QueuedOperation::kStatusFailed, QStringLiteral("Server said no"));
+        open();
+        int asked = 0;
+        screen_->setConfirmDelete([&](QWidget*, QString) -> QCoro::Task<bool> {
+            ++asked;
+            co_return true;
+        });
+        EXPECT_NE(child<QToolButton>(QStringLiteral("retryButton_%1").arg(id)), nullptr) << c.entity << ": can be retried";
+        auto* del = child<QToolButton>(QStringLiteral("deleteButton_%1").arg(id));
+        EXPECT_EQ(del != nullptr, c.discardable) << c.entity << " " << c.held.join(',').toStdString();
+        // Asked for all the same (a screen older than the rights): refused, kept.
+        awaitTask(screen_->handleDelete(id));
+        EXPECT_EQ(asked, c.discardable ? 1 : 0) << c.entity;
+        EXPECT_EQ(allRows().size(), c.discardable ? 0 : 1) << c.entity;
+        if (!c.discardable)
+            EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Error: ") + S::of(screen_.get()).queuedOperations_deleteNotAllowed());
+        screen_.reset();
+        for (const QueuedOperation& op : allRows())
+            QCoro::waitFor(dao().deleteOperation(op.id));
+    }
 }
 
 TEST_F(QueuedOperationsScreenTest, RetryAllResetsEveryFailedOperationAndSyncs)

@@ -5,6 +5,7 @@
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/api_error.h"
 #include "core/http/offline_read_paths.h"
+#include "core/http/offline_warmup.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 
@@ -42,4 +43,39 @@ TEST_F(EssentialsWarmupTest, EveryListTheModuleWarmsUpIsOneTheServerAnswers)
         }
         EXPECT_EQ(status, 200) << path.toStdString();
     }
+}
+
+// The warm-up reads ahead only what the signed-in user may open: a user
+// without the payroll right gets nobody's pay read into the cache.
+class EssentialsWarmupRightsTest : public SandboxTest
+{
+protected:
+    EssentialsWarmupRightsTest()
+    {
+        setup_.signIn = true;
+        setup_.testOwnsSession = true;
+    }
+};
+
+TEST_F(EssentialsWarmupRightsTest, ListsTheUserMayNotOpenAreNotReadAhead)
+{
+    setConnected(true);
+    FeatureRegistry features;
+    posFeature_module_essentials(features);
+    features.startProcess();
+    OfflineWarmupSettings settings;
+    settings.businessHour = [] { return 23; };
+    settings.userAway = [] { return true; };
+    QStringList asked;
+    settings.holds = [&asked](const QStringList& anyOf) {
+        asked += anyOf;
+        return anyOf.contains(QStringLiteral("essentials.view_holidays"));
+    };
+    container().read(offlineWarmupSettingsProvider).set(settings);
+    awaitTask(OfflineWarmup::maybeRun(container()));
+    EXPECT_EQ(server().stats().requestCount("/payrolls"), 0);
+    EXPECT_EQ(server().stats().requestCount("/attendance"), 0);
+    EXPECT_EQ(server().stats().requestCount("/holidays"), 1) << "the right held";
+    EXPECT_EQ(server().stats().requestCount("/todos"), 1) << "a list anyone opens";
+    EXPECT_TRUE(asked.contains(QStringLiteral("essentials.view_all_payroll")));
 }

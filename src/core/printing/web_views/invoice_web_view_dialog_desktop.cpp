@@ -76,6 +76,16 @@ InvoiceWebViewDialogDesktop::InvoiceWebViewDialogDesktop(SaleDocumentPrinting pr
             logger().warning(QStringLiteral("[InvoiceWebView] Refused to open a page outside the server: ") + url.host());
         return ok;
     };
+    // The page and what it fetches (pictures, style sheets, frames) come
+    // from the configured server or are inline data; an invoice template
+    // that names another site loads nothing from it. It runs no script.
+    options.javascript = false;
+    options.acceptRequest = [base = server.toString()](const QUrl& url) {
+        const bool ok = ReceiptHtmlDialog::isServerResource(url, base);
+        if (!ok)
+            logger().warning(QStringLiteral("[InvoiceWebView] Refused a resource outside the server: ") + url.host());
+        return ok;
+    };
     options.context = this;
     if (connected) {
         options.loadFinished = [this](bool ok) {

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "core/http/api_client.h"
 #include "core/http/api_error.h"
+#include "core/http/log_masking.h"
 #include "core/config/config_service.h"
 #include "features/auth/service/secure_storage_service.h"
 
@@ -16,9 +17,8 @@ QString bodyText(const ApiError& e)
 {
     if (!e.response())
         return QStringLiteral("null");
-    // Token answers and refusals may carry tokens: log only refusals' shape, never a token.
-    QString text = QString::fromUtf8(e.response()->body.left(500));
-    return text;
+    // Token answers and refusals may carry tokens: log only the refusal's message, never a token.
+    return log_masking::answerForLog(e.response()->body);
 }
 
 QString statusText(const ApiError& e)

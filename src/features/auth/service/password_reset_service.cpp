@@ -3,6 +3,8 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
+#include "core/config/tls_trust.h"
+#include "core/http/log_masking.h"
 #include "core/json/ordered_json.h"
 
 #include <QCoroNetworkReply>
@@ -38,6 +40,7 @@ QCoro::Task<Answer> send(QNetworkAccessManager& nam, QNetworkRequest request, bo
                          std::chrono::milliseconds timeout)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    applyConfiguredTrust(request);
     request.setTransferTimeout(int(timeout.count()));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         post ? nam.post(request, body) : nam.get(request), [](QNetworkReply* r) { r->deleteLater(); });
@@ -125,7 +128,8 @@ QCoro::Task<QString> PasswordResetService::sendResetLink(QString email)
             first = first.toArray().isEmpty() ? QJsonValue() : first.toArray().first();
         firstError = textOf(first);
     }
-    logger().warning(QStringLiteral("[PasswordReset] Failed (%1): %2").arg(answer.status).arg(QString::fromUtf8(answer.body.left(1000))));
+    // The page may repeat the address typed: only the status and the server's message go to the log.
+    logger().warning(QStringLiteral("[PasswordReset] Failed (%1): %2").arg(answer.status).arg(log_masking::answerForLog(answer.body)));
     throw AppException(firstError.value_or(message.value_or(QStringLiteral("Could not send the reset link. Please try again."))));
 }
 

@@ -1,5 +1,7 @@
 #include "features/business_settings/providers/settings_logo_loader.h"
 
+#include "core/config/tls_trust.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -22,6 +24,7 @@ void SettingsLogoLoader::request(const QString& url, QObject* owner, std::functi
     }
     QNetworkRequest request(address);
     request.setTransferTimeout(15000);
+    applyConfiguredTrust(request);
     QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::finished, this, [reply, guard, ready] {
         reply->deleteLater();

@@ -1,5 +1,6 @@
 #include "features/contacts/service/contact_service.h"
 
+#include "core/http/log_masking.h"
 #include "core/http/offline_get_cache.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -17,7 +18,7 @@ QString statusOf(const ApiError& e)
 {
     return e.response() ? QString::number(e.response()->statusCode) : QStringLiteral("null");
 }
-QString bodyOf(const ApiError& e) { return e.response() ? QString::fromUtf8(e.response()->body) : QStringLiteral("null"); }
+QString bodyOf(const ApiError& e) { return e.response() ? log_masking::answerForLog(e.response()->body) : QStringLiteral("null"); }
 
 ApiError withMessage(const ApiError& e, const QString& message)
 {
@@ -132,7 +133,7 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
             logger().error(QStringLiteral("[ContactService] Error: Invalid paginated response format or status. Status: "
                                           "%1, Data: %2")
                                .arg(r.statusCode)
-                               .arg(QString::fromUtf8(r.body)));
+                               .arg(log_masking::answerForLog(r.body)));
             throw ApiError::badResponse(r, QStringLiteral("Invalid contact list response format or error status."));
         }
         ContactPage result;
@@ -167,7 +168,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
     if (!data.contains(QStringLiteral("type")))
         data.insert(QStringLiteral("type"), QStringLiteral("customer"));
     checkNewContact(data);
-    logger().info(QStringLiteral("[ContactService] Creating Contact with data: ") + jsonfields::textOrEmpty(data));
+    logger().info(QStringLiteral("[ContactService] Creating a contact."));
     const ApiBody body = ApiBody::json(data);
     {
         const QString webPath = QStringLiteral("/contacts-web");
@@ -222,7 +223,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
         }
         logger().error(QStringLiteral("[ContactService] Create Contact Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
-                           .arg(QString::fromUtf8(r.body)));
+                           .arg(log_masking::answerForLog(r.body)));
         // Every answer that arrives here has a success status: the contact may be booked.
         throw ContactAnswerUnreadable(
             QStringLiteral("An unexpected error occurred creating contact: Exception: ")
@@ -406,7 +407,7 @@ QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
         }
         logger().error(QStringLiteral("[ContactService] Update Contact Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
-                           .arg(QString::fromUtf8(r.body)));
+                           .arg(log_masking::answerForLog(r.body)));
         throw AppException(unexpectedMessage(r, QStringLiteral("Failed to update contact (Status: %1)").arg(r.statusCode)));
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Update Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
@@ -521,7 +522,7 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
         const QString message = unexpectedMessage(r, QStringLiteral("Failed to add payment (Status: %1)").arg(r.statusCode));
         logger().error(QStringLiteral("[ContactService] Add Payment Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
-                           .arg(QString::fromUtf8(r.body)));
+                           .arg(log_masking::answerForLog(r.body)));
         throw AppException(message);
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Add Payment Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));

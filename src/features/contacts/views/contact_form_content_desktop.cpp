@@ -553,11 +553,11 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
             logger().info(QStringLiteral("Looking up contact %1 on the server before sending it again.").arg(kept->id));
             saved = co_await repository.confirmContact(kept->id);
         } else if (editing) {
-            logger().info(QStringLiteral("Updating contact %1 with data: %2").arg(contact_->id).arg(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))));
+            logger().info(QStringLiteral("Updating contact %1").arg(contact_->id));
             saved = co_await repository.updateContact(contact_->id, body);
             logger().info(QStringLiteral("Contact updated successfully: %1").arg(saved->id));
         } else {
-            logger().info(QStringLiteral("Creating contact with data: ") + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+            logger().info(QStringLiteral("Creating contact"));
             saved = co_await repository.createContact(body);
             logger().info(QStringLiteral("Contact created successfully: %1").arg(saved->id));
         }

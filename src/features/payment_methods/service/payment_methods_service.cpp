@@ -1,5 +1,6 @@
 #include "features/payment_methods/service/payment_methods_service.h"
 
+#include "core/http/log_masking.h"
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
 
@@ -16,7 +17,7 @@ QCoro::Task<PaymentMethodMap> PaymentMethodsService::getPaymentMethods()
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[PaymentMethodsService] Get Payment Methods Error: Status %1, Body: %2")
                            .arg(e.statusCode() ? QString::number(*e.statusCode()) : QStringLiteral("null"),
-                                e.response() ? QString::fromUtf8(e.response()->body) : QString()));
+                                e.response() ? log_masking::answerForLog(e.response()->body) : QString()));
         const QString detail = BaseService::answerMessageOr(e, QStringLiteral("Failed to load payment methods"));
         throw AppException(QStringLiteral("Failed to load payment methods: ") + detail);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "features/permissions_profile/service/user_auth_profile_service.h"
 
+#include "core/http/log_masking.h"
 #include "core/logging/logger.h"
 
 #include <QJsonDocument>
@@ -41,7 +42,7 @@ QCoro::Task<UserAuthProfile> UserAuthProfileService::fetchUserAuthProfile()
         logger().error(QStringLiteral("[GeneralService] Get User Auth Profile Error ApiError: ")
                        + (response ? QString::number(response->statusCode) : QStringLiteral("null"))
                        + QStringLiteral(" - ")
-                       + (response ? QString::fromUtf8(response->body) : QStringLiteral("null")));
+                       + (response ? log_masking::answerForLog(response->body) : QStringLiteral("null")));
         QString detail;
         if (response)
             detail = messageOf(response->data).value_or(QString());

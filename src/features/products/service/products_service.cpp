@@ -14,7 +14,7 @@ const Provider<ProductService> productServiceProvider{QStringLiteral("productSer
 
 namespace {
 
-QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+QString bodyText(const ApiResponse& r) { return log_masking::answerForLog(r.body); }
 
 QString valueText(const QJsonValue& v)
 {

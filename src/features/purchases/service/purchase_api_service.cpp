@@ -31,7 +31,7 @@ std::optional<QString> replyMessage(const std::optional<ApiResponse>& r)
 
 QString bodyText(const ApiError& e)
 {
-    return e.response() ? log_masking::maskedText(e.response()->body) : e.message();
+    return e.response() ? log_masking::answerForLog(e.response()->body) : e.message();
 }
 
 QString statusText(const ApiError& e) { return e.statusCode() ? QString::number(*e.statusCode()) : QStringLiteral("null"); }

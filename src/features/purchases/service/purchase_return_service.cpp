@@ -17,7 +17,7 @@ bool hasData(const ApiResponse& r)
     return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isObject();
 }
 
-QString bodyText(const ApiResponse& r) { return log_masking::maskedText(r.body); }
+QString bodyText(const ApiResponse& r) { return log_masking::answerForLog(r.body); }
 
 } // namespace
 

@@ -272,7 +272,8 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
         co_return ok;
     };
     showPrintPage = [](QWidget* parent, QString title, QString html, QString baseUrl) {
-        auto* dialog = new ReceiptHtmlDialog(title, html, baseUrl, {}, parent);
+        // The server's print page loads nothing from other sites.
+        auto* dialog = new ReceiptHtmlDialog(title, html, baseUrl, ReceiptHtmlDialog::Resources::serverOnly, parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         fitToScreen(dialog);
         dialog->open();

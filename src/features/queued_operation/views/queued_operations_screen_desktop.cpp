@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/feature_registry/operation_texts.h"
+#include "core/session/user_rights.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_status.h"
@@ -15,6 +16,7 @@
 #include "generated/l10n/s.h"
 
 #include <QButtonGroup>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -57,16 +59,40 @@ QString statusIcon(const QString& status)
     return QStringLiteral("?");
 }
 
+// Discarding an unsent operation loses its record as surely as deleting the
+// record on the server would: it takes the right that deleting it there
+// takes. A kind not listed here is the administrator's alone (a name no role
+// but the administrator's holds).
+QStringList discardRights(const QString& entityType)
+{
+    static const QHash<QString, QStringList> rights{
+        {QStringLiteral("Sell"), {QStringLiteral("sell.delete")}},
+        {QStringLiteral("SaleWorkflow"),
+         {QStringLiteral("sell.delete"), QStringLiteral("draft.delete"), QStringLiteral("quotation.delete")}},
+        {QStringLiteral("SellReturn"), {QStringLiteral("sell.delete")}},
+        {QStringLiteral("ContactPayment"), {QStringLiteral("delete_sell_payment")}},
+        {QStringLiteral("Customer"), {QStringLiteral("customer.delete"), QStringLiteral("supplier.delete")}},
+        {QStringLiteral("Expense"), {QStringLiteral("expense.delete")}},
+        {QStringLiteral("Product"), {QStringLiteral("product.delete")}},
+        {QStringLiteral("Purchase"), {QStringLiteral("purchase.delete")}},
+        // Stock adjustments and transfers are deleted under the purchase right.
+        {QStringLiteral("StockAdjustment"), {QStringLiteral("purchase.delete")}},
+        {QStringLiteral("StockTransfer"), {QStringLiteral("purchase.delete")}},
+        {QStringLiteral("User"), {QStringLiteral("user.delete")}},
+    };
+    return rights.value(entityType, {QStringLiteral("queued_operation.discard")});
+}
+
 } // namespace
 
 QueuedOperationsScreenDesktop::QueuedOperationsScreenDesktop(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("queuedOperationsScreen"));
-    confirmDelete_ = [](QWidget* place) -> QCoro::Task<bool> {
+    confirmDelete_ = [](QWidget* place, QString operation) -> QCoro::Task<bool> {
         const S& s = S::of(place);
         co_return co_await showConfirmDialog(place, s.queuedOperations_deleteConfirmationTitle(),
-                                             s.queuedOperations_deleteConfirmationContent(), s.common_delete(), true,
+                                             s.queuedOperations_deleteLosesRecord(operation), s.common_delete(), true,
                                              s.common_cancel());
     };
     auto* layout = new QVBoxLayout(this);
@@ -339,6 +365,9 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         retry->setToolTip(s.queuedOperations_retry());
         connect(retry, &QToolButton::clicked, this, [this, id] { handleRetry(id); });
         line->addWidget(retry);
+    }
+    if (op.status == QueuedOperation::kStatusFailed && mayDiscard(op)) {
+        const qint64 id = op.id;
         auto* del = new QToolButton(card);
         del->setObjectName(QStringLiteral("deleteButton_%1").arg(id));
         del->setText(QStringLiteral("\U0001F5D1"));
@@ -399,12 +428,29 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleRetry(qint64 id)
     }
 }
 
+bool QueuedOperationsScreenDesktop::mayDiscard(const QueuedOperation& op) const
+{
+    return container_.read(userRightsProvider).holds(container_, discardRights(op.entityType));
+}
+
 QCoro::Task<void> QueuedOperationsScreenDesktop::handleDelete(qint64 id)
 {
     QPointer<QueuedOperationsScreenDesktop> self(this);
     ProviderContainer& container = container_;
-    const bool confirmed = co_await confirmDelete_(this);
-    if (!confirmed)
+    // Looked up again: the list on the screen may be older than the queue.
+    std::optional<QueuedOperation> op;
+    if (const QList<QueuedOperation>* listed = container.read(queuedOperationsProvider).state().valueOrNull())
+        for (const QueuedOperation& candidate : *listed)
+            if (candidate.id == id)
+                op = candidate;
+    if (!op || !mayDiscard(*op)) {
+        const S& s = S::of(this);
+        notify(s.common_error(), s.queuedOperations_deleteNotAllowed(), false);
+        co_return;
+    }
+    const QString what = container.read(operationTextsProvider).text(S::of(this), op->operationType);
+    const bool confirmed = co_await confirmDelete_(this, what);
+    if (!confirmed || !self)
         co_return;
     bool failed = false;
     QString error;

@@ -23,7 +23,8 @@ public:
     ~QueuedOperationsScreenDesktop() override;
 
     // Asks before a delete; the confirmation dialog unless a test replaces it.
-    using ConfirmDelete = std::function<QCoro::Task<bool>(QWidget* place)>;
+    // `operation`: what the operation is, as its row names it.
+    using ConfirmDelete = std::function<QCoro::Task<bool>(QWidget* place, QString operation)>;
     void setConfirmDelete(ConfirmDelete confirm) { confirmDelete_ = std::move(confirm); }
 
     QCoro::Task<void> handleRetry(qint64 id);
@@ -46,6 +47,9 @@ private:
     QWidget* buildChanges(const QList<QueuedOperation>& open);
     QWidget* buildAllSynced();
     QWidget* buildRow(const QueuedOperation& op);
+    // Whether the signed-in user holds the right that deleting the
+    // operation's record on the server takes.
+    bool mayDiscard(const QueuedOperation& op) const;
     void notify(const QString& title, const QString& text, bool success);
 
     ProviderContainer& container_;

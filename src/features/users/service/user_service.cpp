@@ -23,7 +23,7 @@ QString bodyText(const ApiError& e)
 {
     if (!e.response())
         return QStringLiteral("null");
-    return log_masking::maskedText(e.response()->body);
+    return log_masking::answerForLog(e.response()->body);
 }
 
 QString statusText(const ApiError& e)

@@ -1,5 +1,6 @@
 #include "features/pos/views/customer_display/customer_display_screen.h"
 
+#include "core/config/tls_trust.h"
 #include "core/l10n/language.h"
 #include "core/logging/logger.h"
 #include "core/theme/app_fonts.h"
@@ -193,7 +194,9 @@ void CustomerDisplayScreen::fetchLogo(const QString& url)
     }
     if (!network_)
         network_ = new QNetworkAccessManager(this);
-    QNetworkReply* reply = network_->get(QNetworkRequest(address));
+    QNetworkRequest request(address);
+    applyConfiguredTrust(request);
+    QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxLogoBytes)
             reply->abort();

@@ -196,6 +196,8 @@ void registerFollowUps(FeatureRegistry& features)
     features.addPaneEntry({PaneSection::crm, 20, QStringLiteral("crm_followups"), &S::home_pane_followUps, u'\uEE87',
                            {.anyPermission = {"crm.view_follow_ups"}, .module = QStringLiteral("crm")}});
     features.addOfflineReads({QStringLiteral("crm/follow-up")}, {QStringLiteral("/crm/follow-ups")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/crm/follow-ups"), {QStringLiteral("crm.view_follow_ups")}}});
 }
 
 #include "moc_follow_up_list_screen.cpp"

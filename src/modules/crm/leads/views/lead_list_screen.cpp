@@ -275,6 +275,8 @@ void registerLeads(FeatureRegistry& features)
                            {.anyPermission = {"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads"},
                             .module = QStringLiteral("crm")}});
     features.addOfflineReads({QStringLiteral("crm/leads")}, {QStringLiteral("/crm/leads")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/crm/leads"), {QStringLiteral("crm.view_leads"), QStringLiteral("crm.access_all_leads"), QStringLiteral("crm.access_own_leads")}}});
 }
 
 #include "moc_lead_list_screen.cpp"

@@ -80,4 +80,6 @@ void registerAttendance(FeatureRegistry& features)
                            {.anyPermission = {"essentials.crud_all_attendance", "essentials.view_own_attendance"},
                             .sectionPermissions = {"essentials.allow_users_for_attendance_from_api"}}});
     features.addOfflineReads({QStringLiteral("attendance")}, {QStringLiteral("/attendance")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/attendance"), {QStringLiteral("essentials.crud_all_attendance"), QStringLiteral("essentials.view_own_attendance")}}});
 }

@@ -312,4 +312,6 @@ void registerHolidays(FeatureRegistry& features)
     features.addPaneEntry({PaneSection::essentials, 30, QStringLiteral("ess_holidays"), &S::home_pane_holidays, u'\uEA38',
                            {.anyPermission = {"essentials.view_holidays", kManageHolidays}}});
     features.addOfflineReads({QStringLiteral("holidays")}, {QStringLiteral("/holidays")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/holidays"), {QStringLiteral("essentials.view_holidays"), kManageHolidays}}});
 }

@@ -179,4 +179,6 @@ void registerLeaves(FeatureRegistry& features)
                            {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"},
                             .sectionPermissions = {kApprove}}});
     features.addOfflineReads({QStringLiteral("leaves")}, {QStringLiteral("/leaves")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/leaves"), {QStringLiteral("essentials.crud_all_leave"), QStringLiteral("essentials.crud_own_leave")}}});
 }

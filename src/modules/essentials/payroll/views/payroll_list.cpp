@@ -247,4 +247,6 @@ void registerPayroll(FeatureRegistry& features)
                             .sectionPermissions = {"essentials.create_payroll", "essentials.update_payroll",
                                                    "essentials.delete_payroll"}}});
     features.addOfflineReads({QStringLiteral("payrolls")}, {QStringLiteral("/payrolls")});
+    // Read ahead only for a user who may open the list.
+    features.addWarmupRights({{QStringLiteral("/payrolls"), {QStringLiteral("essentials.view_all_payroll")}}});
 }

@@ -1,0 +1,200 @@
+// Pay, bank, identity and customer data kept on this computer: after the
+// warm-up and the reads of the HR and CRM screens, none of it can be read
+// from the database file, its write-ahead log or the log.
+
+#include "core/feature_registry/feature_registry.h"
+#include "core/http/http_cache_dao.h"
+#include "core/http/offline_get_cache.h"
+#include "core/http/offline_read_paths.h"
+#include "core/http/offline_warmup.h"
+#include "core/http/sealed_http_cache_store.h"
+#include "core/logging/logging_service.h"
+#include "core/secrets/secret_providers.h"
+#include "features/schema/app_schema.h"
+#include "test_support/await_task.h"
+#include "test_support/sandbox_fixture.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+POS_FEATURE(module_essentials);
+POS_FEATURE(module_crm);
+
+namespace {
+
+class CapturedLog : public LogOutput
+{
+public:
+    void write(const QStringList& lines) override
+    {
+        QMutexLocker lock(&mutex);
+        text += lines.join(QLatin1Char('\n'));
+    }
+    QMutex mutex;
+    QString text;
+};
+
+// Every text or number under one of `keys`, at any depth, long enough to be
+// found by chance nowhere else.
+void collect(const QJsonValue& value, const QStringList& keys, QSet<QString>& out)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (keys.contains(it.key())) {
+                const QString text = it.value().isDouble() ? QString::number(it.value().toDouble(), 'f', 2)
+                                                           : it.value().toString();
+                if (text.size() >= 6 && text != QLatin1String("0.00"))
+                    out.insert(text);
+            }
+            collect(it.value(), keys, out);
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            collect(v, keys, out);
+    }
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PrivateDataAtRestTest : public SandboxTest
+{
+protected:
+    PrivateDataAtRestTest()
+    {
+        setup_.signIn = true;
+        setup_.testOwnsSession = true;
+        setup_.schema = app_schema::schema();
+    }
+    void SetUp() override
+    {
+        log_ = std::make_shared<CapturedLog>();
+        LoggingService::addOutputForTesting(log_);
+        SandboxTest::SetUp();
+        setConnected(true);
+    }
+    void TearDown() override
+    {
+        SandboxTest::TearDown();
+        LoggingService::addOutputForTesting(nullptr);
+    }
+    // The program's store: the database's table behind the sealing.
+    void configure(ProviderContainer& c) override
+    {
+        c.overrideWith(secureStoreBackendProvider, std::unique_ptr<SecureStoreBackend>(new MemorySecureStoreBackend));
+        c.overrideWithBuild<HttpCacheStore>(httpCacheStoreProvider, [](Ref& ref) -> std::unique_ptr<HttpCacheStore> {
+            return std::make_unique<SealedHttpCacheStore>(std::make_unique<HttpCacheDao>(ref.watch(localDatabaseProvider)),
+                                                          ref.read(secretProtectorProvider));
+        });
+    }
+    std::shared_ptr<CapturedLog> log_;
+};
+
+TEST_F(PrivateDataAtRestTest, NoSalaryBankDetailTaxIdMobileOrNoteIsReadableInTheFilesOrTheLog)
+{
+    const QString iban = QStringLiteral("DE89370400440532013000");
+    const QString taxId = QStringLiteral("TPX-4417-2026");
+    // An employee's bank details and tax-payer id, as the user form saves them.
+    const QJsonObject bank{{QStringLiteral("account_holder_name"), QStringLiteral("Mara Lindqvist")},
+                           {QStringLiteral("account_number"), iban},
+                           {QStringLiteral("bank_name"), QStringLiteral("Demo Bank")},
+                           {QStringLiteral("tax_payer_id"), taxId}};
+    awaitTask(client().put(QStringLiteral("/users/2"),
+                           ApiBody::json(QJsonObject{{QStringLiteral("bank_details"),
+                                                      QString::fromUtf8(QJsonDocument(bank).toJson(QJsonDocument::Compact))}})));
+
+    FeatureRegistry features;
+    posFeature_module_essentials(features);
+    posFeature_module_crm(features);
+    features.startProcess();
+    // The users' list as any cached path that carries bank details.
+    offline_read_paths::add({QStringLiteral("user")}, {QStringLiteral("/user")});
+
+    OfflineWarmupSettings settings;
+    settings.businessHour = [] { return 23; };
+    settings.userAway = [] { return true; };
+    container().read(offlineWarmupSettingsProvider).set(settings);
+    awaitTask(OfflineWarmup::maybeRun(container()));
+
+    // What the HR and CRM screens read beside the lists' first pages.
+    QMap<QString, QJsonValue> answers;
+    for (const QString& path : offline_read_paths::warmup() + QStringList{QStringLiteral("/crm/leads")}) {
+        try {
+            answers.insert(path, awaitTask(client().get(path, {{QStringLiteral("page"), QStringLiteral("1")}})).data);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const QJsonValue& group : answers.value(QStringLiteral("/payrolls")).toObject().value(QStringLiteral("data")).toArray()) {
+        const QString id = QString::number(group.toObject().value(QStringLiteral("id")).toInteger());
+        try {
+            awaitTask(client().get(QStringLiteral("/payrolls/") + id));
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The copies the cache holds, opened: each value looked for is in one.
+    HttpCacheStore& store = container().read(httpCacheStoreProvider);
+    const QList<HttpCacheRow> copies = awaitTask(store.withKeyPrefix(OfflineGetCache::scopedKey(QStringLiteral("1"), {})));
+    ASSERT_GT(copies.size(), 5);
+    QSet<QString> values{iban, taxId};
+    QString everything;
+    for (const HttpCacheRow& row : copies) {
+        const QJsonDocument doc = QJsonDocument::fromJson(row.body.toUtf8());
+        collect(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()),
+                {QStringLiteral("final_total"), QStringLiteral("account_number"), QStringLiteral("tax_payer_id"),
+                 QStringLiteral("mobile"), QStringLiteral("staff_note"), QStringLiteral("note")},
+                values);
+        everything += row.body;
+    }
+    for (const QString& planted : {iban, taxId})
+        EXPECT_TRUE(everything.contains(planted)) << planted.toStdString() << " was cached";
+    EXPECT_GT(values.size(), 4) << "a salary, a mobile and a note besides the planted values";
+    for (const QString& v : values)
+        std::cout << "[ scanned  ] " << v.toStdString() << "\n";
+
+    const QString dbPath = db().path();
+    const QByteArray files = bytesOf(dbPath) + bytesOf(dbPath + QStringLiteral("-wal"));
+    ASSERT_GT(files.size(), 0);
+    for (const QString& v : values) {
+        EXPECT_FALSE(files.contains(v.toUtf8())) << v.toStdString() << " in the database or its log";
+        QMutexLocker lock(&log_->mutex);
+        EXPECT_FALSE(log_->text.contains(v)) << v.toStdString() << " in the log";
+    }
+}
+
+// An older run kept its copies in clear: they are dropped on the next open,
+// and no trace of them is left in the file's free pages.
+TEST_F(PrivateDataAtRestTest, CopiesKeptInClearByAnOlderRunAreDroppedOnOpen)
+{
+    const QString pay = QStringLiteral("{\"final_total\":\"7319.46\"}");
+    awaitTask(db().run(
+        [](Connection& c, const QString& body) {
+            c.execute(QStringLiteral("INSERT INTO http_cache (key, body, saved_at) VALUES ('u:1|/desktopapi/api/payrolls?', ?, 't')"),
+                      {body});
+        },
+        pay));
+    awaitTask(container().read(httpCacheStoreProvider).put({QStringLiteral("u:1|/x?"), QStringLiteral("{}"), QStringLiteral("t")}));
+    const QString path = db().path();
+    restartClient();
+    const QList<SqlRow> rows = awaitTask(db().run([](Connection& c) {
+        return c.select(QStringLiteral("SELECT key FROM http_cache"));
+    }));
+    ASSERT_EQ(rows.size(), 1) << "the sealed copy stays";
+    EXPECT_EQ(rows.first().at(0).toString(), QStringLiteral("u:1|/x?"));
+    awaitTask(db().run([](Connection& c) { c.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")); }));
+    EXPECT_FALSE((bytesOf(path) + bytesOf(path + QStringLiteral("-wal"))).contains("7319.46"));
+}
+
+} // namespace
