@@ -77,6 +77,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -694,7 +695,18 @@ protected:
     }
     void showSourcePage(ListSourcePage page) override
     {
-        showPage({std::move(*static_cast<std::vector<Row>*>(page.rows.get())), page.total, page.lastPage, page.offline});
+        std::vector<Row>& rows = *static_cast<std::vector<Row>*>(page.rows.get());
+        if constexpr (std::equality_comparable<Row>) {
+            // A server that ignores the page asked for answers the rows of the
+            // page on show again: the pager stays where the rows are, and ends there.
+            if (this->page() > shownSourcePage_ && !rows.empty() && rows == rows_) {
+                this->setCurrentPage(shownSourcePage_);
+                showPage({std::move(rows), page.total, shownSourcePage_, page.offline});
+                return;
+            }
+        }
+        shownSourcePage_ = this->page();
+        showPage({std::move(rows), page.total, page.lastPage, page.offline});
     }
     TableExportData sourcePagesExport(std::vector<ListSourcePage> pages) const override
     {
@@ -777,6 +789,7 @@ private:
     std::vector<ListColumn<Row>> columns_;
     std::vector<Row> rows_;
     PageSource source_;
+    int shownSourcePage_ = 1; // the page whose rows the source answered last
     PageSource exportSource_;
     RowActions actions_;
     double actionsWidth_ = 120;

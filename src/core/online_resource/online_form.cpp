@@ -8,6 +8,7 @@
 #include "core/logging/logger.h"
 #include "core/online_resource/online_screen_frame.h"
 #include "core/online_resource/online_service.h"
+#include "core/online_resource/online_write.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/form_frame.h"
 #include "core/widgets/info_bar.h"
@@ -126,9 +127,25 @@ QCoro::Task<void> OnlineFormDialog::submit()
     QJsonObject body = spec_.body ? spec_.body(current) : current;
     std::optional<QString> failure;
     bool lost = false;
+    bool unknown = false;
     try {
-        QCoro::Task<void> saving = spec_.save(std::move(body));
-        co_await saving;
+        if (spec_.booked) {
+            auto save = spec_.save;
+            auto booked = spec_.booked;
+            std::function<QCoro::Task<void>()> send = [save, body] { return save(body); };
+            OnlineBooked found = [booked, body] { return booked(body); };
+            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, spec_.objectName, std::move(send),
+                                                                        std::move(found));
+            const OnlineWriteOutcome outcome = co_await running;
+            unknown = !outcome.done();
+            if (unknown)
+                failure = outcome.detail;
+        } else {
+            QCoro::Task<void> saving = spec_.save(std::move(body));
+            co_await saving;
+        }
+    } catch (const OnlineLookUpError& e) {
+        failure = s.online_lookUpFailed(e.message());
     } catch (const LostAnswerError& e) {
         lost = true;
         failure = e.message();
@@ -138,7 +155,12 @@ QCoro::Task<void> OnlineFormDialog::submit()
     if (!*alive)
         co_return;
     setSaving(false);
-    if (lost) {
+    if (unknown) {
+        logger().warning(QStringLiteral("[OnlineForm] %1: may have been saved (%2); the next press looks it up first.")
+                             .arg(objectName(), *failure));
+        showError(s.online_maybeSavedLookFirst());
+        Q_EMIT maybeSaved();
+    } else if (lost) {
         logger().warning(QStringLiteral("[OnlineForm] %1: the answer was lost (%2); the list is read again.")
                              .arg(objectName(), *failure));
         done(kMaybeSaved);

@@ -9,7 +9,10 @@
 // nothing. A saved record closes the dialog (Accepted) with a success bar
 // over the page behind; a failure stays in the form with everything typed;
 // a lost answer closes it with kMaybeSaved, and the list reads itself again
-// instead of sending the record twice. The on-screen keyboard follows the
+// instead of sending the record twice. A create that declares its look-up
+// (`booked`) looks the record up instead: found, it is saved; not found or
+// not to be told, the form stays open saying the record may have been saved,
+// the list behind is read again, and the next press looks first. The on-screen keyboard follows the
 // focus of the form's boxes in touch mode or when it is forced.
 
 #include "core/forms/form_field.h"
@@ -51,6 +54,10 @@ struct OnlineFormSpec {
     // The request body made of the values.
     std::function<QJsonObject(const QJsonObject& values)> body;
     std::function<QCoro::Task<void>(QJsonObject body)> save;
+    // A new record's look-up: whether the server holds the record `body`
+    // makes. Set, a create whose outcome is unknown is looked up before it is
+    // sent again (online_write.h), under the key `objectName`.
+    std::function<QCoro::Task<bool>(QJsonObject body)> booked;
     int maxWidth = 500;
 };
 
@@ -84,6 +91,8 @@ public:
 
 Q_SIGNALS:
     void submitEnded();
+    // A create's outcome is unknown and the form stays open: the page reads its list again.
+    void maybeSaved();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -40,6 +40,12 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
             showInfoBar(self, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
         }
     });
+    // A create whose outcome is unknown keeps its form open: the list behind
+    // shows the record if the server has it.
+    QObject::connect(dialog, &OnlineFormDialog::maybeSaved, page, [self, reload] {
+        if (self)
+            reload();
+    });
     dialog->open();
 }
 
@@ -49,7 +55,7 @@ QCoro::Task<void> nothingToDo()
 }
 
 QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
-                                   std::function<void()> reload)
+                                   std::function<void()> reload, DeleteLookUp lookUp)
 {
     QPointer<QWidget> self(page);
     const S& s = S::of(page);
@@ -59,13 +65,28 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     if (!self || !confirmed)
         co_return;
     std::optional<QString> failure;
+    bool unknown = false;
     try {
-        co_await remove();
+        if (lookUp.container && lookUp.gone) {
+            QCoro::Task<OnlineWriteOutcome> running =
+                online_write::run(*lookUp.container, lookUp.key, std::move(remove), std::move(lookUp.gone));
+            unknown = !(co_await running).done();
+        } else {
+            co_await remove();
+        }
+    } catch (const OnlineLookUpError& e) {
+        failure = s.online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = onlineFailureText(e, page);
     }
     if (!self)
         co_return;
+    if (unknown) {
+        // It may have gone: the list read again shows, and the next press looks first.
+        showInfoBar(self, s.infoBar_warning(), s.online_maybeDeletedLookFirst(), InfoBarSeverity::warning);
+        reload();
+        co_return;
+    }
     if (failure) {
         showInfoBar(self, s.common_error(), texts.failure ? texts.failure(*failure) : *failure, InfoBarSeverity::error);
         co_return;

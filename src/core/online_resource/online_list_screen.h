@@ -60,6 +60,7 @@
 #include "core/online_resource/online_form.h"
 #include "core/online_resource/online_row_choice.h"
 #include "core/online_resource/online_service.h"
+#include "core/online_resource/online_write.h"
 #include "core/session/user_rights.h"
 #include "core/widgets/widget_icons.h"
 #include "generated/l10n/s.h"
@@ -67,6 +68,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -129,6 +131,10 @@ struct OnlineForm {
     std::function<std::optional<QString>(const S&, const QJsonObject&)> refusal = {};
     std::function<QJsonObject(const QJsonObject&)> body;   // the request body of the values
     std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject body)> save;
+    // How a new record is told on the server (its own fields, online_write.h):
+    // whether the server holds the record `body` makes. A create whose answer
+    // was lost or unreadable is looked up with it before anything is sent again.
+    std::function<QCoro::Task<bool>(ProviderContainer&, QJsonObject body)> booked = {};
     int maxWidth = 500;
 };
 
@@ -170,8 +176,15 @@ std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy&
 QPushButton* addButton(QWidget* parent);
 // Opens the form over `page`; `ended(result)` when it closes while the page is there.
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload);
+// How a delete whose answer was lost or unreadable is told done: `gone`
+// says whether the record has left the server (online_write.h).
+struct DeleteLookUp {
+    ProviderContainer* container = nullptr;
+    QString key;
+    OnlineBooked gone;
+};
 QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
-                                   std::function<void()> reload);
+                                   std::function<void()> reload, DeleteLookUp lookUp = {});
 // A task already done: what a command that does nothing hands back.
 QCoro::Task<void> nothingToDo();
 // A filter's input in the filters card; `changed` runs with each choice.
@@ -243,6 +256,19 @@ public:
             // The whole list is read at once and paged, searched and sorted here.
             this->setPageRequester([this](ListRequest) { return readWhole(); });
         }
+        // An offline copy shown while the connection counts as up (the server
+        // failed a read or two, not enough to call it gone) is read again on
+        // a back-off until the live list comes.
+        copyRetry_ = new QTimer(this);
+        copyRetry_->setSingleShot(true);
+        QObject::connect(copyRetry_, &QTimer::timeout, this, [this] {
+            if (!copy_.offline())
+                return;
+            if (online() && !this->isLoading() && this->isVisible())
+                readAgain();
+            else
+                scheduleCopyRetry();
+        });
         container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
             render();
             // Back online: the live list replaces the offline copy at once.
@@ -284,6 +310,9 @@ public:
         return values;
     }
     const std::vector<QWidget*>& filterInputs() const { return filterInputs_; }
+    // The first wait before an offline copy is read again (it doubles up to 16 times it).
+    void setCopyRetryDelay(int ms) { copyRetryFirst_ = ms; }
+    bool retriesCopy() const { return copyRetry_->isActive(); }
 
     void openForm(std::optional<Row> row)
     {
@@ -307,6 +336,8 @@ public:
         spec.body = f.body;
         ProviderContainer* c = &container_;
         spec.save = [c, save = f.save, row](QJsonObject body) { return save(*c, row, std::move(body)); };
+        if (!row && f.booked)
+            spec.booked = [c, booked = f.booked](QJsonObject body) { return booked(*c, std::move(body)); };
         spec.maxWidth = f.maxWidth;
         dialog_ = new OnlineFormDialog(container_, std::move(spec), this);
         online_list::openForm(this, dialog_, [this] { readAgain(); });
@@ -392,10 +423,21 @@ private:
                            [this](const Row& r) { deleteRow(r); }, true});
         return out;
     }
+    void scheduleCopyRetry()
+    {
+        copyRetryNext_ = copyRetryNext_ <= 0 ? copyRetryFirst_ : std::min(copyRetryNext_ * 2, copyRetryFirst_ * 16);
+        copyRetry_->start(copyRetryNext_);
+    }
     void noteCopy(const OnlineCopy& copy)
     {
         const bool wasOffline = copy_.offline();
         copy_ = copy;
+        if (copy.offline()) {
+            scheduleCopyRetry();
+        } else {
+            copyRetry_->stop();
+            copyRetryNext_ = 0;
+        }
         add_->setVisible(offersAdd());
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
@@ -432,4 +474,7 @@ private:
     QPointer<OnlineFormDialog> dialog_;
     std::vector<QWidget*> filterInputs_;
     OnlineCopy copy_;
+    QTimer* copyRetry_ = nullptr;
+    int copyRetryFirst_ = 10000;
+    int copyRetryNext_ = 0;
 };

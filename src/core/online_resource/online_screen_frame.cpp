@@ -10,6 +10,8 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
+#include "generated/l10n/s.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +54,17 @@ OnlineScreenFrame::OnlineScreenFrame(QWidget* parent) : QWidget(parent)
         if (errorClosed_)
             errorClosed_();
     });
+    errorRetry_ = new QPushButton(errorBar_);
+    errorRetry_->setObjectName(QStringLiteral("errorRetry"));
+    errorRetry_->hide();
+    if (auto* row = qobject_cast<QBoxLayout*>(errorBar_->layout()))
+        row->insertWidget(1, errorRetry_, 0, Qt::AlignTop);
+    connect(errorRetry_, &QPushButton::clicked, this, [this] {
+        const std::function<void()> retry = retry_;
+        clearError();
+        if (retry)
+            retry();
+    });
 
     body_ = new QVBoxLayout();
     body_->setSpacing(12);
@@ -86,12 +99,22 @@ bool OnlineScreenFrame::showsCopy() const { return !copyBar_->isHidden(); }
 
 void OnlineScreenFrame::showError(const QString& text)
 {
+    showError(text, {});
+}
+
+void OnlineScreenFrame::showError(const QString& text, std::function<void()> retry)
+{
+    retry_ = std::move(retry);
+    errorRetry_->setText(S::of(this).common_retry());
+    errorRetry_->setVisible(bool(retry_));
     error_->setText(text);
     errorBar_->show();
 }
 
 void OnlineScreenFrame::clearError()
 {
+    retry_ = {};
+    errorRetry_->hide();
     error_->clear();
     errorBar_->hide();
 }

@@ -48,6 +48,9 @@ public:
 
     // The error bar above the body; closing it clears the text and calls `closed`.
     void showError(const QString& text);
+    // The same with a Retry button in the bar that clears it and calls `retry`.
+    void showError(const QString& text, std::function<void()> retry);
+    QPushButton* errorRetryButton() const { return errorRetry_; }
     void clearError();
     QString errorText() const;
     QToolButton* errorCloseButton() const { return errorClose_; }
@@ -62,8 +65,10 @@ private:
     QFrame* errorBar_ = nullptr;
     QLabel* error_ = nullptr;
     QToolButton* errorClose_ = nullptr;
+    QPushButton* errorRetry_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     std::function<void()> errorClosed_;
+    std::function<void()> retry_;
 };
 
 class OnlineStateView : public QStackedWidget

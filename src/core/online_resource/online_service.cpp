@@ -67,10 +67,12 @@ namespace {
 
 bool isWrite(const QByteArray& method) { return method != "GET" && method != "HEAD"; }
 
+} // namespace
+
 // A write that went out and got no answer: it may have been stored. One
 // that no server took (refused, no such host, no connection made in time)
 // never left here.
-bool answerLost(const ApiError& e)
+bool OnlineService::answerLost(const ApiError& e)
 {
     if (e.response() || e.request().extra.value(HttpTransport::kNeverSentKey).toBool())
         return false;
@@ -83,7 +85,6 @@ bool answerLost(const ApiError& e)
         return true;
     }
 }
-} // namespace
 
 QString onlineFailureText(const std::exception& e, const QWidget* place)
 {
@@ -103,7 +104,7 @@ QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray metho
     try {
         co_return co_await dio().fetch(request);
     } catch (const ApiError& e) {
-        lost = isWrite(method) && answerLost(e);
+        lost = isWrite(method) && OnlineService::answerLost(e);
         unanswered = !e.response();
         failure = handleException(operation, e);
     } catch (const std::exception& e) {
@@ -138,6 +139,23 @@ QCoro::Task<QJsonObject> OnlineService::map(QString operation, QString path, QSt
     });
 }
 
+bool OnlineService::refusesInWords(const ApiResponse& answer)
+{
+    if (!answer.data.isObject())
+        return false;
+    const QJsonObject body = answer.data.toObject();
+    if (body.value(QStringLiteral("success")) == QJsonValue(false))
+        return true;
+    // No record but the server's own words ("Name taken"): a refusal it explained.
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    const bool noRecord = data.isNull() || data.isUndefined();
+    const auto said = [&body](const char* key) {
+        const QJsonValue v = body.value(QLatin1String(key));
+        return v.isString() && !v.toString().trimmed().isEmpty();
+    };
+    return noRecord && body.value(QStringLiteral("success")) != QJsonValue(true) && (said("message") || said("msg"));
+}
+
 QJsonArray OnlineService::listShape(const ApiResponse& answer)
 {
     if (answer.statusCode == 200) {
@@ -153,11 +171,10 @@ QJsonObject OnlineService::pageShape(const ApiResponse& answer)
 {
     if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer);
+    // A page without its list ("data" missing or null) is no empty page: an
+    // empty list reads as "nothing there", which the server did not say.
     QJsonObject body = answer.data.toObject();
-    const QJsonValue data = body.value(QStringLiteral("data"));
-    if (data.isNull() || data.isUndefined())
-        body.insert(QStringLiteral("data"), QJsonArray());
-    else if (!data.isArray())
+    if (!body.value(QStringLiteral("data")).isArray())
         refuse(answer);
     return body;
 }

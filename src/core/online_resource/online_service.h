@@ -9,17 +9,18 @@
 //    200; writes 200 or 201; deletes and other writes without a record also
 //    204) and the shape it expects:
 //    - list (`rows`): {"data": [...]} or a bare [...];
-//    - page (`page`): a map whose "data" is the list (absent or null: empty),
-//      passed on with the answer's "links" and "meta";
+//    - page (`page`): a map whose "data" is the list (absent or null is a
+//      failure, never an empty page), passed on with the answer's "links" and "meta";
 //    - record (`record`, `writeRecord`): a map whose "data" is not null.
 // 3. Each element passes withCamelKeys with the resource's key types, then
 //    the record's reader; an element that is no map fails the call.
 // 4. Every failure, a refused shape or an unreadable record included, goes
 //    through BaseService::handleException with the operation's name; a write
 //    refused without a message of the server's own carries the fixed text.
-// 5. A write whose answer never came (a time-out, a dropped connection) may
-//    have been stored: it fails with LostAnswerError, which the form shows as
-//    such and answers by reading the list again, never by sending it again.
+// 5. A write whose answer never came (a time-out, a dropped connection) or
+//    came as a 2xx that cannot be read may have been stored: it fails with
+//    LostAnswerError, which the form shows as such and answers by looking the
+//    record up (online_write.h), never by sending it again blindly.
 //    One that no server answered or took fails with NoAnswerError, shown in
 //    the program's own words (onlineFailureText).
 // 6. An answer of the offline read cache carries its saved time in `copy`.
@@ -94,7 +95,8 @@ struct OnlinePage {
     }
 };
 
-// A write that was sent and whose answer never came: it may have been stored.
+// A write that was sent and whose answer never came, or came unreadable: it
+// may have been stored.
 class LostAnswerError : public AppException
 {
 public:
@@ -151,7 +153,8 @@ public:
     QCoro::Task<T> writeRecord(QString operation, QByteArray method, QString path, QJsonObject body, QString fixedText) const
     {
         const ApiResponse answer = co_await send(operation, method, path, {}, std::move(body));
-        co_return mapped(operation, [&] { return T::fromJson(camel(recordShape(answer, fixedText).value(QStringLiteral("data")))); });
+        co_return readWritten(operation, answer,
+                              [&] { return T::fromJson(camel(recordShape(answer, fixedText).value(QStringLiteral("data")))); });
     }
     // An answer that is itself one record: a map with status 200, read whole.
     template <online_record::Record T>
@@ -169,6 +172,10 @@ public:
     // The request with the frame's failure path (steps 1, 4 and 5).
     QCoro::Task<ApiResponse> send(QString operation, QByteArray method, QString path, OnlineQuery query,
                                   std::optional<QJsonObject> body) const;
+
+    // Whether a write's failure left its outcome unknown: it went out and no
+    // answer came (a refused or never-made connection is no such failure).
+    static bool answerLost(const ApiError& e);
 
     // The shapes; a refused answer throws the transport error of step 5.
     static QJsonArray listShape(const ApiResponse& answer);
@@ -190,6 +197,23 @@ protected:
             out.append(T::fromJson(camel(e)));
         return out;
     }
+    // A write's answer read by `read`: a 2xx that cannot be read (cut, an
+    // HTML page, no record) says nothing of what was stored, so it fails as a
+    // lost answer; a 2xx refusing in so many words ("success": false) and any
+    // other status fail as the server said.
+    template <class F>
+    static auto readWritten(const QString& operation, const ApiResponse& answer, F&& read) -> decltype(read())
+    {
+        try {
+            return read();
+        } catch (const std::exception& e) {
+            const AppException failure = handleException(operation, e);
+            if (answer.isOk() && !refusesInWords(answer))
+                throw LostAnswerError(failure.message());
+            throw failure;
+        }
+    }
+    static bool refusesInWords(const ApiResponse& answer);
     template <class F>
     static auto mapped(const QString& operation, F&& read) -> decltype(read())
     {

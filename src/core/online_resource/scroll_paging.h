@@ -29,6 +29,7 @@
 #include "core/online_resource/online_service.h"
 #include "core/providers/notifier.h"
 
+#include <QMultiHash>
 #include <QPointer>
 
 #include <functional>
@@ -195,6 +196,18 @@ private:
                 const int current = scroll_paging::metaInteger(meta, "current_page").value_or(page);
                 if (page == 1)
                     next.items.clear();
+                // A server that does not honour the page asked for (it names
+                // another, or sends only records the list holds) ends the list
+                // there, as the bounded download does: nothing is appended twice.
+                if (page > 1 && (current != page || repeats(next.items, answer->data))) {
+                    logger().warning(tag_ + QStringLiteral(" Page %1 repeats what the list holds (the server names page %2): "
+                                                           "the list ends here.")
+                                                .arg(page)
+                                                .arg(current));
+                    next.hasMore = false;
+                    this->setState(std::move(next));
+                    co_return;
+                }
                 next.items.reserve(next.items.size() + answer->data.size());
                 for (T& record : answer->data)
                     next.items.append(std::make_shared<const T>(std::move(record)));
@@ -230,6 +243,25 @@ private:
             if (!(waiting == this->state().currentFilter))
                 co_await fetchPage(1, std::move(waiting));
         }
+    }
+
+    // Whether every record of `page` is one `held` already has.
+    static bool repeats(const QList<std::shared_ptr<const T>>& held, const QList<T>& page)
+    {
+        if (page.isEmpty())
+            return false;
+        QMultiHash<size_t, const T*> seen;
+        for (const std::shared_ptr<const T>& h : held)
+            seen.insert(qHash(*h), h.get());
+        for (const T& r : page) {
+            bool found = false;
+            for (auto it = seen.constFind(qHash(r)); it != seen.cend() && it.key() == qHash(r); ++it)
+                if (**it == r)
+                    found = true;
+            if (!found)
+                return false;
+        }
+        return true;
     }
 
     Fetch fetch_;

@@ -35,6 +35,7 @@ struct Item {
     int id = 0;
     QString name;
     double amount = 0;
+    bool operator==(const Item&) const = default;
 };
 
 // Answers like a server's list: search by name, sort by "name" or "amount", pages.
@@ -203,6 +204,24 @@ TEST_F(ListShellTest, PagesThroughTheSourceAndSaysWhereItIs)
     EXPECT_EQ(list->rows().size(), 120u);
     EXPECT_EQ(list->lastPage(), 1);
     EXPECT_EQ(ItemsList(source_, keys_).perPage(), -1);
+}
+
+// A server that ignores the page asked for answers page 1's rows for page 2:
+// the pager stays on the page those rows are and ends there, instead of
+// saying "Showing 51 to 100" over them.
+TEST_F(ListShellTest, ThePagerStaysOnAPageWhoseRowsRepeatTheLast)
+{
+    auto list = open();
+    list->setPageSource([this](ListRequest r) -> QCoro::Task<ListPage<Item>> {
+        r.page = 1;
+        co_return source_.answer(r);
+    });
+    ASSERT_TRUE(nextLoad(*list, [&] { QTest::mouseClick(list->nextButton(), Qt::LeftButton); }));
+    EXPECT_EQ(source_.requests.back().page, 1) << "the source answered page 1 again";
+    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->pagerLabel()->text(), "Showing 1 to 50 of 120 entries");
+    EXPECT_FALSE(list->nextButton()->isEnabled()) << "the list ends where the pages stop moving";
+    EXPECT_EQ(list->rows().front().id, 1);
 }
 
 // Many pages show the first, the last and two either side of the current one.

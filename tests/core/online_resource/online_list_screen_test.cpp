@@ -7,6 +7,7 @@
 #include "fake_resource_server.h"
 
 #include "core/online_resource/online_list_screen.h"
+#include "core/online_resource/online_write.h"
 #include "core/widgets/info_bar.h"
 #include "test_support/sandbox_fixture.h"
 
@@ -270,6 +271,75 @@ TEST_F(OnlineListScreenTest, SaveSendsOncePerPressAndAFailureKeepsTheForm)
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return gets() == before + 1; }));
+}
+
+// The copy came while the connection still read as up, and the connection
+// never changes: the list is read again on its own, without Refresh, and
+// offers its writes once the live list is in.
+TEST_F(OnlineListScreenTest, AnOfflineCopyShownWhileOnlineIsReadAgainWithoutRefresh)
+{
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    auto screen = open();
+    ASSERT_TRUE(screen->copy().offline());
+    EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_TRUE(screen->retriesCopy()) << "a read again is on its way";
+    screen->setCopyRetryDelay(50);
+    const int before = gets();
+    // Still the copy at the next read: it keeps trying, each wait longer.
+    ASSERT_TRUE(waitUntil([&] { return gets() > before && !screen->isLoading(); }, 20000));
+    EXPECT_TRUE(screen->copy().offline());
+    EXPECT_TRUE(screen->retriesCopy());
+    server_->on("GET", "/items", itemPage(1, 1));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->copy().offline(); }, 20000));
+    EXPECT_TRUE(screen->addButton()->isVisible()) << "the live list offers its writes again";
+    EXPECT_FALSE(screen->retriesCopy());
+}
+
+// A 2xx that cannot be read says nothing of what was stored: the form stays
+// open saying the record may have been saved, looks it up, and a second
+// press finds it instead of sending it again.
+TEST_F(OnlineListScreenTest, AnUnreadableAnswerToACreateIsLookedUpBeforeASecondSend)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    OnlineList<Item> list = declaration();
+    OnlineService* service = service_.get();
+    // An item is told by its name.
+    list.form->booked = [service](ProviderContainer&, QJsonObject body) -> QCoro::Task<bool> {
+        const OnlinePage<Item> page = co_await service->page<Item>(QStringLiteral("listItems"), QStringLiteral("/items"), {});
+        online_write::live(page.copy);
+        for (const Item& i : page.data)
+            if (i.name == body.value("name").toString())
+                co_return true;
+        co_return false;
+    };
+    OnlineListScreen<Item> screen(container(), list);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.hasLoaded(); }));
+    int posts = 0;
+    server_->on("POST", "/items", [&posts](const ApiRequest&) {
+        ++posts;
+        return FakeAnswer{200, "<html>proxy</html>"};
+    });
+    // The look-up right after it fails: the outcome stays unknown.
+    server_->on("GET", "/items", FakeAnswer{503, R"({"message":"down"})"});
+    screen.openForm(std::nullopt);
+    QPointer<OnlineFormDialog> dialog = screen.openDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setValue(QStringLiteral("name"), QStringLiteral("Tea"));
+    awaitTask(dialog->submit());
+    ASSERT_TRUE(dialog) << "not known saved: the form stays";
+    EXPECT_EQ(dialog->errorText(), S::of(dialog).online_maybeSavedLookFirst());
+    EXPECT_EQ(posts, 1);
+
+    // The server has it: the second press finds it and sends nothing.
+    QJsonObject body = QJsonDocument::fromJson(itemPage(1, 1).body).object();
+    QJsonArray data = body.value("data").toArray();
+    data.append(QJsonObject{{"id", 9}, {"name", "Tea"}});
+    body.insert("data", data);
+    server_->on("GET", "/items", FakeAnswer::json(body));
+    awaitTask(dialog->submit());
+    EXPECT_TRUE(waitUntil([&] { return !dialog; })) << "found on the server: saved";
+    EXPECT_EQ(posts, 1) << "never sent twice";
 }
 
 TEST_F(OnlineListScreenTest, ALostAnswerReadsTheListAgainInsteadOfSendingTwice)

@@ -103,10 +103,11 @@ TEST_F(OnlineServiceTest, EachShapeAgainstGoodEmptyWrongAndHtmlAnswers)
         {Shape::rows, 200, R"({"data":{"id":1}})", listFails},
         {Shape::rows, 200, R"({})", listFails},
         {Shape::rows, 200, "<html><body>Server Error</body></html>", listFails},
-        // List shape B: a map whose "data" is the list; absent or null is empty.
+        // List shape B: a map whose "data" is the list; absent or null is no empty page.
         {Shape::page, 200, R"({"data":[{"id":1,"name":"a"}],"links":{},"meta":{"last_page":2}})", 1},
-        {Shape::page, 200, R"({"links":null,"meta":null})", 0},
-        {Shape::page, 200, R"({"data":null})", 0},
+        {Shape::page, 200, R"({"data":[],"links":null,"meta":null})", 0},
+        {Shape::page, 200, R"({"links":null,"meta":null})", listFails},
+        {Shape::page, 200, R"({"data":null})", listFails},
         {Shape::page, 200, R"({"data":"many"})", listFails},
         {Shape::page, 200, R"([{"id":1,"name":"a"}])", listFails},
         {Shape::page, 200, "<html>oops</html>", listFails},
@@ -243,6 +244,42 @@ TEST_F(OnlineServiceTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
         FAIL() << "a read is never counted as a write that may have been stored";
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
+    }
+}
+
+// A 2xx that cannot be read says nothing of what was stored: the write may
+// have been booked. One that refuses in the server's own words, or any
+// other status, was answered.
+TEST_F(OnlineServiceTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
+{
+    const struct {
+        int status;
+        const char* body;
+        bool unknown;
+    } cases[] = {
+        {200, R"({"data":{"id":5,"na)", true},
+        {200, "<html><body>Proxy</body></html>", true},
+        {201, R"({"data":null})", true},
+        {200, R"({"success":true,"data":"five"})", true},
+        {200, R"({"success":false,"message":"Too long"})", false},
+        {200, R"({"message":"Name taken"})", false},
+        {500, R"({"message":"Server Error"})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " / " + std::to_string(c.status));
+        server_->on("POST", "/probes", FakeAnswer{c.status, c.body});
+        bool unknown = false;
+        bool failed = false;
+        try {
+            awaitTask(service_.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
+                                                  QStringLiteral("Failed to store probe")));
+        } catch (const LostAnswerError&) {
+            unknown = true;
+        } catch (const AppException&) {
+            failed = true;
+        }
+        EXPECT_EQ(unknown, c.unknown);
+        EXPECT_EQ(failed, !c.unknown);
     }
 }
 

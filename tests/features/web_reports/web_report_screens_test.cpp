@@ -350,6 +350,37 @@ TEST_F(WebReportScreensTest, EmptyCountsFailuresAndAnOlderAnswerArrivingLast)
     EXPECT_EQ(draws.size(), dataRequests("/r/sales").size()) << "each request its own draw";
 }
 
+// An answer that holds no list of rows is an error kept over the rows shown
+// before, never "no rows": a manager would read "no sales".
+TEST_F(WebReportScreensTest, AnAnswerWithoutItsRowsIsAnErrorNotAnEmptyTable)
+{
+    const QJsonArray good{QJsonObject{{"date", "2026-03-01"}, {"invoice", "INV-1"}, {"total", "10"}}};
+    sales_ = [good](const ApiRequest&) { return FakeAnswer::json(QJsonObject{{"recordsFiltered", 1}, {"data", good}}); };
+    auto screen = open(false);
+    ASSERT_TRUE(waitUntil([&] { return settled(tableOf(*screen)); }));
+    WebReportTable* table = tableOf(*screen);
+    ASSERT_EQ(table->rows().size(), 1u);
+    const struct {
+        const char* what;
+        FakeAnswer answer;
+    } cases[] = {
+        {"an HTML page", FakeAnswer{200, "<html><body>Bad gateway</body></html>"}},
+        {"data null", FakeAnswer{200, R"({"recordsFiltered":3,"data":null})"}},
+        {"no data", FakeAnswer{200, R"({"recordsFiltered":3})"}},
+        {"data a text", FakeAnswer{200, R"({"recordsFiltered":3,"data":"none"})"}},
+        {"a row that is no map", FakeAnswer{200, R"({"recordsFiltered":1,"data":[7]})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeAnswer answer = c.answer;
+        sales_ = [answer](const ApiRequest&) { return answer; };
+        table->reload();
+        ASSERT_TRUE(waitUntil([&] { return settled(table) && table->error().has_value(); }));
+        EXPECT_EQ(*table->error(), QStringLiteral("Could not load the data."));
+        EXPECT_EQ(table->rows().size(), 1u) << "the rows read before stay";
+    }
+}
+
 TEST_F(WebReportScreensTest, DescriptionFailuresAndOfflineCopies)
 {
     server_->on("GET", "/web-report", FakeAnswer{422, R"({"message":"No such report"})"});

@@ -76,6 +76,37 @@ TEST_F(CrmPagingTest, PagesMergeAndPagingEndsAtTheLastPage)
     EXPECT_EQ(leadRequests(), 3) << "nothing is asked past the last page";
 }
 
+// A server that ignores the page asked for ends the list at the first page
+// that repeats what it holds, whether its meta names another page or claims
+// the page asked for of many.
+TEST_F(CrmPagingTest, APageThatRepeatsTheListEndsIt)
+{
+    const struct {
+        const char* what;
+        bool claimsPageAsked;
+    } cases[] = {{"the meta names page 1", false}, {"the meta claims the page asked for, of many", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool claims = c.claimsPageAsked;
+        server_->on("GET", "/crm/leads", [claims](const ApiRequest& r) {
+            int page = 1;
+            for (const auto& [k, v] : r.query)
+                if (k == "page")
+                    page = v.toInt();
+            return FakeAnswer{200, pageOfLeads(1, 15, pagingMeta(100000, 1000, claims ? page : 1))};
+        });
+        server_->clearSent();
+        PaginatedLeadNotifier leads(repository_);
+        awaitTask(leads.fetchInitial(LeadFilter{}));
+        ASSERT_TRUE(leads.state().hasMore);
+        for (int i = 0; i < 5; ++i)
+            awaitTask(leads.fetchMore());
+        EXPECT_EQ(leads.state().items.size(), 15) << "Lead 1-15 once";
+        EXPECT_FALSE(leads.state().hasMore);
+        EXPECT_EQ(leadRequests(), 2) << "page 2 asked once, then no more";
+    }
+}
+
 TEST_F(CrmPagingTest, MissingMetaCountsWhatCame)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include "modules/crm/call_logs/views/call_log_screen.h"
 #include "modules/crm/follow_ups/views/follow_up_list_screen.h"
 #include "modules/crm/leads/views/lead_list_screen.h"
+#include "test_support/answer_timeout.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 #include "test_support/sandbox_fixture.h"
@@ -391,6 +392,73 @@ TEST_F(CrmScreensTest, CallLoggedOnceForACustomer)
     EXPECT_EQ(log.value("subject").toString(), "Price list");
     EXPECT_TRUE(log.value("description").isNull());
     EXPECT_FALSE(screen->chosenContact()) << "the form is ready for the next call";
+}
+
+// A call whose answer was dropped after booking, came malformed or late past
+// the time-out may have been logged: it is looked up among the contact's
+// calls and never logged twice; one refused with a 500 was not, and the
+// second press logs it.
+class CallLogFaultsTest : public CrmScreensTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        CrmScreensTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1500));
+    }
+    void TearDown() override
+    {
+        server().faults().interrupt();
+        CrmScreensTest::TearDown();
+    }
+};
+
+TEST_F(CallLogFaultsTest, ACallIsLoggedOnceWhateverTheFault)
+{
+    using sandbox::FaultRule;
+    awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+    auto screen = open<CallLogScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
+    bool ended = false;
+    QObject::connect(screen.get(), &CallLogScreen::saveEnded, [&](bool) { ended = true; });
+    const auto save = [&] {
+        ended = false;
+        screen->saveButton()->click();
+        return waitUntil([&] { return ended; }, 10000);
+    };
+    const struct {
+        const char* what;
+        FaultRule fault;
+        int afterFirst;
+    } cases[] = {
+        {"dropped after booking", FaultRule::dropAfterRead(1, "/crm/call-logs").onlyFor("POST"), 1},
+        {"malformed 2xx", FaultRule::malformed(1, "/crm/call-logs").onlyFor("POST"), 1},
+        {"500", FaultRule::fail(500, 1, "/crm/call-logs").onlyFor("POST"), 0},
+        {"slow past the time-out", FaultRule::slowAfterRead(3000, 1, "/crm/call-logs").onlyFor("POST"), 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString subject = QStringLiteral("Booked once %1").arg(++n);
+        const auto rows = [&] {
+            return int(server().database().rows("SELECT id FROM crm_call_logs WHERE subject = ?", {subject.toStdString()}).size());
+        };
+        const QList<int> found = screen->contactBox()->matches(QStringLiteral("walk"));
+        ASSERT_FALSE(found.isEmpty());
+        screen->contactBox()->choose(found.first());
+        screen->typeBox()->setCurrentIndex(screen->typeBox()->findData(QStringLiteral("outgoing")));
+        screen->subjectBox()->setText(subject);
+        server().addFault(c.fault);
+        ASSERT_TRUE(save());
+        EXPECT_EQ(rows(), c.afterFirst);
+        // Pressed again: the form still holds the call unless it is known logged.
+        if (screen->chosenContact()) {
+            ASSERT_TRUE(save());
+        }
+        EXPECT_EQ(rows(), 1);
+        server().clearFaults();
+        screen->subjectBox()->clear();
+    }
 }
 
 // The page stays open while a lead is added elsewhere: the lead is offered at

@@ -50,11 +50,14 @@ TEST_F(EssentialsServiceTest, ListsSendTheirPageAndOnlyTheFiltersThatAreSet)
     EXPECT_EQ(server_->sent().back().queryValue("end_date"), QStringLiteral("2026-12-31"));
     EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("2")) << "a later page is read, not only the first";
 
-    server_->on("GET", "/leaves", FakeAnswer{200, R"({"links":{"next":null}})"});
+    server_->on("GET", "/leaves", FakeAnswer{200, R"({"data":[],"links":{"next":null}})"});
     const OnlinePage<Leave> leaves = awaitTask(service_.page<Leave>(leave_endpoints::list(3)));
-    EXPECT_TRUE(leaves.data.isEmpty()) << "no data is an empty page";
+    EXPECT_TRUE(leaves.data.isEmpty());
     EXPECT_EQ(server_->sent().back().queryValue("per_page"), QStringLiteral("25"));
     EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("3"));
+    // A page without its list is no empty page: "no leave requests" is not what the server said.
+    server_->on("GET", "/leaves", FakeAnswer{200, R"({"links":{"next":null}})"});
+    EXPECT_THROW(awaitTask(service_.page<Leave>(leave_endpoints::list(3))), AppException);
 }
 
 TEST_F(EssentialsServiceTest, WritesSucceedOn200201And204AndFailWithTheirOwnText)

@@ -157,6 +157,25 @@ TEST_F(MessagesTest, ARefreshWithoutNewsChangesNothingAndTheTimerRunsOnlyWhileSh
     EXPECT_EQ(screen->list()->rebuilds(), rebuilds + 1);
 }
 
+// A read in the background that fails keeps the board as it was read last,
+// says it failed and offers Retry; the next good read clears the bar.
+TEST_F(MessagesTest, AFailedRefreshKeepsTheBoardAndOffersRetry)
+{
+    auto screen = open();
+    server_->on("GET", "/messages", FakeAnswer{503, R"({"message":"Down for a moment"})"});
+    const int reads = int(sentWith("GET", "/messages").size());
+    container().read(messageListProvider).reload();
+    ASSERT_TRUE(waitUntil([&] { return sentWith("GET", "/messages").size() > reads && !screen->errorText().isEmpty(); }));
+    EXPECT_TRUE(screen->state()->showsContent()) << "the board stays";
+    EXPECT_EQ(screen->list()->entries().size(), 3);
+    EXPECT_TRUE(screen->errorText().contains(QStringLiteral("could not be read again"))) << screen->errorText().toStdString();
+    ASSERT_TRUE(screen->errorRetryButton()->isVisible());
+    server_->on("GET", "/messages", FakeAnswer{200, kBoard});
+    QTest::mouseClick(screen->errorRetryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sentWith("GET", "/messages").size() > reads + 1 && screen->errorText().isEmpty(); }));
+    EXPECT_EQ(screen->list()->entries().size(), 3);
+}
+
 TEST_F(MessagesTest, Screenshots)
 {
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

@@ -81,7 +81,27 @@ protected:
             stored_.append(body);
             if (storeFails_)
                 throw AppException(QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"));
+            if (answersLost_ > 0) {
+                // Booked, and the answer never comes.
+                --answersLost_;
+                PayrollGroup g;
+                g.id = 70 + int(groups_.size());
+                g.name = body.value("payroll_group_name").toString();
+                g.locationId = body.value("location_id").toInt();
+                groups_.append(g);
+                throw LostAnswerError(QStringLiteral("storePayroll Failed: The connection errored (Status: null)"));
+            }
             co_return;
+        };
+        s.groups = [this](int) -> QCoro::Task<OnlinePage<PayrollGroup>> {
+            ++groupReads_;
+            if (groupReadsFail_ > 0) {
+                --groupReadsFail_;
+                throw AppException(QStringLiteral("listPayrollGroups Failed: Service Unavailable (Status: 503)"));
+            }
+            OnlinePage<PayrollGroup> page;
+            page.data = groups_;
+            co_return page;
         };
         return s;
     }
@@ -105,7 +125,56 @@ protected:
                                          entryOf(9, "Odd one", "bonus", 1, "fixed")};
     QList<QJsonObject> stored_;
     bool storeFails_ = false;
+    int answersLost_ = 0;
+    int groupReadsFail_ = 0;
+    int groupReads_ = 0;
+    QList<PayrollGroup> groups_;
 };
+
+// A group whose answer was lost after it was booked is looked for among the
+// groups; found, it is saved. When the look-up cannot be done the form says it
+// may have been saved, and the group entered again is looked for before it is sent.
+TEST_F(PayrollScreensTest, AGroupWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
+{
+    const auto fill = [&](PayrollFormScreen& form) {
+        form.nameBox()->setText(QStringLiteral("July"));
+        form.setLocation(1);
+        form.addEmployeeRow(userOf(1, "Nadia", "Cole"));
+    };
+    {
+        auto form = openForm();
+        fill(*form);
+        int outcome = -1;
+        QObject::connect(form.get(), &PayrollFormScreen::closedWith, [&](int o) { outcome = o; });
+        answersLost_ = 1;
+        awaitTask(form->save());
+        EXPECT_EQ(stored_.size(), 1);
+        EXPECT_EQ(outcome, PayrollFormScreen::Saved) << "found among the groups: saved";
+    }
+    stored_.clear();
+    groups_.clear();
+    {
+        auto form = openForm();
+        fill(*form);
+        int outcome = -1;
+        QObject::connect(form.get(), &PayrollFormScreen::closedWith, [&](int o) { outcome = o; });
+        answersLost_ = 1;
+        groupReadsFail_ = 1;
+        awaitTask(form->save());
+        EXPECT_EQ(stored_.size(), 1);
+        EXPECT_EQ(outcome, PayrollFormScreen::MaybeSaved) << "not looked up: it may have been saved";
+    }
+    auto again = openForm();
+    fill(*again);
+    int outcome = -1;
+    QObject::connect(again.get(), &PayrollFormScreen::closedWith, [&](int o) { outcome = o; });
+    const int reads = groupReads_;
+    awaitTask(again->save());
+    EXPECT_GT(groupReads_, reads) << "looked for first";
+    EXPECT_EQ(stored_.size(), 1) << "and not sent again";
+    EXPECT_EQ(groups_.size(), 1);
+    EXPECT_EQ(outcome, PayrollFormScreen::Saved);
+}
 
 TEST_F(PayrollScreensTest, EachCardReadsItsOwnBoxesAndSaveSendsWhatIsShown)
 {
@@ -340,6 +409,57 @@ TEST_F(PayrollScreensTest, PaymentProposalsAndBody)
     EXPECT_EQ(payments.value("5").toObject().value("transaction_id"), QJsonValue(15));
     EXPECT_TRUE(payments.value("7").toObject().value("payment_note").isNull());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A payment whose answer was lost after it was recorded is looked for among
+// its payroll's payments before anything is sent again: a second dialog on
+// the group finds it and pays nothing twice.
+TEST_F(PayrollScreensTest, APaymentWhoseAnswerWasLostIsNotMadeTwice)
+{
+    std::map<int, QList<PaymentLine>> lines;
+    int sends = 0;
+    int readsFailing = 0;
+    PaymentStandIns standIns;
+    PayrollPaymentSources sources = standIns.sources();
+    sources.payroll = [&](int id) -> QCoro::Task<Payroll> {
+        if (readsFailing > 0) {
+            --readsFailing;
+            throw AppException(QStringLiteral("showPayroll Failed: Service Unavailable (Status: 503)"));
+        }
+        Payroll p;
+        p.id = id;
+        p.paymentLines = lines[id];
+        co_return p;
+    };
+    sources.send = [&](int, QJsonObject body) -> QCoro::Task<void> {
+        ++sends;
+        const QJsonObject payments = body.value("payments").toObject();
+        for (auto it = payments.begin(); it != payments.end(); ++it) {
+            const QJsonObject p = it.value().toObject();
+            PaymentLine line(p.value("method").toString(), p.value("paid_on").toString());
+            line.amount = p.value("amount");
+            lines[p.value("transaction_id").toInt()].append(line);
+        }
+        // Recorded, and the answer never comes.
+        if (sends == 1)
+            throw LostAnswerError(QStringLiteral("addPayrollPayment Failed: The connection errored (Status: null)"));
+        co_return;
+    };
+    const PayrollGroup group = groupOf({summary(12, 6, "due", 1200.5)});
+    {
+        AddPayrollPaymentDialog dialog(container(), group, sources);
+        ASSERT_TRUE(waitUntil([&] { return dialog.isSettled(); }));
+        readsFailing = 1; // the look-up right after the send
+        awaitTask(dialog.submit());
+        EXPECT_EQ(sends, 1);
+        EXPECT_EQ(dialog.result(), AddPayrollPaymentDialog::kMaybeSaved) << "the look-up failed: it may have been paid";
+    }
+    AddPayrollPaymentDialog again(container(), group, sources);
+    ASSERT_TRUE(waitUntil([&] { return again.isSettled(); }));
+    awaitTask(again.submit());
+    EXPECT_EQ(sends, 1) << "found among the payroll's payments: not paid twice";
+    EXPECT_EQ(lines[12].size(), 1);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
 }
 
 TEST_F(PayrollScreensTest, PaymentRefusals)

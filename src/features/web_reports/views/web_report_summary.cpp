@@ -132,10 +132,14 @@ QCoro::Task<void> WebReportSummary::fetch()
                 co_await container_.read(webReportRepositoryProvider).fetch(QStringLiteral("/web-report-data"), query);
             if (!self)
                 co_return;
+            // An HTML page or a text in place of the figures is a failure, not blank cards.
+            if (!answer.body.isObject())
+                throw AppException(QStringLiteral("The panel's answer is not an object."));
             if (panel.value(QStringLiteral("type")).toString() == QLatin1String("html")) {
-                if (!answer.body.isObject())
-                    throw AppException(QStringLiteral("The panel's answer is not an object."));
-                for (const QJsonValue& section : answer.body.toObject().value(QStringLiteral("sections")).toArray())
+                const QJsonValue sections = answer.body.toObject().value(QStringLiteral("sections"));
+                if (!sections.isArray())
+                    throw AppException(QStringLiteral("The panel's sections are not a list."));
+                for (const QJsonValue& section : sections.toArray())
                     cards.append(section);
                 continue;
             }

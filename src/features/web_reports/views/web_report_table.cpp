@@ -99,12 +99,21 @@ QCoro::Task<ListPage<QJsonObject>> WebReportTable::readPage(ListRequest request,
     const QJsonValue html = body.value(QStringLiteral("html"));
     if (!html.isUndefined() && !html.isNull())
         throw AppException(S::of(this).webReport_noRows());
+    // An answer that is no map of rows (an HTML page, "data" missing, null or
+    // of another kind) is a failure, never an empty table: "no rows" would read
+    // as "no sales".
+    const QJsonValue rows = body.value(QStringLiteral("data"));
+    if (!answer.body.isObject() || !rows.isArray())
+        throw AppException(S::of(this).webReport_dataFailed());
 
     ListPage<QJsonObject> out;
-    const QJsonArray data = body.value(QStringLiteral("data")).toArray();
+    const QJsonArray data = rows.toArray();
     out.rows.reserve(size_t(data.size()));
-    for (const QJsonValue& row : data)
+    for (const QJsonValue& row : data) {
+        if (!row.isObject())
+            throw AppException(S::of(this).webReport_dataFailed());
         out.rows.push_back(row.toObject());
+    }
     // A count of 0 is a count: only an absent one falls back to the total.
     const QJsonValue filtered = body.value(QStringLiteral("recordsFiltered"));
     out.total = isCount(filtered) ? countOf(filtered) : countOf(body.value(QStringLiteral("recordsTotal")));

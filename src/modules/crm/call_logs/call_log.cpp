@@ -5,10 +5,15 @@
 
 #include <QJsonArray>
 
+ONLINE_RECORD_DEFINITIONS(CallLog, CALL_LOG_FIELDS)
+
 namespace call_log_endpoints {
 namespace {
 const CrmOperation kSaveCallLogs{"SaveCallLogs", "Failed to save call logs: ", nullptr,
                                  "An unexpected error occurred while saving call logs."};
+const CrmOperation kListCallLogs{"ListCallLogs", "Failed to load call logs: ",
+                                 "Invalid paginated call log response format from API.",
+                                 "An unexpected error occurred while fetching call logs."};
 } // namespace
 
 QCoro::Task<void> save(const CrmRepository& repository, QList<QJsonObject> logs)
@@ -26,5 +31,15 @@ QCoro::Task<void> save(const CrmRepository& repository, QList<QJsonObject> logs)
     const QJsonObject body{{QStringLiteral("call_logs"), entries}};
     const int status = co_await repository.write(kSaveCallLogs, e, body);
     logger().info(QStringLiteral("[CrmService] Call logs saved (Status: %1).").arg(status));
+}
+
+QCoro::Task<OnlinePage<CallLog>> list(const CrmRepository& repository, int page, qint64 contactId)
+{
+    const OnlineEndpoint e{.operation = QString::fromLatin1(kListCallLogs.name),
+                           .path = QStringLiteral("/crm/call-logs"),
+                           .query = {{QStringLiteral("page"), page},
+                                     {QStringLiteral("per_page"), CrmRepository::kPerPage},
+                                     {QStringLiteral("contact_id"), double(contactId)}}};
+    co_return co_await repository.page<CallLog>(kListCallLogs, e, "call logs");
 }
 } // namespace call_log_endpoints

@@ -63,6 +63,12 @@ QCoro::Task<int> CrmRepository::write(const CrmOperation& op, OnlineEndpoint e, 
         if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
             shapeFails(QStringLiteral("%1 (Status: %2)").arg(e.failure).arg(answer.statusCode));
         co_return answer.statusCode;
+    } catch (const ApiError& error) {
+        // Sent and never answered: it may have been stored.
+        const AppException shown = failure(op, error);
+        if (OnlineService::answerLost(error))
+            throw LostAnswerError(shown.message());
+        throw shown;
     } catch (const std::exception& error) {
         throw failure(op, error);
     }

@@ -57,7 +57,8 @@ public:
             throw failure(op, error);
         }
     }
-    // A write answered with no record: 200, 201 or 204, which it returns.
+    // A write answered with no record: 200, 201 or 204, which it returns. One
+    // whose answer was lost, cut or late fails with LostAnswerError.
     QCoro::Task<int> write(const CrmOperation& op, OnlineEndpoint e, QJsonObject body) const;
 
     // A read or shape failure inside an operation: `why` goes to the log.

@@ -5,6 +5,7 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "core/online_resource/suggest_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -255,9 +256,31 @@ QCoro::Task<void> CallLogScreen::saveLog()
             else
                 throw AppException(S::of(this).callLog_validation_contactNotSynced());
         }
-        QList<QJsonObject> entries{entryOf(contact, type.toString(), subject_->text(), minutesOf(duration_->text()),
-                                           description_->toPlainText(), QDateTime::currentDateTime())};
-        co_await call_log_endpoints::save(container_.read(crmRepositoryProvider), std::move(entries));
+        const QJsonObject entry = entryOf(contact, type.toString(), subject_->text(), minutesOf(duration_->text()),
+                                          description_->toPlainText(), QDateTime::currentDateTime());
+        const CrmRepository* repository = &container_.read(crmRepositoryProvider);
+        std::function<QCoro::Task<void>()> send = [repository, entry] { return call_log_endpoints::save(*repository, {entry}); };
+        // Booked, the call stands among the contact's calls with its type, subject and length.
+        OnlineBooked booked = [repository, entry]() -> QCoro::Task<bool> {
+            const qint64 contactId = qint64(entry.value(QStringLiteral("contact_id")).toDouble());
+            std::function<QCoro::Task<OnlinePage<CallLog>>(int)> read = [repository, contactId](int page) {
+                return call_log_endpoints::list(*repository, page, contactId);
+            };
+            std::function<bool(const CallLog&)> matches = [entry](const CallLog& l) {
+                const QJsonValue duration = entry.value(QStringLiteral("duration"));
+                return l.callType.value_or(QString()) == entry.value(QStringLiteral("call_type")).toString()
+                       && online_write::sameText(l.subject, entry.value(QStringLiteral("subject")))
+                       && (duration.isDouble() ? l.duration == int(duration.toDouble()) : !l.duration.has_value());
+            };
+            co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
+        };
+        QCoro::Task<OnlineWriteOutcome> running =
+            online_write::run(container_, QStringLiteral("saveCallLogs"), std::move(send), std::move(booked));
+        const OnlineWriteOutcome outcome = co_await running;
+        if (!outcome.done())
+            failure = S::of(this).online_maybeSavedLookFirst();
+    } catch (const OnlineLookUpError& e) {
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(exceptionMessage(e));
     }

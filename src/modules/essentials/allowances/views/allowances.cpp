@@ -2,6 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/users/providers/user_providers.h"
 #include "features/users/repositories/user_repository.h"
@@ -67,6 +68,23 @@ OnlineForm<AllowanceDeduction> allowanceForm()
                                                                    allowance_endpoints::completed(body));
                 logger().info(QStringLiteral("Stored new allowance/deduction: ") + text);
             }
+        },
+        // An entry is told by its description, kind, amount and date.
+        .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            std::function<QCoro::Task<OnlinePage<AllowanceDeduction>>(int)> read = [&repository](int page) {
+                return repository.page<AllowanceDeduction>(allowance_endpoints::list(page));
+            };
+            std::function<bool(const AllowanceDeduction&)> matches = [body](const AllowanceDeduction& e) {
+                const QJsonValue date = body.value(QStringLiteral("applicable_date"));
+                return online_write::sameText(e.description, body.value(QStringLiteral("description")))
+                       && e.type == body.value(QStringLiteral("type")).toString()
+                       && e.amountType == body.value(QStringLiteral("amount_type")).toString()
+                       && qFuzzyCompare(1.0 + e.amount, 1.0 + body.value(QStringLiteral("amount")).toDouble())
+                       && (date.isUndefined() ? !e.applicableDate || e.applicableDate->isEmpty()
+                                              : online_write::sameDay(e.applicableDate, date));
+            };
+            co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
         .maxWidth = 650,
     };

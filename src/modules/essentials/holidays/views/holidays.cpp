@@ -3,6 +3,7 @@
 #include "core/feature_registry/feature_registry.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "core/widgets/flow_layout.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "modules/essentials/holidays/views/holiday_filter_dialog.h"
@@ -73,6 +74,21 @@ OnlineForm<Holiday> holidayForm(OnlineChoiceLoader locations)
                 co_await repository.writeRecord<Holiday>(holiday_endpoints::update(row->id), body);
             else
                 co_await repository.writeRecord<Holiday>(holiday_endpoints::store(), body);
+        },
+        // A holiday is told by its name, its days and its location.
+        .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            const QJsonValue location = body.value(QStringLiteral("location_id"));
+            const std::optional<int> locationId = location.isDouble() ? std::optional<int>(location.toInt()) : std::nullopt;
+            std::function<QCoro::Task<OnlinePage<Holiday>>(int)> read = [&repository](int page) {
+                return repository.page<Holiday>(holiday_endpoints::list(HolidayFilter{}, page));
+            };
+            std::function<bool(const Holiday&)> matches = [body, locationId](const Holiday& h) {
+                return online_write::sameText(h.name, body.value(QStringLiteral("name")))
+                       && online_write::sameDay(h.startDate, body.value(QStringLiteral("start_date")))
+                       && online_write::sameDay(h.endDate, body.value(QStringLiteral("end_date"))) && h.locationId == locationId;
+            };
+            co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
         .maxWidth = 600,
     };

@@ -2,6 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "core/widgets/info_bar.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
@@ -80,6 +81,20 @@ OnlineForm<Leave> leaveForm()
         .save = [](ProviderContainer& c, std::optional<Leave>, QJsonObject body) -> QCoro::Task<void> {
             const Leave filed = co_await c.read(essentialsRepositoryProvider).writeRecord<Leave>(leave_endpoints::apply(), body);
             logger().info(QStringLiteral("[LeaveForm] Leave %1 applied for").arg(filed.id));
+        },
+        // A request is told by its type, its days and its reason.
+        .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            std::function<QCoro::Task<OnlinePage<Leave>>(int)> read = [&repository](int page) {
+                return repository.page<Leave>(leave_endpoints::list(page));
+            };
+            std::function<bool(const Leave&)> matches = [body](const Leave& l) {
+                return l.essentialsLeaveTypeId == body.value(QStringLiteral("essentials_leave_type_id")).toInt()
+                       && online_write::sameDay(l.startDate, body.value(QStringLiteral("start_date")))
+                       && online_write::sameDay(l.endDate, body.value(QStringLiteral("end_date")))
+                       && online_write::sameText(l.reason, body.value(QStringLiteral("reason")));
+            };
+            co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
         .maxWidth = 600,
     };

@@ -4,6 +4,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/online_resource/chat_list.h"
+#include "core/online_resource/online_write.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/glyphs.h"
 #include "core/utils/app_exception.h"
@@ -24,6 +25,7 @@
 
 namespace {
 const QString kCreateMessage = QStringLiteral("essentials.create_message");
+const QString kStoreMessageKey = QStringLiteral("storeMessage");
 } // namespace
 
 MessageScreen::MessageScreen(ProviderContainer& container, QWidget* parent)
@@ -104,22 +106,55 @@ void MessageScreen::renderInput()
     sendStack_->setCurrentIndex(sending_ ? 1 : 0);
 }
 
+std::optional<qint64> MessageScreen::ownUserId() const
+{
+    if (const std::optional<User>* user = container_.read(loggedInUserProvider).state().valueOrNull(); user && *user)
+        return (*user)->id;
+    return std::nullopt;
+}
+
 void MessageScreen::render()
 {
     const auto& value = container_.read(messageListProvider).state();
+    const S& s = S::of(this);
     if (value.hasError()) {
-        state_->showMessage(S::of(this).common_error() + QStringLiteral(": ") + value.error());
+        const QString error = value.error();
+        if (!shownOnce_) {
+            state_->showMessage(s.common_error() + QStringLiteral(": ") + error);
+            showError(s.common_error() + QStringLiteral(": ") + error, [this] { fetchNewMessages(); });
+        } else {
+            // A background read that failed leaves the board as it was read last.
+            showError(s.messageScreen_refreshFailed(error), [this] { fetchNewMessages(); });
+        }
+        readFailed_ = true;
         return;
     }
     const OnlineRows<Message>* rows = value.valueOrNull();
     if (!rows) {
-        state_->showLoading();
+        if (!shownOnce_)
+            state_->showLoading();
         return;
     }
-    std::optional<qint64> own;
-    if (const std::optional<User>* user = container_.read(loggedInUserProvider).state().valueOrNull(); user && *user)
-        own = (*user)->id;
+    if (readFailed_) {
+        readFailed_ = false;
+        clearError();
+    }
+    shownOnce_ = true;
+    const std::optional<qint64> own = ownUserId();
     showCopy(rows->copy);
+    // A message whose send may have been booked: once the board shows it, it was.
+    if (unsure_ && own) {
+        for (const Message& m : rows->data) {
+            if (m.userId == *own && online_write::sameText(m.message, *unsure_)) {
+                container_.read(onlineUnknownWritesProvider).forget(kStoreMessageKey);
+                if (input_->toPlainText().trimmed() == *unsure_)
+                    input_->clear();
+                unsure_.reset();
+                clearError();
+                break;
+            }
+        }
+    }
     // The same messages leave the list as it is: no layout, no repaint, no jump.
     list_->setEntries(messageEntries(rows->data, own, S::of(this)));
     state_->showContent();
@@ -163,12 +198,30 @@ QCoro::Task<void> MessageScreen::sendMessage()
     std::optional<QString> failure;
     bool lost = false;
     try {
-        const OnlineRepository& repository = container_.read(essentialsRepositoryProvider);
+        const OnlineRepository* repository = &container_.read(essentialsRepositoryProvider);
         const QJsonObject body{{QStringLiteral("message"), text}};
-        co_await repository.writeRecord<Message>(message_endpoints::store(), body);
-    } catch (const LostAnswerError& e) {
-        lost = true;
-        failure = e.message();
+        std::function<QCoro::Task<void>()> send = [repository, body]() -> QCoro::Task<void> {
+            co_await repository->writeRecord<Message>(message_endpoints::store(), body);
+        };
+        // Booked, the message stands on the board under this user.
+        const std::optional<qint64> own = ownUserId();
+        OnlineBooked booked = [repository, text, own]() -> QCoro::Task<bool> {
+            const OnlineRows<Message> rows = co_await repository->rows<Message>(message_endpoints::list());
+            online_write::live(rows.copy);
+            for (const Message& m : rows.data)
+                if ((!own || m.userId == *own) && online_write::sameText(m.message, text))
+                    co_return true;
+            co_return false;
+        };
+        QCoro::Task<OnlineWriteOutcome> running =
+            online_write::run(container_, kStoreMessageKey, std::move(send), std::move(booked));
+        const OnlineWriteOutcome outcome = co_await running;
+        if (!outcome.done()) {
+            lost = true;
+            failure = outcome.detail;
+        }
+    } catch (const OnlineLookUpError& e) {
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = exceptionMessage(e);
     }
@@ -177,13 +230,16 @@ QCoro::Task<void> MessageScreen::sendMessage()
     sending_ = false;
     renderInput();
     if (!failure) {
+        unsure_.reset();
         input_->clear();
         fetchNewMessages();
         co_return;
     }
     if (lost) {
-        // It may have been stored: the board read again tells, never a second send.
-        showError(S::of(this).online_lostAnswer());
+        // It may have been stored: the board read again tells, and the next
+        // press looks for it before anything is sent again.
+        unsure_ = text;
+        showError(S::of(this).messageScreen_maybeSent());
         fetchNewMessages();
         co_return;
     }

@@ -47,6 +47,7 @@ private:
     void renderInput();
     void fetchNewMessages();
     bool maySend() const;
+    std::optional<qint64> ownUserId() const;
 
     ProviderContainer& container_;
     ChatList* list_ = nullptr;
@@ -57,4 +58,9 @@ private:
     QPushButton* send_ = nullptr;
     QTimer refresh_;
     bool sending_ = false;
+    // The board has been shown: a later failed read keeps it.
+    bool shownOnce_ = false;
+    bool readFailed_ = false;
+    // The text of a send whose outcome is unknown, until the board shows it.
+    std::optional<QString> unsure_;
 };

@@ -7,6 +7,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/online_resource/online_service.h"
+#include "core/online_resource/online_write.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
@@ -31,6 +32,11 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// An amount the server may send as a number or as its text.
+double paidAmountOf(const QJsonValue& v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
+} // namespace
 
 PayrollPaymentSources PayrollPaymentSources::of(ProviderContainer& container)
 {
@@ -366,10 +372,37 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
         logger().info(QStringLiteral("Adding Payroll Payment: ") + OnlineRepository::logText(batch.body, OnlineRepository::Masking::pay));
         try {
             auto send = sources_.send;
-            co_await send(group_.id, batch.body);
-        } catch (const LostAnswerError& e) {
-            lost = true;
-            failure = e.message();
+            auto payroll = sources_.payroll;
+            const int groupId = group_.id;
+            const QJsonObject sent = batch.body;
+            std::function<QCoro::Task<void>()> sending = [send, groupId, sent] { return send(groupId, sent); };
+            // Booked, the batch's first payment is among its payroll's payments.
+            OnlineBooked booked = [payroll, sent]() -> QCoro::Task<bool> {
+                const QJsonObject payments = sent.value(QStringLiteral("payments")).toObject();
+                if (payments.isEmpty() || !payroll)
+                    co_return false;
+                const QJsonObject first = payments.begin().value().toObject();
+                const Payroll stored = co_await payroll(first.value(QStringLiteral("transaction_id")).toInt());
+                for (const PaymentLine& line : stored.paymentLines) {
+                    if (line.method == first.value(QStringLiteral("method")).toString()
+                        && qFuzzyCompare(1.0 + paidAmountOf(line.amount),
+                                         1.0 + paidAmountOf(first.value(QStringLiteral("amount"))))
+                        && online_write::sameDay(line.paidOn, first.value(QStringLiteral("paid_on"))))
+                        co_return true;
+                }
+                co_return false;
+            };
+            const QString key = QStringLiteral("addPayrollPayment:%1:%2")
+                                    .arg(groupId)
+                                    .arg(batch.transactionIds.empty() ? 0 : batch.transactionIds.front());
+            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, key, std::move(sending), std::move(booked));
+            const OnlineWriteOutcome outcome = co_await running;
+            if (!outcome.done()) {
+                lost = true;
+                failure = outcome.detail;
+            }
+        } catch (const OnlineLookUpError& e) {
+            failure = s.online_lookUpFailed(e.message());
         } catch (const NoAnswerError& e) {
             failure = onlineFailureText(e, this);
         } catch (const std::exception& e) {

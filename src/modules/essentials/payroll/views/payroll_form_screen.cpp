@@ -4,6 +4,7 @@
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "core/navigation/app_navigator.h"
 #include "core/online_resource/online_service.h"
 #include "core/widgets/dialog_run.h"
@@ -553,6 +554,9 @@ PayrollFormSources PayrollFormSources::of(ProviderContainer& container)
     };
     s.store = [c](QJsonObject body) -> QCoro::Task<void> {
         co_await c->read(essentialsRepositoryProvider).write(payroll_endpoints::store(), std::move(body));
+    };
+    s.groups = [c](int page) {
+        return c->read(essentialsRepositoryProvider).page<PayrollGroup>(payroll_endpoints::groups(page));
     };
     return s;
 }
@@ -1179,10 +1183,28 @@ QCoro::Task<void> PayrollFormScreen::save()
     bool lost = false;
     try {
         auto store = sources_.store;
-        co_await store(request);
-    } catch (const LostAnswerError& e) {
-        lost = true;
-        failure = e.message();
+        auto groups = sources_.groups;
+        std::function<QCoro::Task<void>()> sending = [store, request] { return store(request); };
+        // A group is told by its name and its location.
+        OnlineBooked booked;
+        if (groups) {
+            booked = [groups, request]() -> QCoro::Task<bool> {
+                std::function<bool(const PayrollGroup&)> matches = [request](const PayrollGroup& g) {
+                    return online_write::sameText(g.name, request.value(QStringLiteral("payroll_group_name")))
+                           && g.locationId == request.value(QStringLiteral("location_id")).toInt();
+                };
+                co_return co_await online_write::anyOnPages(groups, std::move(matches));
+            };
+        }
+        QCoro::Task<OnlineWriteOutcome> running =
+            online_write::run(container_, QStringLiteral("storePayroll"), std::move(sending), std::move(booked));
+        const OnlineWriteOutcome outcome = co_await running;
+        if (!outcome.done()) {
+            lost = true;
+            failure = outcome.detail;
+        }
+    } catch (const OnlineLookUpError& e) {
+        failure = S::of(this).online_lookUpFailed(e.message());
     } catch (const std::exception& e) {
         failure = payrollFailureText(e);
     }

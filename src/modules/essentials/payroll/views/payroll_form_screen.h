@@ -9,6 +9,7 @@
 // another card never drops it), and Save first reads what still waits, so
 // the group sent is the one on screen.
 
+#include "core/online_resource/online_service.h"
 #include "core/providers/provider_container.h"
 #include "features/business_details/models/money_format.h"
 #include "modules/essentials/payroll/payroll_calc.h"
@@ -146,6 +147,8 @@ struct PayrollFormSources {
     std::function<QCoro::Task<QList<User>>(int locationId)> employees;
     std::function<QCoro::Task<QList<AllowanceDeduction>>()> catalogue;
     std::function<QCoro::Task<void>(QJsonObject body)> store;
+    // One page of the groups, where a group whose save may have been booked is looked for.
+    std::function<QCoro::Task<OnlinePage<PayrollGroup>>(int page)> groups;
 
     static PayrollFormSources of(ProviderContainer& container);
 };

@@ -2,6 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
 
@@ -102,6 +103,18 @@ OnlineForm<Shift> shiftForm()
                 co_await repository.writeRecord<Shift>(shift_endpoints::store(), body);
                 logger().info(QStringLiteral("[ShiftForm] Stored a new shift"));
             }
+        },
+        // A shift is told by its name and its type.
+        .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            std::function<QCoro::Task<OnlinePage<Shift>>(int)> read = [&repository](int page) {
+                return repository.page<Shift>(shift_endpoints::list(page));
+            };
+            std::function<bool(const Shift&)> matches = [body](const Shift& s) {
+                return online_write::sameText(s.name, body.value(QStringLiteral("name")))
+                       && s.type == body.value(QStringLiteral("type")).toString();
+            };
+            co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
         .maxWidth = 600,
     };

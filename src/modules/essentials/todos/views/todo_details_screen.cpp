@@ -210,9 +210,18 @@ QCoro::Task<void> ToDoDetailsScreen::deleteComment(int commentId)
             throw;
         }
     };
+    // Done, the comment is no longer among the task's.
+    OnlineBooked gone = [c, todo, commentId]() -> QCoro::Task<bool> {
+        const ToDo task = co_await todo_endpoints::read(c->read(essentialsRepositoryProvider), todo);
+        for (const ToDoComment& comment : task.comments)
+            if (comment.id == commentId)
+                co_return false;
+        co_return true;
+    };
+    online_list::DeleteLookUp lookUp{c, QStringLiteral("deleteTodoComment:%1:%2").arg(todo).arg(commentId), std::move(gone)};
     co_await online_list::confirmAndDelete(
         this,
         {s.todoDetails_deleteCommentTitle(), s.todoDetails_deleteCommentQuestion(), s.todoDetails_commentDeleted(),
          s.common_delete()},
-        std::move(remove), [c, todo] { c->read(todoDetailsProvider(todo)).reload(); });
+        std::move(remove), [c, todo] { c->read(todoDetailsProvider(todo)).reload(); }, std::move(lookUp));
 }

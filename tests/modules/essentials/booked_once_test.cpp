@@ -1,0 +1,267 @@
+// Records written straight to the server are booked once under the server's
+// faults: an answer dropped after booking, a malformed 2xx, a 500 and an
+// answer later than the client's time-out. Each case counts the server's rows
+// after the user's first press and after pressing Save (Send, Delete) again.
+
+#include "payroll_sandbox_test.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/session/auth_provider.h"
+#include "core/online_resource/online_form.h"
+#include "core/online_resource/online_write.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/info_bar.h"
+#include "modules/essentials/allowances/views/allowances.h"
+#include "modules/essentials/holidays/views/holidays.h"
+#include "modules/essentials/leaves/views/leaves.h"
+#include "modules/essentials/messages/views/message_screen.h"
+#include "modules/essentials/shifts/views/shifts.h"
+#include "modules/essentials/todos/views/todo_details_screen.h"
+#include "sandbox_server/sandbox_database.h"
+#include "test_support/answer_timeout.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+using sandbox::FaultRule;
+
+enum class Fault { dropped, malformed, status500, slow, droppedLookUpFailed };
+
+const char* faultName(Fault f)
+{
+    switch (f) {
+    case Fault::dropped: return "dropped after booking";
+    case Fault::malformed: return "malformed 2xx";
+    case Fault::status500: return "500";
+    case Fault::slow: return "slow past the time-out";
+    case Fault::droppedLookUpFailed: return "dropped, first look-up failed";
+    }
+    return "?";
+}
+
+constexpr Fault kFaults[] = {Fault::dropped, Fault::malformed, Fault::status500, Fault::slow};
+
+class BookedOnceTest : public PayrollSandboxTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        PayrollSandboxTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1500));
+        // The demo administrator, who the sandbox's tokens name.
+        User me;
+        me.id = 1;
+        me.firstName = QStringLiteral("Alex");
+        container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(me)));
+    }
+    void TearDown() override
+    {
+        // An answer the sandbox still holds back is let go.
+        server().faults().interrupt();
+        PayrollSandboxTest::TearDown();
+    }
+    int count(const std::string& sql) { return int(server().database().rows(sql).size()); }
+    // The fault on the write to `path` (of `method`); the one look-up after it fails too for droppedLookUpFailed.
+    void arm(Fault f, const std::string& path, const std::string& method = "POST")
+    {
+        switch (f) {
+        case Fault::dropped:
+            server().addFault(FaultRule::dropAfterRead(1, path).onlyFor(method));
+            break;
+        case Fault::malformed:
+            server().addFault(FaultRule::malformed(1, path).onlyFor(method));
+            break;
+        case Fault::status500:
+            server().addFault(FaultRule::fail(500, 1, path).onlyFor(method));
+            break;
+        case Fault::slow:
+            server().addFault(FaultRule::slowAfterRead(3000, 1, path).onlyFor(method));
+            break;
+        case Fault::droppedLookUpFailed:
+            server().addFault(FaultRule::dropAfterRead(1, path).onlyFor(method));
+            server().addFault(FaultRule::fail(503, 1, path).onlyFor("GET"));
+            break;
+        }
+    }
+
+    // One form: filled with `values`, Save pressed, then pressed again if the
+    // form is still open. Answers the rows made after each press.
+    template <class Row>
+    std::pair<int, int> pressTwice(OnlineListScreen<Row>& screen, const QJsonObject& values,
+                                   const std::function<int()>& rows)
+    {
+        const int before = rows();
+        EXPECT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.offersAdd(); }, 10000));
+        screen.openForm(std::nullopt);
+        QPointer<OnlineFormDialog> dialog = screen.openDialog();
+        EXPECT_TRUE(dialog);
+        if (!dialog)
+            return {-1, -1};
+        waitUntil([&] { return !dialog || dialog->isVisible(); });
+        // A choice takes its value once its choices have come.
+        EXPECT_TRUE(waitUntil([&] {
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                if (dialog->values().value(it.key()) != it.value()) {
+                    dialog->setValue(it.key(), it.value());
+                    return false;
+                }
+            }
+            return true;
+        }));
+        awaitTask(dialog->submit());
+        const int first = rows() - before;
+        if (dialog && dialog->isVisible())
+            awaitTask(dialog->submit());
+        const int second = rows() - before;
+        if (dialog)
+            dialog->close();
+        return {first, second};
+    }
+};
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+TEST_F(BookedOnceTest, AFormsRecordIsBookedOnceWhateverTheFault)
+{
+    int n = 0;
+    for (const Fault fault : {Fault::dropped, Fault::malformed, Fault::status500, Fault::slow, Fault::droppedLookUpFailed}) {
+        ++n;
+        const QString tag = QStringLiteral(" %1").arg(n);
+        SCOPED_TRACE(faultName(fault));
+        {
+            SCOPED_TRACE("holiday");
+            HolidayListScreen screen(container());
+            screen.show();
+            const QString name = QStringLiteral("Booked Once") + tag;
+            arm(fault, "/holidays");
+            const auto [first, second] = pressTwice<Holiday>(
+                screen, {{"name", name}}, [&] {
+                    return count("SELECT id FROM essentials_holidays WHERE name = '" + name.toStdString() + "'");
+                });
+            EXPECT_EQ(first, fault == Fault::status500 ? 0 : 1);
+            EXPECT_EQ(second, 1);
+            server().clearFaults();
+        }
+        if (fault == Fault::droppedLookUpFailed)
+            continue; // the look-up's own failure is the kit's: one record shows it
+        {
+            SCOPED_TRACE("leave");
+            LeaveListScreen screen(container(), leaveList());
+            screen.show();
+            const QString reason = QStringLiteral("Booked once") + tag;
+            arm(fault, "/leaves");
+            const auto [first, second] = pressTwice<Leave>(
+                screen, {{"leaveTypeId", 3}, {"startDate", today()}, {"endDate", today()}, {"reason", reason}}, [&] {
+                    return count("SELECT id FROM essentials_leaves WHERE reason = '" + reason.toStdString() + "'");
+                });
+            EXPECT_EQ(first, fault == Fault::status500 ? 0 : 1);
+            EXPECT_EQ(second, 1);
+            server().clearFaults();
+        }
+        {
+            SCOPED_TRACE("shift");
+            ShiftListScreen screen(container(), shiftList());
+            screen.show();
+            const QString name = QStringLiteral("Booked Shift") + tag;
+            arm(fault, "/shifts");
+            const auto [first, second] = pressTwice<Shift>(screen, {{"name", name}}, [&] {
+                return count("SELECT id FROM essentials_shifts WHERE name = '" + name.toStdString() + "'");
+            });
+            EXPECT_EQ(first, fault == Fault::status500 ? 0 : 1);
+            EXPECT_EQ(second, 1);
+            server().clearFaults();
+        }
+        {
+            SCOPED_TRACE("allowance");
+            AllowanceListScreen screen(container(), allowanceList(container()));
+            screen.show();
+            const QString description = QStringLiteral("Booked Meal") + tag;
+            arm(fault, "/allowances-deductions");
+            const auto [first, second] = pressTwice<AllowanceDeduction>(
+                screen,
+                {{"description", description}, {"type", "allowance"}, {"amountType", "fixed"}, {"amount", "25"},
+                 {"employeeIds", QJsonArray{2}}},
+                [&] {
+                    return count("SELECT id FROM essentials_allowances_and_deductions WHERE description = '"
+                                 + description.toStdString() + "'");
+                });
+            EXPECT_EQ(first, fault == Fault::status500 ? 0 : 1);
+            EXPECT_EQ(second, 1);
+            server().clearFaults();
+        }
+    }
+}
+
+TEST_F(BookedOnceTest, AMessageIsPostedOnceAndItsBoxClearedOnceTheBoardShowsIt)
+{
+    int n = 0;
+    for (const Fault fault : kFaults) {
+        SCOPED_TRACE(faultName(fault));
+        MessageScreen screen(container());
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return screen.state()->showsContent() && screen.inputRow()->isVisible(); }, 10000));
+        const QString text = QStringLiteral("Booked once %1").arg(++n);
+        const auto rows = [&] {
+            return count("SELECT id FROM essentials_messages WHERE message = '" + text.toStdString() + "'");
+        };
+        screen.input()->setPlainText(text);
+        arm(fault, "/messages");
+        awaitTask(screen.sendMessage());
+        EXPECT_EQ(rows(), fault == Fault::status500 ? 0 : 1);
+        if (fault != Fault::status500) {
+            EXPECT_TRUE(waitUntil([&] { return screen.input()->toPlainText().isEmpty(); }))
+                << "the box empties once the board shows the message";
+        }
+        // The second press sends only what is still in the box.
+        awaitTask(screen.sendMessage());
+        EXPECT_EQ(rows(), 1);
+        server().clearFaults();
+    }
+}
+
+TEST_F(BookedOnceTest, AToDoCommentWhoseDeleteWasDroppedIsLookedForNotDeletedTwice)
+{
+    QStackedWidget host;
+    host.resize(1366, 768);
+    container().read(appNavigatorProvider).setHost(&host);
+    host.addWidget(new QWidget(&host));
+    host.show();
+    const QJsonObject comment = server().database().rows("SELECT id, task_id FROM essentials_todo_comments ORDER BY id").first().toObject();
+    const int commentId = comment.value("id").toInt();
+    const int taskId = comment.value("task_id").toInt();
+    const std::string path = "/todos/" + std::to_string(taskId) + "/comments/" + std::to_string(commentId);
+    auto* page = new ToDoDetailsScreen(container(), taskId);
+    container().read(appNavigatorProvider).pushWidget(page);
+    ASSERT_TRUE(waitUntil([&] { return page->state()->showsContent(); }, 10000));
+    const auto pressDelete = [&] {
+        page->deleteComment(commentId);
+        ConfirmDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (ConfirmDialog* d : page->window()->findChildren<ConfirmDialog*>())
+                if (d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        });
+        ASSERT_TRUE(dialog);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    server().addFault(FaultRule::dropAfterRead(1, path).onlyFor("DELETE"));
+    server().addFault(FaultRule::fail(503, 1, "/todos/" + std::to_string(taskId) + "$").onlyFor("GET"));
+    pressDelete();
+    ASSERT_TRUE(waitUntil([&] { return server().stats().requestCount(path, "DELETE") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return container().read(onlineUnknownWritesProvider).pending(
+        QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId)); }))
+        << "the look-up failed too: the outcome stays unknown";
+    EXPECT_EQ(count("SELECT id FROM essentials_todo_comments WHERE id = " + std::to_string(commentId)), 0);
+    server().clearFaults();
+    pressDelete();
+    ASSERT_TRUE(waitUntil([&] { return !container().read(onlineUnknownWritesProvider).pending(
+        QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId)); }));
+    EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1) << "found gone: no second delete";
+}
+
+} // namespace
