@@ -1,6 +1,6 @@
 #include "core/widgets/custom_date_picker.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
 

@@ -209,7 +209,7 @@ protected:
         bool loading = false;
         const std::optional<QString> problem = master_data::profileProblem(container_, &loading);
         if (problem) {
-            this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+            this->showNotice(S::of(this).error_loading_permissions(*problem));
             return;
         }
         if (loading) {

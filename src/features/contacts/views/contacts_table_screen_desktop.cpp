@@ -4,7 +4,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/json/json_fields.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
@@ -415,7 +415,7 @@ QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
     if (!self)
         co_return;
     if (ok) {
-        AppUtils::showInfoBar(this, row.displayName() + QStringLiteral(" deleted."), InfoBarSeverity::success);
+        AppUtils::showInfoBar(this, S::of(this).contacts_deletedMessage(row.displayName()), InfoBarSeverity::success);
         fetch(true);
     } else {
         AppUtils::showInfoBar(this, failure, InfoBarSeverity::error);

@@ -79,7 +79,7 @@ DashboardDateRangeDialog::DashboardDateRangeDialog(DashboardFiltersNotifier& fil
     buttons->addStretch(1);
     cancel_ = new QPushButton(s.common_cancel(), this);
     cancel_->setObjectName(QStringLiteral("rangeCancel"));
-    apply_ = new QPushButton(QStringLiteral("Apply"), this);
+    apply_ = new QPushButton(s.phrase_apply(), this);
     apply_->setObjectName(QStringLiteral("rangeApply"));
     apply_->setDefault(true);
     apply_->setProperty("accent", true);
@@ -151,7 +151,7 @@ void DashboardDateRangeDialog::render()
     const bool valid = dashboard_dates::valid(start_, end_);
     apply_->setEnabled(valid);
     if (valid) {
-        summaryLines_->setText(chosen_.value_or(QStringLiteral("Custom range")) + QLatin1Char('\n')
+        summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n')
                                + dashboard_dates::rangeText(start_, end_) + QLatin1Char('\n')
                                + dashboard_dates::dayCountText(dashboard_dates::dayCount(start_, end_)));
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")

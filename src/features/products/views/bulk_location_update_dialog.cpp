@@ -76,7 +76,7 @@ void BulkLocationUpdateDialog::renderLocations()
     if (state.isLoading())
         problem_->setText(S::of(this).productScreens_loadingData());
     else if (state.hasError())
-        problem_->setText(QStringLiteral("Error: ") + state.error());
+        problem_->setText(S::of(this).common_errorDetail(state.error()));
     if (const auto* list = state.valueOrNull()) {
         for (const BusinessLocation& l : *list) {
             auto* box = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : QStringLiteral("N/A"), listArea_);

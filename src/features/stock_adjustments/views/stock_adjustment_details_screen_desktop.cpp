@@ -1,7 +1,9 @@
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/products/models/variation_names.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/app_utils.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -87,7 +89,7 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
                                badge(normal ? s.stockAdjustment_type_normal() : s.stockAdjustment_type_abnormal(),
                                      normal ? QColor(0x00, 0x67, 0xc0) : QColor(0x88, 0x39, 0xef), content_));
     infoRow(summary, s.stockScreens_referenceNo(), a.refNo && !a.refNo->isEmpty() ? *a.refNo : QStringLiteral("N/A"), content_);
-    infoRow(summary, s.stockScreens_date(), locale().toString(a.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
+    infoRow(summary, s.stockScreens_date(), l10n::interfaceLocale(locale()).toString(a.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, l10n::tr(this, QStringLiteral("Location")), [&] {
                 const QString name = stockAdjustmentLocationName(container_, a);
                 return name.isEmpty() ? QStringLiteral("N/A") : name;

@@ -2,7 +2,7 @@
 
 #include "core/config/config_service.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/flow_layout.h"
@@ -136,10 +136,10 @@ QCoro::Task<void> WebReportScreen::load()
             co_return;
         const QJsonValue data = answer.body.toObject().value(QStringLiteral("data"));
         if (!data.isObject())
-            throw AppException(QStringLiteral("The report's description is not an object."));
+            throw AppException(S::of(self).webReport_badDescription());
         const QJsonObject description = data.toObject();
         if (!description.value(QStringLiteral("filters")).isArray() || !description.value(QStringLiteral("tables")).isArray())
-            throw AppException(QStringLiteral("The report's filters or tables are not lists."));
+            throw AppException(S::of(self).webReport_badLists());
         offlineCopy_ = answer.copy.savedAt;
         web_report::applyDefaults(description, values_, QDate::currentDate());
         report_ = description;

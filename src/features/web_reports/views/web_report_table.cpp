@@ -1,6 +1,6 @@
 #include "features/web_reports/views/web_report_table.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/utils/app_exception.h"
 #include "generated/l10n/s.h"
 #include "features/web_reports/providers/web_report_providers.h"

@@ -232,7 +232,7 @@ QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation
         }
         location = container->read(selectedLocationIdProvider).state();
         if (!location)
-            throw AppException(QStringLiteral("Exception: No location selected for initialization."));
+            throw AppException(S::of(nullptr).pos_noLocationSelected());
         ProductFilter filter;
         filter.locationId = *location;
         filter.searchTerm = QString();

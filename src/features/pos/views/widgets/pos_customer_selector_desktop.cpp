@@ -358,7 +358,7 @@ void PosCustomerSelectorDesktop::fillList()
     } else if (value.hasError() && !value.hasValue()) {
         header_->hide();
         rows_->hide();
-        state_->setText(QStringLiteral("Error"));
+        state_->setText(S::of(this).common_error());
         state_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
         state_->show();
     } else {

@@ -1,5 +1,7 @@
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/providers/provider_container.h"
@@ -261,7 +263,7 @@ void PosScreenHeaderDesktop::resizeEvent(QResizeEvent* event)
 
 void PosScreenHeaderDesktop::updateClock()
 {
-    clock_->setText(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd-MM-yyyy hh:mm AP")));
+    clock_->setText(l10n::interfaceLocale(QLocale()).toString(QDateTime::currentDateTime(), QStringLiteral("dd-MM-yyyy hh:mm AP")));
 }
 
 void PosScreenHeaderDesktop::rebuild()
