@@ -97,6 +97,13 @@ void CustomDatePicker::setValue(const QDateTime& value)
     button_->setAccessibleName(shown);
 }
 
+void CustomDatePicker::setLabel(const QString& label)
+{
+    label_ = label;
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+        caption->setText(label);
+}
+
 QString CustomDatePicker::shownText() const { return value_.toString(pattern_); }
 
 std::optional<QDateTime> CustomDatePicker::pickResult(const QDateTime& value, const QDate& day)

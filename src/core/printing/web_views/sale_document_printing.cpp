@@ -232,7 +232,7 @@ QCoro::Task<void> printSaleDocument(QWidget* context, SaleDocumentPrinting print
     const QString who = textOr(history.value(QStringLiteral("last_printed_by")), QStringLiteral("-"));
     if (historyValue.isObject() && history.value(QStringLiteral("locked")) == QJsonValue(true)) {
         const QString count = textOr(history.value(QStringLiteral("count")), QString());
-        printing.showLocked(screen, S::of(screen).printing_reprintLocked(count, who));
+        printing.showLocked(screen, S::of(screen).printing_reprintLocked(int(count.toDouble()), who));
         co_return;
     }
     if (html.isEmpty()) {

@@ -80,18 +80,16 @@ QString dayCountText(int days)
     return QString::number(days) + QStringLiteral(" day") + (days == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString rangeText(const QDateTime& start, const QDateTime& end)
+QString rangeText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pattern = QStringLiteral("ddd, dd MMM yyyy");
-    return english.toString(start, pattern) + QStringLiteral("  \u2192  ") + english.toString(end, pattern);
+    return locale.toString(start, pattern) + QStringLiteral("  \u2192  ") + locale.toString(end, pattern);
 }
 
-QString appliedText(const QDateTime& start, const QDateTime& end)
+QString appliedText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pattern = QStringLiteral("dd MMM yyyy");
-    return english.toString(start, pattern) + QStringLiteral(" \u2192 ") + english.toString(end, pattern);
+    return locale.toString(start, pattern) + QStringLiteral(" \u2192 ") + locale.toString(end, pattern);
 }
 
 } // namespace dashboard_dates

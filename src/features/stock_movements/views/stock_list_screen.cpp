@@ -93,7 +93,7 @@ Gate gateOf(ProviderContainer& container, const QString& viewPermission, bool lo
         return Gate::notice;
     }
     if (!profile.hasValue() && profile.hasError()) {
-        noticeText = S::of(this).error_loading_permissions(profile.error());
+        noticeText = S::of(nullptr).error_loading_permissions(profile.error());
         return Gate::notice;
     }
     if (!profile.hasValue() || (!loaded && !failed))

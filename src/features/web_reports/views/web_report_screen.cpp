@@ -1,5 +1,7 @@
 #include "features/web_reports/views/web_report_screen.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include "core/config/config_service.h"
 #include "core/l10n/retranslate.h"
 #include "generated/phrases.h"
@@ -246,6 +248,8 @@ QWidget* WebReportScreen::filterInput(const QJsonObject& filter, QWidget* parent
         auto* choice = new QComboBox(box);
         choice->setMinimumWidth(180);
         choice->setPlaceholderText(l10n::tr(this, QStringLiteral("All")));
+        // The placeholder follows the language; the server's own labels stay.
+        l10n::onLanguageChange(choice, [choice] { choice->setPlaceholderText(l10n::tr(choice, QStringLiteral("All"))); });
         const QString* current = std::get_if<QString>(&value);
         int selected = -1;
         for (const QJsonValue& o : options) {
