@@ -184,7 +184,7 @@ void DashboardDateRangeDialog::render()
     if (valid) {
         summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n')
                                + bidi::embed(dashboard_dates::rangeText(start_, end_, l10n::interfaceLocale(locale())), this)
-                               + QLatin1Char('\n') + S::of(this).warranties_durationDays(dashboard_dates::dayCount(start_, end_)));
+                               + QLatin1Char('\n') + S::of(this).home_dayCount(dashboard_dates::dayCount(start_, end_)));
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")
                                     .arg(dark ? QStringLiteral("#111827") : QStringLiteral("#F3F4F6")));
         summaryLines_->setStyleSheet(QString());

@@ -90,7 +90,7 @@ QList<AdditionalOptionsDialog::Choice> AdditionalOptionsDialog::priceGroupChoice
         seen.insert(*g.sellingPriceGroupId);
         const QString name = g.sellingPriceGroupName.value_or(QString());
         out.append({int(*g.sellingPriceGroupId),
-                    name.isEmpty() ? QStringLiteral("Price group %1").arg(*g.sellingPriceGroupId) : name});
+                    name.isEmpty() ? S::of(nullptr).pos_priceGroupFallback(QString::number(*g.sellingPriceGroupId)) : name});
     }
     return out;
 }
