@@ -62,7 +62,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
-    cancel_ = new QPushButton(cancelLabel.isEmpty() ? S::of(parent).common_cancel() : cancelLabel, card_);
+    cancel_ = new QPushButton(cancelLabel.isEmpty() ? S::of(this).common_cancel() : cancelLabel, card_);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     cancel_->setAutoDefault(false);
     confirm_ = new QPushButton(confirmLabel, card_);

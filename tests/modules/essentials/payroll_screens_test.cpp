@@ -6,6 +6,8 @@
 
 #include "payroll_sandbox_test.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "modules/essentials/payroll/add_payroll_payment_dialog.h"
 #include "modules/essentials/payroll/payroll_details_screen.h"
 #include "modules/essentials/payroll/payroll_form_screen.h"
@@ -511,7 +513,7 @@ TEST_F(PayrollScreensTest, Screenshots)
     AddPayrollPaymentDialog dialog(container(), *group.group(), standIns.sources());
     dialog.show();
     forEachLook([&](const QString& theme, const char* lang) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(lang)));
         saveScreenshot(form.get(), dir, QStringLiteral("payroll_form"), theme, lang);
         saveScreenshot(&group, dir, QStringLiteral("payroll_group_details"), theme, lang);
         saveScreenshot(&details, dir, QStringLiteral("payroll_details"), theme, lang);

@@ -79,7 +79,7 @@ void BulkLocationUpdateDialog::renderLocations()
         problem_->setText(S::of(this).common_errorDetail(state.error()));
     if (const auto* list = state.valueOrNull()) {
         for (const BusinessLocation& l : *list) {
-            auto* box = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : QStringLiteral("N/A"), listArea_);
+            auto* box = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : S::of(nullptr).common_notApplicable(), listArea_);
             const qint64 id = l.id;
             box->setChecked(chosen_.contains(id));
             connect(box, &QCheckBox::toggled, this, [this, id](bool on) {

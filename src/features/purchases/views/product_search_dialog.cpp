@@ -152,9 +152,9 @@ QList<VariationLocationDetail> ProductSearchDialog::variationsForLocation(const 
 QString ProductSearchDialog::priceText(const VariationDetail& v)
 {
     if (!v.defaultPurchasePrice)
-        return QStringLiteral("N/A");
+        return S::of(nullptr).common_notApplicable();
     const std::optional<double> d = doubleFromString(QJsonValue(*v.defaultPurchasePrice));
-    return d ? QString::number(*d, 'f', 2) : QStringLiteral("N/A");
+    return d ? QString::number(*d, 'f', 2) : S::of(nullptr).common_notApplicable();
 }
 
 const VariationDetail* ProductSearchDialog::findParentVariation(const Product& product, const VariationLocationDetail& row)

@@ -280,7 +280,7 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const 
     if (first)
         checkUnconfirmed();
     // Reference and date each in their own order, also between Arabic texts.
-    original_->setText(bidi::embed(purchase.refNo.value_or(QStringLiteral("N/A")), this) + QStringLiteral("  -  ")
+    original_->setText(bidi::embed(purchase.refNo.value_or(S::of(nullptr).common_notApplicable()), this) + QStringLiteral("  -  ")
                        + bidi::embed(l10n::interfaceLocale(locale()).toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));
     for (QDoubleSpinBox* b : std::as_const(boxes_))
         b->parentWidget()->deleteLater();
@@ -307,7 +307,7 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const 
         figures->setText(s.purchaseReturn_item_returnable() + QStringLiteral(": <b style='color:#2563EB'>")
                          + Formatters::formatQuantityText(returnable, locale()) + QStringLiteral("</b>  |  ")
                          + s.purchaseReturn_item_inStock() + QStringLiteral(": <b>")
-                         + (l.stockAvailable ? Formatters::formatQuantityText(*l.stockAvailable, locale()) : QStringLiteral("N/A"))
+                         + (l.stockAvailable ? Formatters::formatQuantityText(*l.stockAvailable, locale()) : S::of(nullptr).common_notApplicable())
                          + QStringLiteral("</b>"));
         text->addWidget(figures);
         r->addLayout(text, 1);

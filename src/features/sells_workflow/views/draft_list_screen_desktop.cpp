@@ -183,7 +183,7 @@ QPushButton* DraftListScreenDesktop::rowOf(const SalesListItem& item)
     layout->setContentsMargins(12, 8, 12, 8);
     auto* text = new QVBoxLayout();
     text->setSpacing(2);
-    auto* title = new ElidedLabel(item.invoiceNo && !item.invoiceNo->isEmpty() ? *item.invoiceNo : QStringLiteral("N/A"), row);
+    auto* title = new ElidedLabel(item.invoiceNo && !item.invoiceNo->isEmpty() ? *item.invoiceNo : S::of(nullptr).common_notApplicable(), row);
     title->setObjectName(QStringLiteral("draftInvoice"));
     QFont bold = title->font();
     bold.setWeight(QFont::DemiBold);

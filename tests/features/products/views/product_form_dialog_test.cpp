@@ -5,6 +5,8 @@
 
 #include "product_views_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/products/views/variation_templates_screen_desktop.h"
 
 #include <QWheelEvent>
@@ -200,7 +202,7 @@ TEST_F(ProductFormDialogTest, Screenshots)
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
             auto d = open();
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             d->setLocale(locale);
             d->setLayoutDirection(locale.textDirection());
             d->productTypeBox()->setCurrentIndex(1);

@@ -241,7 +241,7 @@ AdditionalOptionsDialog::Field AdditionalOptionsDialog::makeField(QComboBox* box
 void AdditionalOptionsDialog::showState(Field& field, bool loading, const std::optional<QString>& error)
 {
     if (error) {
-        field.error->setText(S::of(this).common_errorDetail(*error));
+        field.error->setText(S::of(field.error).common_errorDetail(*error));
         field.pages->setCurrentIndex(2);
     } else {
         field.pages->setCurrentIndex(loading ? 1 : 0);
