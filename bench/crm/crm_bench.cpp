@@ -7,9 +7,9 @@
 #include "../../tests/core/online_resource/fake_resource_server.h"
 #include "bench_support/offline_bench.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/crm/views/follow_up_list_screen.h"
-#include "modules/crm/service/crm_service.h"
-#include "modules/crm/views/lead_list_screen.h"
+#include "modules/crm/follow_ups/views/follow_up_list_screen.h"
+#include "modules/crm/repositories/crm_repository.h"
+#include "modules/crm/leads/views/lead_list_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -142,10 +142,10 @@ void BM_LeadPageRead(benchmark::State& state)
     FakeResourceServer* server = nullptr;
     std::unique_ptr<ApiClient> client = fakeResourceClient(server);
     server->on("GET", "/crm/leads", [](const ApiRequest& r) { return benchPage(r, 45, benchLead); });
-    const CrmService service(*client);
+    const CrmRepository service(*client);
     for (auto _ : state) {
         OnlinePage<Lead> page;
-        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await service.listLeads(2); }());
+        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await lead_endpoints::read(service, 2, std::nullopt); }());
         benchmark::DoNotOptimize(page.data.size());
     }
 }

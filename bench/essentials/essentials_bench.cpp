@@ -13,8 +13,9 @@
 #include "core/http/offline_read_paths.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "modules/essentials/providers/essentials_providers.h"
-#include "modules/essentials/repositories/essentials_repository.h"
-#include "modules/essentials/service/essentials_service.h"
+#include "core/online_resource/online_repository.h"
+#include "modules/essentials/attendance/attendance_record.h"
+#include "modules/essentials/models/essentials_json_keys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ OnlineList<Attendance> attendanceList()
         listColumn<Attendance>("shift", "Shift", 120, [](const Attendance& a) { return a.shiftName.value_or(QString()); }),
     };
     list.paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
-        return c.read(essentialsRepositoryProvider).listAttendance(r.page);
+        return c.read(essentialsRepositoryProvider).page<Attendance>(attendance_endpoints::list(r.page));
     };
     list.serverPageSize = 500;
     list.access = essentialsAccess();
@@ -105,10 +106,10 @@ void BM_ReadAPageOf500(benchmark::State& state)
     FakeResourceServer* server = nullptr;
     std::unique_ptr<ApiClient> client = fakeResourceClient(server);
     server->on("GET", "/attendance", FakeAnswer{200, attendancePage(500)});
-    const EssentialsService service(*client);
+    const OnlineRepository service(*client, essentialsKeyTypes());
     for (auto _ : state) {
         OnlinePage<Attendance> page;
-        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await service.listAttendance(1); }());
+        QCoro::waitFor([&]() -> QCoro::Task<void> { page = co_await service.page<Attendance>(attendance_endpoints::list(1)); }());
         benchmark::DoNotOptimize(page.data.size());
     }
 }

@@ -10,8 +10,8 @@
 #include "core/session/auth_provider.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "generated/l10n/s.h"
-#include "modules/essentials/messages/message_screen.h"
-#include "modules/essentials/messages/messages.h"
+#include "modules/essentials/messages/views/message_screen.h"
+#include "modules/essentials/messages/views/messages.h"
 #include "modules/essentials/providers/essentials_providers.h"
 
 #include <QApplication>

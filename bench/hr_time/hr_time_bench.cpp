@@ -7,8 +7,8 @@
 #include "../../tests/core/online_resource/fake_resource_server.h"
 #include "bench_support/offline_bench.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/essentials/attendance/attendance.h"
-#include "modules/essentials/holidays/holidays.h"
+#include "modules/essentials/attendance/views/attendance.h"
+#include "modules/essentials/holidays/views/holidays.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 
 #include "bench_support/offline_bench.h"
 #include "core/providers/provider_container.h"
-#include "modules/essentials/payroll/payroll_form_screen.h"
+#include "modules/essentials/payroll/views/payroll_form_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

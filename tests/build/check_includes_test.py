@@ -104,6 +104,16 @@ CROSSINGS = (
          'src/core/printing/web_views/CMakeLists.txt', 'core_printing_service',
          'core_printing_service feature_pos_screens')},
      ('core/printing reaches features/pos', 'core_printing_web_views links feature_pos_screens')),
+    ("a human-resources part's screen logs through the HTTP pipeline's masking",
+     {'src/modules/essentials/allowances/views/allowances.cpp': with_lines(
+         'src/modules/essentials/allowances/views/allowances.cpp', '#include "core/http/log_masking.h"')},
+     ('modules/essentials/allowances/views/allowances.cpp', 'core/http/log_masking.h', 'views never reach')),
+    ("a human-resources part's screen deletes through the HTTP client",
+     {'src/modules/essentials/shifts/views/shifts.cpp': replaced(
+         'src/modules/essentials/shifts/views/shifts.cpp',
+         'c.read(essentialsRepositoryProvider).write(shift_endpoints::destroy(s.id))',
+         'c.read(dioProvider).del(QStringLiteral("/shifts/%1").arg(s.id))')},
+     ('shifts.cpp', 'reads dioProvider', 'views never reach')),
     # What a view names, whichever header brought it in.
     ('the brand list reads its DAO, declared on the entity kit',
      {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(
@@ -178,10 +188,10 @@ CROSSINGS = (
          'src/features/web_reports/views/web_report_screen.cpp', 'container_.read(webReportRepositoryProvider).pageStyle()',
          'container_.read(appSettingsDaoProvider).getValue(QStringLiteral("receipt_page_css"))')},
      ('web_report_screen.cpp', 'names appSettingsDaoProvider', 'a DAO')),
-    ('the leads list reads a notifier that names the server service',
-     {'src/modules/crm/providers/crm_providers.cpp': text('src/modules/crm/providers/crm_providers.cpp').replace(
-         'CrmRepository::kPerPage', 'CrmService::kPerPage')},
-     ('lead_list_screen.cpp', 'reads paginatedLeadsProvider', 'names CrmService', 'a server service')),
+    ('the leads list reads a notifier that names the HTTP client',
+     {'src/modules/crm/leads/lead_providers.cpp': text('src/modules/crm/leads/lead_providers.cpp').replace(
+         'CrmRepository::kPerPage', 'CrmRepository::kPerPage + int(sizeof(ApiClient)) * 0')},
+     ('lead_list_screen.cpp', 'reads paginatedLeadsProvider', 'names ApiClient', 'a server service')),
 )
 
 

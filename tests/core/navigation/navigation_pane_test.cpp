@@ -113,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
         PaneCase{"HolidaysAlone",
                  R"({"permissions":["essentials.view_holidays"],"active_modules":["essentials"]})", true,
                  QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_todos}")},
+        // The section opens by the rights of the entries registered in it: a
+        // right on the leaves or the tasks alone shows the tasks, a right that
+        // no entry here asks for shows nothing.
+        PaneCase{"LeaveApproverAlone",
+                 R"({"permissions":["essentials.approve_leave"],"active_modules":["essentials"]})", true,
+                 QStringLiteral("queued_ops ess_todos")},
+        PaneCase{"TaskRightAlone", R"({"permissions":["essentials.assign_todos"],"active_modules":["essentials"]})",
+                 true, QStringLiteral("queued_ops ess_todos")},
+        PaneCase{"DepartmentRightAlone",
+                 R"({"permissions":["essentials.crud_department"],"active_modules":["essentials"]})", true,
+                 QStringLiteral("queued_ops")},
+        PaneCase{"EssentialsRightsWithoutTheModule", R"({"permissions":["essentials.view_holidays"]})", true,
+                 QStringLiteral("queued_ops")},
         PaneCase{"EssentialsOffline",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", false,
                  QStringLiteral("queued_ops")},

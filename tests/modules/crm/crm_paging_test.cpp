@@ -5,8 +5,8 @@
 
 #include "../../core/online_resource/fake_resource_server.h"
 
-#include "modules/crm/providers/crm_providers.h"
-#include "modules/crm/repositories/crm_repository.h"
+#include "modules/crm/follow_ups/follow_up_providers.h"
+#include "modules/crm/leads/lead_providers.h"
 #include "test_support/await_task.h"
 #include "test_support/wait.h"
 
@@ -34,7 +34,7 @@ class CrmPagingTest : public ::testing::Test
 {
 protected:
     CrmPagingTest()
-        : client_(fakeResourceClient(server_)), service_(*client_), repository_(service_),
+        : client_(fakeResourceClient(server_)), repository_(*client_),
           leads_(std::make_unique<PaginatedLeadNotifier>(repository_))
     {
         // Page p of 40 leads, 15 a page.
@@ -55,7 +55,6 @@ protected:
 
     FakeResourceServer* server_ = nullptr;
     std::unique_ptr<ApiClient> client_;
-    CrmService service_;
     CrmRepository repository_;
     std::unique_ptr<PaginatedLeadNotifier> leads_;
 };

@@ -2,8 +2,8 @@
 // what it writes back, the keys it takes and the ones it ignores, and what
 // makes a read fail.
 
-#include "modules/crm/models/lead.h"
-#include "modules/crm/models/visit.h"
+#include "modules/crm/leads/lead.h"
+#include "modules/crm/follow_ups/visit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

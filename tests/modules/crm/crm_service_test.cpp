@@ -4,8 +4,10 @@
 
 #include "../../core/online_resource/fake_resource_server.h"
 
+#include "modules/crm/call_logs/call_log.h"
+#include "modules/crm/follow_ups/visit.h"
+#include "modules/crm/leads/lead.h"
 #include "modules/crm/repositories/crm_repository.h"
-#include "modules/crm/service/crm_service.h"
 #include "test_support/await_task.h"
 
 #include <QJsonArray>
@@ -24,7 +26,7 @@ QByteArray leadPage(int count, const QJsonObject& meta = {{"total", 40}, {"last_
 class CrmServiceTest : public ::testing::Test
 {
 protected:
-    CrmServiceTest() : client_(fakeResourceClient(server_)), service_(*client_), repository_(service_) {}
+    CrmServiceTest() : client_(fakeResourceClient(server_)), repository_(*client_) {}
 
     // The failure's message, or empty on success.
     template <class T>
@@ -40,22 +42,23 @@ protected:
 
     FakeResourceServer* server_ = nullptr;
     std::unique_ptr<ApiClient> client_;
-    CrmService service_;
     CrmRepository repository_;
 };
 
 TEST(CrmQuery, EmptyParametersDroppedOrderKept)
 {
     using Q = ApiQuery;
-    EXPECT_EQ(CrmService::leadQuery(3, QString()),
+    EXPECT_EQ(online_query::sent(lead_endpoints::list(3, QString()).query),
               (Q{{"page", "3"}, {"per_page", "15"}, {"order_by", "name"}, {"direction", "asc"}}));
-    EXPECT_EQ(CrmService::leadQuery(1, std::nullopt), CrmService::leadQuery(1, QString()));
-    EXPECT_EQ(CrmService::leadQuery(2, QStringLiteral("Ann")),
+    EXPECT_EQ(online_query::sent(lead_endpoints::list(1).query), online_query::sent(lead_endpoints::list(1, QString()).query));
+    EXPECT_EQ(online_query::sent(lead_endpoints::list(2, QStringLiteral("Ann")).query),
               (Q{{"page", "2"}, {"per_page", "15"}, {"name", "Ann"}, {"order_by", "name"}, {"direction", "asc"}}));
-    EXPECT_EQ(CrmService::followUpQuery(1, std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt, QString()),
+    EXPECT_EQ(online_query::sent(
+                  follow_up_endpoints::list(1, std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt, QString()).query),
               (Q{{"page", "1"}, {"per_page", "15"}, {"order_by", "start_datetime"}, {"direction", "desc"}}));
-    EXPECT_EQ(CrmService::followUpQuery(2, 5, 42, QStringLiteral("open"), QDate(2024, 3, 5), QDate(2024, 12, 1),
-                                        QStringLiteral("call")),
+    EXPECT_EQ(online_query::sent(follow_up_endpoints::list(2, 5, 42, QStringLiteral("open"), QDate(2024, 3, 5),
+                                                           QDate(2024, 12, 1), QStringLiteral("call"))
+                                     .query),
               (Q{{"page", "2"},
                  {"per_page", "15"},
                  {"contact_id", "42"},
@@ -71,7 +74,7 @@ TEST(CrmQuery, EmptyParametersDroppedOrderKept)
 TEST_F(CrmServiceTest, PageReadWithItsLinksAndMeta)
 {
     server_->on("GET", "/crm/leads", FakeAnswer{200, leadPage(15)});
-    const OnlinePage<Lead> page = awaitTask(repository_.getLeads(1, QStringLiteral("Lead")));
+    const OnlinePage<Lead> page = awaitTask(lead_endpoints::read(repository_, 1, QStringLiteral("Lead")));
     EXPECT_EQ(page.data.size(), 15);
     EXPECT_EQ(page.meta.toObject().value("total").toInt(), 40);
     ASSERT_EQ(server_->sent().size(), 1);
@@ -98,12 +101,12 @@ TEST_F(CrmServiceTest, FailuresWordedByTheModule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server_->on("GET", "/crm/leads", c.answer);
-        EXPECT_EQ(failureOf(repository_.getLeads(1)), c.expected);
+        EXPECT_EQ(failureOf(lead_endpoints::read(repository_, 1, std::nullopt)), c.expected);
     }
     server_->on("GET", "/crm/follow-ups", FakeAnswer{200, R"({"data":{},"links":{},"meta":{}})"});
-    EXPECT_EQ(failureOf(repository_.getFollowUps(1)), "An unexpected error occurred while fetching follow-ups.");
+    EXPECT_EQ(failureOf(follow_up_endpoints::read(repository_, follow_up_endpoints::list(1))), "An unexpected error occurred while fetching follow-ups.");
     server_->on("GET", "/crm/follow-up-resources", FakeAnswer{403, R"({"message":"Forbidden."})"});
-    EXPECT_EQ(failureOf(repository_.getFollowUpResources()), "Failed to load follow-up resources: Forbidden.");
+    EXPECT_EQ(failureOf(follow_up_endpoints::resources(repository_)), "Failed to load follow-up resources: Forbidden.");
 }
 
 TEST_F(CrmServiceTest, TransportFailureWithoutAnyMessage)
@@ -121,30 +124,30 @@ TEST_F(CrmServiceTest, TransportFailureWithoutAnyMessage)
     options.baseUrl = QStringLiteral("http://127.0.0.1:9");
     ApiClient client(options);
     client.addInterceptor(std::make_unique<Silent>());
-    CrmService service(client);
-    EXPECT_EQ(failureOf(service.listLeads(1)), "Failed to load leads: Unknown error");
+    CrmRepository repository(client);
+    EXPECT_EQ(failureOf(lead_endpoints::read(repository, 1, std::nullopt)), "Failed to load leads: Unknown error");
 }
 
 TEST_F(CrmServiceTest, CallLogBodyAndStatuses)
 {
     server_->on("POST", "/crm/call-logs", FakeAnswer{201, R"({"success":true})"});
     const QJsonObject entry{{"contact_id", 6}, {"call_type", "incoming"}};
-    awaitTask(repository_.saveCallLogs({entry}));
+    awaitTask(call_log_endpoints::save(repository_, {entry}));
     ASSERT_EQ(server_->sent().size(), 1);
     EXPECT_EQ(server_->sent().first().body, (QJsonObject{{"call_logs", QJsonArray{entry}}}));
 
     server_->clearSent();
-    awaitTask(repository_.saveCallLogs({}));
+    awaitTask(call_log_endpoints::save(repository_, QList<QJsonObject>{}));
     EXPECT_TRUE(server_->sent().isEmpty()) << "an empty list sends nothing";
 
     for (int status : {200, 204}) {
         server_->on("POST", "/crm/call-logs", FakeAnswer{status, status == 204 ? QByteArray() : QByteArray("{}")});
-        EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), QString()) << status;
+        EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), QString()) << status;
     }
     server_->on("POST", "/crm/call-logs", FakeAnswer{202, "{}"});
-    EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), "An unexpected error occurred while saving call logs.");
+    EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), "An unexpected error occurred while saving call logs.");
     server_->on("POST", "/crm/call-logs", FakeAnswer{422, R"({"message":"The call type is invalid."})"});
-    EXPECT_EQ(failureOf(repository_.saveCallLogs({entry})), "Failed to save call logs: The call type is invalid.");
+    EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), "Failed to save call logs: The call type is invalid.");
 }
 
 TEST_F(CrmServiceTest, ResourcesInTheServersOrder)
@@ -152,7 +155,7 @@ TEST_F(CrmServiceTest, ResourcesInTheServersOrder)
     server_->on("GET", "/crm/follow-up-resources",
                 FakeAnswer{200, R"({"data":{"statuses":{"scheduled":"Scheduled","open":"Open","cancelled":"Cancelled"},)"
                                 R"("followUpTypes":{"call":"Call","meeting":"Meeting"}}})"});
-    const FollowUpResources r = awaitTask(repository_.getFollowUpResources());
+    const FollowUpResources r = awaitTask(follow_up_endpoints::resources(repository_));
     ASSERT_EQ(r.statuses.size(), 3);
     EXPECT_EQ(r.statuses.at(0), (std::pair<QString, QString>{"scheduled", "Scheduled"}));
     EXPECT_EQ(r.statuses.at(2).first, "cancelled");

@@ -4,9 +4,9 @@
 
 #include "payroll_sandbox_test.h"
 
-#include "modules/essentials/allowances/allowances.h"
+#include "modules/essentials/allowances/views/allowances.h"
 #include "modules/essentials/providers/essentials_providers.h"
-#include "modules/essentials/repositories/essentials_repository.h"
+#include "core/online_resource/online_repository.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -93,18 +93,18 @@ TEST_F(AllowancesTest, ListedAddedEditedAndDeleted)
     EXPECT_EQ(cell(*pension, "type"), QStringLiteral("Deduction"));
     EXPECT_TRUE(screen->addButton()->isVisible());
 
-    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
-    const AllowanceDeduction made = awaitTask(repository.storeAllowanceDeduction(
-        allowance_form::body({{"description", "Phone"}, {"type", "allowance"}, {"amountType", "fixed"}, {"amount", "40"},
-                              {"employeeIds", QJsonArray{2}}})));
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
+    const AllowanceDeduction made = awaitTask(repository.writeRecord<AllowanceDeduction>(
+        allowance_endpoints::store(), allowance_endpoints::completed(allowance_form::body({{"description", "Phone"}, {"type", "allowance"}, {"amountType", "fixed"}, {"amount", "40"},
+                              {"employeeIds", QJsonArray{2}}}))));
     EXPECT_EQ(made.description, QStringLiteral("Phone"));
     EXPECT_EQ(made.employeeIds, (QList<int>{2})) << "the ids reach the server";
-    const AllowanceDeduction changed = awaitTask(repository.updateAllowanceDeduction(
-        made.id, allowance_form::body({{"description", "Phone plan"}, {"type", "allowance"}, {"amountType", "fixed"},
-                                       {"amount", "45.5"}, {"employeeIds", QJsonArray{2, 5}}})));
+    const AllowanceDeduction changed = awaitTask(repository.writeRecord<AllowanceDeduction>(
+        allowance_endpoints::update(made.id), allowance_endpoints::completed(allowance_form::body({{"description", "Phone plan"}, {"type", "allowance"}, {"amountType", "fixed"},
+                                       {"amount", "45.5"}, {"employeeIds", QJsonArray{2, 5}}}))));
     EXPECT_EQ(changed.amount, 45.5);
-    awaitTask(container().read(essentialsServiceProvider).destroyAllowanceDeduction(made.id));
-    EXPECT_THROW(awaitTask(container().read(essentialsServiceProvider).destroyAllowanceDeduction(made.id)), AppException)
+    awaitTask(container().read(essentialsRepositoryProvider).write(allowance_endpoints::destroy(made.id)));
+    EXPECT_THROW(awaitTask(container().read(essentialsRepositoryProvider).write(allowance_endpoints::destroy(made.id))), AppException)
         << "gone";
 
     // Offline, even an admin is offered no change.

@@ -4,7 +4,7 @@
 
 #include "hr_time_fixture.h"
 
-#include "modules/essentials/attendance/attendance.h"
+#include "modules/essentials/attendance/views/attendance.h"
 
 #include <QTimeZone>
 

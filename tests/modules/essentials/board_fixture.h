@@ -10,7 +10,7 @@
 #include "features/permissions_profile/profile_override.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "modules/essentials/providers/essentials_providers.h"
-#include "modules/essentials/repositories/essentials_repository.h"
+#include "core/online_resource/online_repository.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
@@ -31,6 +31,6 @@ protected:
         container.overrideWith(loggedInUserProvider, std::make_unique<LoggedInUserNotifier>(AuthState::authenticated(me)));
     }
 
-    const EssentialsRepository& repository() { return container().read(essentialsRepositoryProvider); }
+    const OnlineRepository& repository() { return container().read(essentialsRepositoryProvider); }
     static QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 };

@@ -4,8 +4,8 @@
 
 #include "hr_time_fixture.h"
 
-#include "modules/essentials/holidays/holiday_filter_dialog.h"
-#include "modules/essentials/holidays/holidays.h"
+#include "modules/essentials/holidays/views/holiday_filter_dialog.h"
+#include "modules/essentials/holidays/views/holidays.h"
 
 #include <QComboBox>
 #include <QDateEdit>

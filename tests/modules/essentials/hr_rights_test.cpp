@@ -5,10 +5,10 @@
 #include "hr_time_fixture.h"
 
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/essentials/attendance/attendance.h"
-#include "modules/essentials/holidays/holidays.h"
-#include "modules/essentials/leaves/leaves.h"
-#include "modules/essentials/shifts/shifts.h"
+#include "modules/essentials/attendance/views/attendance.h"
+#include "modules/essentials/holidays/views/holidays.h"
+#include "modules/essentials/leaves/views/leaves.h"
+#include "modules/essentials/shifts/views/shifts.h"
 
 #include <QComboBox>
 

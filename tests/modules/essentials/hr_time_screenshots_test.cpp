@@ -6,10 +6,10 @@
 
 #include "core/l10n/interface_locale.h"
 
-#include "modules/essentials/attendance/attendance.h"
-#include "modules/essentials/holidays/holidays.h"
-#include "modules/essentials/leaves/leaves.h"
-#include "modules/essentials/shifts/shifts.h"
+#include "modules/essentials/attendance/views/attendance.h"
+#include "modules/essentials/holidays/views/holidays.h"
+#include "modules/essentials/leaves/views/leaves.h"
+#include "modules/essentials/shifts/views/shifts.h"
 #include "test_support/list_screens.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "core/l10n/interface_locale.h"
 
 #include "features/permissions_profile/profile_override.h"
-#include "modules/essentials/leave_types/leave_types.h"
+#include "modules/essentials/leave_types/views/leave_types.h"
 #include "modules/essentials/providers/essentials_providers.h"
-#include "modules/essentials/repositories/essentials_repository.h"
+#include "core/online_resource/online_repository.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
@@ -38,7 +38,7 @@ protected:
         server_->on("GET", "/leave-types", FakeAnswer{200, kTwoTypes});
     }
 
-    const EssentialsRepository& repository() { return container().read(essentialsRepositoryProvider); }
+    const OnlineRepository& repository() { return container().read(essentialsRepositoryProvider); }
 
     std::unique_ptr<LeaveTypeListScreen> open()
     {
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(LeaveTypesTest, AnswersReadAsTheServerSendsThem)
 {
-    const QList<LeaveType> bare = awaitTask(repository().listLeaveTypes()).data;
+    const QList<LeaveType> bare = awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list())).data;
     ASSERT_EQ(bare.size(), 5);
     // snake_case keys and numeric texts reach the typed fields.
     EXPECT_EQ(bare[0], (LeaveType{1, QStringLiteral("Annual"), 20, QStringLiteral("year")}));
@@ -67,17 +67,17 @@ TEST_F(LeaveTypesTest, AnswersReadAsTheServerSendsThem)
     EXPECT_EQ(bare[1].toJson(), (QJsonObject{{"id", 2}, {"leaveType", "Unpaid"}})) << "unset fields are not written";
 
     server_->on("GET", "/leave-types", FakeAnswer{200, QByteArray(R"({"data":)") + kTwoTypes + "}"});
-    EXPECT_EQ(awaitTask(repository().listLeaveTypes()).data, bare) << "{\"data\": [...]} and a bare list read alike";
+    EXPECT_EQ(awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list())).data, bare) << "{\"data\": [...]} and a bare list read alike";
 
     server_->on("GET", "/leave-types", FakeAnswer{200, R"({"data":{"id":1}})"});
     try {
-        awaitTask(repository().listLeaveTypes());
+        awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list()));
         FAIL();
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("listLeaveTypes Failed: API Error (Status: 200)"));
     }
     server_->on("GET", "/leave-types", FakeAnswer{200, R"([{"id":1}])"});
-    EXPECT_THROW(awaitTask(repository().listLeaveTypes()), AppException) << "a record without its name fails the list";
+    EXPECT_THROW(awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list())), AppException) << "a record without its name fails the list";
 }
 
 TEST_F(LeaveTypesTest, TheListShowsLimitsAndIntervalsInWords)

@@ -6,7 +6,7 @@
 #include "hr_time_fixture.h"
 
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "modules/essentials/leaves/leaves.h"
+#include "modules/essentials/leaves/views/leaves.h"
 
 #include <QComboBox>
 

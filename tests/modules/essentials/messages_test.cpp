@@ -8,8 +8,8 @@
 #include "core/l10n/interface_locale.h"
 
 #include "core/online_resource/chat_list.h"
-#include "modules/essentials/messages/message_screen.h"
-#include "modules/essentials/messages/messages.h"
+#include "modules/essentials/messages/views/message_screen.h"
+#include "modules/essentials/messages/views/messages.h"
 #include "test_support/list_screens.h"
 
 #include <QPlainTextEdit>
@@ -43,19 +43,19 @@ protected:
 
 TEST_F(MessagesTest, RecordsReadAsTheServerSendsThem)
 {
-    const QList<Message> board = awaitTask(repository().listMessages()).data;
+    const QList<Message> board = awaitTask(repository().rows<Message>(message_endpoints::list())).data;
     ASSERT_EQ(board.size(), 3);
     EXPECT_EQ(board[0].businessId, 1) << "a numeric text is a number";
     EXPECT_EQ(board[1].userId, 2);
     EXPECT_EQ(board[2].senderName, std::nullopt);
     EXPECT_EQ(board[2].message, std::nullopt);
     server_->on("GET", "/messages", FakeAnswer{200, R"([{"id":1,"business_id":1}])"});
-    EXPECT_THROW(awaitTask(repository().listMessages()), AppException) << "a message without its sender fails the board";
+    EXPECT_THROW(awaitTask(repository().rows<Message>(message_endpoints::list())), AppException) << "a message without its sender fails the board";
 }
 
 TEST_F(MessagesTest, BubblesTellOwnFromOthersAndShowPlainText)
 {
-    const QList<Message> board = awaitTask(repository().listMessages()).data;
+    const QList<Message> board = awaitTask(repository().rows<Message>(message_endpoints::list())).data;
     const QList<ChatEntry> entries = messageEntries(board, 1, S::of(nullptr));
     ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(entries[0].own);

@@ -8,13 +8,13 @@
 
 #include "core/l10n/interface_locale.h"
 
-#include "modules/essentials/payroll/add_payroll_payment_dialog.h"
-#include "modules/essentials/payroll/payroll_details_screen.h"
-#include "modules/essentials/payroll/payroll_form_screen.h"
-#include "modules/essentials/payroll/payroll_group_details_screen.h"
-#include "modules/essentials/payroll/payroll_list.h"
+#include "modules/essentials/payroll/views/add_payroll_payment_dialog.h"
+#include "modules/essentials/payroll/views/payroll_details_screen.h"
+#include "modules/essentials/payroll/views/payroll_form_screen.h"
+#include "modules/essentials/payroll/views/payroll_group_details_screen.h"
+#include "modules/essentials/payroll/views/payroll_list.h"
 #include "modules/essentials/providers/essentials_providers.h"
-#include "modules/essentials/repositories/essentials_repository.h"
+#include "core/online_resource/online_repository.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -358,13 +358,13 @@ TEST_F(PayrollScreensTest, PaymentRefusals)
 
 TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
 {
-    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
-    const OnlinePage<PayrollGroup> first = awaitTask(repository.listPayrollGroups(1));
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
+    const OnlinePage<PayrollGroup> first = awaitTask(repository.page<PayrollGroup>(payroll_endpoints::groups(1)));
     EXPECT_EQ(first.data.size(), 25);
     ASSERT_GT(first.lastPage(), 1) << "more than a page of groups";
-    const OnlinePage<PayrollGroup> second = awaitTask(repository.listPayrollGroups(2));
+    const OnlinePage<PayrollGroup> second = awaitTask(repository.page<PayrollGroup>(payroll_endpoints::groups(2)));
     EXPECT_FALSE(second.data.isEmpty()) << "the second page is reachable";
-    const OnlinePage<Payroll> individual = awaitTask(repository.listIndividualPayrolls(1));
+    const OnlinePage<Payroll> individual = awaitTask(repository.page<Payroll>(payroll_endpoints::individual(1)));
     EXPECT_FALSE(individual.data.isEmpty());
 
     // A final group of several employees.
@@ -403,7 +403,7 @@ TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
 
 TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
 {
-    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
     std::vector<EmployeePayrollFormData> rows;
     for (const int user : {1, 2, 6}) {
         EmployeePayrollFormData r;
@@ -416,10 +416,10 @@ TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
         rows.push_back(r);
     }
     const QDate month = QDate::currentDate().addMonths(1);
-    awaitTask(repository.storePayroll(payroll::groupBody(
+    awaitTask(repository.write(payroll_endpoints::store(), payroll::groupBody(
         {QStringLiteral("Three of Main Store"), QStringLiteral("final"), 1, QDate(month.year(), month.month(), 1), true}, rows)));
     std::optional<PayrollGroup> made;
-    for (const PayrollGroup& g : awaitTask(repository.listPayrollGroups(1)).data)
+    for (const PayrollGroup& g : awaitTask(repository.page<PayrollGroup>(payroll_endpoints::groups(1))).data)
         if (g.name == QLatin1String("Three of Main Store"))
             made = g;
     ASSERT_TRUE(made) << "the new group is listed";
@@ -427,23 +427,23 @@ TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
     ASSERT_TRUE(made->transactions);
     ASSERT_EQ(made->transactions->size(), 3);
     EXPECT_EQ(made->transactions->at(0).finalTotal, 1175.0);
-    const Payroll one = awaitTask(repository.showPayroll(made->transactions->at(0).transactionId));
+    const Payroll one = awaitTask(repository.whole<Payroll>(payroll_endpoints::show(made->transactions->at(0).transactionId)));
     ASSERT_TRUE(one.allowancesDetails);
     EXPECT_EQ(one.allowancesDetails->size(), 2);
 
     const QList<PayrollTransactionSummary> ts = *made->transactions;
     const payroll::PaymentDraft draft{QDateTime::currentDateTime(), QStringLiteral("cash"), QStringLiteral("May"), std::nullopt};
-    awaitTask(repository.addPayrollPayment(made->id, *payroll::paymentsBody(ts, {"1175.00", "500", "0"}, draft)));
-    const PayrollGroup after = awaitTask(repository.viewPayrollGroup(made->id));
+    awaitTask(repository.write(payroll_endpoints::addPayment(made->id), *payroll::paymentsBody(ts, {"1175.00", "500", "0"}, draft)));
+    const PayrollGroup after = awaitTask(payroll_endpoints::readGroup(repository, made->id));
     EXPECT_EQ(after.paymentStatus, QStringLiteral("partial")) << "the group's payment status follows";
     EXPECT_EQ(after.transactions->at(0).paymentStatus, QStringLiteral("paid"));
     // The second go proposes what the partly paid payroll still owes.
-    const Payroll partlyPaid = awaitTask(repository.showPayroll(ts.at(1).transactionId));
+    const Payroll partlyPaid = awaitTask(repository.whole<Payroll>(payroll_endpoints::show(ts.at(1).transactionId)));
     const payroll::Proposal rest = payroll::proposal(after.transactions->at(1), payroll::paidSoFar(partlyPaid));
     EXPECT_EQ(payroll::proposalText(rest), QStringLiteral("675.00"));
-    awaitTask(repository.addPayrollPayment(
-        made->id, *payroll::paymentsBody(after.transactions.value(), {"0", payroll::proposalText(rest), "1175"}, draft)));
-    EXPECT_EQ(awaitTask(repository.viewPayrollGroup(made->id)).paymentStatus, QStringLiteral("paid"));
+    awaitTask(repository.write(
+        payroll_endpoints::addPayment(made->id), *payroll::paymentsBody(after.transactions.value(), {"0", payroll::proposalText(rest), "1175"}, draft)));
+    EXPECT_EQ(awaitTask(payroll_endpoints::readGroup(repository, made->id)).paymentStatus, QStringLiteral("paid"));
 }
 
 // The program's base font is sized in pixels: each payroll page still shows
@@ -457,8 +457,8 @@ TEST_F(PayrollScreensTest, HeadingsAreLargerThanTheTextUnderThePixelSizedProgram
     form->cards()[0]->setExpanded(true);
     form->appendDefinition(1, "allowance", catalogue_[0]);
 
-    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
-    const QList<PayrollGroup> groups = awaitTask(repository.listPayrollGroups(1)).data;
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
+    const QList<PayrollGroup> groups = awaitTask(repository.page<PayrollGroup>(payroll_endpoints::groups(1))).data;
     ASSERT_FALSE(groups.isEmpty());
     PayrollGroupDetailsScreen group(container(), groups.at(1).id);
     group.show();
@@ -498,8 +498,8 @@ TEST_F(PayrollScreensTest, Screenshots)
     form->appendDefinition(1, "allowance", catalogue_[1]);
     form->appendDefinition(1, "deduction", catalogue_[2]);
 
-    const EssentialsRepository& repository = container().read(essentialsRepositoryProvider);
-    const QList<PayrollGroup> groups = awaitTask(repository.listPayrollGroups(1)).data;
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
+    const QList<PayrollGroup> groups = awaitTask(repository.page<PayrollGroup>(payroll_endpoints::groups(1))).data;
     PayrollGroupDetailsScreen group(container(), groups.at(1).id);
     group.resize(1366, 768);
     group.show();

@@ -9,8 +9,8 @@
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "generated/l10n/s.h"
-#include "modules/essentials/sales_targets/sales_target_screen.h"
-#include "modules/essentials/sales_targets/sales_targets.h"
+#include "modules/essentials/sales_targets/views/sales_target_screen.h"
+#include "modules/essentials/sales_targets/views/sales_targets.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -205,7 +205,7 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
 {
     const S& s = S::of(nullptr);
     const MoneyFormat money = MoneyFormat::of(nullptr, QLocale(QStringLiteral("en")));
-    const SalesTargetAchievement next = awaitTask(repository().getSalesTargetAchievement(2));
+    const SalesTargetAchievement next = awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));
     EXPECT_EQ(next.totalSales, 1200.5) << "a numeric text is a number";
     EXPECT_TRUE(next.allTargets.isEmpty());
     sales_targets::AchievementLines lines = sales_targets::achievementLines(s, next, money);
@@ -216,7 +216,7 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
 
     server_->on("GET", "/sales-targets/achievement/2",
                 FakeAnswer{200, R"({"user_id":2,"total_sales":0,"achieved_target":null,"potential_commission":0,"all_targets":[]})"});
-    const SalesTargetAchievement none = awaitTask(repository().getSalesTargetAchievement(2));
+    const SalesTargetAchievement none = awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));
     lines = sales_targets::achievementLines(s, none, money);
     EXPECT_EQ(lines.currentTarget, s.salesTarget_noTargetAchieved());
     EXPECT_EQ(lines.nextTarget, s.salesTarget_noNextTarget());
@@ -224,7 +224,7 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
 
     server_->on("GET", "/sales-targets/achievement/2", FakeAnswer{200, "[]"});
     try {
-        awaitTask(repository().getSalesTargetAchievement(2));
+        awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));
         FAIL();
     } catch (const AppException& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("getSalesTargetAchievement"))) << e.message().toStdString();

@@ -4,7 +4,7 @@
 
 #include "hr_time_fixture.h"
 
-#include "modules/essentials/shifts/shifts.h"
+#include "modules/essentials/shifts/views/shifts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
-#include "modules/essentials/todos/todo_details_screen.h"
-#include "modules/essentials/todos/todos.h"
+#include "modules/essentials/todos/views/todo_details_screen.h"
+#include "modules/essentials/todos/views/todos.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(ToDosTest, RecordsReadAndWriteAsTheServerSendsThem)
 {
-    const ToDo read = awaitTask(repository().showTodo(3));
+    const ToDo read = awaitTask(todo_endpoints::read(repository(), 3));
     EXPECT_EQ(read.taskId, QStringLiteral("2026/0003"));
     EXPECT_EQ(read.estimatedHours, 8.0) << "a numeric text is a number";
     ASSERT_EQ(read.comments.size(), 2);

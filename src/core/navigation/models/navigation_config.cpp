@@ -106,43 +106,6 @@ const QStringList& NavigationConfig::expensePermissions()
     return l;
 }
 
-const QStringList& NavigationConfig::essentialsPermissions()
-{
-    static const QStringList l = list({"essentials.add_allowance_and_deduction",
-                                       "essentials.view_allowance_and_deduction",
-                                       "essentials.crud_all_attendance",
-                                       "essentials.view_own_attendance",
-                                       "essentials.allow_users_for_attendance_from_api",
-                                       "essentials.crud_all_leave",
-                                       "essentials.crud_own_leave",
-                                       "essentials.approve_leave",
-                                       "essentials.crud_leave_type",
-                                       "essentials.view_holidays",
-                                       "essentials.crud_holidays",
-                                       "essentials.view_message",
-                                       "essentials.create_message",
-                                       "essentials.view_all_payroll",
-                                       "essentials.create_payroll",
-                                       "essentials.update_payroll",
-                                       "essentials.delete_payroll",
-                                       "essentials.access_sales_target",
-                                       "essentials.add_todos",
-                                       "essentials.edit_todos",
-                                       "essentials.delete_todos",
-                                       "essentials.assign_todos",
-                                       "essentials.crud_department",
-                                       "essentials.crud_designation"});
-    return l;
-}
-
-const QStringList& NavigationConfig::crmPermissions()
-{
-    static const QStringList l =
-        list({"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads", "crm.view_follow_ups",
-              "crm.view_call_logs", "crm.access_all_schedule", "crm.access_own_schedule"});
-    return l;
-}
-
 const QStringList& NavigationConfig::anyReportPermissions()
 {
     static const QStringList l =

@@ -55,8 +55,6 @@ public:
     static const QStringList& salesPermissions();
     static const QStringList& stockPermissions();
     static const QStringList& expensePermissions();
-    static const QStringList& essentialsPermissions();
-    static const QStringList& crmPermissions();
     // The web reports whose definition names no permission are shown to a
     // holder of any of these.
     static const QStringList& anyReportPermissions();

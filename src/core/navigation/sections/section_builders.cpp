@@ -89,6 +89,17 @@ PaneEntries SectionBuilder::entriesOf(PaneSection section, std::vector<PlacedEnt
     return out;
 }
 
+bool SectionBuilder::opened(PaneSection section) const
+{
+    ProviderContainer* container = config_.context().container;
+    if (!container)
+        return false;
+    const auto& defs = container->read(navigationScreensProvider).paneEntries();
+    return std::any_of(defs.begin(), defs.end(), [&](const PaneEntryDef& def) {
+        return def.section == section && def.rule.opensSection(config_);
+    });
+}
+
 // ---- sections --------------------------------------------------------------
 //
 // The entries that open a feature's screen are declared by that feature
@@ -223,15 +234,15 @@ PaneEntries EssentialsCrmSectionBuilder::build() const
     if (!online())
         return {};
 
-    // The human-resources entries are declared by the module (modules/essentials).
+    // The entries of both modules are declared by their parts (modules/essentials,
+    // modules/crm), and so are the rights that show each section.
     PaneEntries out = items_.buildSection(u'\uEEFC', s_.essentials(), [this] {
         return entriesOf(PaneSection::essentials, {});
-    }, module("essentials") && config_.hasAnyPermission(NavigationConfig::essentialsPermissions()));
+    }, module("essentials") && opened(PaneSection::essentials));
 
-    // The customer-relationship entries are declared by the module (modules/crm).
     PaneEntries crm = items_.buildSection(u'\uEAE7', s_.home_pane_header_crm(), [this] {
         return entriesOf(PaneSection::crm, {});
-    }, module("crm") && config_.hasAnyPermission(NavigationConfig::crmPermissions()));
+    }, module("crm") && opened(PaneSection::crm));
     for (PaneEntry& e : crm)
         out.push_back(std::move(e));
     return out;

@@ -1,58 +1,69 @@
 #include "modules/crm/repositories/crm_repository.h"
 
+#include "core/http/api_error.h"
 #include "core/logging/logger.h"
 
 namespace {
-void logCrmFailure(const char* what, const std::exception& e)
+// A read or shape failure inside an operation: its cause goes to the log.
+class CrmShapeError : public std::runtime_error
 {
-    logger().info(QStringLiteral("[CrmRepository] Error %1: %2").arg(QLatin1String(what), exceptionMessage(e)));
-}
+public:
+    using std::runtime_error::runtime_error;
+};
 } // namespace
 
-QCoro::Task<OnlinePage<Lead>> CrmRepository::getLeads(int page, std::optional<QString> name) const
+const Provider<CrmRepository> crmRepositoryProvider{QStringLiteral("crmRepository"),
+                                                    [](Ref& ref) { return createService<CrmRepository>(ref); }};
+
+void CrmRepository::shapeFails(const QString& why)
 {
-    logger().info(QStringLiteral("[CrmRepository] getLeads page %1").arg(page));
-    try {
-        co_return co_await service_.listLeads(page, std::move(name));
-    } catch (const std::exception& e) {
-        logCrmFailure("fetching leads", e);
-        throw;
-    }
+    throw CrmShapeError(why.toStdString());
 }
 
-QCoro::Task<OnlinePage<Visit>> CrmRepository::getFollowUps(int page, std::optional<int> assignedTo,
-                                                          std::optional<qint64> contactId, std::optional<QString> status,
-                                                          std::optional<QDate> startDate, std::optional<QDate> endDate,
-                                                          std::optional<QString> followUpType) const
+AppException CrmRepository::failure(const CrmOperation& op, const std::exception& e)
 {
-    logger().info(QStringLiteral("[CrmRepository] getFollowUps page %1").arg(page));
-    try {
-        co_return co_await service_.listFollowUps(page, assignedTo, contactId, std::move(status), startDate, endDate,
-                                                  std::move(followUpType));
-    } catch (const std::exception& e) {
-        logCrmFailure("fetching follow-ups", e);
-        throw;
+    if (const auto* transport = dynamic_cast<const ApiError*>(&e)) {
+        const std::optional<int> status = transport->statusCode();
+        logger().error(QStringLiteral("[CrmService] %1 failed: %2 (Status: %3)")
+                           .arg(QLatin1String(op.name), transport->message(),
+                                status ? QString::number(*status) : QStringLiteral("null")));
+        QString message;
+        if (transport->response()) {
+            const QJsonValue body = transport->response()->data;
+            const QJsonValue m = body.isObject() ? body.toObject().value(QStringLiteral("message")) : QJsonValue();
+            if (m.isString() && !m.toString().isEmpty())
+                message = m.toString();
+        }
+        if (message.isEmpty())
+            message = transport->message();
+        if (message.isEmpty())
+            message = QStringLiteral("Unknown error");
+        return AppException(QString::fromLatin1(op.prefix) + message);
     }
+    logger().error(QStringLiteral("[CrmService] %1 error: %2").arg(QLatin1String(op.name), QString::fromUtf8(e.what())));
+    return AppException(QString::fromLatin1(op.fixed));
 }
 
-QCoro::Task<FollowUpResources> CrmRepository::getFollowUpResources() const
+void CrmRepository::logRequest(const CrmOperation& op, const OnlineEndpoint& e)
 {
-    logger().info(QStringLiteral("[CrmRepository] getFollowUpResources"));
-    try {
-        co_return co_await service_.getFollowUpResources();
-    } catch (const std::exception& e) {
-        logCrmFailure("fetching follow-up resources", e);
-        throw;
-    }
+    logger().info(QStringLiteral("[CrmService] %1: %2 %3").arg(QLatin1String(op.name), QString::fromLatin1(e.method), e.path));
 }
 
-QCoro::Task<void> CrmRepository::saveCallLogs(QList<QJsonObject> logs) const
+void CrmRepository::logPage(qsizetype count, const char* noun)
 {
-    logger().info(QStringLiteral("[CrmRepository] saveCallLogs (%1)").arg(logs.size()));
+    logger().info(QStringLiteral("[CrmService] Successfully parsed %1 %2.").arg(count).arg(QLatin1String(noun)));
+}
+
+QCoro::Task<int> CrmRepository::write(const CrmOperation& op, OnlineEndpoint e, QJsonObject body) const
+{
     try {
-        co_await service_.saveCallLogs(std::move(logs));
-    } catch (const std::exception& e) {
-        logCrmFailure("saving call logs", e);
-        throw;
+        const ApiResponse answer = co_await dio().fetch(dio().request(e.method, e.path, online_query::sent(e.query),
+                                                                      ApiBody::json(body)));
+        // 204 (stored, nothing to say) is as good as 200 or 201.
+        if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
+            shapeFails(QStringLiteral("%1 (Status: %2)").arg(e.failure).arg(answer.statusCode));
+        co_return answer.statusCode;
+    } catch (const std::exception& error) {
+        throw failure(op, error);
     }
 }

@@ -4,7 +4,7 @@
 // apart from any widget: the net due of one employee's row, the request
 // body of a new group, the amounts proposed for a payment and its body.
 
-#include "modules/essentials/models/essentials_records.h"
+#include "modules/essentials/payroll/payroll_records.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,38 @@
 #pragma once
 
+#include "core/online_resource/online_endpoint.h"
 #include "core/online_resource/online_record.h"
 #include "core/session/user.h"
-#include "modules/essentials/models/essentials_records.h"
+
+#include <QCoroTask>
+
+class OnlineRepository;
+
+#define TODO_COMMENT_FIELDS(F)                                                                                         \
+    F(id, int)                                                                                                         \
+    F(taskId, int)                                                                                                     \
+    F(commentBy, int)                                                                                                  \
+    F(comment, QString)                                                                                                \
+    F(createdAt, std::optional<QString>)                                                                               \
+    F(updatedAt, std::optional<QString>)                                                                               \
+    F(commentByName, std::optional<QString>)
+struct ToDoComment {
+    ONLINE_RECORD(ToDoComment, TODO_COMMENT_FIELDS)
+};
+size_t qHash(const ToDoComment& r, size_t seed = 0);
+
+#define TODO_FILTER_FIELDS(F)                                                                                          \
+    F(priority, std::optional<QString>)                                                                                \
+    F(status, std::optional<QString>)                                                                                  \
+    F(userId, std::optional<int>)                                                                                      \
+    F(startDate, std::optional<QDateTime>)                                                                             \
+    F(endDate, std::optional<QDateTime>)
+struct ToDoFilter {
+    ONLINE_VALUE(ToDoFilter, TODO_FILTER_FIELDS)
+    // status "new".
+    static ToDoFilter initial();
+};
+size_t qHash(const ToDoFilter& r, size_t seed = 0);
 
 // A task of the business: assigned to users, with the server's codes of its
 // status and priority ("new", "low" when absent) beside their display names,
@@ -36,3 +66,15 @@ struct ToDo {
     QJsonObject toJson() const;
 };
 size_t qHash(const ToDo& r, size_t seed = 0);
+
+namespace todo_endpoints {
+// GET "/todos" ?status, priority, user_id, start_date, end_date (each when
+// given), per_page 25, page.
+OnlineEndpoint list(int page, const ToDoFilter& filter = ToDoFilter::initial());
+// GET "/todos/{id}": the task as the one element of the list under "data".
+OnlineEndpoint show(int todoId);
+OnlineEndpoint deleteComment(int todoId, int commentId);
+
+// The task of `todoId`, read from the one element of its answer's list.
+QCoro::Task<ToDo> read(const OnlineRepository& repository, int todoId);
+} // namespace todo_endpoints

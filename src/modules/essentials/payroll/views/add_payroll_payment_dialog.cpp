@@ -1,0 +1,363 @@
+#include "modules/essentials/payroll/views/add_payroll_payment_dialog.h"
+
+#include "core/forms/form_footer.h"
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/keyboard/virtual_keyboard_util.h"
+#include "core/connectivity/connectivity_service.h"
+#include "core/l10n/retranslate.h"
+#include "core/logging/logger.h"
+#include "core/online_resource/online_service.h"
+#include "core/widgets/font_scale.h"
+#include "core/widgets/progress_ring.h"
+#include "core/widgets/virtual_keyboard_focus.h"
+#include "core/widgets/widget_icons.h"
+#include "features/payment_methods/providers/payment_methods_providers.h"
+#include "features/payment_methods/repositories/payment_methods_repository.h"
+#include "generated/l10n/s.h"
+#include "modules/essentials/payroll/payroll_calc.h"
+#include "modules/essentials/payroll/payroll_records.h"
+#include "modules/essentials/providers/essentials_providers.h"
+#include "core/online_resource/online_repository.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PayrollPaymentSources PayrollPaymentSources::of(ProviderContainer& container)
+{
+    ProviderContainer* c = &container;
+    PayrollPaymentSources s;
+    s.methods = [c]() -> QCoro::Task<QList<std::pair<QString, QString>>> {
+        co_return co_await c->read(paymentMethodsRepositoryProvider).getPaymentMethods();
+    };
+    s.payroll = [c](int id) -> QCoro::Task<Payroll> {
+        co_return co_await c->read(essentialsRepositoryProvider).whole<Payroll>(payroll_endpoints::show(id));
+    };
+    s.send = [c](int groupId, QJsonObject body) -> QCoro::Task<void> {
+        co_await c->read(essentialsRepositoryProvider).write(payroll_endpoints::addPayment(groupId), std::move(body));
+    };
+    return s;
+}
+
+AddPayrollPaymentDialog::AddPayrollPaymentDialog(ProviderContainer& container, PayrollGroup group, QWidget* parent)
+    : AddPayrollPaymentDialog(container, std::move(group), PayrollPaymentSources::of(container), parent)
+{
+}
+
+AddPayrollPaymentDialog::AddPayrollPaymentDialog(ProviderContainer& container, PayrollGroup group,
+                                                 PayrollPaymentSources sources, QWidget* parent)
+    : QDialog(parent), container_(container), group_(std::move(group)), sources_(std::move(sources)),
+      paidOn_(QDateTime::currentDateTime())
+{
+    setObjectName(QStringLiteral("AddPayrollPaymentDialog"));
+    transactions_ = group_.transactions.value_or(QList<PayrollTransactionSummary>{});
+    build();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+    retranslate();
+    ProviderContainer* c = &container_;
+    new VirtualKeyboardFocus(this, [c] {
+        return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
+    });
+    loadMethods();
+    loadRemainders();
+}
+
+AddPayrollPaymentDialog::~AddPayrollPaymentDialog() { *alive_ = false; }
+
+void AddPayrollPaymentDialog::build()
+{
+    setMaximumWidth(600);
+    setMinimumWidth(520);
+    auto* column = new QVBoxLayout(this);
+    title_ = new QLabel(this);
+    QFont tf = title_->font();
+    tf.setBold(true);
+    tf = scaledFont(tf, 1.2);
+    title_->setFont(tf);
+    title_->setWordWrap(true);
+    column->addWidget(title_);
+
+    errorBar_ = new QFrame(this);
+    errorBar_->setObjectName(QStringLiteral("paymentError"));
+    errorBar_->setStyleSheet(QStringLiteral("QFrame#paymentError { background: rgba(196, 43, 28, 0.12); border: 1px solid #c42b1c; border-radius: 4px; }"));
+    auto* bar = new QHBoxLayout(errorBar_);
+    error_ = new QLabel(errorBar_);
+    error_->setWordWrap(true);
+    bar->addWidget(error_, 1);
+    errorClose_ = new QToolButton(errorBar_);
+    errorClose_->setIcon(WidgetIcons::glyph(glyphs::kClose));
+    errorClose_->setAutoRaise(true);
+    bar->addWidget(errorClose_, 0, Qt::AlignTop);
+    errorBar_->hide();
+    column->addWidget(errorBar_);
+    connect(errorClose_, &QToolButton::clicked, this, [this] { setError(QString()); });
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 4, 0);
+    auto* grid = new QGridLayout;
+    dateLabel_ = new QLabel(content);
+    date_ = new QDateEdit(paidOn_.date(), content);
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    methodLabel_ = new QLabel(content);
+    method_ = new QComboBox(content);
+    method_->setObjectName(QStringLiteral("paymentMethod"));
+    methodRing_ = new ProgressRing(content, 20);
+    methodProblem_ = new QLabel(content);
+    methodProblem_->setWordWrap(true);
+    methodProblem_->setStyleSheet(QStringLiteral("QLabel { color: #c42b1c; }"));
+    methodProblem_->hide();
+    auto* methodCell = new QVBoxLayout;
+    methodCell->addWidget(method_);
+    methodCell->addWidget(methodRing_, 0, Qt::AlignLeading);
+    methodCell->addWidget(methodProblem_);
+    grid->addWidget(dateLabel_, 0, 0);
+    grid->addWidget(methodLabel_, 0, 1);
+    grid->addWidget(date_, 1, 0, Qt::AlignTop);
+    grid->addLayout(methodCell, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    body->addLayout(grid);
+    noteLabel_ = new QLabel(content);
+    note_ = new QPlainTextEdit(content);
+    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 26);
+    body->addWidget(noteLabel_);
+    body->addWidget(note_);
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    body->addWidget(divider);
+    amountsHeader_ = new QLabel(content);
+    QFont hf = amountsHeader_->font();
+    hf.setBold(true);
+    amountsHeader_->setFont(hf);
+    body->addWidget(amountsHeader_);
+    noEmployees_ = new QLabel(content);
+    noEmployees_->setVisible(transactions_.isEmpty());
+    body->addWidget(noEmployees_);
+    for (const PayrollTransactionSummary& t : transactions_) {
+        auto* row = new QHBoxLayout;
+        auto* texts = new QVBoxLayout;
+        auto* name = new QLabel(t.employeeName && !t.employeeName->isEmpty() ? *t.employeeName
+                                                                             : S::of(this).payrollDetails_employeeName(QString::number(t.employeeId)),
+                                content);
+        name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        texts->addWidget(name);
+        auto* note = new QLabel(content);
+        note->setProperty("role", "caption");
+        note->setWordWrap(true);
+        note->hide();
+        texts->addWidget(note);
+        row->addLayout(texts, 1);
+        auto* box = new QLineEdit(payroll::proposalText(payroll::proposal(t)), content);
+        box->setFixedWidth(120);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        const int index = int(amounts_.size());
+        connect(box, &QLineEdit::textEdited, this, [this, box, index](const QString& text) {
+            edited_[index] = true;
+            const QString kept = payroll::amountPrefix(text);
+            if (kept != text) {
+                const int cursor = std::min<int>(box->cursorPosition(), kept.size());
+                box->setText(kept);
+                box->setCursorPosition(cursor);
+            }
+        });
+        row->addWidget(box, 0, Qt::AlignTop);
+        body->addLayout(row);
+        amounts_.append(box);
+        amountNotes_.append(note);
+        edited_.append(false);
+        if (payroll::proposal(t).remainderUnknown)
+            ++remaindersPending_;
+    }
+    body->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    footer_ = new FormFooter(this, column, {.ring = 16, .submitMinWidth = 0});
+    cancel_ = footer_->cancelButton();
+    save_ = footer_->submitButton();
+    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(method_, &QComboBox::activated, this, [this](int index) { methodKey_ = method_->itemData(index).toString(); });
+    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        // The picked day at the time of day the dialog opened.
+        paidOn_ = QDateTime(day, paidOn_.time());
+    });
+    resize(560, std::min(640, 330 + int(transactions_.size()) * 44));
+}
+
+void AddPayrollPaymentDialog::retranslate()
+{
+    const S& s = S::of(this);
+    const QString group = group_.name && !group_.name->isEmpty() ? *group_.name : QString::number(group_.id);
+    title_->setText(s.addPayrollPayment_title(group));
+    setWindowTitle(title_->text());
+    dateLabel_->setText(s.hrScreens_paymentDateRequired());
+    methodLabel_->setText(s.hrScreens_paymentMethodRequired());
+    noteLabel_->setText(s.addPayrollPayment_notesLabel());
+    amountsHeader_->setText(s.addPayrollPayment_amountsHeader());
+    noEmployees_->setText(s.addPayrollPayment_noEmployees());
+    for (QLineEdit* box : amounts_)
+        box->setPlaceholderText(s.hrScreens_amount());
+    footer_->setTexts(s.common_cancel(), s.addPayrollPayment_saveButton());
+    methodProblem_->setText(s.addPayrollPayment_methodsLoadError());
+}
+
+QString AddPayrollPaymentDialog::errorText() const { return error_->text(); }
+QString AddPayrollPaymentDialog::amountNote(int index) const
+{
+    return index >= 0 && index < amountNotes_.size() && amountNotes_.at(index)->isVisibleTo(this) ? amountNotes_.at(index)->text() : QString();
+}
+QString AddPayrollPaymentDialog::method() const { return methodKey_; }
+
+void AddPayrollPaymentDialog::setError(const QString& text)
+{
+    error_->setText(text);
+    errorBar_->setVisible(!text.isEmpty());
+}
+
+void AddPayrollPaymentDialog::checkSettled()
+{
+    if (!loadingMethods_ && remaindersPending_ == 0)
+        Q_EMIT settled();
+}
+
+QCoro::Task<void> AddPayrollPaymentDialog::loadMethods()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    loadingMethods_ = true;
+    method_->hide();
+    methodRing_->show();
+    QList<std::pair<QString, QString>> methods;
+    bool failed = false;
+    try {
+        auto read = sources_.methods;
+        methods = co_await read();
+    } catch (const std::exception& e) {
+        failed = true;
+        logger().warning(QStringLiteral("[AddPayrollPayment] Payment methods failed to load: ") + QString::fromUtf8(e.what()));
+    }
+    if (!*alive)
+        co_return;
+    loadingMethods_ = false;
+    methodRing_->hide();
+    // Without the methods the user never saw one: nothing is sent under a guessed "cash".
+    methodsFailed_ = failed || methods.isEmpty();
+    method_->clear();
+    for (const auto& [key, label] : methods)
+        method_->addItem(label, key);
+    const int cash = method_->findData(methodKey_);
+    if (cash < 0 && method_->count() > 0)
+        methodKey_ = method_->itemData(0).toString();
+    method_->setCurrentIndex(method_->findData(methodKey_));
+    method_->setVisible(!methodsFailed_);
+    methodProblem_->setVisible(methodsFailed_);
+    checkSettled();
+}
+
+QCoro::Task<void> AddPayrollPaymentDialog::loadRemainders()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    for (int i = 0; i < transactions_.size(); ++i) {
+        const PayrollTransactionSummary t = transactions_.at(i);
+        if (!payroll::proposal(t).remainderUnknown)
+            continue;
+        std::optional<double> paid;
+        try {
+            auto read = sources_.payroll;
+            const Payroll p = co_await read(t.transactionId);
+            paid = payroll::paidSoFar(p);
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("[AddPayrollPayment] Could not read what payroll %1 still owes: %2")
+                                 .arg(t.transactionId)
+                                 .arg(QString::fromUtf8(e.what())));
+        }
+        if (!*alive)
+            co_return;
+        --remaindersPending_;
+        const payroll::Proposal proposal = payroll::proposal(t, paid);
+        if (proposal.remainderUnknown) {
+            amountNotes_[i]->setText(S::of(this).addPayrollPayment_remainderUnknown());
+            amountNotes_[i]->show();
+        } else if (!edited_[i]) {
+            amounts_[i]->setText(payroll::proposalText(proposal));
+        }
+    }
+    checkSettled();
+}
+
+void AddPayrollPaymentDialog::setSaving(bool saving)
+{
+    saving_ = saving;
+    date_->setEnabled(!saving);
+    method_->setEnabled(!saving);
+    note_->setReadOnly(saving);
+    for (QLineEdit* box : amounts_)
+        box->setReadOnly(saving);
+    footer_->setBusy(saving);
+}
+
+QCoro::Task<void> AddPayrollPaymentDialog::submit()
+{
+    if (saving_)
+        co_return;
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    setError(QString());
+    const S& s = S::of(this);
+    QStringList texts;
+    for (QLineEdit* box : amounts_)
+        texts << box->text();
+    payroll::PaymentDraft draft{paidOn_, methodKey_, note_->toPlainText(), std::nullopt};
+    const std::optional<QJsonObject> body = payroll::paymentsBody(transactions_, texts, draft);
+    if (!body) {
+        setError(s.addPayrollPayment_validation_noAmount());
+        co_return;
+    }
+    if (loadingMethods_ || methodsFailed_ || methodKey_.isEmpty()) {
+        setError(methodsFailed_ ? s.addPayrollPayment_methodsLoadError() : s.addPayrollPayment_validation_noMethod());
+        co_return;
+    }
+    setSaving(true);
+    ++sends_;
+    logger().info(QStringLiteral("Adding Payroll Payment: ") + OnlineRepository::logText(*body, OnlineRepository::Masking::pay));
+    const std::shared_ptr<bool> alive = alive_;
+    std::optional<QString> failure;
+    bool lost = false;
+    try {
+        auto send = sources_.send;
+        co_await send(group_.id, *body);
+    } catch (const LostAnswerError& e) {
+        lost = true;
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!*alive)
+        co_return;
+    setSaving(false);
+    if (lost) {
+        // It may have been recorded: the group is read again instead of paying twice.
+        logger().warning(QStringLiteral("[AddPayrollPayment] The answer was lost: ") + *failure);
+        done(kMaybeSaved);
+    } else if (failure) {
+        setError(*failure);
+    } else {
+        accept();
+    }
+}
+
+#include "moc_add_payroll_payment_dialog.cpp"
