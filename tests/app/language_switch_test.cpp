@@ -6,6 +6,7 @@
 #include "app_registrations.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/secrets/secret_providers.h"
 #include "core/secrets/secure_store_backend.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/bidi_text.h"
