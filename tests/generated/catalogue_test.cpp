@@ -131,8 +131,11 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
 TEST(CatalogueTexts, GivenTextsStandAsGiven)
 {
     EXPECT_EQ(catalogue("hi").common_refresh(), QStringLiteral("रीफ्रेश करें"));
-    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
-        EXPECT_EQ(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault()) << locale;
+    // The firm's name stands as it is; the sentence is in the language.
+    for (const char* locale : {"ar", "es", "fr", "hi", "pt", "zh"}) {
+        EXPECT_TRUE(catalogue(locale).copyrightNoticeDefault().startsWith(QStringLiteral("© Morquent Software."))) << locale;
+        EXPECT_NE(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault()) << locale;
+    }
 }
 
 TEST(CatalogueTexts, MembersWithoutAKeyShareTheTextsOfTheirKey)
