@@ -65,7 +65,10 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     addHeaderWidget(add_);
     connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
     buildFilters();
-    l10n::onLanguageChange(this, [this] { setOfflineText(S::of(this).contacts_offlineSavedHere()); });
+    l10n::onLanguageChange(this, [this] {
+        setOfflineText(S::of(this).contacts_offlineSavedHere());
+        add_->setText(l10n::tr(this, QStringLiteral("Add")));
+    });
     setOfflineText(S::of(this).contacts_offlineSavedHere());
     setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."), 210);
     setSearchDelay(350);

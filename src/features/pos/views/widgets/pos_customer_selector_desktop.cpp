@@ -105,7 +105,7 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     clear_->hide();
     connect(clear_, &QToolButton::clicked, this, &PosCustomerSelectorDesktop::clearSelection);
 
-    refresh_ = smallButton(this, QStringLiteral("posCustomerRefresh"), QStringLiteral("refresh"), QStringLiteral("Refresh customer list"));
+    refresh_ = smallButton(this, QStringLiteral("posCustomerRefresh"), QStringLiteral("refresh"), S::of(this).posCustomerSelectorRefreshTooltip());
     connect(refresh_, &QToolButton::clicked, this, [this] { manualRefresh(); });
     row->addWidget(refresh_);
     refreshRing_ = new ProgressRing(this, 16);
