@@ -240,9 +240,13 @@ TEST_F(LanguageSwitch, OpenScreensAndTheDialogLeaveNoEnglishBehind)
     // server describes) stay as it sends them.
     auto englishLeft = [&](QWidget* w, bool labels = true) {
         QStringList left;
-        for (const QString& t : textsOf(w, labels))
-            if (const std::optional<QString> e = oldLanguageIn(t.left(t.lastIndexOf(QStringLiteral(" ["))), english))
+        for (const QString& t : textsOf(w, labels)) {
+            const QString shown = t.left(t.lastIndexOf(QStringLiteral(" [")));
+            if (shown == QLatin1String("Walk-In Customer")) // the sandbox's customer of that name
+                continue;
+            if (const std::optional<QString> e = oldLanguageIn(shown, english))
                 left << t;
+        }
         return left;
     };
     // The screens do show the catalogue's English before the switch, so the
@@ -266,7 +270,8 @@ TEST_F(LanguageSwitch, OpenScreensAndTheDialogLeaveNoEnglishBehind)
         ASSERT_TRUE(select(QString::fromLatin1(key)));
         waitUntil([] { return false; }, 300);
         ASSERT_NE(home_->currentBody(), nullptr) << key;
-        EXPECT_EQ(englishLeft(home_->currentBody(), QLatin1String(key) == QLatin1String("home_dashboard")), QStringList()) << key;
+        EXPECT_EQ(englishLeft(home_->currentBody(), QLatin1String(key) != QLatin1String("web_report_profit_loss")), QStringList())
+            << key;
     }
     // The report kept its filters' choices open: the same screen relabelled.
     EXPECT_TRUE(report) << "the report was built anew instead of relabelling itself";
