@@ -26,6 +26,7 @@
 #include "core/sync/sync_service.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,10 @@ void MyAppDesktop::applyTheme()
         if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && !user.isEmpty() && !password.isEmpty()) {
             login->usernameField()->setText(user);
             login->passwordField()->setText(password);
+            // MORQUENT_SIGN_IN_KEEP=1: "Keep me signed in", so that the next
+            // start resumes this session (the start-up benchmark's saved session).
+            if (qEnvironmentVariable("MORQUENT_SIGN_IN_KEEP") == QLatin1String("1"))
+                login->rememberBox()->setChecked(true);
             // A named account signs a saved session out at start (whoever it
             // was): sign in once that has settled.
             auto submitted = std::make_shared<bool>(false);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
@@ -84,6 +85,63 @@ protected:
 
 private:
     QElapsedTimer* clock_;
+};
+
+// For the start-up benchmark (MORQUENT_REPORT_TYPED=1): "KEY_TAKEN" and the
+// field's name on the output once a typed key has reached a text field,
+// which is when the user sees the program take typing.
+class TypedKeyProbe : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key on its way to a field: the field's edit of it is heard.
+        // (An inactive window's focus field takes keys without a focus-in.)
+        if (event->type() == QEvent::KeyPress && !reported_) {
+            if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(kWatched).toBool()) {
+                field->setProperty(kWatched, true);
+                connect(field, &QLineEdit::textEdited, this, [this, field] {
+                    if (reported_)
+                        return;
+                    reported_ = true;
+                    std::printf("KEY_TAKEN %s\n", qPrintable(field->objectName()));
+                    std::fflush(stdout);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kWatched = "typedKeyProbe";
+    bool reported_ = false;
+};
+
+// For the start-up benchmark (MORQUENT_REPORT_PAINTED=<object name>):
+// "PAINTED" and the name on the output when a widget of that name is first
+// painted (the dashboard's body, made once its figures have arrived).
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QString name) : name_(std::move(name)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_ && watched->objectName() == name_) {
+            reported_ = true;
+            // Once this paint is done: the frame that shows it follows.
+            QTimer::singleShot(0, this, [this] {
+                std::printf("PAINTED %s\n", qPrintable(name_));
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    bool reported_ = false;
 };
 
 // Where the module may be: $MORQUENT_APP_MODULE alone when set (a file),
@@ -168,6 +226,12 @@ int main(int argc, char** argv)
     FirstShowProbe probe(&clock);
     if (exitAfterShown)
         app.installEventFilter(&probe);
+    TypedKeyProbe typedProbe;
+    if (qEnvironmentVariable("MORQUENT_REPORT_TYPED") == QLatin1String("1"))
+        app.installEventFilter(&typedProbe);
+    FirstPaintProbe paintProbe(qEnvironmentVariable("MORQUENT_REPORT_PAINTED"));
+    if (qEnvironmentVariableIsSet("MORQUENT_REPORT_PAINTED"))
+        app.installEventFilter(&paintProbe);
 
     QString error;
     const QStringList arguments = QApplication::arguments().mid(1);

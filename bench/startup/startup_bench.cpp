@@ -1,13 +1,28 @@
-// From exec to the first window mapped on a real X display, for the client
-// and for the smallest Qt Widgets program, the programs taking turns so that
-// each meets the same load. The X server is the one in $DISPLAY, else an
-// Xvfb started here. Each program keeps its own home across runs (the
-// first, unmeasured run creates the client's files), so the figures are of a
-// warm start.
-// For the client it also times the exec to its sign-in screen shown (the
-// screen's first-show line in the client's log), which the first window
-// comes before.
-// Run: build/bench/startup/startup_bench [--rounds=N] [--client=PATH]...
+// What the user meets at start-up, timed from outside on a real X display:
+// from exec to the sign-in card's user field taking a typed key, for the
+// client and for the smallest Qt Widgets program showing a line edit, the
+// programs taking turns so that each meets the same load. From the moment a
+// program maps its first window a key is typed every 40 ms (XTest, as a
+// keyboard would, to whichever window has the input focus); each program
+// says on its output when the first key reached its field ("KEY_TAKEN", the
+// client with MORQUENT_REPORT_TYPED=1), and that line's arrival is the
+// figure. The exec to the first window mapped (for the client its
+// placeholder) is reported too.
+//
+// With --saved-session the client instead starts signed in: a sandbox server
+// answers, a keyring of the run's own keeps the session (a session bus and
+// gnome-keyring-daemon started here), and the first, unmeasured start signs
+// the demo administrator in with "Keep me signed in". The figure is the exec
+// to the main window's dashboard painted with its figures (its body, made
+// once they arrived: "PAINTED", MORQUENT_REPORT_PAINTED=dashboardBody),
+// against the plain program's exec to its line edit taking a key.
+//
+// The X server is the one in $DISPLAY, else an Xvfb started here;
+// --window-manager starts openbox on it first, where the focus goes to a
+// new window as on a desktop. Each program keeps its own home across runs
+// (the first, unmeasured run creates the client's files): the figures are
+// of a warm start.
+// Run: build/bench/startup/startup_bench [--rounds=N] [--window-manager] [--saved-session] [--client=PATH]...
 // Several --client options compare several builds of the client (a
 // baseline and a change, say) in the same run.
 
@@ -15,17 +30,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -42,6 +55,9 @@ extern char** environ;
 
 namespace {
 
+constexpr double kKeyEveryMs = 40;
+constexpr double kGiveUpMs = 10000;
+
 double nowMs()
 {
     timespec ts{};
@@ -53,48 +69,53 @@ struct Program {
     QString label;
     QString path;
     std::unique_ptr<QTemporaryDir> home;
-    std::vector<double> samples;
     bool client = false;
-    std::vector<double> signInSamples;
+    std::vector<double> mapped;
+    std::vector<double> keyTaken;
+    int never = 0; // starts that never got there
 };
 
-// The client's log, where its sign-in screen writes a line once it shows.
-QString logPathOf(const Program& p)
-{
-    return p.home->filePath(QStringLiteral("data/Morquent/MorquentPOS/app_log.txt"));
-}
+// What one start waits for and what it adds to the program's environment.
+struct Start {
+    QByteArray awaited = "KEY_TAKEN";
+    bool typing = true;
+    std::vector<std::string> env;
+    double giveUpMs = kGiveUpMs;
+};
 
-qint64 sizeOf(const QString& path)
-{
-    return QFileInfo(path).size();
-}
+struct XDisplay {
+    xcb_connection_t* x = nullptr;
+    xcb_window_t root = 0;
+    xcb_keycode_t keyA = 0;
+};
 
-// Waits until the log grows by the sign-in screen's line after `offset`; the
-// ms from `start`, negative when it never came.
-double waitForSignInLine(const QString& log, qint64 offset, double start)
+// The key code that types "a" in the server's keyboard map.
+xcb_keycode_t keycodeOfA(xcb_connection_t* x)
 {
-    static const QByteArray line("[LoginScreenDesktop] Initial Auth Check");
-    while (nowMs() - start < 30000) {
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly) && f.size() > offset) {
-            f.seek(offset);
-            if (f.readAll().contains(line))
-                return nowMs() - start;
-        }
-        usleep(3000);
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* reply = xcb_get_keyboard_mapping_reply(
+        x, xcb_get_keyboard_mapping(x, setup->min_keycode, uint8_t(count)), nullptr);
+    xcb_keycode_t found = 0;
+    if (reply) {
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        for (int i = 0; i < count && !found; ++i)
+            if (syms[i * reply->keysyms_per_keycode] == 0x61)
+                found = xcb_keycode_t(setup->min_keycode + i);
+        std::free(reply);
     }
-    return -1;
+    return found;
 }
 
 // The environment of one program: its own home and, for the client, a
 // configuration that points at no server.
-std::vector<std::string> environmentFor(const Program& p, const QString& display)
+std::vector<std::string> environmentFor(const Program& p, const QString& display, const Start& start)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const QByteArray entry(*e);
         if (entry.startsWith("QT_QPA_PLATFORM=") || entry.startsWith("DISPLAY=") || entry.startsWith("HOME=")
-            || entry.startsWith("XDG_"))
+            || entry.startsWith("XDG_") || entry.startsWith("DBUS_SESSION_BUS_ADDRESS="))
             continue;
         env.emplace_back(*e);
     }
@@ -108,18 +129,29 @@ std::vector<std::string> environmentFor(const Program& p, const QString& display
     env.push_back("XDG_RUNTIME_DIR=" + (home + QStringLiteral("/run")).toStdString());
     env.push_back("MORQUENT_CONFIG_FILE=" + (home + QStringLiteral("/config.json")).toStdString());
     env.push_back("MORQUENT_LOG_CONSOLE=0");
+    env.push_back("MORQUENT_REPORT_TYPED=1");
+    if (p.client)
+        env.insert(env.end(), start.env.begin(), start.env.end());
     return env;
 }
 
-// Starts the program and waits for a top-level window of it to be mapped;
-// the time from the exec to that, in ms (negative on failure). The program
-// is ended afterwards. For the client, `signIn` gets the time to its sign-in
-// screen shown.
-double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const QString& display,
-                     double* signIn = nullptr)
+void typeA(const XDisplay& d)
 {
-    const qint64 logOffset = p.client ? sizeOf(logPathOf(p)) : 0;
-    std::vector<std::string> env = environmentFor(p, display);
+    xcb_test_fake_input(d.x, XCB_KEY_PRESS, d.keyA, XCB_CURRENT_TIME, d.root, 0, 0, 0);
+    xcb_test_fake_input(d.x, XCB_KEY_RELEASE, d.keyA, XCB_CURRENT_TIME, d.root, 0, 0, 0);
+    xcb_flush(d.x);
+}
+
+// Starts the program, waits for its first top-level window to be mapped,
+// then types until it reports the key taken. The ms from the exec to each
+// (negative when it never came); the program is ended afterwards.
+bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapped, double* keyTaken,
+             const Start& how = {})
+{
+    // The plain program has no sign-in: it is always timed to a typed key.
+    const Start plain;
+    const Start& s = p.client ? how : plain;
+    std::vector<std::string> env = environmentFor(p, display, s);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -128,39 +160,62 @@ double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const Q
     char* argv[] = {path.data(), nullptr};
 
     // Events from before this start are not this start's.
-    xcb_flush(x);
-    while (xcb_generic_event_t* e = xcb_poll_for_event(x))
+    xcb_flush(d.x);
+    while (xcb_generic_event_t* e = xcb_poll_for_event(d.x))
         std::free(e);
 
-    // The program's own output is not the benchmark's.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const double start = nowMs();
-    const int spawned = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0)
-        return -1;
-    double mapped = -1;
-    const int fd = xcb_get_file_descriptor(x);
-    while (mapped < 0 && nowMs() - start < 30000) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return false;
+    }
+    *mapped = -1;
+    *keyTaken = -1;
+    QByteArray said;
+    double nextKey = 0;
+    const int xfd = xcb_get_file_descriptor(d.x);
+    while (*keyTaken < 0 && nowMs() - start < s.giveUpMs && !xcb_connection_has_error(d.x)) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(d.x)) {
             if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
-                if (map->event == root && !map->override_redirect && mapped < 0)
-                    mapped = nowMs() - start;
+                if (map->event == d.root && !map->override_redirect && *mapped < 0) {
+                    *mapped = nowMs() - start;
+                    nextKey = nowMs();
+                }
             }
             std::free(e);
         }
-        if (mapped >= 0 || xcb_connection_has_error(x))
-            break;
-        pollfd pfd{fd, POLLIN, 0};
-        poll(&pfd, 1, 100);
+        if (s.typing && *mapped >= 0 && nowMs() >= nextKey) {
+            typeA(d);
+            nextKey += kKeyEveryMs;
+        }
+        pollfd fds[2] = {{xfd, POLLIN, 0}, {out[0], POLLIN, 0}};
+        const double wait = *mapped < 0 || !s.typing ? 100 : std::max(0.0, nextKey - nowMs());
+        poll(fds, 2, int(wait) + 1);
+        if (fds[1].revents & POLLIN) {
+            char buffer[512];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n > 0) {
+                said.append(buffer, int(n));
+                if (said.contains(s.awaited))
+                    *keyTaken = nowMs() - start;
+            } else if (n == 0) {
+                break; // the program ended
+            }
+        }
     }
-    if (signIn && mapped >= 0)
-        *signIn = waitForSignInLine(logPathOf(p), logOffset, start);
+    close(out[0]);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
@@ -169,7 +224,7 @@ double startToMapped(xcb_connection_t* x, xcb_window_t root, Program& p, const Q
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    return mapped;
+    return *mapped >= 0 && *keyTaken >= 0;
 }
 
 double median(std::vector<double> v)
@@ -190,18 +245,106 @@ QString readLoad()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
+void printFigure(const char* title, const std::vector<Program>& programs, std::vector<double> Program::*figure)
+{
+    std::printf("\n%s\n", title);
+    std::printf("%-56s %9s %9s %9s %12s\n", "program", "median", "p10", "p90", "ratio");
+    const double yardstick = median(programs.front().*figure);
+    for (const Program& p : programs) {
+        std::printf("%-56s %7.1fms %7.1fms %7.1fms %11.2fx", qPrintable(p.label.right(56)), median(p.*figure),
+                    percentile(p.*figure, 0.1), percentile(p.*figure, 0.9), median(p.*figure) / yardstick);
+        if (figure == &Program::keyTaken && p.never > 0)
+            std::printf("  (%d of %zu starts never, in %.0f s)", p.never, p.mapped.size(), kGiveUpMs / 1000);
+        std::printf("\n");
+    }
+}
+
+// The sandbox server and a session bus with an unlocked keyring, for a
+// client that starts with a saved session.
+struct SavedSessionWorld {
+    QTemporaryDir dir;
+    QProcess bus;
+    QProcess sandbox;
+    QString busAddress;
+    QString url;
+    QString secret = QStringLiteral("startup-bench-secret");
+
+    bool start()
+    {
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(10000) || !bus.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "no session bus (dbus-daemon)\n");
+            return false;
+        }
+        busAddress = QString::fromLatin1(bus.readLine()).trimmed();
+        QProcess keyring;
+        QStringList env = QProcess::systemEnvironment();
+        env.append(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress);
+        env.append(QStringLiteral("XDG_RUNTIME_DIR=") + dir.filePath(QStringLiteral("run")));
+        env.append(QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("keyring")));
+        QDir(dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        keyring.setEnvironment(env);
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        keyring.write("startup-bench");
+        keyring.closeWriteChannel();
+        if (!keyring.waitForFinished(20000) || keyring.exitCode() != 0) {
+            std::fprintf(stderr, "the keyring could not be started (gnome-keyring-daemon)\n");
+            return false;
+        }
+        QStringList sandboxEnv = QProcess::systemEnvironment();
+        sandboxEnv.append(QStringLiteral("SANDBOX_CLIENT_SECRET=") + secret);
+        sandboxEnv.append(QStringLiteral("SANDBOX_CLIENT_ID=1"));
+        sandbox.setEnvironment(sandboxEnv);
+        sandbox.start(QStringLiteral(POS_SANDBOX_BINARY),
+                      {QStringLiteral("--data"), dir.filePath(QStringLiteral("sandbox")), QStringLiteral("--port"),
+                       QStringLiteral("0")});
+        const double started = nowMs();
+        QByteArray said;
+        while (nowMs() - started < 60000 && sandbox.state() != QProcess::NotRunning) {
+            sandbox.waitForReadyRead(1000);
+            said.append(sandbox.readAllStandardOutput());
+            const qsizetype at = said.indexOf("SANDBOX_PORT ");
+            if (at >= 0 && said.indexOf('\n', at) > at) {
+                const QByteArray port = said.mid(at + 13, said.indexOf('\n', at) - at - 13).trimmed();
+                url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port);
+                return true;
+            }
+        }
+        std::fprintf(stderr, "the sandbox server did not start\n");
+        return false;
+    }
+
+    ~SavedSessionWorld()
+    {
+        for (QProcess* p : {&sandbox, &bus})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                p->waitForFinished(5000);
+            }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int rounds = 15;
+    bool windowManager = false;
+    bool savedSession = false;
     QStringList clients;
     for (const QString& a : QCoreApplication::arguments().mid(1)) {
         if (a.startsWith(QLatin1String("--rounds=")))
             rounds = a.mid(9).toInt();
         else if (a.startsWith(QLatin1String("--client=")))
             clients.append(a.mid(9));
+        else if (a == QLatin1String("--window-manager"))
+            windowManager = true;
+        else if (a == QLatin1String("--saved-session"))
+            savedSession = true;
     }
     if (clients.isEmpty())
         clients.append(QStringLiteral(POS_CLIENT_BINARY));
@@ -211,7 +354,7 @@ int main(int argc, char** argv)
     QProcess xvfb;
     if (display.isEmpty()) {
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
         if (!xvfb.waitForStarted(10000) || !xvfb.waitForReadyRead(10000)) {
             std::fprintf(stderr, "no $DISPLAY and Xvfb could not be started\n");
@@ -219,68 +362,125 @@ int main(int argc, char** argv)
         }
         display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine()).trimmed();
     }
-    xcb_connection_t* x = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(x)) {
+    XDisplay d;
+    d.x = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(d.x)) {
         std::fprintf(stderr, "cannot connect to the X display %s\n", qPrintable(display));
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    d.root = xcb_setup_roots_iterator(xcb_get_setup(d.x)).data->root;
+    d.keyA = keycodeOfA(d.x);
+    if (!d.keyA) {
+        std::fprintf(stderr, "the X server's keyboard map types no \"a\"\n");
+        return 1;
+    }
+    // Without a window manager the keys go to the window under the pointer
+    // (unless a program takes the keyboard itself): where both programs'
+    // windows lie, the plain one at the top left corner, the client's
+    // placeholder in the middle.
+    xcb_warp_pointer(d.x, XCB_NONE, d.root, 0, 0, 0, 0, 200, 150);
+
+    QProcess wm;
+    if (windowManager) {
+        QStringList env = QProcess::systemEnvironment();
+        env.append(QStringLiteral("DISPLAY=") + display);
+        wm.setEnvironment(env);
+        wm.start(QStringLiteral("openbox"), {});
+        if (!wm.waitForStarted(10000)) {
+            std::fprintf(stderr, "openbox could not be started (scripts/setup installs it)\n");
+            return 1;
+        }
+        // Mapped windows are the window manager's from here on: its own first.
+        usleep(500000);
+    }
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x);
+    xcb_change_window_attributes(d.x, d.root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(d.x);
+
+    SavedSessionWorld world;
+    Start counted;
+    Start first;
+    if (savedSession) {
+        if (!world.start())
+            return 1;
+        const std::string bus = "DBUS_SESSION_BUS_ADDRESS=" + world.busAddress.toStdString();
+        counted.awaited = "PAINTED";
+        counted.typing = false;
+        counted.env = {bus, "MORQUENT_REPORT_PAINTED=dashboardBody"};
+        // The first start signs in, keeps the session and runs the initial sync.
+        first = counted;
+        first.giveUpMs = 120000;
+        first.env.insert(first.env.end(), {"MORQUENT_SIGN_IN_USER=admin", "MORQUENT_SIGN_IN_PASSWORD=admin-demo",
+                                           "MORQUENT_SIGN_IN_KEEP=1"});
+    }
 
     std::vector<Program> programs;
-    programs.push_back({QStringLiteral("smallest Qt Widgets program"), QStringLiteral(POS_MINIMAL_BINARY),
-                        std::make_unique<QTemporaryDir>(), {}, false, {}});
+    programs.push_back({QStringLiteral("plain Qt Widgets program, a line edit"), QStringLiteral(POS_MINIMAL_BINARY),
+                        std::make_unique<QTemporaryDir>(), false, {}, {}});
     for (const QString& c : clients) {
         Program p{c == QLatin1String(POS_CLIENT_BINARY) ? QStringLiteral("client") : c, c,
-                  std::make_unique<QTemporaryDir>(), {}, true, {}};
+                  std::make_unique<QTemporaryDir>(), true, {}, {}};
+        // KEEP_HOMES=1: the clients' homes (their logs) stay for a look.
+        if (qEnvironmentVariable("KEEP_HOMES") == QLatin1String("1")) {
+            p.home->setAutoRemove(false);
+            std::fprintf(stderr, "%s keeps its home in %s\n", qPrintable(p.label), qPrintable(p.home->path()));
+        }
         QFile config(p.home->filePath(QStringLiteral("config.json")));
         config.open(QIODevice::WriteOnly);
-        config.write(R"({"OAUTH_BASE_URL":"http://127.0.0.1:9","OAUTH_CLIENT_SECRET":"benchsecret"})");
+        if (savedSession)
+            config.write(QStringLiteral(R"({"OAUTH_BASE_URL":"%1","OAUTH_CLIENT_ID":"1","OAUTH_CLIENT_SECRET":"%2"})")
+                             .arg(world.url, world.secret)
+                             .toUtf8());
+        else
+            config.write(R"({"OAUTH_BASE_URL":"http://127.0.0.1:9","OAUTH_CLIENT_SECRET":"benchsecret"})");
         config.close();
         programs.push_back(std::move(p));
     }
 
     const QString loadBefore = readLoad();
     // One unmeasured start each: files created, caches warm.
+    double mapped = 0;
+    double keyTaken = 0;
     for (Program& p : programs)
-        if (startToMapped(x, root, p, display) < 0) {
-            std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
+        if (!runOnce(d, p, display, &mapped, &keyTaken, first) && (mapped < 0 || savedSession)) {
+            std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
+                         p.client && savedSession ? "painted its dashboard" : "took a typed key", mapped);
             return 1;
         }
     for (int r = 0; r < rounds; ++r)
         for (Program& p : programs) {
-            double signIn = -1;
-            const double ms = startToMapped(x, root, p, display, p.client ? &signIn : nullptr);
-            if (ms < 0) {
-                std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
-                return 1;
+            // A start that never got there within the bound is counted as such
+            // (a build whose field never takes the focus, say), not as a time.
+            if (!runOnce(d, p, display, &mapped, &keyTaken, counted)) {
+                if (mapped < 0) {
+                    std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
+                    return 1;
+                }
+                ++p.never;
+            } else {
+                p.keyTaken.push_back(keyTaken);
             }
-            p.samples.push_back(ms);
-            if (p.client && signIn < 0) {
-                std::fprintf(stderr, "%s never showed its sign-in screen\n", qPrintable(p.path));
-                return 1;
-            }
-            if (p.client)
-                p.signInSamples.push_back(signIn);
+            p.mapped.push_back(mapped);
         }
 
-    std::printf("Exec to the first window mapped on X display %s, %d rounds, programs alternating; "
-                "load average %s before, %s after\n",
-                qPrintable(display), rounds, qPrintable(loadBefore), qPrintable(readLoad()));
-    std::printf("%-60s %9s %9s %9s %8s\n", "program", "median", "p10", "p90", "ratio");
-    const double yardstick = median(programs.front().samples);
-    for (const Program& p : programs)
-        std::printf("%-60s %7.1fms %7.1fms %7.1fms %7.2fx\n", qPrintable(p.label.right(60)), median(p.samples),
-                    percentile(p.samples, 0.1), percentile(p.samples, 0.9), median(p.samples) / yardstick);
-    std::printf("\nExec to the sign-in screen shown (its first-show line in the client's log)\n");
-    std::printf("%-60s %9s %9s %9s\n", "program", "median", "p10", "p90");
-    for (const Program& p : programs)
-        if (p.client)
-            std::printf("%-60s %7.1fms %7.1fms %7.1fms\n", qPrintable(p.label.right(60)), median(p.signInSamples),
-                        percentile(p.signInSamples, 0.1), percentile(p.signInSamples, 0.9));
-    xcb_disconnect(x);
+    std::printf("X display %s%s, %d rounds, programs alternating; load average %s before, %s after\n",
+                qPrintable(display), windowManager ? " with openbox" : " without a window manager", rounds,
+                qPrintable(loadBefore), qPrintable(readLoad()));
+    if (savedSession)
+        printFigure("Exec to the main window's dashboard painted with its figures after a saved session, the sandbox "
+                    "answering (the plain program: exec to its line edit taking a key, a key every 40 ms from its "
+                    "window mapped)",
+                    programs, &Program::keyTaken);
+    else
+        printFigure("Exec to a typed key taken by the text field (the client's sign-in user field); a key every 40 ms "
+                    "from the first window mapped",
+                    programs, &Program::keyTaken);
+    printFigure("Exec to the first window mapped (the client's placeholder)", programs, &Program::mapped);
+    xcb_disconnect(d.x);
+    if (wm.state() != QProcess::NotRunning) {
+        wm.terminate();
+        wm.waitForFinished(5000);
+    }
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();
         xvfb.waitForFinished(5000);

@@ -20,15 +20,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
-QString failureMessage(const std::exception& e)
-{
-    if (const auto* app = dynamic_cast<const AppException*>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
-}
-} // namespace
-
 OnlineFormDialog::OnlineFormDialog(ProviderContainer& container, OnlineFormSpec spec, QWidget* parent)
     : QDialog(parent), container_(container), spec_(std::move(spec))
 {
@@ -142,7 +133,7 @@ QCoro::Task<void> OnlineFormDialog::submit()
         lost = true;
         failure = e.message();
     } catch (const std::exception& e) {
-        failure = failureMessage(e);
+        failure = onlineFailureText(e, this);
     }
     if (!*alive)
         co_return;

@@ -62,8 +62,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     try {
         co_await remove();
     } catch (const std::exception& e) {
-        const auto* app = dynamic_cast<const AppException*>(&e);
-        failure = app ? app->message() : QString::fromUtf8(e.what());
+        failure = onlineFailureText(e, page);
     }
     if (!self)
         co_return;

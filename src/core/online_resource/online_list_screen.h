@@ -353,6 +353,18 @@ private:
     void render()
     {
         add_->setVisible(offersAdd());
+        if (list_.choice) {
+            // A user who may not choose sees no column of empty cells.
+            const bool shown = may(list_.choice->rights);
+            QStringList hidden = this->hiddenColumns();
+            if (hidden.contains(list_.choice->key) == shown) {
+                if (shown)
+                    hidden.removeAll(list_.choice->key);
+                else
+                    hidden << list_.choice->key;
+                this->setHiddenColumns(hidden);
+            }
+        }
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -408,7 +420,7 @@ private:
         try {
             rows = co_await read(container_, filterValues());
         } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+            failure = onlineFailureText(e, this);
         }
         if (!self)
             co_return;

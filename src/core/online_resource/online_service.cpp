@@ -4,6 +4,7 @@
 #include "core/http/offline_get_cache.h"
 #include "core/json/json_readers.h"
 #include "core/json/page_meta.h"
+#include "generated/l10n/s.h"
 
 #include <cmath>
 
@@ -84,6 +85,13 @@ bool answerLost(const ApiError& e)
 }
 } // namespace
 
+QString onlineFailureText(const std::exception& e, const QWidget* place)
+{
+    if (dynamic_cast<const NoAnswerError*>(&e))
+        return S::of(place).online_noAnswer();
+    return exceptionMessage(e);
+}
+
 QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray method, QString path, OnlineQuery query,
                                              std::optional<QJsonObject> body) const
 {
@@ -91,16 +99,20 @@ QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray metho
                                              body ? ApiBody::json(*body) : ApiBody());
     std::optional<AppException> failure;
     bool lost = false;
+    bool unanswered = false;
     try {
         co_return co_await dio().fetch(request);
     } catch (const ApiError& e) {
         lost = isWrite(method) && answerLost(e);
+        unanswered = !e.response();
         failure = handleException(operation, e);
     } catch (const std::exception& e) {
         failure = handleException(operation, e);
     }
     if (lost)
         throw LostAnswerError(failure->message());
+    if (unanswered)
+        throw NoAnswerError(failure->message());
     throw *failure;
 }
 

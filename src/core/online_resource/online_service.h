@@ -20,6 +20,8 @@
 // 5. A write whose answer never came (a time-out, a dropped connection) may
 //    have been stored: it fails with LostAnswerError, which the form shows as
 //    such and answers by reading the list again, never by sending it again.
+//    One that no server answered or took fails with NoAnswerError, shown in
+//    the program's own words (onlineFailureText).
 // 6. An answer of the offline read cache carries its saved time in `copy`.
 
 #include "core/http/base_service.h"
@@ -34,6 +36,8 @@
 
 #include <algorithm>
 #include <optional>
+
+class QWidget;
 
 // The query of a request; entries with a null value are not sent.
 using OnlineQuery = QList<std::pair<QString, QJsonValue>>;
@@ -96,6 +100,19 @@ class LostAnswerError : public AppException
 public:
     using AppException::AppException;
 };
+
+// A request no server answered and none took (refused, no such host, no
+// connection made): nothing was stored. Its message is the transport's, for
+// the log; the user reads the program's own words (onlineFailureText).
+class NoAnswerError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// A failure as a screen shows it: the program's own translated words when no
+// answer came, else the failure's message. `place` picks the language.
+QString onlineFailureText(const std::exception& e, const QWidget* place = nullptr);
 
 class OnlineService : public BaseService
 {

@@ -6,6 +6,25 @@
 #include <QTextOption>
 #include <QTransform>
 
+namespace {
+// elidedText hands some texts back wider than asked (Arabic digits between
+// direction marks, as the language writes money): shortened from the end
+// until it fits with its ellipsis, so that the cell shows it is cut instead
+// of the painter clipping its beginning away.
+QString cutByHand(const QString& text, int width, const QFontMetrics& metrics)
+{
+    const QString ellipsis(QChar(0x2026));
+    QString kept = text;
+    while (!kept.isEmpty()) {
+        kept.chop(kept.size() > 1 && kept.back().isLowSurrogate() ? 2 : 1);
+        const QString cut = kept + ellipsis;
+        if (metrics.horizontalAdvance(cut) <= width)
+            return cut;
+    }
+    return metrics.horizontalAdvance(ellipsis) <= width ? ellipsis : QString();
+}
+} // namespace
+
 const CutTextCache::Text& CutTextCache::text(const QString& text, int width, const QFont& font,
                                              const QFontMetrics& metrics)
 {
@@ -18,7 +37,9 @@ const CutTextCache::Text& CutTextCache::text(const QString& text, int width, con
     key += QString::number(width);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+        QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+        if (metrics.horizontalAdvance(cut) > width)
+            cut = cutByHand(text, width, metrics);
         Text made;
         made.text.setText(cut);
         made.text.setTextFormat(Qt::PlainText);

@@ -1,4 +1,8 @@
 #include "core/widgets/bidi_text.h"
+#include "core/widgets/cut_text_cache.h"
+
+#include <QFontMetrics>
+#include <QLocale>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,4 +45,32 @@ TEST(BidiText, LabelsAndPlaceholdersFollowTheDirection)
     EXPECT_EQ(bidi::plain(edit->placeholderText()), QStringLiteral("Search menu..."));
     page.setLayoutDirection(Qt::LeftToRight);
     EXPECT_EQ(label->text(), QStringLiteral("Customers"));
+}
+
+// A table cell's text is drawn no wider than its cell: one that does not fit
+// ends visibly cut, whatever the language writes money with (Arabic digits
+// and marks, a symbol after the amount).
+TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
+{
+    QWidget place;
+    const QFont font = place.font();
+    const QFontMetrics metrics(font);
+    CutTextCache cache;
+    const QLocale arabic(QStringLiteral("ar"));
+    const QString texts[] = {arabic.toCurrencyString(4123.88, QStringLiteral("€ "), 2),
+                             QLocale(QStringLiteral("ar_SA")).toCurrencyString(4123.88, QStringLiteral("€ "), 2),
+                             QStringLiteral("€ 4,123.88"), QStringLiteral("4 123,88 €")};
+    for (const QString& text : texts) {
+        const int full = metrics.horizontalAdvance(text);
+        // Down to the width of the ellipsis alone.
+        for (int width = full + 4; width >= metrics.horizontalAdvance(QChar(0x2026)); width -= 3) {
+            const CutTextCache::Text& shown = cache.text(text, width, font, metrics);
+            const QSizeF drawn = shown.text.size();
+            EXPECT_LE(drawn.width(), width + 0.5) << text.toStdString() << " at " << width;
+            EXPECT_LE(shown.advance, width) << text.toStdString() << " at " << width;
+            if (width < full)
+                EXPECT_TRUE(shown.text.text().isEmpty() || shown.text.text().contains(QChar(0x2026)))
+                    << text.toStdString() << " at " << width << " is cut unseen";
+        }
+    }
 }

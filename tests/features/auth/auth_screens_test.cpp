@@ -63,6 +63,13 @@ protected:
         host_->show();
         waitUntil([&] { return !auth().state().isInitial() && !auth().state().isLoading(); });
     }
+    // The screens go before the container they read, as in the program: the
+    // focus leaving a closing window reaches the login screen's listener.
+    void TearDown() override
+    {
+        host_.reset();
+        AuthTest::TearDown();
+    }
     AuthNotifier& auth() { return container().read(authProvider); }
     LoginScreenDesktop* screen() { return qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current()); }
     QString currentName() { return container().read(appNavigatorProvider).current()->objectName(); }
@@ -85,6 +92,13 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void pressSignIn() { press(screen()->signInButton()); }
+    // Keys as the window system hands them over: to the window, which gives
+    // them to its focus.
+    void typeIntoWindow(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(host_->windowHandle(), c.toLatin1());
+    }
 
     std::unique_ptr<QStackedWidget> host_;
 };
@@ -216,6 +230,67 @@ TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
     EXPECT_EQ(screen()->usernameField()->text(), "cashier");
     EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
     EXPECT_TRUE(screen()->errorBar()->isHidden());
+
+    // A name typed before the saved sign-in is read is kept, not overwritten.
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+    typeIntoWindow(QStringLiteral("ana"));
+    ASSERT_EQ(screen()->usernameField()->text(), "ana");
+    // Read after the screen's own read, which ends first.
+    authtest::sync(auth().getSavedCredentials());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen()->usernameField()->text(), "ana");
+    EXPECT_EQ(screen()->passwordField()->text(), "");
+    EXPECT_FALSE(screen()->rememberBox()->isChecked());
+}
+
+// The card takes typing from its first frame: the user name has the
+// window's focus before any event is handled, while the card is still under
+// the veil of its fade, and a window activated later (a window manager's
+// turn) hands the keys to it without a click.
+TEST_F(LoginScreenTest, TheUserNameTakesTypingFromTheCardsFirstFrame)
+{
+    for (const bool activeFirst : {true, false}) {
+        SCOPED_TRACE(activeFirst ? "window active before the card" : "window activated after the card");
+        QWidget other;
+        other.show();
+        if (activeFirst) {
+            host_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+        } else {
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+        LoginScreenDesktop* card = screen();
+        ASSERT_NE(card->cardVeil(), nullptr);
+        EXPECT_EQ(host_->focusWidget(), card->usernameField());
+        if (!activeFirst) {
+            host_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+        }
+        typeIntoWindow(QStringLiteral("cashier"));
+        EXPECT_EQ(card->usernameField()->text(), "cashier");
+        // The veil lifts and goes; the field keeps what was typed.
+        ASSERT_TRUE(waitUntil([&] { return card->cardVeil() == nullptr; }));
+        EXPECT_EQ(QApplication::focusWidget(), card->usernameField());
+        EXPECT_EQ(card->usernameField()->text(), "cashier");
+    }
+}
+
+// A session kept from an earlier run whose check ends after the sign-in
+// screen showed opens the main window, as one checked before it would: the
+// initial sync is for a sign-in made here.
+TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)
+{
+    authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), true));
+    ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
+    container().invalidate(authProvider);
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+    ASSERT_TRUE(auth().state().isInitial() || auth().state().isLoading()) << auth().state().toString();
+    ASSERT_TRUE(waitUntil([&] { return currentName() != QStringLiteral("loginScreen"); }, 15000));
+    EXPECT_EQ(currentName(), routes::kHome);
 }
 
 TEST_F(LoginScreenTest, OfflineSignInOpensTheMainWindow)

@@ -134,7 +134,8 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
 {
     auto screen = openLeads();
     // What the contact holds beyond the list's columns.
-    server().database().exec("UPDATE contacts SET address_line_1 = 'Harbour 1', tax_number = 'DE-77', zip_code = '24103' "
+    server().database().exec("UPDATE contacts SET address_line_1 = 'Harbour 1', tax_number = 'DE-77', zip_code = '24103', "
+                             "pay_term_number = 30, pay_term_type = 'days', credit_limit = 500, shipping_address = 'Dock 4' "
                              "WHERE name = 'Ben Classen'");
     screen->refresh();
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial && screen->list()->rowCount() == 15; }));
@@ -166,6 +167,12 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
     EXPECT_EQ(stored.value("tax_number").toString(), "DE-77");
     EXPECT_EQ(stored.value("zip_code").toString(), "24103");
     EXPECT_EQ(stored.value("type").toString(), "lead");
+    // Neither the lead list nor this computer holds these: the boxes open
+    // empty, and a save that did not touch them leaves them as they are.
+    EXPECT_EQ(stored.value("pay_term_number").toInteger(), 30);
+    EXPECT_EQ(stored.value("pay_term_type").toString(), "days");
+    EXPECT_EQ(stored.value("credit_limit").toDouble(), 500.0);
+    EXPECT_EQ(stored.value("shipping_address").toString(), "Dock 4");
 
     // Delete: cancelled first, then confirmed.
     const int total = screen->notifier().state().totalItems;
@@ -384,6 +391,27 @@ TEST_F(CrmScreensTest, CallLoggedOnceForACustomer)
     EXPECT_EQ(log.value("subject").toString(), "Price list");
     EXPECT_TRUE(log.value("description").isNull());
     EXPECT_FALSE(screen->chosenContact()) << "the form is ready for the next call";
+}
+
+// The page stays open while a lead is added elsewhere: the lead is offered at
+// once, beside the customers; suppliers are not.
+TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
+{
+    awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
+    auto screen = open<CallLogScreen>();
+    ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
+    EXPECT_EQ(screen->contactBox()->matches(QStringLiteral("Lena Brandt")).size(), 1) << "a customer that is a supplier too";
+    for (const Contact& c : container().read(contactListProvider).state().value())
+        if (c.type == QLatin1String("supplier") && c.name)
+            EXPECT_TRUE(screen->contactBox()->matches(*c.name).isEmpty()) << c.name->toStdString();
+
+    const Contact made = awaitTask(container().read(customerRepositoryProvider).createContact(
+        QJsonObject{{"type", "lead"}, {"first_name", "Quirin"}, {"last_name", "Zeller"}, {"name", "Quirin Zeller"},
+                    {"mobile", "+49 40 555"}}));
+    ASSERT_TRUE(waitUntil([&] { return screen->contactBox()->matches(QStringLiteral("quirin")).size() == 1; }, 10000))
+        << "the lead just added is found";
+    screen->contactBox()->choose(screen->contactBox()->matches(QStringLiteral("quirin")).first());
+    EXPECT_EQ(screen->chosenContact()->id, made.id);
 }
 
 TEST(CallLogEntry, BodyOfOneCall)

@@ -163,29 +163,46 @@ TEST(PayrollPayment, ProposalsPerStatus)
     EXPECT_DOUBLE_EQ(payroll::paidSoFar(paidTwice), 400.5) << "amounts as numbers and as texts";
 }
 
-TEST(PayrollPayment, BodyKeyedByTransaction)
+TEST(PayrollPayment, BatchesKeyedByEmployee)
 {
     const QList<PayrollTransactionSummary> ts{summary(11, 5, "due", 100), summary(12, 5, "due", 50), summary(13, 6, "due", 10),
                                               summary(14, 7, "due", 10), summary(15, 8, "due", 10)};
     const QDateTime at(QDate(2026, 5, 31), QTime(17, 5, 9));
-    const std::optional<QJsonObject> body =
-        payroll::paymentsBody(ts, {"100.00", "12,345", "0", "", "0.00"}, {at, QStringLiteral("card"), QStringLiteral("   "), std::nullopt});
-    ASSERT_TRUE(body);
-    const QJsonObject payments = body->value("payments").toObject();
-    ASSERT_EQ(payments.size(), 2) << "zero and empty boxes are left out; both payrolls of employee 5 are paid";
-    const QJsonObject first = payments.value("11").toObject();
+    const payroll::PaymentDraft card{at, QStringLiteral("card"), QStringLiteral("   "), std::nullopt};
+    const std::vector<payroll::PaymentBatch> one = payroll::paymentBatches(ts, {"100.00", "", "7", "", "0.00"}, card);
+    ASSERT_EQ(one.size(), 1u) << "zero and empty boxes are left out";
+    const QJsonObject payments = one[0].body.value("payments").toObject();
+    EXPECT_EQ(payments.keys(), (QStringList{"5", "6"})) << "keyed by the employee, as the server reads it";
+    EXPECT_EQ(one[0].transactionIds, (QList<int>{11, 13}));
+    const QJsonObject first = payments.value("5").toObject();
     EXPECT_EQ(first.value("transaction_id"), QJsonValue(11));
     EXPECT_EQ(first.value("amount"), QJsonValue(100.0));
     EXPECT_EQ(first.value("method"), QJsonValue("card"));
     EXPECT_EQ(first.value("paid_on"), QJsonValue("2026-05-31 17:05:09"));
     EXPECT_TRUE(first.value("payment_note").isNull()) << "a blank note is null";
     EXPECT_TRUE(first.contains("account_id") && first.value("account_id").isNull());
-    EXPECT_EQ(payments.value("12").toObject().value("amount"), QJsonValue(12.34)) << "12,345 is read as 12.34";
 
-    EXPECT_FALSE(payroll::paymentsBody(ts, {"0", "0.00", "", ".", "abc"}, {at, "cash", "", std::nullopt}))
+    // Two payrolls of employee 5 (and a third one later in the list): never
+    // two entries under one key, where the later would replace the earlier.
+    QList<PayrollTransactionSummary> three = ts;
+    three.append(summary(16, 5, "due", 10));
+    const std::vector<payroll::PaymentBatch> split = payroll::paymentBatches(three, {"100", "12,345", "1", "", "", "3"}, card);
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(split[0].transactionIds, (QList<int>{11, 13}));
+    EXPECT_EQ(split[1].transactionIds, (QList<int>{12}));
+    EXPECT_EQ(split[2].transactionIds, (QList<int>{16}));
+    EXPECT_EQ(split[1].body.value("payments").toObject().value("5").toObject().value("amount"), QJsonValue(12.34))
+        << "12,345 is read as 12.34";
+    EXPECT_EQ(split[2].body.value("payments").toObject().value("5").toObject().value("transaction_id"), QJsonValue(16));
+    const std::vector<payroll::PaymentBatch> rest = payroll::paymentBatches(three, {"100", "12,345", "1", "", "", "3"}, card, {11, 13});
+    ASSERT_EQ(rest.size(), 2u) << "what was paid is skipped; the next payroll of employee 5 moves up";
+    EXPECT_EQ(rest[0].transactionIds, (QList<int>{12}));
+    EXPECT_EQ(rest[1].transactionIds, (QList<int>{16}));
+
+    EXPECT_TRUE(payroll::paymentBatches(ts, {"0", "0.00", "", ".", "abc"}, {at, "cash", "", std::nullopt}).empty())
         << "no amount above zero: nothing to send";
-    const QJsonObject noted = *payroll::paymentsBody(ts, {"1"}, {at, "cash", " May ", std::nullopt});
-    EXPECT_EQ(noted.value("payments").toObject().value("11").toObject().value("payment_note"), QJsonValue("May"));
+    const QJsonObject noted = payroll::paymentBatches(ts, {"1"}, {at, "cash", " May ", std::nullopt}).at(0).body;
+    EXPECT_EQ(noted.value("payments").toObject().value("5").toObject().value("payment_note"), QJsonValue("May"));
 }
 
 TEST(PayrollRecords, ReadAndWritten)

@@ -8,6 +8,7 @@
 
 #include "core/l10n/interface_locale.h"
 
+#include "core/online_resource/online_service.h"
 #include "modules/essentials/payroll/views/add_payroll_payment_dialog.h"
 #include "modules/essentials/payroll/views/payroll_details_screen.h"
 #include "modules/essentials/payroll/views/payroll_form_screen.h"
@@ -196,7 +197,10 @@ TEST_F(PayrollScreensTest, ValidationAndALocationChange)
     form->nameBox()->setText(QStringLiteral("June"));
     awaitTask(form->save());
     EXPECT_EQ(stored_.size(), 1);
-    EXPECT_EQ(form->generalError(), QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"));
+    EXPECT_EQ(form->generalError(), QStringLiteral("storePayroll Failed: The name is taken (Status: 422)"))
+        << "an answer with a status keeps its form";
+    EXPECT_EQ(form->errorTitleLabel()->text(), QStringLiteral("Error")) << "the bar is titled";
+    EXPECT_TRUE(form->errorTitleLabel()->isVisibleTo(form.get()));
     EXPECT_EQ(form->cards().size(), 1u) << "a failed save keeps the entries";
     form->errorCloseButton()->click();
     EXPECT_TRUE(form->generalError().isEmpty());
@@ -263,6 +267,9 @@ struct PaymentStandIns {
     QList<std::pair<QString, QString>> methods{{"card", "Card"}, {"cheque", "Cheque"}};
     std::map<int, double> paid; // payroll id -> paid so far
     QList<std::pair<int, QJsonObject>> sent;
+    // The sends (counted from 1) that fail, and how.
+    std::map<int, bool> failing; // send number -> the answer was lost
+    int sends = 0;
 
     PayrollPaymentSources sources()
     {
@@ -284,6 +291,12 @@ struct PaymentStandIns {
             co_return p;
         };
         s.send = [this](int groupId, QJsonObject body) -> QCoro::Task<void> {
+            ++sends;
+            if (const auto f = failing.find(sends); f != failing.end()) {
+                if (f->second)
+                    throw LostAnswerError(QStringLiteral("addPayrollPayment Failed: timed out (Status: null)"));
+                throw AppException(QStringLiteral("Validation Error: payments - The amount is too large."));
+            }
             sent.append({groupId, body});
             co_return;
         };
@@ -320,10 +333,10 @@ TEST_F(PayrollScreensTest, PaymentProposalsAndBody)
     ASSERT_EQ(standIns.sent.size(), 1);
     EXPECT_EQ(standIns.sent[0].first, 40);
     const QJsonObject payments = standIns.sent[0].second.value("payments").toObject();
-    EXPECT_EQ(payments.keys(), (QStringList{"12", "13", "15"})) << "both payrolls of employee 5 would be keyed apart";
-    EXPECT_EQ(payments.value("12").toObject().value("amount"), QJsonValue(12.34));
-    EXPECT_EQ(payments.value("15").toObject().value("transaction_id"), QJsonValue(15));
-    EXPECT_TRUE(payments.value("13").toObject().value("payment_note").isNull());
+    EXPECT_EQ(payments.keys(), (QStringList{"5", "6", "7"})) << "keyed by the employee";
+    EXPECT_EQ(payments.value("6").toObject().value("amount"), QJsonValue(12.34));
+    EXPECT_EQ(payments.value("5").toObject().value("transaction_id"), QJsonValue(15));
+    EXPECT_TRUE(payments.value("7").toObject().value("payment_note").isNull());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -339,8 +352,10 @@ TEST_F(PayrollScreensTest, PaymentRefusals)
         dialog.amountBoxes()[0]->setText(QStringLiteral("10"));
         dialog.amountBoxes()[1]->setText(QStringLiteral("20"));
         awaitTask(dialog.submit());
-        ASSERT_EQ(standIns.sent.size(), 1);
-        EXPECT_EQ(standIns.sent[0].second.value("payments").toObject().size(), 2) << "two payrolls of one employee, both paid";
+        ASSERT_EQ(standIns.sent.size(), 2) << "two payrolls of one employee, both paid, one request each";
+        EXPECT_EQ(standIns.sent[0].second.value("payments").toObject().value("5").toObject().value("transaction_id"), QJsonValue(11));
+        EXPECT_EQ(standIns.sent[1].second.value("payments").toObject().value("5").toObject().value("transaction_id"), QJsonValue(12));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     standIns.sent.clear();
     standIns.methodsFail = true;
@@ -354,7 +369,79 @@ TEST_F(PayrollScreensTest, PaymentRefusals)
     EXPECT_TRUE(failed.errorText().isEmpty());
 }
 
+// Two payrolls of one employee go in two requests; when the second is
+// refused the dialog says what was paid, and saving again pays only the rest.
+TEST_F(PayrollScreensTest, PaymentOfTwoPayrollsOfOneEmployeeFailingHalfWay)
+{
+    PaymentStandIns standIns;
+    standIns.failing[2] = false;
+    QList<PayrollTransactionSummary> ts{summary(11, 5, "due", 1500), summary(12, 6, "due", 1200), summary(13, 5, "due", 300)};
+    ts[0].refNo = QStringLiteral("PR0011");
+    ts[2].refNo = QStringLiteral("PR0013");
+    AddPayrollPaymentDialog dialog(container(), groupOf(ts), standIns.sources());
+    ASSERT_TRUE(waitUntil([&] { return dialog.isSettled(); }));
+    awaitTask(dialog.submit());
+    ASSERT_EQ(standIns.sent.size(), 1) << "the first request went through";
+    EXPECT_EQ(standIns.sent[0].second.value("payments").toObject().keys(), (QStringList{"5", "6"}));
+    EXPECT_EQ(dialog.paid(), (QSet<int>{11, 12}));
+    EXPECT_TRUE(dialog.errorText().contains(QStringLiteral("The amount is too large."))) << dialog.errorText().toStdString();
+    EXPECT_TRUE(dialog.errorText().contains(QStringLiteral("Paid: Employee 5 (PR0011), Employee 6 (12). Not paid: Employee 5 (PR0013).")))
+        << dialog.errorText().toStdString();
+    EXPECT_TRUE(dialog.amountBoxes()[0]->isReadOnly()) << "a paid payroll's amount stays as it was sent";
+    EXPECT_FALSE(dialog.amountBoxes()[2]->isReadOnly());
+    EXPECT_FALSE(dialog.amountNote(1).isEmpty());
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+
+    awaitTask(dialog.submit());
+    ASSERT_EQ(standIns.sent.size(), 2);
+    const QJsonObject second = standIns.sent[1].second.value("payments").toObject();
+    EXPECT_EQ(second.keys(), QStringList{"5"}) << "only what is still unpaid";
+    EXPECT_EQ(second.value("5").toObject().value("transaction_id"), QJsonValue(13));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // Closed after a part was paid: the group is read again all the same.
+    PaymentStandIns again;
+    again.failing[2] = false;
+    AddPayrollPaymentDialog closed(container(), groupOf(ts), again.sources());
+    ASSERT_TRUE(waitUntil([&] { return closed.isSettled(); }));
+    awaitTask(closed.submit());
+    closed.cancelButton()->click();
+    EXPECT_EQ(closed.result(), QDialog::Accepted);
+
+    // A lost answer half-way: the dialog closes for the group to be read, nothing is sent again.
+    PaymentStandIns lost;
+    lost.failing[2] = true;
+    AddPayrollPaymentDialog maybe(container(), groupOf(ts), lost.sources());
+    ASSERT_TRUE(waitUntil([&] { return maybe.isSettled(); }));
+    awaitTask(maybe.submit());
+    EXPECT_EQ(maybe.result(), AddPayrollPaymentDialog::kMaybeSaved);
+    EXPECT_EQ(lost.sends, 2);
+}
+
 // --- read from the sandbox ----------------------------------------------------
+
+// No server took the request: the user reads the program's own words in
+// their language, not the transport's English.
+TEST_F(PayrollScreensTest, AGroupSavedWithNoServerIsSaidInTheUsersLanguage)
+{
+    const OnlineRepository& repository = container().read(essentialsRepositoryProvider);
+    stopServer();
+    std::optional<QString> shown;
+    try {
+        awaitTask(repository.write(payroll_endpoints::store(), QJsonObject{{"payroll_group_name", "June"}}));
+    } catch (const NoAnswerError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(Status: null)"))) << "the log keeps what the transport said";
+        QLabel arabic;
+        arabic.setLocale(QLocale(QStringLiteral("ar")));
+        shown = onlineFailureText(e, &arabic);
+    } catch (const std::exception& e) {
+        FAIL() << "not told apart: " << e.what();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_NE(*shown, S::of(nullptr).online_noAnswer()) << "not the English text";
+    EXPECT_TRUE(shown->contains(QChar(0x062E))) << shown->toStdString(); // an Arabic letter
+    EXPECT_FALSE(shown->contains(QStringLiteral("storePayroll")));
+}
 
 TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
 {
@@ -433,7 +520,7 @@ TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
 
     const QList<PayrollTransactionSummary> ts = *made->transactions;
     const payroll::PaymentDraft draft{QDateTime::currentDateTime(), QStringLiteral("cash"), QStringLiteral("May"), std::nullopt};
-    awaitTask(repository.write(payroll_endpoints::addPayment(made->id), *payroll::paymentsBody(ts, {"1175.00", "500", "0"}, draft)));
+    awaitTask(repository.write(payroll_endpoints::addPayment(made->id), payroll::paymentBatches(ts, {"1175.00", "500", "0"}, draft).at(0).body));
     const PayrollGroup after = awaitTask(payroll_endpoints::readGroup(repository, made->id));
     EXPECT_EQ(after.paymentStatus, QStringLiteral("partial")) << "the group's payment status follows";
     EXPECT_EQ(after.transactions->at(0).paymentStatus, QStringLiteral("paid"));
@@ -441,9 +528,20 @@ TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
     const Payroll partlyPaid = awaitTask(repository.whole<Payroll>(payroll_endpoints::show(ts.at(1).transactionId)));
     const payroll::Proposal rest = payroll::proposal(after.transactions->at(1), payroll::paidSoFar(partlyPaid));
     EXPECT_EQ(payroll::proposalText(rest), QStringLiteral("675.00"));
-    awaitTask(repository.write(
-        payroll_endpoints::addPayment(made->id), *payroll::paymentsBody(after.transactions.value(), {"0", payroll::proposalText(rest), "1175"}, draft)));
+    awaitTask(repository.write(payroll_endpoints::addPayment(made->id),
+                               payroll::paymentBatches(after.transactions.value(), {"0", payroll::proposalText(rest), "1175"}, draft).at(0).body));
     EXPECT_EQ(awaitTask(payroll_endpoints::readGroup(repository, made->id)).paymentStatus, QStringLiteral("paid"));
+
+    // The server finds each entry by its employee: one keyed by the payroll's
+    // own id is refused, and nothing of it is booked.
+    const int paymentsBefore = int(server().database().rows("SELECT id FROM essentials_payroll_payments").size());
+    const PayrollTransactionSummary& t = ts.at(0);
+    const QJsonObject byPayroll{{"payments", QJsonObject{{QString::number(t.transactionId),
+                                                         QJsonObject{{"transaction_id", t.transactionId}, {"amount", 1.0},
+                                                                     {"method", "cash"}, {"paid_on", "2026-05-31 10:00:00"}}}}}};
+    ASSERT_NE(t.transactionId, t.employeeId);
+    EXPECT_THROW(awaitTask(repository.write(payroll_endpoints::addPayment(made->id), byPayroll)), AppException);
+    EXPECT_EQ(int(server().database().rows("SELECT id FROM essentials_payroll_payments").size()), paymentsBefore);
 }
 
 // The program's base font is sized in pixels: each payroll page still shows

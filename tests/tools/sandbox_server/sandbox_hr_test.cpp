@@ -359,9 +359,11 @@ TEST_F(SandboxHrTest, PayrollPaymentsSettleEachPayrollAndTheGroup)
     EXPECT_EQ(payroll.value("transaction_for").toObject().value("first_name"), "Priya");
     EXPECT_EQ(payroll.value("days_in_month"), 31);
 
+    // Each entry under the employee whose payroll it pays.
     const auto pay = [&](int transaction, double amount) {
+        const QString employee = transaction == first ? QStringLiteral("5") : QStringLiteral("6");
         return call("POST", path + "/add-payment",
-                    {{"payments", QJsonObject{{"5", QJsonObject{{"transaction_id", transaction}, {"amount", amount},
+                    {{"payments", QJsonObject{{employee, QJsonObject{{"transaction_id", transaction}, {"amount", amount},
                                                                 {"method", "cash"}, {"paid_on", "2026-07-31 16:00:00"},
                                                                 {"payment_note", QJsonValue::Null}, {"account_id", QJsonValue::Null}}}}}});
     };

@@ -381,8 +381,12 @@ void addPayrollPayment(Call& call)
         const std::optional<double> transaction = numberOf(p.value(QStringLiteral("transaction_id")));
         if (!transaction)
             throw required("transaction_id");
-        if (!call.ctx.db().row("SELECT 1 FROM essentials_payrolls WHERE id = ? AND payroll_group_id = ?",
-                               {static_cast<long long>(*transaction), groupId}))
+        // Each entry is keyed by the employee whose payroll it pays.
+        bool employeeKey = false;
+        const long long employee = it.key().toLongLong(&employeeKey);
+        if (!employeeKey || !call.ctx.db().row("SELECT 1 FROM essentials_payrolls WHERE id = ? AND payroll_group_id = ? "
+                                               "AND expense_for = ?",
+                                               {static_cast<long long>(*transaction), groupId, employee}))
             throw HttpError::validation(field + ".transaction_id", "The selected " + field + ".transaction_id is invalid.");
         const std::optional<double> amount = numberOf(p.value(QStringLiteral("amount")));
         if (!amount)

@@ -92,7 +92,7 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("authFormSide"));
     side->setAttribute(Qt::WA_StyledBackground);
-    side->setStyleSheet(QStringLiteral("#authFormSide { background: #F5F3FF; }"));
+    side->setStyleSheet(QStringLiteral("#authFormSide { background: %1; }").arg(QLatin1String(authstyle::kFormSide)));
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -104,17 +104,19 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The holder goes into the scroll area before the content goes into it:
+    // each move of a widget into a new parent styles all its widgets again.
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("authScrollHolder"));
     holder->setStyleSheet(QStringLiteral("#authScrollHolder { background: transparent; }"));
     auto* centre = new QVBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
+    scroll_->setWidget(holder);
+    column->addWidget(scroll_, 1);
     centre->addStretch(1);
     content->setMaximumWidth(kContentMaxWidth);
     centre->addWidget(content, 0, Qt::AlignHCenter);
     centre->addStretch(1);
-    scroll_->setWidget(holder);
-    column->addWidget(scroll_, 1);
 
     row->addWidget(brand_, 51);
     row->addWidget(side, 49);

@@ -21,6 +21,8 @@ namespace authstyle {
 // The accent of the sign-in pages (focused border, links, button, card bar).
 inline constexpr const char* kAccent = "#6D28D9";
 inline constexpr const char* kAccentDark = "#4C1D95";
+// The flat colour of the form side, behind the card.
+inline constexpr const char* kFormSide = "#F5F3FF";
 }
 
 // The label above a field: 13 px, semi-bold.

@@ -25,15 +25,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPropertyAnimation>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +60,48 @@ const LanguageEntry kLanguages[] = {
 };
 
 const QString kFirmName = QStringLiteral("Morquent Software");
+
+// The card fades in under a veil of the form side's own colour that thins
+// out: on that flat colour it looks the same as fading the card itself, but
+// the card keeps painting straight to the window (an opacity effect renders
+// it and its shadow off screen on every frame), so a key typed from the first
+// frame on shows in its field at once. The veil takes no input.
+class SignInCardVeil : public QWidget
+{
+public:
+    explicit SignInCardVeil(QWidget* over) : QWidget(over)
+    {
+        setObjectName(QStringLiteral("signInCardVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(over->rect());
+        over->installEventFilter(this);
+        raise();
+    }
+    void setCover(double cover)
+    {
+        cover_ = std::clamp(cover, 0.0, 1.0);
+        update();
+    }
+    double cover() const { return cover_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor colour(QLatin1String(authstyle::kFormSide));
+        colour.setAlphaF(float(cover_));
+        QPainter(this).fillRect(rect(), colour);
+    }
+
+private:
+    double cover_ = 1.0;
+};
 
 QLabel* errorLabel(QWidget* parent)
 {
@@ -89,6 +131,9 @@ QCoro::Task<void> loadCredentials(QPointer<LoginScreenDesktop> screen, QPointer<
     const QVariantMap saved = co_await auth->getSavedCredentials();
     if (!screen || saved.value(QStringLiteral("rememberMe")) != QVariant(true))
         co_return;
+    // What the user began to type before the saved sign-in was read stays.
+    if (screen->usernameField()->isModified() || screen->passwordField()->isModified())
+        co_return;
     screen->usernameField()->setText(saved.value(QStringLiteral("username")).toString());
     screen->passwordField()->setText(saved.value(QStringLiteral("password")).toString());
     screen->rememberBox()->setChecked(true);
@@ -104,6 +149,9 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     buildPages();
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
+    // A session checked while this screen opens was kept from an earlier run:
+    // it goes on to the main window, not through the initial sync.
+    resuming_ = previous_.isInitial() || previous_.isLoading();
     showPageFor(previous_);
     container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier& n) { onState(n.state()); });
     container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
@@ -122,6 +170,29 @@ void LoginScreenDesktop::buildPages()
 {
     pages_ = new QStackedLayout(this);
 
+
+    fadeHolder_ = new QWidget;
+    auto* holderLayout = new QVBoxLayout(fadeHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(buildCard());
+    signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
+    pages_->addWidget(signInPage_);
+    // The card is veiled from its first frame; the fade lifts the veil.
+    veil_ = new SignInCardVeil(fadeHolder_->parentWidget());
+    // Tab walks the form as it is filled in: name, password, sign-in; the
+    // link and the options after them, the bar above last.
+    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    retranslate();
+}
+
+// Made when first shown: a start without a saved session never shows it,
+// and the sign-in card comes up sooner without it.
+void LoginScreenDesktop::ensureLoadingPage()
+{
+    if (loadingPage_)
+        return;
     loadingPage_ = new AuthGradientBackground(this);
     auto* column = new QVBoxLayout(loadingPage_);
     column->addStretch(1);
@@ -139,19 +210,8 @@ void LoginScreenDesktop::buildPages()
     column->addWidget(pleaseWait_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     pages_->addWidget(loadingPage_);
-
-    fadeHolder_ = new QWidget;
-    auto* holderLayout = new QVBoxLayout(fadeHolder_);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addWidget(buildCard());
-    signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
-    pages_->addWidget(signInPage_);
-    // Tab walks the form as it is filled in: name, password, sign-in; the
-    // link and the options after them, the bar above last.
-    QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    retranslate();
+    const S& s = S::of(this);
+    pleaseWait_->setText(s.pleaseWait());
 }
 
 QWidget* LoginScreenDesktop::buildTopBar()
@@ -303,8 +363,10 @@ QWidget* LoginScreenDesktop::buildCard()
 void LoginScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
-    loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
-    pleaseWait_->setText(s.pleaseWait());
+    if (loadingPage_) {
+        loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
+        pleaseWait_->setText(s.pleaseWait());
+    }
     title_->setText(s.login_welcomeBack());
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
@@ -389,22 +451,50 @@ bool LoginScreenDesktop::isTopmost() const
     return !navigator.host() || navigator.current() == this;
 }
 
-bool LoginScreenDesktop::showsLoadingView() const { return pages_->currentWidget() == loadingPage_; }
-QString LoginScreenDesktop::loadingText() const { return loadingLabel_->text(); }
+bool LoginScreenDesktop::showsLoadingView() const { return loadingPage_ && pages_->currentWidget() == loadingPage_; }
+QString LoginScreenDesktop::loadingText() const { return loadingLabel_ ? loadingLabel_->text() : QString(); }
 
 void LoginScreenDesktop::showPageFor(const AuthState& state)
 {
     const S& s = S::of(this);
     if (state.isInitial()) {
+        ensureLoadingPage();
         loadingLabel_->setText(s.verifying());
         pages_->setCurrentWidget(loadingPage_);
     } else if (state.isLoading() && isTopmost()) {
+        ensureLoadingPage();
         loadingLabel_->setText(s.loggingIn());
         pages_->setCurrentWidget(loadingPage_);
     } else {
         pages_->setCurrentWidget(signInPage_);
+        takeFirstFocus();
     }
     signIn_->setBusy(state.isLoading());
+}
+
+void LoginScreenDesktop::takeFirstFocus()
+{
+    // The user name takes what is typed from the card's first frame on. In a
+    // window that is not active yet it becomes the window's focus, which the
+    // window gives it once a window manager activates it.
+    if (focusTaken_ || pages_->currentWidget() != signInPage_ || !isVisible())
+        return;
+    focusTaken_ = true;
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        username_->setFocus(Qt::OtherFocusReason);
+    // Without a window manager no one gives the window the keyboard: the
+    // keys would go to whatever lies under the pointer (the window is not
+    // yet maximised, so often the bare screen). The program asks for it
+    // itself, as a window manager would for a window that just opened.
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
+}
+
+void LoginScreenDesktop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takeFirstFocus();
 }
 
 void LoginScreenDesktop::onState(const AuthState& next)
@@ -412,6 +502,15 @@ void LoginScreenDesktop::onState(const AuthState& next)
     const AuthState previous = previous_;
     previous_ = next;
     showPageFor(next);
+    if (next.isUnauthenticated())
+        resuming_ = false;
+    if (next.isAuthenticated() && resuming_) {
+        // The start-up check ended after the first frame: as when it had
+        // ended before it, a kept session opens the main window.
+        logger().info(QStringLiteral("[LoginScreenDesktop] Saved session resumed; opening the main window."));
+        goTo(routes::kHome);
+        return;
+    }
     if (next.isAuthenticated()) {
         logger().info(QStringLiteral("[LoginScreenDesktop] Signed in; leaving the login screen."));
         const ConnectivityState& connectivity = container_.read(connectivityProvider).state();
@@ -526,15 +625,14 @@ void LoginScreenDesktop::afterFirstShow()
     // The check may have ended before this screen was built.
     else if (state.message() == AuthNotifier::kSessionExpired && errorBar_->isHidden())
         showError(AuthNotifier::kSessionExpired);
-    auto* effect = new QGraphicsOpacityEffect(fadeHolder_);
-    effect->setOpacity(0.0);
-    fadeHolder_->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", fadeHolder_);
+    auto* fade = new QVariantAnimation(this);
     fade->setDuration(600);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(fade, &QPropertyAnimation::finished, fadeHolder_, [this] { fadeHolder_->setGraphicsEffect(nullptr); });
+    auto* veil = static_cast<SignInCardVeil*>(veil_.data());
+    connect(fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setCover(1.0 - v.toDouble()); });
+    connect(fade, &QVariantAnimation::finished, veil, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
     loadSavedCredentials();
 }
@@ -544,6 +642,11 @@ void LoginScreenDesktop::loadSavedCredentials()
     loadCredentials(QPointer<LoginScreenDesktop>(this), QPointer<AuthNotifier>(&container_.read(authProvider)));
 }
 
-QWidget* makeLoginScreen(ProviderContainer& container) { return new LoginScreenDesktop(container); }
+QWidget* makeLoginScreen(ProviderContainer& container)
+{
+    // Made inside the page stack it goes to: moved there once made, all its
+    // widgets would take their style sheets again.
+    return new LoginScreenDesktop(container, container.read(appNavigatorProvider).host());
+}
 
 #include "moc_login_screen_desktop.cpp"

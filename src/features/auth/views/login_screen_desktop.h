@@ -43,16 +43,20 @@ public:
     // True while the loading view covers the card.
     bool showsLoadingView() const;
     QString loadingText() const;
+    // The veil over the card while it fades in; nullptr once it has.
+    QWidget* cardVeil() const { return veil_; }
 
     // The error bar's title and detail for a failure text.
     static std::pair<QString, QString> errorTexts(const QWidget* place, const QString& message);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
+    void ensureLoadingPage();
     QWidget* buildTopBar();
     QWidget* buildCard();
     void retranslate();
@@ -64,6 +68,7 @@ private:
     void fitErrorTexts();
     bool validate();
     void afterFirstShow();
+    void takeFirstFocus();
     void loadSavedCredentials();
     void goTo(const QString& route);
     void updateKeyboardButton();
@@ -74,6 +79,9 @@ private:
     AuthState previous_;
     bool navigated_ = false;
     bool started_ = false;
+    bool resuming_ = false;
+    bool focusTaken_ = false;
+    QPointer<QWidget> veil_;
 
     QStackedLayout* pages_ = nullptr;
     QWidget* loadingPage_ = nullptr;

@@ -311,6 +311,23 @@ QJsonObject ContactFormValues::requestBody(bool editing) const
     return body;
 }
 
+QJsonObject ContactFormValues::changesFrom(const ContactFormValues& shown) const
+{
+    QJsonObject body = requestBody(true);
+    const QJsonObject before = shown.requestBody(true);
+    const bool business = type == QLatin1String("supplier") || type == QLatin1String("both");
+    for (auto it = body.begin(); it != body.end();) {
+        const QString& key = it.key();
+        const bool kept = key == QLatin1String("type")
+                          || (business && (key == QLatin1String("supplier_business_name") || key == QLatin1String("first_name")));
+        if (!kept && before.contains(key) && before.value(key) == it.value())
+            it = body.erase(it);
+        else
+            ++it;
+    }
+    return body;
+}
+
 // --- the widget ------------------------------------------------------------
 
 ContactFormContentDesktop::ContactFormContentDesktop(ProviderContainer& container, std::optional<Contact> contact,
@@ -324,6 +341,7 @@ ContactFormContentDesktop::ContactFormContentDesktop(ProviderContainer& containe
     build();
     fill(initial);
     applyType();
+    opened_ = values();
     // The first box shown takes the typing, not the tabs above it.
     for (const FormField& field : grids_.front()->fields())
         if (CustomTextFormBox* b = grids_.front()->textBox(field.key); b && !grids_.front()->cell(field.key)->isHidden()) {
@@ -514,7 +532,7 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
     QPointer<ContactFormContentDesktop> self(this);
     CustomerRepository& repository = container_.read(customerRepositoryProvider);
     const bool editing = contact_ && contact_->id != 0;
-    const QJsonObject body = v.requestBody(editing);
+    const QJsonObject body = editing ? v.changesFrom(opened_) : v.requestBody(false);
     const QString typeName = getContactTypeName();
     std::optional<Contact> saved;
     QString failure;

@@ -38,6 +38,12 @@ struct ContactFormValues {
     // edit also sends each emptied box that its type shows as null, so that
     // clearing a box clears the value on the server.
     QJsonObject requestBody(bool editing) const;
+    // The body of an edit: only what differs from `shown` (the values the form
+    // opened with), so that a field the user did not touch keeps on the
+    // server whatever it holds there, even when this computer never had it
+    // (a lead opened from the lead list). The type always goes, and a
+    // supplier's business name with it, which the server checks on each update.
+    QJsonObject changesFrom(const ContactFormValues& shown) const;
     // "prefix first middle last" (or the business name of a supplier), blanks collapsed.
     QString fullName() const;
 };
@@ -89,6 +95,8 @@ private:
     std::function<void()> onCancel_;
     std::function<void(const Contact&)> onSaved_;
     QString selectedType_;
+    // What the boxes held when the form opened: an edit sends what differs.
+    ContactFormValues opened_;
     bool saving_ = false;
 
     QTabWidget* tabs_ = nullptr;

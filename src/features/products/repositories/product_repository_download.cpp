@@ -7,6 +7,7 @@
 #include "core/json/json_readers.h"
 #include "core/json/paged_download.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/freed_memory.h"
 #include "features/products/models/price_text.h"
 #include "features/products/service/product_page_reader.h"
 #include "features/products/service/products_service.h"
@@ -14,6 +15,21 @@
 #include <QSet>
 
 namespace {
+
+// What a download leaves behind, given back when it ends: the page reader's
+// memory on this thread, then what the process freed.
+class DownloadMemory
+{
+public:
+    DownloadMemory() = default;
+    ~DownloadMemory()
+    {
+        product_page_reader::releaseMemory();
+        freed_memory::giveBack();
+    }
+    DownloadMemory(const DownloadMemory&) = delete;
+    DownloadMemory& operator=(const DownloadMemory&) = delete;
+};
 
 const QString kSyncDoneKey = QStringLiteral("initial_product_sync_done_v1");
 const QString kTimestampKey = QStringLiteral("last_full_product_sync_timestamp_v1");
@@ -455,6 +471,9 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
         }
         co_return skipped;
     }
+    // The download's pages, rows and lists take hundreds of megabytes at their
+    // peak: once they are gone (however it ends), the process returns them.
+    const DownloadMemory memory;
     FullDownload download;
     QStringList failed;
     QStringList why;
@@ -529,6 +548,8 @@ QCoro::Task<std::optional<int>> ProductRepository::pullProductChanges(std::optio
         co_return std::nullopt;
     co_await gate_.acquire();
     GateHold hold(gate_);
+    // A bulk change pulls page after page of it.
+    const DownloadMemory memory;
     const std::optional<qint64> stored = co_await settings_.getIntValue(kTimestampKey);
     if (!stored)
         co_return std::nullopt;

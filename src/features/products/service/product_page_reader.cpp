@@ -1296,6 +1296,15 @@ public:
             std::vector<char>().swap(text_);
     }
 
+    // Between downloads: nothing kept.
+    void drop()
+    {
+        pool_.reset();
+        std::vector<char>().swap(text_);
+        block_.reset();
+        blockSize_ = 0;
+    }
+
 private:
     static constexpr size_t kLargestBlock = size_t(64) << 20;
     std::vector<char> text_;
@@ -1316,7 +1325,15 @@ private:
     PageArena& arena_;
 };
 
+PageArena& threadArena()
+{
+    thread_local PageArena arena;
+    return arena;
+}
+
 } // namespace
+
+void releaseMemory() { threadArena().drop(); }
 
 QDateTime catalogueTime(const QString& text)
 {
@@ -1348,7 +1365,7 @@ std::optional<Answer> read(const QByteArray& body, const QString& where, const Q
     // fifteen bytes past the closing zero: they must be the buffer's own.
     // Kept from page to page, with the parse's pool: a page's worth of
     // fresh memory costs more in page faults than the parse itself.
-    thread_local PageArena arena;
+    PageArena& arena = threadArena();
     char* const buffer = arena.text(body, kSimdPadding);
     thread_local Locations locations;
     LocationLists lists(locations);

@@ -44,6 +44,11 @@ struct Answer {
 std::optional<Answer> read(const QByteArray& body, const QString& where,
                            const QHash<QString, qint64>* held = nullptr, bool asEntries = false);
 
+// Lets go of what the reading keeps on this thread from page to page (the
+// copy of the last page and the parse's first block, each up to tens of
+// megabytes): for the end of a download, when no page follows soon.
+void releaseMemory();
+
 // A change time as the catalogue sends it (ISO 8601 with milliseconds, or
 // "yyyy-MM-dd HH:mm:ss"); invalid when it is neither.
 QDateTime catalogueTime(const QString& text);

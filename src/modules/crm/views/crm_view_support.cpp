@@ -99,18 +99,35 @@ QStackedWidget* loadStack(QWidget* parent, QWidget* control, QLabel*& problem, b
     return stack;
 }
 
-bool fillContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts)
+namespace {
+bool fillFrom(const ContactListNotifier& list, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts,
+              bool (*wanted)(const Contact&))
 {
-    const auto& state = c.read(customerListProvider).state();
+    const auto& state = list.state();
     const QList<Contact>* loaded = state.valueOrNull();
     if (!loaded) {
         stack->setCurrentIndex(state.hasError() ? 2 : 1);
         return false;
     }
-    contacts = *loaded;
+    contacts.clear();
+    for (const Contact& contact : *loaded)
+        if (!wanted || wanted(contact))
+            contacts.append(contact);
     box->setEntries(contactEntries(contacts, S::of(box).common_notApplicable()));
     stack->setCurrentIndex(0);
     return true;
+}
+} // namespace
+
+bool fillContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts)
+{
+    return fillFrom(c.read(customerListProvider), stack, box, contacts, nullptr);
+}
+
+bool fillCallContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts)
+{
+    return fillFrom(c.read(contactListProvider), stack, box, contacts,
+                    [](const Contact& contact) { return contact.type != QLatin1String("supplier"); });
 }
 
 void success(QWidget* place, const QString& message)

@@ -171,27 +171,39 @@ double paidSoFar(const Payroll& payroll)
     return sum;
 }
 
-std::optional<QJsonObject> paymentsBody(const QList<PayrollTransactionSummary>& transactions,
-                                        const QStringList& amounts, const PaymentDraft& draft)
+std::vector<PaymentBatch> paymentBatches(const QList<PayrollTransactionSummary>& transactions, const QStringList& amounts,
+                                         const PaymentDraft& draft, const QSet<int>& skip)
 {
-    QJsonObject payments;
+    std::vector<PaymentBatch> batches;
+    std::vector<QJsonObject> payments;
     const QString note = draft.note.trimmed();
+    const QString paidOn = QLocale::c().toString(draft.paidOn, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (qsizetype i = 0; i < transactions.size(); ++i) {
+        const PayrollTransactionSummary& t = transactions.at(i);
+        if (skip.contains(t.transactionId))
+            continue;
         const double amount = boxNumber(amountPrefix(i < amounts.size() ? amounts.at(i) : QString()));
         if (!(amount > 0))
             continue;
-        const PayrollTransactionSummary& t = transactions.at(i);
-        payments.insert(QString::number(t.transactionId),
-                        QJsonObject{{QStringLiteral("transaction_id"), t.transactionId},
-                                    {QStringLiteral("amount"), amount},
-                                    {QStringLiteral("method"), draft.method},
-                                    {QStringLiteral("paid_on"), QLocale::c().toString(draft.paidOn, QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                                    {QStringLiteral("payment_note"), note.isEmpty() ? QJsonValue() : QJsonValue(note)},
-                                    {QStringLiteral("account_id"), draft.accountId ? QJsonValue(*draft.accountId) : QJsonValue()}});
+        const QString key = QString::number(t.employeeId);
+        std::size_t at = 0;
+        while (at < payments.size() && payments[at].contains(key))
+            ++at;
+        if (at == payments.size()) {
+            payments.emplace_back();
+            batches.emplace_back();
+        }
+        payments[at].insert(key, QJsonObject{{QStringLiteral("transaction_id"), t.transactionId},
+                                             {QStringLiteral("amount"), amount},
+                                             {QStringLiteral("method"), draft.method},
+                                             {QStringLiteral("paid_on"), paidOn},
+                                             {QStringLiteral("payment_note"), note.isEmpty() ? QJsonValue() : QJsonValue(note)},
+                                             {QStringLiteral("account_id"), draft.accountId ? QJsonValue(*draft.accountId) : QJsonValue()}});
+        batches[at].transactionIds.append(t.transactionId);
     }
-    if (payments.isEmpty())
-        return std::nullopt;
-    return QJsonObject{{QStringLiteral("payments"), payments}};
+    for (std::size_t k = 0; k < batches.size(); ++k)
+        batches[k].body = QJsonObject{{QStringLiteral("payments"), payments[k]}};
+    return batches;
 }
 
 } // namespace payroll

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -98,12 +99,20 @@ struct PaymentDraft {
     QString note;
     std::optional<int> accountId;
 };
-// {"payments": {transaction id: {"transaction_id", "amount", "method",
-// "paid_on", "payment_note", "account_id"}}} for every box above zero, each
-// payroll under its own key so that two payrolls of one employee are both
-// paid; none when no box is above zero. `amounts` are the boxes' texts in
-// the order of `transactions`.
-std::optional<QJsonObject> paymentsBody(const QList<PayrollTransactionSummary>& transactions,
-                                        const QStringList& amounts, const PaymentDraft& draft);
+// One request of a payment: {"payments": {employee id: {"transaction_id",
+// "amount", "method", "paid_on", "payment_note", "account_id"}}}, the key
+// the server looks each entry up by, and the payrolls it pays in order.
+struct PaymentBatch {
+    QJsonObject body;
+    QList<int> transactionIds;
+};
+// The payrolls whose box is above zero, in as few requests as hold at most
+// one payroll of each employee: each employee's first payroll goes in the
+// first, a second payroll of the same employee in the next, and so on, so
+// that no entry replaces another under the shared key. Payrolls in `skip`
+// (already paid here) are left out; no request when no box is above zero.
+// `amounts` are the boxes' texts in the order of `transactions`.
+std::vector<PaymentBatch> paymentBatches(const QList<PayrollTransactionSummary>& transactions, const QStringList& amounts,
+                                         const PaymentDraft& draft, const QSet<int>& skip = {});
 
 } // namespace payroll

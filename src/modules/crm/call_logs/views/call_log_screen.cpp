@@ -9,6 +9,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/repositories/customer_repository.h"
 #include "core/feature_registry/feature_registry.h"
@@ -98,7 +99,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     label(descriptionLabel_);
     description_ = new QPlainTextEdit(this);
     description_->setObjectName(QStringLiteral("callDescription"));
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 3 + 16);
+    setTextLines(description_, 3);
     v->addWidget(description_);
     auto* saveRow = new QHBoxLayout;
     save_ = new QPushButton(this);
@@ -119,7 +120,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(headerSave_, &QPushButton::clicked, this, [this] { saveLog(); });
     connect(errorClose_, &QToolButton::clicked, this, [this] { setError(std::nullopt); });
-    container_.listen<ContactListNotifier>(customerListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
+    container_.listen<ContactListNotifier>(contactListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
@@ -158,7 +159,7 @@ void CallLogScreen::retranslate()
 
 void CallLogScreen::fillContacts()
 {
-    if (crm_view::fillContacts(container_, contactStack_, contact_, contacts_))
+    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_))
         render();
 }
 

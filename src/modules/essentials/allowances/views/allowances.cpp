@@ -159,7 +159,8 @@ OnlineList<AllowanceDeduction> allowanceList(ProviderContainer& container)
         },
         .deleteTexts = [](const S& s, const AllowanceDeduction& e) {
             return OnlineDeleteTexts{s.common_confirmDeletion(), s.allowanceList_deleteConfirmation(e.description),
-                                     s.allowanceList_deleteSuccess(e.description), s.common_yesDelete()};
+                                     s.allowanceList_deleteSuccess(e.description), s.common_yesDelete(),
+                                     [&s](const QString& failure) { return s.allowanceList_deleteError(failure); }};
         },
     };
 }

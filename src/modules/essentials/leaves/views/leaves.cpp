@@ -60,6 +60,8 @@ OnlineForm<Leave> leaveForm()
         .addTitle = &S::leaveForm_addTitle,
         .editTitle = &S::leaveForm_editTitle,
         .addButton = &S::leaveForm_submitButton,
+        // The bar names what happened, not a bare "Success".
+        .added = &S::leaveForm_success_applied,
         .fields = {{.kind = OnlineField::Kind::choice, .key = kLeaveType, .label = &S::leaveForm_leaveTypeLabel,
                     .placeholder = &S::leaveForm_leaveTypePlaceholder, .load = leaveTypeChoices,
                     .loadFailed = &S::leaveForm_error_loadingTypes},
@@ -128,7 +130,7 @@ QString dateText(const Leave& l)
 {
     QString text = l.startDate + QStringLiteral(" – ") + l.endDate;
     if (l.durationDays)
-        text += QStringLiteral(" (%1 days)").arg(*l.durationDays);
+        text += QStringLiteral(" (") + S::of(nullptr).leaveList_durationDays(*l.durationDays) + QLatin1Char(')');
     return text;
 }
 
@@ -143,7 +145,7 @@ OnlineList<Leave> leaveList()
                     listColumn<Leave>("leaveType", "Leave Type", 150,
                                       [](const Leave& l) { return l.leaveTypeName.value_or(QString()); }),
                     listColumn<Leave>("employee", "Employee", 180, [](const Leave& l) { return l.userFullName.value_or(QString()); }),
-                    listColumn<Leave>("date", "Date", 210, leave_text::dateText),
+                    listColumn<Leave>("date", "Date", 260, leave_text::dateText),
                     listColumn<Leave>("reason", "Reason", 220, [](const Leave& l) { return l.reason.value_or(QString()); }),
                     listColumn<Leave>("status", "Status", 120, [](const Leave& l) { return leave_text::statusText(l.status); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {

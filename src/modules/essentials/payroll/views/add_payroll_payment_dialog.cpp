@@ -11,6 +11,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/payment_methods/repositories/payment_methods_repository.h"
 #include "generated/l10n/s.h"
@@ -132,7 +133,7 @@ void AddPayrollPaymentDialog::build()
     body->addLayout(grid);
     noteLabel_ = new QLabel(content);
     note_ = new QPlainTextEdit(content);
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 26);
+    setTextLines(note_, 2);
     body->addWidget(noteLabel_);
     body->addWidget(note_);
     auto* divider = new QFrame(content);
@@ -305,9 +306,31 @@ void AddPayrollPaymentDialog::setSaving(bool saving)
     date_->setEnabled(!saving);
     method_->setEnabled(!saving);
     note_->setReadOnly(saving);
-    for (QLineEdit* box : amounts_)
-        box->setReadOnly(saving);
+    for (int i = 0; i < amounts_.size(); ++i)
+        amounts_[i]->setReadOnly(saving || paid_.contains(transactions_.at(i).transactionId));
     footer_->setBusy(saving);
+}
+
+void AddPayrollPaymentDialog::reject()
+{
+    if (paid_.isEmpty())
+        QDialog::reject();
+    else
+        accept();
+}
+
+QString AddPayrollPaymentDialog::payrollName(int transactionId) const
+{
+    const S& s = S::of(this);
+    for (const PayrollTransactionSummary& t : transactions_) {
+        if (t.transactionId != transactionId)
+            continue;
+        const QString name = t.employeeName && !t.employeeName->isEmpty() ? *t.employeeName
+                                                                           : s.payrollDetails_employeeName(QString::number(t.employeeId));
+        const QString ref = t.refNo && !t.refNo->isEmpty() ? *t.refNo : QString::number(t.transactionId);
+        return name + QStringLiteral(" (") + ref + QLatin1Char(')');
+    }
+    return QString::number(transactionId);
 }
 
 QCoro::Task<void> AddPayrollPaymentDialog::submit()
@@ -322,8 +345,9 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
     for (QLineEdit* box : amounts_)
         texts << box->text();
     payroll::PaymentDraft draft{paidOn_, methodKey_, note_->toPlainText(), std::nullopt};
-    const std::optional<QJsonObject> body = payroll::paymentsBody(transactions_, texts, draft);
-    if (!body) {
+    // What this dialog has paid already is never sent again.
+    const std::vector<payroll::PaymentBatch> batches = payroll::paymentBatches(transactions_, texts, draft, paid_);
+    if (batches.empty()) {
         setError(s.addPayrollPayment_validation_noAmount());
         co_return;
     }
@@ -332,29 +356,62 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
         co_return;
     }
     setSaving(true);
-    ++sends_;
-    logger().info(QStringLiteral("Adding Payroll Payment: ") + OnlineRepository::logText(*body, OnlineRepository::Masking::pay));
     const std::shared_ptr<bool> alive = alive_;
     std::optional<QString> failure;
     bool lost = false;
-    try {
-        auto send = sources_.send;
-        co_await send(group_.id, *body);
-    } catch (const LostAnswerError& e) {
-        lost = true;
-        failure = e.message();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    QStringList unpaid;
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        const payroll::PaymentBatch& batch = batches[k];
+        ++sends_;
+        logger().info(QStringLiteral("Adding Payroll Payment: ") + OnlineRepository::logText(batch.body, OnlineRepository::Masking::pay));
+        try {
+            auto send = sources_.send;
+            co_await send(group_.id, batch.body);
+        } catch (const LostAnswerError& e) {
+            lost = true;
+            failure = e.message();
+        } catch (const NoAnswerError& e) {
+            failure = onlineFailureText(e, this);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!*alive)
+            co_return;
+        if (failure) {
+            for (std::size_t rest = k; rest < batches.size(); ++rest)
+                for (const int id : batches[rest].transactionIds)
+                    unpaid << payrollName(id);
+            break;
+        }
+        for (const int id : batch.transactionIds) {
+            paid_.insert(id);
+            for (int i = 0; i < transactions_.size(); ++i) {
+                if (transactions_.at(i).transactionId != id)
+                    continue;
+                amountNotes_[i]->setText(s.addPayrollPayment_rowPaid());
+                amountNotes_[i]->show();
+            }
+        }
     }
-    if (!*alive)
-        co_return;
     setSaving(false);
     if (lost) {
         // It may have been recorded: the group is read again instead of paying twice.
         logger().warning(QStringLiteral("[AddPayrollPayment] The answer was lost: ") + *failure);
         done(kMaybeSaved);
     } else if (failure) {
-        setError(*failure);
+        if (paid_.isEmpty()) {
+            setError(*failure);
+        } else {
+            QStringList paidNames;
+            for (const PayrollTransactionSummary& t : transactions_)
+                if (paid_.contains(t.transactionId))
+                    paidNames << payrollName(t.transactionId);
+            logger().warning(QStringLiteral("[AddPayrollPayment] Paid %1 payroll(s); the next request failed: %2")
+                                 .arg(paid_.size())
+                                 .arg(*failure));
+            setError(*failure + QLatin1Char('\n')
+                     + s.addPayrollPayment_partlyPaid(paidNames.join(QStringLiteral(", ")), unpaid.join(QStringLiteral(", "))));
+        }
     } else {
         accept();
     }

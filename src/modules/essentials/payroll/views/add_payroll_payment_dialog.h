@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QDialog>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -33,9 +34,12 @@ struct PayrollPaymentSources {
     static PayrollPaymentSources of(ProviderContainer& container);
 };
 
-// Records payments for the employees' payrolls of one group in one request:
-// one date, one method, a note and an amount per payroll, proposed from
-// what it still owes. Without payment methods nothing can be sent.
+// Records payments for the employees' payrolls of one group: one date, one
+// method, a note and an amount per payroll, proposed from what it still
+// owes. The server keys each entry by the employee, so two payrolls of one
+// employee go in successive requests; when a later one fails, the dialog
+// says which payrolls were paid, and saving again sends only the others.
+// Without payment methods nothing can be sent.
 class AddPayrollPaymentDialog : public QDialog
 {
     Q_OBJECT
@@ -65,8 +69,12 @@ public:
     QString method() const;
     QDateTime paidOn() const { return paidOn_; }
     int sends() const { return sends_; }
+    // The payrolls this dialog has paid (their request was answered).
+    const QSet<int>& paid() const { return paid_; }
 
     QCoro::Task<void> submit();
+    // Once a payment went through, closing counts as saved: the group is read again.
+    void reject() override;
 
 Q_SIGNALS:
     // The methods and the partly paid payrolls were read.
@@ -80,6 +88,7 @@ private:
     QCoro::Task<void> loadMethods();
     QCoro::Task<void> loadRemainders();
     void checkSettled();
+    QString payrollName(int transactionId) const;
 
     ProviderContainer& container_;
     PayrollGroup group_;
@@ -92,6 +101,7 @@ private:
     int remaindersPending_ = 0;
     bool saving_ = false;
     int sends_ = 0;
+    QSet<int> paid_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     QLabel* title_ = nullptr;

@@ -13,6 +13,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
+#include "core/widgets/text_lines.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/users/providers/user_providers.h"
@@ -117,6 +118,9 @@ void followKeyboard(QWidget* form, ProviderContainer& container)
 
 QString payrollFailureText(const std::exception& e)
 {
+    // No answer came: the program's own words, in the user's language.
+    if (dynamic_cast<const NoAnswerError*>(&e))
+        return onlineFailureText(e);
     QString text = QString::fromUtf8(e.what());
     for (const QString& prefix : {QStringLiteral("Exception: "), QStringLiteral("ApiError: ")}) {
         const qsizetype at = text.indexOf(prefix);
@@ -242,8 +246,7 @@ void EmployeePayrollCard::build()
     netDueLabel_ = formLabel(content_);
     note_ = new QPlainTextEdit(content_);
     note_->setObjectName(QStringLiteral("note"));
-    const int line = note_->fontMetrics().lineSpacing();
-    note_->setFixedHeight(line * 2 + 26);
+    setTextLines(note_, 2);
     netDue_ = new QLineEdit(QStringLiteral("0.00"), content_);
     netDue_->setObjectName(QStringLiteral("netDue"));
     netDue_->setReadOnly(true);
@@ -611,10 +614,18 @@ void PayrollFormScreen::build()
     auto* barIcon = new QLabel(errorBar_);
     barIcon->setPixmap(WidgetIcons::glyph(glyphs::kError, QColor("#c42b1c")).pixmap(18, 18));
     barRow->addWidget(barIcon, 0, Qt::AlignTop);
+    auto* barTexts = new QVBoxLayout;
+    barTexts->setSpacing(2);
+    errorTitle_ = new QLabel(errorBar_);
+    QFont barTitle = errorTitle_->font();
+    barTitle.setBold(true);
+    errorTitle_->setFont(barTitle);
+    barTexts->addWidget(errorTitle_);
     errorText_ = new QLabel(errorBar_);
     errorText_->setWordWrap(true);
     errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    barRow->addWidget(errorText_, 1);
+    barTexts->addWidget(errorText_);
+    barRow->addLayout(barTexts, 1);
     errorClose_ = new QToolButton(errorBar_);
     errorClose_->setIcon(WidgetIcons::glyph(glyphs::kClose));
     errorClose_->setAutoRaise(true);
@@ -739,6 +750,7 @@ void PayrollFormScreen::retranslate()
 {
     const S& s = S::of(this);
     title_->setText(s.payrollForm_title_add());
+    errorTitle_->setText(s.common_error());
     detailsTitle_->setText(s.payrollForm_section_groupDetails());
     nameLabel_->setText(s.payrollForm_groupNameLabel());
     locationLabel_->setText(s.payrollForm_locationLabel());

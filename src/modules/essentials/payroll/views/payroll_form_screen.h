@@ -172,6 +172,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
     QToolButton* errorCloseButton() const { return errorClose_; }
+    QLabel* errorTitleLabel() const { return errorTitle_; }
     QString generalError() const;
     QString nameError() const;
     QString locationError() const;
@@ -234,6 +235,7 @@ private:
     QWidget* body_ = nullptr;
     QLabel* loading_ = nullptr;
     QFrame* errorBar_ = nullptr;
+    QLabel* errorTitle_ = nullptr;
     QLabel* errorText_ = nullptr;
     QToolButton* errorClose_ = nullptr;
     QLabel* detailsTitle_ = nullptr;

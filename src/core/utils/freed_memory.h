@@ -1,0 +1,23 @@
+#pragma once
+
+// Hands the memory the process has freed back to the system. The allocator
+// keeps freed blocks for reuse: after a large piece of work (a catalogue
+// download of hundreds of megabytes of pages and rows) the process would
+// otherwise stay at its peak while it sits idle.
+namespace freed_memory {
+
+void giveBack();
+
+// Gives the freed memory back when it goes out of scope: declared before the
+// values of a large piece of work, it runs once they are gone, however the
+// work ends.
+class GiveBackAtEnd
+{
+public:
+    GiveBackAtEnd() = default;
+    ~GiveBackAtEnd() { giveBack(); }
+    GiveBackAtEnd(const GiveBackAtEnd&) = delete;
+    GiveBackAtEnd& operator=(const GiveBackAtEnd&) = delete;
+};
+
+} // namespace freed_memory
