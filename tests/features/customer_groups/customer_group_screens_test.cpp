@@ -150,7 +150,7 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
     EXPECT_NE(buttons->densityToggle(), nullptr);
     QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen.findChildren<InfoBar*>().isEmpty(); }));
-    EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 rows to ") + path);
+    EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 row to ") + path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');

@@ -107,7 +107,7 @@ QCoro::Task<void> ExportButtons::run(QString kind)
         else
             co_await exportRecord.printTable();
         if (path && self) {
-            QString message = S::of(self).printing_savedRows(int(rowCount), bidi::isolate(*path));
+            QString message = S::of(self).printing_savedRows(int(rowCount), bidi::embed(*path, self));
             if (!data.note.isEmpty())
                 message += QStringLiteral(". ") + data.note;
             showWorkflowSuccess(self, message);

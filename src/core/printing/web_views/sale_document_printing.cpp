@@ -243,7 +243,7 @@ QCoro::Task<void> printSaleDocument(QWidget* context, SaleDocumentPrinting print
                                                                        : history.value(QStringLiteral("count")).toString().toInt();
     if (count > 0) {
         const QString when = textOr(history.value(QStringLiteral("last_printed_at")), QStringLiteral("-"));
-        const QString question = S::of(screen).printing_reprintQuestion(count, who, bidi::isolate(when));
+        const QString question = S::of(screen).printing_reprintQuestion(count, who, bidi::embed(when, screen));
         if (!printing.confirmReprint(screen, question) || !screen)
             co_return;
     }

@@ -33,7 +33,7 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     auto* header = new QHBoxLayout();
     back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
     auto* back = back_;
-    auto* title = new QLabel(S::of(this).ledger_title(bidi::isolate(contact_.displayName())), this);
+    auto* title = new QLabel(S::of(this).ledger_title(bidi::embed(contact_.displayName(), this)), this);
     title->setProperty("role", "title");
     header->addWidget(back);
     header->addWidget(title, 1);
@@ -163,8 +163,8 @@ QCoro::Task<void> ContactLedgerPageDesktop::load()
 
 void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
 {
-    opening_->setText(S::of(this).ledger_openingBalanceValue(bidi::isolate(amount(report.beginningBalance.value_or(0)))));
-    due_->setText(S::of(this).ledger_balanceDueValue(bidi::isolate(amount(report.balanceDue.value_or(0)))));
+    opening_->setText(S::of(this).ledger_openingBalanceValue(bidi::embed(amount(report.beginningBalance.value_or(0)), this)));
+    due_->setText(S::of(this).ledger_balanceDueValue(bidi::embed(amount(report.balanceDue.value_or(0)), this)));
     if (stack_->currentIndex() == 1)
         return;
     if (report.entries.isEmpty()) {

@@ -282,7 +282,7 @@ void ProductSearchDialog::render()
             const QString named = nonEmpty(row.name, v->name, QString());
             const QString name = isPlaceholderVariationName(named) ? p.name : named;
             const QString sku = nonEmpty(row.subSku, v->subSku, p.sku);
-            addRow(name + QStringLiteral(" - ") + bidi::isolate(s.product_skuLabel(sku)) + QLatin1Char('\n') + s.productSearch_variation_priceLabel(priceText(*v)),
+            addRow(name + QStringLiteral(" - ") + bidi::embed(s.product_skuLabel(sku), this) + QLatin1Char('\n') + s.productSearch_variation_priceLabel(priceText(*v)),
                    PurchaseProductChoice{p, *v, row});
         }
         if (rows.isEmpty())

@@ -726,7 +726,7 @@ void PurchaseFormScreenDesktop::renderOnce()
     // Header.
     back_->setVisible(isPushedPage());
     refCaption_->setVisible(!st.refNo.isEmpty());
-    refCaption_->setText(S::of(this).purchaseForm_refCaption(bidi::isolate(st.refNo)));
+    refCaption_->setText(S::of(this).purchaseForm_refCaption(bidi::embed(st.refNo, this)));
     cancel_->setVisible(!st.purchaseLines.isEmpty() && !busy);
     save_->setEnabled(!busy);
 

@@ -25,7 +25,7 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
     : QDialog(parent), container_(container), row_(std::move(row)), statusKey_(row_.shippingStatus())
 {
     const S& s = S::of(this);
-    setWindowTitle(s.phrase_editShipping() + QStringLiteral(" - ") + bidi::isolate(row_.invoiceNo()));
+    setWindowTitle(s.phrase_editShipping() + QStringLiteral(" - ") + bidi::embed(row_.invoiceNo(), this));
     setMaximumWidth(520);
     setMinimumWidth(460);
     auto* column = new QVBoxLayout(this);

@@ -243,7 +243,7 @@ QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation
         }
         location = container->read(selectedLocationIdProvider).state();
         if (!location)
-            throw AppException(S::of(nullptr).pos_noLocationSelected());
+            throw AppException(QStringLiteral("Exception: ") + S::of(nullptr).pos_noLocationSelected());
         ProductFilter filter;
         filter.locationId = *location;
         filter.searchTerm = QString();
