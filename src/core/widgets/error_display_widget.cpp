@@ -24,7 +24,7 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
     auto* v = static_cast<QVBoxLayout*>(card->body()->layout());
     const QColor red(0xc4, 0x2b, 0x1c);
     v->addWidget(new CircleBadge(WidgetIcons::glyph(glyphs::kError, red), red, 56, card->body()), 0, Qt::AlignHCenter);
-    title_ = new QLabel(title.value_or(S::of(this).common_anErrorOccurred()), card->body());
+    title_ = new QLabel(title.value_or(S::of(this).home_loadingError_title()), card->body());
     title_->setObjectName(QStringLiteral("errorTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
