@@ -6,6 +6,8 @@
 #include "core/session/business_state_registry.h"
 #include "features/home/views/logout_flow.h"
 #include "features/auth/repositories/auth_repository.h"
+#include "sandbox_server/fault_switches.h"
+#include "sandbox_server/server_stats.h"
 
 #include <QWidget>
 
@@ -136,6 +138,33 @@ TEST_F(AuthNotifierTest, FailedSignInsBecomeTheState)
     authtest::sync(auth().login("otheradmin", "other-demo", false));
     EXPECT_EQ(auth().state(),
               AuthState::unauthenticated("Exception: " + AuthRepository::businessChangeMessage(1)));
+}
+
+// A read of the signed-in user that fails right after the tokens came (an
+// unreadable 200, a server failure) is tried again after a pause: the sign-in
+// goes through and the queued work is sent at once, with no sign-in by hand.
+// Failing each time, the sign-in fails and leaves no tokens behind.
+TEST_F(AuthNotifierTest, AFailedReadOfTheSignedInUserIsTriedAgain)
+{
+    settle();
+    const sandbox::FaultRule faults[] = {sandbox::FaultRule::malformed(1, "/user/loggedin"),
+                                         sandbox::FaultRule::fail(500, 1, "/user/loggedin")};
+    for (const sandbox::FaultRule& fault : faults) {
+        SCOPED_TRACE(fault.toJson().value("kind").toString().toStdString());
+        const int retriesBefore = retries_;
+        const int readsBefore = server().stats().requestCount("/desktopapi/api/user/loggedin");
+        server().addFault(fault);
+        authtest::sync(auth().login("cashier", "cashier-demo", false));
+        ASSERT_TRUE(auth().state().isAuthenticated()) << auth().state().toString();
+        EXPECT_GE(server().stats().requestCount("/desktopapi/api/user/loggedin"), readsBefore + 2) << "read again";
+        EXPECT_EQ(retries_, retriesBefore + 1) << "the queued work is sent once signed in";
+        EXPECT_TRUE(secret(SecureStorageService::kAccessTokenKey).has_value());
+        authtest::sync(auth().logout());
+    }
+    server().addFault(sandbox::FaultRule::fail(500, 3, "/user/loggedin"));
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    EXPECT_TRUE(auth().state().isUnauthenticated()) << auth().state().toString();
+    EXPECT_FALSE(secret(SecureStorageService::kAccessTokenKey).has_value());
 }
 
 TEST_F(AuthNotifierTest, OfflineSignInWhenNotConnected)

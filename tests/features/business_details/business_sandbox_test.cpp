@@ -88,6 +88,22 @@ TEST_F(BusinessSandboxTest, TheProfilesSecretsNeverReachTheLocalFile)
         EXPECT_FALSE(bytes.contains(secret)) << secret;
 }
 
+// At the first sign-in there is no copy to fall back to: a failed read of the
+// business (an unreadable answer, a server failure) is tried again after a
+// pause, and the profile comes without a restart.
+TEST_F(BusinessSandboxTest, AFailedFirstReadOfTheBusinessIsTriedAgain)
+{
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    signIn();
+    server_->addFault(sandbox::FaultRule::malformed(1, "/business-details"));
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/business-details"));
+    markSignedIn();
+    const std::optional<BusinessDetails> profile = profileOf(container());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->name, QStringLiteral("Morning Harbour Store"));
+    EXPECT_EQ(server_->stats().requestCount("/business-details"), 3);
+}
+
 TEST_F(BusinessSandboxTest, SignedOutThereIsNoProfileAndNoRequest)
 {
     const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -256,6 +256,34 @@ TEST_F(ContactsScreenTest, FormSavesThroughTheRepositoryAndShowsRefusals)
     EXPECT_FALSE(form.isSaving());
 }
 
+// A new contact whose answer was lost while the look-up failed too: the form
+// stays locked as it was sent and says so; Save then finds it on the server,
+// and there is one row, also after the queue ran.
+TEST_F(ContactsScreenTest, FormWithAnAnswerLostLooksUpBeforeSendingAgain)
+{
+    int saved = 0;
+    ContactFormContentDesktop form(container(), std::nullopt, QStringLiteral("customer"), [] {},
+                                   [&](const Contact&) { ++saved; });
+    form.show();
+    QTest::keyClicks(form.box("first_name")->lineEdit(), "Lostform");
+    QTest::keyClicks(form.box("mobile")->lineEdit(), "0170 555 42");
+    server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/contacts-list"));
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form.isSaving() && !form.noticeText().isEmpty(); }, 15000));
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(form.box("first_name")->lineEdit()->isEnabled()) << "kept as it was sent";
+    auto rows = [this] { return serverRow("SELECT COUNT(*) AS n FROM contacts WHERE first_name = 'Lostform'")->value("n").toInteger(); };
+    EXPECT_EQ(rows(), 1);
+
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return saved == 1; }, 15000));
+    EXPECT_TRUE(form.noticeText().isEmpty());
+    EXPECT_EQ(rows(), 1);
+    replayQueue("Customer");
+    EXPECT_EQ(rows(), 1);
+}
+
 // The type box decides which name fields stand, what a switch clears and
 // which tab is there; the values read back are the contact's own.
 TEST_F(ContactsScreenTest, FormTypeDecidesItsFieldsAndWhatIsRead)

@@ -136,8 +136,9 @@ TEST_F(ContactsTest, RefusalOnTheMeritsIsShownAndNotQueued)
     EXPECT_TRUE(awaitTask(dao().getCustomerByServerId(1)));
     EXPECT_TRUE(queued("Customer").isEmpty());
 
-    // A server that cannot answer is another matter: saved and queued.
-    server_->addFault(sandbox::FaultRule::fail(503, 1, "/contacts-web"));
+    // A server that cannot answer is another matter: looked up, sent once
+    // more, and when that fails too, saved and queued.
+    server_->addFault(sandbox::FaultRule::fail(503, 2, "/contacts-web"));
     const Contact local = awaitTask(repo().createContact(newCustomer(QStringLiteral("Queued"))));
     EXPECT_LT(local.id, 0);
     EXPECT_EQ(queued("Customer").size(), 1);

@@ -1,5 +1,10 @@
 #include "home_fixture.h"
 
+#include "core/connectivity/connectivity_service.h"
+#include "core/http/connectivity_probe.h"
+#include "sandbox_server/fault_switches.h"
+#include "test_support/await_task.h"
+
 #include "core/l10n/interface_locale.h"
 #include "features/home/views/welcome_overlay_widget_desktop.h"
 #include "core/l10n/retranslate.h"
@@ -169,6 +174,76 @@ TEST_F(HomeTest, TheBarcodeSettingsStayOpenWhileOffline)
     setConnected(true);
     ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; })) << paneOf(home).toStdString();
     EXPECT_EQ(home->currentBody(), body.data());
+}
+
+// An online-only screen open while the server fails three times in a row:
+// the client turns offline and the entry hides, yet the screen stays open
+// where it was; when the server answers again its entry comes back, selected,
+// with the same screen.
+class HomeWithConnectivityTest : public HomeTest
+{
+protected:
+    HomeWithConnectivityTest() { setup_.connectivityService = true; }
+};
+
+TEST_F(HomeWithConnectivityTest, AnOnlineOnlyScreenStaysOpenWhileFailuresTurnTheClientOffline)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    // The service was made before the server ran: made again for its address.
+    container().invalidate(connectivityServiceProvider);
+    authtest::waitUntil([&] { return !connectivity().probing(); });
+    awaitTask(connectivity().probe());
+    ASSERT_TRUE(authtest::waitUntil([&] { return container().read(isConnectedProvider).value(); }));
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; })) << paneOf(home).toStdString();
+    const int followUps = screenIndex(home, QStringLiteral("crm_followups"));
+    ASSERT_GE(followUps, 0);
+    home->selectIndex(followUps);
+    QPointer<QWidget> body = home->currentBody();
+    ASSERT_NE(body, nullptr);
+
+    server().addFault(sandbox::FaultRule::fail(503, -1, "/crm/follow-ups"));
+    for (int i = 0; i < 3; ++i) {
+        try {
+            awaitTask(client().get(QStringLiteral("/crm/follow-ups")));
+        } catch (const std::exception&) {
+            // each one a server failure
+        }
+    }
+    ASSERT_TRUE(authtest::waitUntil([&] { return !container().read(isConnectedProvider).value(); }));
+    ASSERT_TRUE(authtest::waitUntil([&] { return screenIndex(home, QStringLiteral("crm_followups")) < 0; }))
+        << paneOf(home).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(body) << "the open screen is not closed";
+    EXPECT_EQ(home->currentBody(), body.data());
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("crm_followups"));
+    EXPECT_NE(home->selectedKey(), QStringLiteral("home_dashboard")) << "the user is not moved";
+
+    server().faults().clear();
+    authtest::waitUntil([&] { return !connectivity().probing(); });
+    awaitTask(connectivity().probe());
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; }, 15000)) << paneOf(home).toStdString();
+    EXPECT_EQ(home->selectedIndex(), screenIndex(home, QStringLiteral("crm_followups")));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(home->currentBody(), body.data());
+    EXPECT_TRUE(body->isEnabled());
+
+    // Choosing another screen while offline lets the held one go.
+    server().addFault(sandbox::FaultRule::fail(503, 3, "/crm/follow-ups"));
+    for (int i = 0; i < 3; ++i) {
+        try {
+            awaitTask(client().get(QStringLiteral("/crm/follow-ups")));
+        } catch (const std::exception&) {
+        }
+    }
+    ASSERT_TRUE(authtest::waitUntil([&] { return screenIndex(home, QStringLiteral("crm_followups")) < 0; }));
+    home->selectIndex(screenIndex(home, QStringLiteral("customers_list")));
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
+    authtest::waitUntil([&] { return !connectivity().probing(); });
+    awaitTask(connectivity().probe());
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kAdminOnline; }, 15000));
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
 }
 
 TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)

@@ -15,6 +15,7 @@
 #include "features/users/repositories/user_repository.h"
 #include "core/database/core_dao_providers.h"
 
+#include <QCoroTimer>
 #include <QDateTime>
 
 #include <exception>
@@ -99,7 +100,7 @@ QCoro::Task<User> AuthRepository::completeOnline(QString username, QString passw
     co_await storage_.setToken(accessToken);
     if (refreshToken)
         co_await storage_.setRefreshToken(*refreshToken);
-    const User user = co_await service_.getLoggedInUser();
+    const User user = co_await fetchSignedInUser();
 
     std::optional<qint64> previous = co_await localBusinessId();
     if (!previous) {
@@ -124,6 +125,30 @@ QCoro::Task<User> AuthRepository::completeOnline(QString username, QString passw
     co_await manageSavedCredentials(password, rememberMe, username);
     co_await OfflineLogins(storage_).remember(accessToken, password, refreshToken, user, username);
     co_return user;
+}
+
+QCoro::Task<User> AuthRepository::fetchSignedInUser()
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        std::exception_ptr failure;
+        try {
+            co_return co_await service_.getLoggedInUser();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A refused renewal has deleted the tokens: the server ended the session.
+        const bool sessionEnded = !(co_await storage_.getToken());
+        if (attempt >= kAttempts || sessionEnded)
+            std::rethrow_exception(failure);
+        const auto pause = std::chrono::milliseconds(2000) * attempt;
+        logger().warning(QStringLiteral("[AuthRepository] Reading the signed-in user failed (attempt %1/%2): %3. Trying again in %4 s.")
+                             .arg(attempt)
+                             .arg(kAttempts)
+                             .arg(textOf(failure))
+                             .arg(pause.count() / 1000));
+        co_await QCoro::sleepFor(pause);
+    }
 }
 
 QCoro::Task<User> AuthRepository::loginOffline(QString username, QString password, bool rememberMe)

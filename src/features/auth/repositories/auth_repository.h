@@ -60,6 +60,10 @@ private:
     QCoro::Task<User> loginOffline(QString username, QString password, bool rememberMe);
     QCoro::Task<User> completeOnline(QString username, QString password, bool rememberMe, QString accessToken,
                                      std::optional<QString> refreshToken, qint64 expiresIn);
+    // The signed-in user right after the tokens came: a failed read (an
+    // unreadable answer, a server failure, a cut connection) is tried again
+    // after 2 s and then 4 s, as the downloads do, before the sign-in fails.
+    QCoro::Task<User> fetchSignedInUser();
     QCoro::Task<void> saveLoginState(User user, qint64 seconds);
     QCoro::Task<void> manageSavedCredentials(QString password, bool rememberMe, QString username);
     QCoro::Task<std::optional<qint64>> localBusinessId();

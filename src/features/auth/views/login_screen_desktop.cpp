@@ -152,6 +152,7 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     // A session checked while this screen opens was kept from an earlier run:
     // it goes on to the main window, not through the initial sync.
     resuming_ = previous_.isInitial() || previous_.isLoading();
+    openedAtStart_ = resuming_;
     showPageFor(previous_);
     container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier& n) { onState(n.state()); });
     container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
@@ -485,9 +486,11 @@ void LoginScreenDesktop::takeFirstFocus()
         username_->setFocus(Qt::OtherFocusReason);
     // Without a window manager no one gives the window the keyboard: the
     // keys would go to whatever lies under the pointer (the window is not
-    // yet maximised, so often the bare screen). The program asks for it
-    // itself, as a window manager would for a window that just opened.
-    if (!window()->isActiveWindow())
+    // yet maximised, so often the bare screen). At start the program asks
+    // for it itself, as a window manager would for a window that just
+    // opened; a sign-in screen that comes later (a session the server ended
+    // while the user works elsewhere) does not take the keyboard from them.
+    if (openedAtStart_ && !window()->isActiveWindow())
         window()->activateWindow();
 }
 

@@ -80,6 +80,7 @@ private:
     bool navigated_ = false;
     bool started_ = false;
     bool resuming_ = false;
+    bool openedAtStart_ = false;
     bool focusTaken_ = false;
     QPointer<QWidget> veil_;
 

@@ -7,6 +7,7 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "core/utils/signal_wait.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 
 const Provider<BusinessDetailsRepository> businessDetailsRepositoryProvider{
@@ -24,10 +25,23 @@ BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repo
 {
     BusinessDetailsRepository* repo = &repository;
     load([repo]() -> QCoro::Task<std::optional<BusinessDetails>> {
-        try {
-            co_return co_await repo->fetchBusinessDetails();
-        } catch (const std::exception& e) {
-            logger().error(QStringLiteral("[BusinessDetailsProvider] Error: Exception: ") + QString::fromUtf8(e.what()));
+        // A failed read with no copy kept here (the first sign-in) is tried
+        // again after 2 s and 4 s, as the downloads do: the program would
+        // otherwise run the whole session without its business.
+        constexpr int kAttempts = 3;
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            bool offline = false;
+            try {
+                co_return co_await repo->fetchBusinessDetails();
+            } catch (const std::exception& e) {
+                const QString text = QString::fromUtf8(e.what());
+                logger().error(QStringLiteral("[BusinessDetailsProvider] Error: Exception: ") + text);
+                // Offline without a copy: nothing to ask until the connection is back.
+                offline = text.startsWith(QLatin1String("Offline"));
+            }
+            if (offline || attempt == kAttempts)
+                break;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2000) * attempt);
         }
         co_return std::nullopt;
     });

@@ -252,6 +252,44 @@ QCoro::Task<int> CustomerDao::markCustomerAsSynced(qint64 localId, qint64 server
     co_return co_await updateCustomer(localId, comp);
 }
 
+QCoro::Task<int> CustomerDao::adoptServerCopy(qint64 localId, CustomersTableCompanion serverCopy)
+{
+    auto work = [localId](Connection& c, const CustomersTableCompanion& copy) {
+        if (!copy.serverId.present() || !copy.serverId.value())
+            throw AppException(QStringLiteral("The server's copy of contact %1 has no id.").arg(localId));
+        const qint64 serverId = *copy.serverId.value();
+        const auto& t = customersTable;
+        for (const CustomerDbEntity& other : t.select(c, Query(t.col(&CustomerDbEntity::serverId) == serverId))) {
+            if (other.localId == localId)
+                continue;
+            if (other.needsSync || other.isDeletedLocally)
+                throw AppException(QStringLiteral("Contact %1 is stored twice here (local IDs %2 and %3) and both have "
+                                                  "changes; it needs to be merged by hand.")
+                                       .arg(serverId)
+                                       .arg(localId)
+                                       .arg(other.localId));
+            t.deleteWhere(c, t.col(&CustomerDbEntity::localId) == other.localId);
+        }
+        CustomersTableCompanion changes = copy;
+        changes.localId = Value<qint64>();
+        changes.locationId = Value<std::optional<qint64>>();
+        return t.update(c, changes, t.col(&CustomerDbEntity::localId) == localId);
+    };
+    co_return co_await db_.transaction(work, serverCopy);
+}
+
+QCoro::Task<qint64> CustomerDao::maxLocalId()
+{
+    auto work = [](Connection& c) {
+        qint64 highest = 0;
+        const auto& t = customersTable;
+        for (const CustomerDbEntity& row : t.select(c, Query().orderBy(t.col(&CustomerDbEntity::localId).desc()).limit(1)))
+            highest = row.localId;
+        return highest;
+    };
+    co_return co_await db_.run(work);
+}
+
 QCoro::Task<int> CustomerDao::markCustomerNoLongerNeedsSync(qint64 localId)
 {
     CustomersTableCompanion comp;

@@ -55,6 +55,15 @@ public:
     QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
     QCoro::Task<int> markCustomerAsSynced(qint64 localId, qint64 serverId);
     QCoro::Task<int> markCustomerNoLongerNeedsSync(qint64 localId);
+    // A contact made here found on the server (its create's answer was lost):
+    // the row of `localId` takes the server's copy (its server id among it)
+    // and keeps its local id, which sales made meanwhile point to. A copy of
+    // it that a download stored meanwhile as a row of its own goes; one with
+    // changes of its own fails the call. Rows changed.
+    QCoro::Task<int> adoptServerCopy(qint64 localId, CustomersTableCompanion serverCopy);
+    // The highest local id so far (0 for an empty table): rows above it were
+    // stored after the call.
+    QCoro::Task<qint64> maxLocalId();
 
     // The local ids of contacts that sales not yet on the server point to (runs on the worker).
     static QSet<qint64> contactsOfUnsyncedSales(Connection& c);

@@ -7,6 +7,9 @@
 #include "core/json/json_fields.h"
 #include "core/json/paged_download.h"
 #include "core/sync/write_fallback.h"
+#include "core/sync/sync_errors.h"
+#include "core/entity/server_first_write.h"
+#include "core/entity/signed_in_user.h"
 #include "core/database/queued_operation_dao.h"
 
 #include <QDateTime>
@@ -22,7 +25,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // A key of the request map as the kind its column needs; absent: not present;
@@ -465,23 +467,95 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
     // The server's own checks, before anything is sent or saved: a contact that
     // fails them would only fail again in every sync.
     ContactService::checkNewContact(data);
+    std::optional<QString> lostAnswer;
     if (online) {
+        const QDateTime since = QDateTime::currentDateTimeUtc();
+        const qint64 rowsBefore = co_await dao_.maxLocalId();
         try {
             const Contact created = co_await service_.createContact(data);
             logger().info(QStringLiteral("CustomerRepository: Contact created via API (Server ID: %1).").arg(created.id));
             cacheContactsInBackground({created});
             co_return created;
         } catch (const std::exception& e) {
-            if (!shouldQueueAfterFailure(e))
+            if (!shouldQueueAfterFailure(e) && !mayBeBookedAnswer(e))
                 throw;
+            lostAnswer = server_first::lostAnswerOf(e);
             logger().warning(
                 QStringLiteral("CustomerRepository: API createContact failed (%1). Saving locally and queuing.").arg(errorText(e)));
         }
+        if (lostAnswer) {
+            // It may be on the server already: looked for before anything is sent again.
+            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+            const Settled settled = co_await std::move(settling);
+            if (settled.server) {
+                cacheContactsInBackground({*settled.server});
+                co_return *settled.server;
+            }
+            lostAnswer = settled.unknown;
+        }
     }
-    co_return co_await createContactOfflineAndQueue(data);
+    co_return co_await createContactOfflineAndQueue(data, lostAnswer);
 }
 
-QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObject data)
+std::optional<qint64> CustomerRepository::signedInUserId() const
+{
+    // Unknown (a container without the session): the look-up goes by the contact's own fields.
+    try {
+        if (const std::optional<entity_kit::SignedInUser> user = entity_kit::signedInUserOf(container_))
+            return user->id;
+    } catch (const std::exception& e) {
+        logger().debug(QStringLiteral("CustomerRepository: No signed-in user to look contacts up by: ") + errorText(e));
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore)
+{
+    const QList<Contact> listed = co_await service_.findCreatedContacts(data, since, signedInUserId());
+    for (const Contact& candidate : listed) {
+        // A contact stored here before this one was made is another that looks the same.
+        const std::optional<CustomerDbEntity> held = co_await dao_.getCustomerByServerId(candidate.id);
+        if (held && held->localId <= rowsBefore)
+            continue;
+        logger().info(QStringLiteral("CustomerRepository: The contact is on the server already (ID %1); adopting it.").arg(candidate.id));
+        co_return candidate;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJsonObject data, QDateTime since,
+                                                                               qint64 rowsBefore)
+{
+    Settled settled;
+    try {
+        QCoro::Task<std::optional<Contact>> finding = findLostCreate(data, since, rowsBefore);
+        settled.server = co_await std::move(finding);
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: Could not confirm whether the contact was saved: ") + errorText(e));
+        settled.unknown = QStringLiteral("Sent online, the answer was lost; not confirmed: ") + errorText(e).left(150);
+        co_return settled;
+    }
+    if (settled.server)
+        co_return settled;
+    logger().info(QStringLiteral("CustomerRepository: The server has no such contact; sending it once more."));
+    try {
+        settled.server = co_await service_.createContact(data);
+        logger().info(QStringLiteral("CustomerRepository: Contact created via API (Server ID: %1).").arg(settled.server->id));
+    } catch (const std::exception& e) {
+        if (!shouldQueueAfterFailure(e) && !mayBeBookedAnswer(e))
+            throw;
+        settled.unknown = server_first::lostAnswerOf(e);
+        logger().warning(QStringLiteral("CustomerRepository: API createContact failed again (%1).").arg(errorText(e)));
+    }
+    co_return settled;
+}
+
+bool CustomerRepository::mayBeBookedAnswer(const std::exception& e)
+{
+    return dynamic_cast<const ContactAnswerUnreadable*>(&e) != nullptr;
+}
+
+QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObject data, std::optional<QString> lostAnswer)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
@@ -491,6 +565,9 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         QueuedOperationsTableCompanion op = QueuedOperationsTableCompanion::insert(
             QStringLiteral("createContact"), kEntityType, localId, std::optional<QString>(jsonfields::compactText(data)));
         op.createdAt = now;
+        // The request went out and no verdict came: its replay looks it up first.
+        if (lostAnswer)
+            op.failureReason = std::optional<QString>(*lostAnswer);
         co_await queue_.addOperation(op);
         logger().info(QStringLiteral("CustomerRepository: Contact creation queued (localId: %1).").arg(localId));
         const auto stored = co_await dao_.getCustomerByLocalId(localId);
@@ -501,6 +578,122 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact save/queue: ") + errorText(e));
         throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
     }
+}
+
+QCoro::Task<std::optional<QueuedOperation>> CustomerRepository::openCreateOf(qint64 localId)
+{
+    auto work = [localId](Connection& c) -> std::optional<QueuedOperation> {
+        for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntityType, localId))
+            if (op.operationType == QLatin1String("createContact") && op.status != QueuedOperation::kStatusCompleted)
+                return op;
+        return std::nullopt;
+    };
+    co_return co_await dao_.database().run(work);
+}
+
+QCoro::Task<ContactSaveOutcome> CustomerRepository::outcomeOf(qint64 id)
+{
+    const std::optional<CustomerDbEntity> row = co_await findRow(id);
+    if (!row || row->serverId)
+        co_return ContactSaveOutcome::sent;
+    const std::optional<QueuedOperation> op = co_await openCreateOf(row->localId);
+    if (!op)
+        co_return row->needsSync ? ContactSaveOutcome::keptForLater : ContactSaveOutcome::sent;
+    co_return entity_kit::mayHaveReachedServer(*op) ? ContactSaveOutcome::mayHaveBeenSaved : ContactSaveOutcome::keptForLater;
+}
+
+QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
+{
+    const std::optional<CustomerDbEntity> row = co_await findRow(id);
+    if (!row)
+        throw AppException(QStringLiteral("Contact %1 is not stored on this computer.").arg(id));
+    if (row->serverId)
+        co_return toModel(*row);
+    const qint64 localId = row->localId;
+    const std::optional<QueuedOperation> op = co_await openCreateOf(localId);
+    if (!op || !op->payload || !isOnline() || sending_.contains(localId)) {
+        logger().info(QStringLiteral("CustomerRepository: Contact %1 stays kept for the queue.").arg(localId));
+        co_return toModel(*row);
+    }
+    const QJsonObject data = jsonfields::decodeJsonMap(op->payload).value_or(QJsonObject());
+    sending_.insert(localId);
+    std::exception_ptr failure;
+    Settled settled;
+    try {
+        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1);
+        settled = co_await std::move(settling);
+        if (settled.server) {
+            co_await dao_.adoptServerCopy(localId, toCompanion(*settled.server));
+            co_await queue_.completeOpenOperations(kEntityType, localId, QStringLiteral("createContact"));
+        } else if (settled.unknown) {
+            co_await queue_.updateOperationStatus(op->id, op->status, settled.unknown);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    sending_.remove(localId);
+    if (failure)
+        std::rethrow_exception(failure);
+    const std::optional<CustomerDbEntity> stored = co_await dao_.getCustomerByLocalId(localId);
+    co_return stored ? toModel(*stored) : toModel(*row);
+}
+
+QCoro::Task<bool> CustomerRepository::replayCreate(QueuedOperation op)
+{
+    const qint64 localId = op.localEntityId;
+    if (!op.payload)
+        throw AppException(QStringLiteral("Payload missing for createContact"));
+    QJsonObject data = jsonfields::decodeJsonMap(op.payload).value_or(QJsonObject());
+    if (data.isEmpty())
+        throw AppException(QStringLiteral("FormatException: the queued payload is not a JSON object"));
+    const std::optional<CustomerDbEntity> row = co_await dao_.getCustomerByLocalId(localId);
+    if (row && row->serverId) {
+        // Created already (an online edit, a Save pressed again, or an earlier replay whose answer arrived).
+        co_return true;
+    }
+    if (sending_.contains(localId)) {
+        logger().info(QStringLiteral("CustomerRepository: Contact %1 is being sent from a screen; its replay waits.").arg(localId));
+        co_return false;
+    }
+    if (row && row->locationId && !data.contains(QStringLiteral("location_id")))
+        data.insert(QStringLiteral("location_id"), double(*row->locationId));
+    sending_.insert(localId);
+    std::exception_ptr failure;
+    try {
+        std::optional<Contact> found;
+        if (entity_kit::mayHaveReachedServer(op)) {
+            // An earlier attempt may have saved it with its answer lost.
+            std::optional<QString> unreadable;
+            try {
+                QCoro::Task<std::optional<Contact>> finding = findLostCreate(data, op.createdAt, localId - 1);
+                found = co_await std::move(finding);
+            } catch (const std::exception& e) {
+                unreadable = errorText(e);
+            }
+            if (unreadable)
+                throw TransientSyncError(QStringLiteral("The server could not confirm whether contact %1 is stored (%2). It "
+                                                        "is asked again later.")
+                                             .arg(localId)
+                                             .arg(*unreadable));
+        }
+        if (found) {
+            if (row)
+                co_await dao_.adoptServerCopy(localId, toCompanion(*found));
+            logger().info(QStringLiteral("Marked local customer %1 as synced with server ID %2.").arg(localId).arg(found->id));
+        } else {
+            logger().info(QStringLiteral("Syncing 'createContact' for Local ID: %1").arg(localId));
+            const Contact created = co_await service_.createContact(data);
+            logger().info(QStringLiteral("API createContact success. Server ID: %1").arg(created.id));
+            co_await dao_.markCustomerAsSynced(localId, created.id);
+            logger().info(QStringLiteral("Marked local customer %1 as synced with server ID %2.").arg(localId).arg(created.id));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    sending_.remove(localId);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return true;
 }
 
 QCoro::Task<void> CustomerRepository::completeQueuedOperations(qint64 localId)

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -42,6 +43,11 @@ struct ContactListRequest {
     bool fresh = false;
     bool operator==(const ContactListRequest&) const = default;
 };
+
+// What became of a contact write, as a screen says it: the server has it,
+// it is kept here for the queue, or it went out and no verdict came back (the
+// server may have saved it; it is looked up there before it is sent again).
+enum class ContactSaveOutcome { sent, keptForLater, mayHaveBeenSaved };
 
 // Contacts for the whole client: the download into "customers_table", the
 // server-first writes with their local fallback and queue ("Customer"), the
@@ -98,7 +104,22 @@ public:
     static ContactTableRow tableRowOf(const CustomerDbEntity& row, bool supplier);
 
     // --- writes ---
+    // A create whose answer was lost, cut or unreadable may have been saved:
+    // the contact is looked up on the server and adopted when found; only
+    // when the server lists none is it sent again, once. When even that
+    // leaves the outcome unknown, it is kept here and queued, and its replay
+    // looks first (outcomeOf says mayHaveBeenSaved).
     QCoro::Task<Contact> createContact(QJsonObject data);
+    // What became of the last write of the contact of `id`.
+    QCoro::Task<ContactSaveOutcome> outcomeOf(qint64 id);
+    // A contact kept here whose create may have been saved (Save pressed
+    // again): looked up on the server and adopted, else sent once. Answers
+    // the contact as it then stands; outcomeOf tells whether it is settled.
+    QCoro::Task<Contact> confirmContact(qint64 id);
+    // The replay of a queued "createContact" (the sync handler): looks first
+    // when an earlier attempt may have reached the server. False while the
+    // same create is being sent from a screen.
+    QCoro::Task<bool> replayCreate(QueuedOperation op);
     QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
     QCoro::Task<void> deleteContact(qint64 id);
 
@@ -117,7 +138,19 @@ public:
     void setDownloadPauses(std::chrono::milliseconds retryUnit, std::chrono::milliseconds batchPause);
 
 private:
-    QCoro::Task<Contact> createContactOfflineAndQueue(QJsonObject data);
+    QCoro::Task<Contact> createContactOfflineAndQueue(QJsonObject data, std::optional<QString> lostAnswer = std::nullopt);
+    struct Settled {
+        std::optional<Contact> server; // found on the server, or sent and answered
+        std::optional<QString> unknown; // still not known; why
+    };
+    // After a lost answer: the server's copy when it lists one that no row
+    // up to `rowsBefore` holds, else the create sent once more.
+    QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
+    QCoro::Task<std::optional<Contact>> findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
+    QCoro::Task<std::optional<QueuedOperation>> openCreateOf(qint64 localId);
+    std::optional<qint64> signedInUserId() const;
+    // An answer of a success status that could not be read.
+    static bool mayBeBookedAnswer(const std::exception& e);
     QCoro::Task<Contact> updateContactOfflineAndQueue(qint64 localId, std::optional<qint64> serverId, QJsonObject data);
     QCoro::Task<void> markDeleteOfflineAndQueue(qint64 localId, std::optional<qint64> serverId);
     QCoro::Task<std::optional<CustomerDbEntity>> findRow(qint64 id);
@@ -130,6 +163,9 @@ private:
     ProviderContainer& container_;
     std::chrono::milliseconds retryUnit_{2000};
     std::chrono::milliseconds batchPause_{50};
+    // Local ids whose create is on its way to the server (a screen's Save
+    // again, or the sync): the other waits instead of sending it a second time.
+    QSet<qint64> sending_;
     // Background caches still running; shared with the scheduled work, which may outlive this object.
     std::shared_ptr<int> runningCaches_ = std::make_shared<int>(0);
 };

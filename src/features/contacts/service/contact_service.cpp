@@ -6,6 +6,7 @@
 #include "core/json/json_fields.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -186,7 +187,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
                     co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
                 } catch (const JsonReadError& e) {
                     logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
-                    throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
+                    throw ContactAnswerUnreadable(QStringLiteral("Failed to parse created contact data from API response."));
                 }
             }
             if (web->data.isObject() && success == QJsonValue(false)) {
@@ -195,6 +196,13 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
                                                       ? QStringLiteral("Could not add the contact.")
                                                       : jsonfields::textOrEmpty(msg));
             }
+            // The server answered the web route and may have saved the
+            // contact: posting it to the other route could book it twice.
+            logger().error(QStringLiteral("[ContactService] Create Contact Error: Unreadable answer. Status: %1, Data: %2")
+                               .arg(web->statusCode)
+                               .arg(QString::fromUtf8(web->body.left(500))));
+            throw ContactAnswerUnreadable(
+                QStringLiteral("The server's answer to the new contact could not be read (Status: %1).").arg(web->statusCode));
         }
     }
     const QString path = QStringLiteral("/contacts");
@@ -208,13 +216,19 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
                 co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
             } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing created contact data: ") + QString::fromUtf8(e.what()));
-                throw AppException(QStringLiteral("Failed to parse created contact data from API response."));
+                throw ContactAnswerUnreadable(QStringLiteral("An unexpected error occurred creating contact: Exception: "
+                                                             "Failed to parse created contact data from API response."));
             }
         }
         logger().error(QStringLiteral("[ContactService] Create Contact Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
                            .arg(QString::fromUtf8(r.body)));
-        throw AppException(unexpectedMessage(r, QStringLiteral("Failed to create contact (Status: %1)").arg(r.statusCode)));
+        // Every answer that arrives here has a success status: the contact may be booked.
+        throw ContactAnswerUnreadable(
+            QStringLiteral("An unexpected error occurred creating contact: Exception: ")
+            + unexpectedMessage(r, QStringLiteral("Failed to create contact (Status: %1)").arg(r.statusCode)));
+    } catch (const ContactAnswerUnreadable&) {
+        throw;
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Create Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
         const QString detail = e.response() && e.response()->data.isObject()
@@ -225,6 +239,151 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
         logger().error(QStringLiteral("[ContactService] Create Contact Error General: ") + QString::fromUtf8(e.what()));
         throw AppException(QStringLiteral("An unexpected error occurred creating contact: ") + errorTextOf(e));
     }
+}
+
+namespace {
+
+QString sentText(const QJsonObject& o, const char* key) { return jsonfields::textOrEmpty(o.value(QLatin1String(key))).trimmed(); }
+
+// A mobile as typed and as a server may keep it: its digits and a leading "+".
+QString mobileKey(const QString& mobile)
+{
+    QString key;
+    for (const QChar ch : mobile)
+        if (ch.isDigit() || (ch == QLatin1Char('+') && key.isEmpty()))
+            key.append(ch);
+    return key.isEmpty() ? mobile.trimmed() : key;
+}
+
+// When the server says a contact was made: a time with its zone as it says,
+// one without a zone read as UTC or as local time, whichever is later (a
+// server's zone is not known here). None when there is no readable time.
+std::optional<QDateTime> createdTimeOf(const QJsonObject& row)
+{
+    QString text = jsonfields::textOrEmpty(row.value(QStringLiteral("created_at"))).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid())
+        return std::nullopt;
+    const bool zoned = text.endsWith(QLatin1Char('Z')) || QStringView(text).mid(19).contains(QLatin1Char('+'))
+                       || QStringView(text).mid(19).contains(QLatin1Char('-'));
+    if (zoned)
+        return t;
+    const QDateTime asUtc(t.date(), t.time(), QTimeZone::utc());
+    return std::max(asUtc, t);
+}
+
+// A row of the contact list (snake_case, its numbers as the server keeps
+// them) as a contact: the fields a contact made here needs.
+Contact contactOfListRow(const QJsonObject& row)
+{
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"type", "type"}, {"name", "name"}, {"prefix", "prefix"}, {"first_name", "firstName"},
+        {"middle_name", "middleName"}, {"last_name", "lastName"}, {"email", "email"}, {"contact_id", "contactId"},
+        {"contact_status", "contactStatus"}, {"tax_number", "taxNumber"}, {"city", "city"}, {"state", "state"},
+        {"country", "country"}, {"address_line_1", "addressLine1"}, {"address_line_2", "addressLine2"},
+        {"zip_code", "zipCode"}, {"dob", "dob"}, {"mobile", "mobile"}, {"landline", "landline"},
+        {"alternate_number", "alternateNumber"}, {"supplier_business_name", "supplierBusinessName"},
+        {"pay_term_type", "payTermType"}, {"shipping_address", "shippingAddress"}, {"position", "position"},
+        {"credit_limit", "creditLimit"}, {"balance", "balance"}, {"opening_balance", "openingBalance"}};
+    static const std::pair<const char*, const char*> kNumbers[] = {
+        {"id", "id"}, {"pay_term_number", "payTermNumber"}, {"created_by", "createdBy"}, {"customer_group_id", "customerGroupId"}};
+    QJsonObject map;
+    for (const auto& [from, to] : kTexts) {
+        const QJsonValue v = row.value(QLatin1String(from));
+        if (v.isString() || v.isDouble())
+            map.insert(QLatin1String(to), jsonfields::textOrEmpty(v));
+    }
+    for (const auto& [from, to] : kNumbers) {
+        const QJsonValue v = row.value(QLatin1String(from));
+        bool ok = v.isDouble();
+        const double n = ok ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            map.insert(QLatin1String(to), n);
+    }
+    return Contact::fromJson(map);
+}
+
+} // namespace
+
+bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                                      std::optional<qint64> userId)
+{
+    const QString type = sentText(sent, "type").isEmpty() ? QStringLiteral("customer") : sentText(sent, "type");
+    const QString rowType = sentText(row, "type");
+    if (!rowType.isEmpty() && rowType != type)
+        return false;
+    const QString code = sentText(sent, "contact_id");
+    if (!code.isEmpty()) {
+        if (sentText(row, "contact_id") != code)
+            return false;
+    } else {
+        auto same = [&](const char* key) { return sentText(row, key).compare(sentText(sent, key), Qt::CaseInsensitive) == 0; };
+        if (!same("first_name"))
+            return false;
+        for (const char* key : {"last_name", "supplier_business_name"})
+            if (!sentText(sent, key).isEmpty() && !same(key))
+                return false;
+        if (mobileKey(sentText(row, "mobile")) != mobileKey(sentText(sent, "mobile")))
+            return false;
+    }
+    const QJsonValue by = row.value(QStringLiteral("created_by"));
+    if (userId && by.isDouble() && qint64(by.toDouble()) != *userId)
+        return false;
+    // Some minutes of leeway for the two clocks.
+    if (const std::optional<QDateTime> made = createdTimeOf(row); made && since.isValid() && *made < since.addSecs(-600))
+        return false;
+    return true;
+}
+
+QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId)
+{
+    const QString type = sentText(sent, "type").isEmpty() ? QStringLiteral("customer") : sentText(sent, "type");
+    QString search = sentText(sent, "contact_id");
+    if (search.isEmpty())
+        search = sentText(sent, "mobile");
+    if (search.isEmpty())
+        search = sentText(sent, "first_name");
+    // Newest first, in the words of both kinds of server ("order_by" and "sort_by").
+    const ApiQuery query{{QStringLiteral("type"), type},
+                         {QStringLiteral("search"), search},
+                         {QStringLiteral("page"), QStringLiteral("1")},
+                         {QStringLiteral("per_page"), QStringLiteral("100")},
+                         {QStringLiteral("order_by"), QStringLiteral("created_at")},
+                         {QStringLiteral("direction"), QStringLiteral("desc")},
+                         {QStringLiteral("sort_by"), QStringLiteral("created_at")},
+                         {QStringLiteral("sort_dir"), QStringLiteral("desc")},
+                         {QStringLiteral("fresh"), QStringLiteral("1")}};
+    const ApiResponse r = co_await dio().get(QStringLiteral("/contacts-list"), query);
+    // A copy kept from an earlier answer says nothing of what was booked since.
+    if (offlineCopyTime(r))
+        throw AppException(QStringLiteral("The server could not be asked whether the contact was saved."));
+    const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
+    if (!r.data.isObject() || !data.isArray())
+        throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
+    QList<Contact> found;
+    for (const QJsonValue& v : data.toArray()) {
+        if (!v.isObject())
+            throw AppException(QStringLiteral("Error processing data from server: a contact row is not a map"));
+        const QJsonObject row = v.toObject();
+        const QJsonValue id = row.value(QStringLiteral("id"));
+        if (!id.isDouble() || id.toDouble() < 1 || !isCreatedContact(row, sent, since, userId))
+            continue;
+        try {
+            found.append(contactOfListRow(row));
+        } catch (const JsonReadError& e) {
+            throw AppException(QStringLiteral("Error processing data from server: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search \"%2\").")
+                      .arg(found.size())
+                      .arg(search));
+    co_return found;
 }
 
 QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)

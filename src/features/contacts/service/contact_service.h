@@ -19,6 +19,15 @@ public:
     using AppException::AppException;
 };
 
+// An answer that came with a success status and could not be read: the
+// server may have done what was asked (a contact booked), so the caller looks
+// before it sends the request again.
+class ContactAnswerUnreadable : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
 // The server side of contacts, their payments and their ledger. Failures are
 // exceptions with this feature's messages; a transport failure keeps its kind
 // and answer (an ApiError with the new message), so callers can still tell a
@@ -35,8 +44,18 @@ public:
     };
 
     QCoro::Task<ContactPage> getContacts(int page, int perPage, std::optional<QString> type = std::nullopt);
-    // Puts "type" = "customer" into the map when it has none.
+    // Puts "type" = "customer" into the map when it has none. "/contacts" is
+    // tried only when the server has no "/contacts-web" (404); an answer of a
+    // success status that cannot be read is ContactAnswerUnreadable.
     QCoro::Task<Contact> createContact(QJsonObject& data);
+    // The contacts the server lists that hold what a create sent (`sent`):
+    // its type, and its contact id or else its name and mobile; made by
+    // `userId` (when known) no earlier than `since`, as far as the list says.
+    // Newest first. Throws when the list cannot be read: then nothing is known.
+    QCoro::Task<QList<Contact>> findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId);
+    // Whether a row of the server's contact list holds what a create sent.
+    static bool isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                                 std::optional<qint64> userId);
     QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
     QCoro::Task<void> deleteContact(qint64 id);
 

@@ -27,20 +27,9 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
     if (op.operationType == QLatin1String("createContact")) {
         if (!op.payload)
             throw AppException(QStringLiteral("Payload missing for createContact"));
-        QJsonObject data = decodePayload(*op.payload);
-        const auto row = co_await dao.getCustomerByLocalId(localId);
-        if (row && row->serverId) {
-            // Created already (an online edit, or an earlier replay whose answer arrived).
-            co_return true;
-        }
-        if (row && row->locationId && !data.contains(QStringLiteral("location_id")))
-            data.insert(QStringLiteral("location_id"), double(*row->locationId));
-        logger().info(QStringLiteral("Syncing 'createContact' for Local ID: %1").arg(localId));
-        const Contact created = co_await api.createContact(data);
-        logger().info(QStringLiteral("API createContact success. Server ID: %1").arg(created.id));
-        co_await dao.markCustomerAsSynced(localId, created.id);
-        logger().info(QStringLiteral("Marked local customer %1 as synced with server ID %2.").arg(localId).arg(created.id));
-        co_return true;
+        // The repository looks the contact up first when an earlier attempt
+        // may have saved it, and knows when a screen is sending it right now.
+        co_return co_await ref_.read(customerRepositoryProvider).replayCreate(op);
     }
 
     if (op.operationType == QLatin1String("updateContact")) {

@@ -15,6 +15,7 @@
 #include "generated/l10n/s.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -422,6 +423,12 @@ void ContactFormContentDesktop::build()
     // Lead information, shown for leads only.
     leadTab_ = page(&S::contactForm_section_lead, contactLeadFields());
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("contactFormNotice"));
+    notice_->setWordWrap(true);
+    notice_->setProperty("chip", QStringLiteral("warning")); // the theme's warning tint
+    notice_->hide();
+    column->addWidget(notice_);
     footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
     connect(footer_, &FormFooter::cancelPressed, this, [this] {
         if (onCancel_)
@@ -507,11 +514,14 @@ QString ContactFormContentDesktop::getContactTypeName() const
     return s.contactForm_type_customer();
 }
 
+QString ContactFormContentDesktop::noticeText() const { return notice_->isVisible() ? notice_->text() : QString(); }
+
 void ContactFormContentDesktop::setSaving(bool saving)
 {
     saving_ = saving;
+    // A contact that may be on the server already stays as it was sent.
     for (FormFieldGrid* grid : grids_)
-        grid->setEnabled(!saving);
+        grid->setEnabled(!saving && !kept_);
     footer_->setBusy(saving);
 }
 
@@ -521,7 +531,8 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         co_return; // one save at a time, whichever button asked
     const S& s = S::of(this);
     const ContactFormValues v = values();
-    if (const auto error = v.firstError()) {
+    const std::optional<Contact> kept = kept_;
+    if (const auto error = v.firstError(); error && !kept) {
         const QString message = *error == QLatin1String("contactForm_error_firstNameRequired") ? s.contactForm_error_firstNameRequired()
                                 : *error == QLatin1String("contactForm_error_mobileRequired")  ? s.contactForm_error_mobileRequired()
                                                                                                : s.contactForm_error_businessNameRequired();
@@ -535,9 +546,13 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
     const QJsonObject body = editing ? v.changesFrom(opened_) : v.requestBody(false);
     const QString typeName = getContactTypeName();
     std::optional<Contact> saved;
+    ContactSaveOutcome outcome = ContactSaveOutcome::sent;
     QString failure;
     try {
-        if (editing) {
+        if (kept) {
+            logger().info(QStringLiteral("Looking up contact %1 on the server before sending it again.").arg(kept->id));
+            saved = co_await repository.confirmContact(kept->id);
+        } else if (editing) {
             logger().info(QStringLiteral("Updating contact %1 with data: %2").arg(contact_->id).arg(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))));
             saved = co_await repository.updateContact(contact_->id, body);
             logger().info(QStringLiteral("Contact updated successfully: %1").arg(saved->id));
@@ -546,13 +561,22 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
             saved = co_await repository.createContact(body);
             logger().info(QStringLiteral("Contact created successfully: %1").arg(saved->id));
         }
+        if (!editing)
+            outcome = co_await repository.outcomeOf(saved->id);
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
         logger().error(QStringLiteral("Contact save failed: ") + failure);
     }
     if (!self)
         co_return;
-    if (saved) {
+    if (saved && outcome == ContactSaveOutcome::mayHaveBeenSaved) {
+        kept_ = saved;
+        // Said where it stays until the contact is confirmed, not in a passing bar.
+        notice_->setText(s.contactForm_mayHaveBeenSaved(typeName));
+        notice_->show();
+    } else if (saved) {
+        kept_.reset();
+        notice_->hide();
         AppUtils::showInfoBar(this, editing ? s.contactForm_success_updated(typeName) : s.contactForm_success_added(typeName),
                               InfoBarSeverity::success);
         if (onSaved_)

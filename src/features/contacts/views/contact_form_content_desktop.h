@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class CustomTextFormBox;
 class FormFieldGrid;
 class FormFooter;
@@ -66,6 +67,11 @@ public:
     QString selectedType() const { return selectedType_; }
     QString getContactTypeName() const;
     bool isSaving() const { return saving_; }
+    // A new contact sent whose answer was lost, kept here: it may have been
+    // saved. The form is locked, and Save looks it up on the server first.
+    const std::optional<Contact>& keptUnconfirmed() const { return kept_; }
+    // The notice of a contact that may have been saved; empty when none shows.
+    QString noticeText() const;
     QTabWidget* tabs() const { return tabs_; }
     QPushButton* saveButton() const;
     // The box of a request key ("first_name", "mobile", ...), for tests and focus.
@@ -98,10 +104,12 @@ private:
     // What the boxes held when the form opened: an edit sends what differs.
     ContactFormValues opened_;
     bool saving_ = false;
+    std::optional<Contact> kept_;
 
     QTabWidget* tabs_ = nullptr;
     std::vector<FormFieldGrid*> grids_;
     QWidget* leadTab_ = nullptr;
     FormFooter* footer_ = nullptr;
+    QLabel* notice_ = nullptr;
     std::vector<TabTexts> tabTexts_;
 };

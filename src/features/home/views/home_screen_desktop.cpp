@@ -278,6 +278,15 @@ void HomeScreenDesktop::refresh()
 
 std::vector<const PaneEntry*> HomeScreenDesktop::selectableEntries() const { return flattenPane(entries_).screens; }
 
+bool HomeScreenDesktop::shownOnline(const NavigationContext& context, const QJsonObject& profile, const QString& key) const
+{
+    const PaneEntries online = buildPaneItemsDesktop(context, S::of(this), profile, true);
+    for (const PaneEntry* e : flattenPane(online).screens)
+        if (e->key == key)
+            return true;
+    return false;
+}
+
 void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
 {
     profile_ = profile;
@@ -293,15 +302,23 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
 
     const std::vector<const PaneEntry*> screens = selectableEntries();
     // The open screen stays open while its entry is still there, wherever it moved.
+    const QString wanted = heldKey_.isEmpty() ? selectedKey_ : heldKey_;
     int index = -1;
     for (int i = 0; i < int(screens.size()); ++i) {
-        if (!selectedKey_.isEmpty() && screens[i]->key == selectedKey_) {
+        if (!wanted.isEmpty() && screens[i]->key == wanted) {
             index = i;
             break;
         }
     }
-    if (index < 0)
-        index = selectedIndex_ < int(screens.size()) ? selectedIndex_ : 0;
+    if (index >= 0) {
+        heldKey_.clear();
+    } else if (!connected && !wanted.isEmpty() && bodies_.value(wanted) && shownOnline(context, profile, wanted)) {
+        // Its entry is hidden only while offline: the user stays where they are.
+        heldKey_ = wanted;
+    } else {
+        heldKey_.clear();
+        index = selectedIndex_ >= 0 && selectedIndex_ < int(screens.size()) ? selectedIndex_ : 0;
+    }
     selectedIndex_ = index;
 
     // Screens of entries that are gone go with them.
@@ -309,7 +326,7 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
     for (const PaneEntry* e : screens)
         keys.insert(e->key);
     for (auto it = bodies_.begin(); it != bodies_.end();) {
-        if (!keys.contains(it.key())) {
+        if (!keys.contains(it.key()) && it.key() != heldKey_) {
             if (it.value())
                 it.value()->deleteLater();
             it = bodies_.erase(it);
@@ -360,6 +377,16 @@ QWidget* HomeScreenDesktop::currentBody() const
 
 void HomeScreenDesktop::showSelectedBody(bool animate)
 {
+    if (!heldKey_.isEmpty()) {
+        if (QWidget* held = bodies_.value(heldKey_)) {
+            selectedKey_ = heldKey_;
+            appBar_->setTitle(shownTitle_.isEmpty() ? std::nullopt : std::optional<QString>(shownTitle_));
+            bodyStack_->setCurrentWidget(held);
+            return;
+        }
+        heldKey_.clear();
+        selectedIndex_ = 0;
+    }
     const std::vector<const PaneEntry*> screens = selectableEntries();
     if (selectedIndex_ < 0 || selectedIndex_ >= int(screens.size())) {
         selectedKey_.clear();
@@ -369,6 +396,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
     }
     const PaneEntry* entry = screens[selectedIndex_];
     selectedKey_ = entry->key;
+    shownTitle_ = entry->title;
     appBar_->setTitle(entry->title.isEmpty() ? std::nullopt : std::optional<QString>(entry->title));
     QPointer<QWidget> body = bodies_.value(entry->key);
     if (!body) {
@@ -401,6 +429,7 @@ void HomeScreenDesktop::selectIndex(int index)
     const int count = int(selectableEntries().size());
     if (index < 0 || index >= count)
         return;
+    heldKey_.clear();
     selectedIndex_ = index;
     pane_->setSelectedIndex(index);
     showSelectedBody(true);

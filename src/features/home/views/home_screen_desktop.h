@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/models/navigation_config.h"
 #include "core/navigation/navigation_item.h"
 #include "core/providers/provider_container.h"
 
@@ -74,6 +75,8 @@ private:
     void refresh();
     void showPhase(Phase phase);
     void rebuildPane(const QJsonObject& profile);
+    // Whether the pane built for a reachable server lists the entry `key`.
+    bool shownOnline(const NavigationContext& context, const QJsonObject& profile, const QString& key) const;
     void showSelectedBody(bool animate);
     void dropScreensOfOtherLanguage();
     void announceConnection(bool next);
@@ -87,6 +90,11 @@ private:
     Phase phase_ = Phase::Loading;
     int selectedIndex_ = 0;
     QString selectedKey_;
+    // The open screen whose entry the pane hides while the server cannot be
+    // reached: it stays open (with its offline copy or its error) and its
+    // entry is selected again when the connection returns.
+    QString heldKey_;
+    QString shownTitle_;
     bool sidebarOpen_ = true;
     bool welcomeVisible_ = false;
     bool sentToSignIn_ = false;

@@ -93,6 +93,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
+    form_ = body;
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(0, 0, 8, 0);
     form->setSpacing(10);
@@ -175,6 +176,12 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     error_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
     error_->hide();
     column->addWidget(error_);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("addContactNotice"));
+    notice_->setWordWrap(true);
+    notice_->setProperty("chip", QStringLiteral("warning")); // the theme's warning tint
+    notice_->hide();
+    column->addWidget(notice_);
     auto* footer = new FormFooter(this, column, {.submitMinWidth = 0});
     footer->setTexts(s.addContact_close(), s.addContact_save());
     close_ = footer->cancelButton();
@@ -477,9 +484,13 @@ bool PosAddContactDialog::validate()
 
 QString PosAddContactDialog::errorText() const { return error_->isVisible() ? error_->text() : QString(); }
 
+QString PosAddContactDialog::noticeText() const { return notice_->isVisible() ? notice_->text() : QString(); }
+
 QCoro::Task<void> PosAddContactDialog::save()
 {
-    if (saving_ || !validate())
+    // A contact kept here that may have been saved is looked up, never made again.
+    const std::optional<Contact> kept = created_;
+    if (saving_ || (!kept && !validate()))
         co_return;
     saving_ = true;
     save_->setEnabled(false);
@@ -489,10 +500,28 @@ QCoro::Task<void> PosAddContactDialog::save()
     std::shared_ptr<bool> alive = alive_;
     CustomerRepository* repository = &container_.read(customerRepositoryProvider);
     try {
-        const Contact contact = co_await repository->createContact(map);
+        Contact contact;
+        if (kept)
+            contact = co_await repository->confirmContact(kept->id);
+        else
+            contact = co_await repository->createContact(map);
+        if (!*alive)
+            co_return;
+        const ContactSaveOutcome outcome = co_await repository->outcomeOf(contact.id);
         if (!*alive)
             co_return;
         created_ = contact;
+        if (outcome == ContactSaveOutcome::mayHaveBeenSaved) {
+            // What was sent may be on the server: the form stays as it was sent.
+            saving_ = false;
+            save_->setEnabled(true);
+            close_->setEnabled(true);
+            form_->setEnabled(false);
+            notice_->setText(S::of(this).addContact_mayHaveBeenSaved());
+            notice_->show();
+            co_return;
+        }
+        notice_->hide();
         accept();
     } catch (const std::exception& e) {
         if (!*alive)

@@ -26,7 +26,10 @@ class QWidget;
 // A new contact made from the selling screen: a short main part and an
 // optional "More information" part, sent through the customer repository
 // (the server, or the local table and the queue when it cannot be reached).
-// The dialog closes with the created contact.
+// The dialog closes with the created contact. When the server's answer was
+// lost and the contact may have been saved, it stays open with the form
+// locked and says so; Save then looks the contact up on the server before
+// anything is sent again, and closing it hands over the contact as kept here.
 class PosAddContactDialog : public QDialog
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     bool showsMore() const { return showMore_; }
     bool isSaving() const { return saving_; }
     QString errorText() const;
+    // The notice of a contact that may have been saved; empty when none shows.
+    QString noticeText() const;
 
     // The request map as the form stands, empty values left out.
     QJsonObject requestMap() const;
@@ -58,6 +63,8 @@ public:
     bool validate();
     QCoro::Task<void> save();
 
+    // The contact made: the server's, or the one kept here (its id negative)
+    // while it waits for the queue or may have been saved. None before.
     const std::optional<Contact>& created() const { return created_; }
 
 private:
@@ -94,5 +101,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* close_ = nullptr;
     QLabel* error_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QWidget* form_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

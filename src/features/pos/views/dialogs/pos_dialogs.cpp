@@ -198,8 +198,10 @@ QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, 
     withKeyboard(dialog, *c);
     loadContactFormOptions(c, dialog);
     const DialogRun<PosAddContactDialog> run = co_await runDialog(dialog);
-    if (PosAddContactDialog* answered = run.answered())
-        co_return answered->created();
+    // Closed after a save whose answer was lost: the contact kept here is the
+    // cart's all the same (it is on its way to the server, looked up first).
+    if (PosAddContactDialog* shown = run.dialog())
+        co_return shown->created();
     co_return std::nullopt;
 }
 

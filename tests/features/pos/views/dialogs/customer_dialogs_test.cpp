@@ -10,6 +10,8 @@
 #include "features/pos/views/dialogs/pos_dialogs.h"
 #include "features/pos/views/screens/pos_screen_hooks.h"
 #include "features/pos/views/widgets/pos_customer_selector_desktop.h"
+#include "generated/l10n/s.h"
+#include "test_support/answer_timeout.h"
 #include "test_support/await_task.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
@@ -155,6 +157,94 @@ TEST_F(CustomerDialogsTest, AddedOfflineIsQueuedAndFoundAtOnce)
     EXPECT_TRUE(queued);
 }
 
+class AddCustomerLostAnswerTest : public CustomerDialogsTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        CustomerDialogsTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(2500));
+    }
+    long long serverRows(const QString& first)
+    {
+        return serverRow("SELECT COUNT(*) AS n FROM contacts WHERE first_name = ? AND deleted_at IS NULL", {first.toStdString()})
+            ->value("n")
+            .toInteger();
+    }
+    long long localRows(const QString& first)
+    {
+        auto count = [](Connection& c, const QString& name) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM customers_table WHERE first_name = ?"), {name});
+        };
+        return awaitTask(db().run(count, first))->toInt64();
+    }
+};
+
+// The till's add-customer under each fault of its post (and of the look-up
+// that follows): the server holds one row after the first Save and one after
+// Save is pressed again; the cart shows the customer, and the row kept here
+// takes the server's id.
+TEST_F(AddCustomerLostAnswerTest, ACustomerAddedAtTheTillIsBookedOnce)
+{
+    using sandbox::FaultRule;
+    struct Case {
+        const char* name;
+        FaultRule post;
+        std::optional<FaultRule> lookUp;
+    };
+    const Case cases[] = {
+        {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt},
+        {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt},
+        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt},
+        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt},
+        {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
+         FaultRule::fail(500, 1, "/contacts-list")},
+        {"malformed, and the look-up malformed", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"),
+         FaultRule::malformed(1, "/contacts-list")},
+    };
+    PosScreenDesktop& screen = openScreen();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().faults().clear();
+        const QString first = QStringLiteral("Till%1").arg(QChar(u'a' + n++));
+        PosAddContactDialog* dialog = openAddDialog(screen);
+        ASSERT_TRUE(dialog);
+        QPointer<PosAddContactDialog> guard(dialog);
+        QTest::keyClicks(dialog->field(QStringLiteral("first_name")), first);
+        QTest::keyClicks(dialog->field(QStringLiteral("mobile")), QStringLiteral("955 000 1%1").arg(n));
+        server().addFault(c.post);
+        if (c.lookUp)
+            server().addFault(*c.lookUp);
+        dialog->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible() || (!guard->isSaving() && !guard->noticeText().isEmpty()); },
+                              20000));
+        EXPECT_EQ(serverRows(first), 1) << "after the first Save";
+        if (guard && guard->isVisible()) {
+            EXPECT_TRUE(c.lookUp.has_value()) << "only an unconfirmed contact keeps the dialog open";
+            EXPECT_EQ(guard->noticeText(), S::of(guard).addContact_mayHaveBeenSaved());
+            EXPECT_TRUE(guard->saveButton()->isEnabled());
+            EXPECT_FALSE(guard->field(QStringLiteral("first_name"))->isEnabled()) << "kept as it was sent";
+            guard->saveButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }, 20000)) << guard->errorText().toStdString();
+        } else {
+            EXPECT_FALSE(c.lookUp.has_value());
+        }
+        EXPECT_EQ(serverRows(first), 1) << "after Save again";
+        ASSERT_TRUE(waitUntil([&] { return cart().customer && cart().customer->firstName == first; }));
+        EXPECT_GT(cart().customer->id, 0) << "the server's customer";
+        ASSERT_TRUE(waitUntil([&] { return localRows(first) == 1; }));
+        auto serverIdOf = [](Connection& c, const QString& name) {
+            return c.scalar(QStringLiteral("SELECT server_id FROM customers_table WHERE first_name = ?"), {name});
+        };
+        const auto row = awaitTask(db().run(serverIdOf, first));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->toInt64(), cart().customer->id);
+        EXPECT_EQ(search(screen, first).size(), 1) << "listed once";
+        screen.searchField()->setFocus();
+    }
+}
+
 TEST_F(CustomerDialogsTest, TheFormSendsWhatWasTypedAndRefusesBlanks)
 {
     PosScreenDesktop& screen = openScreen();
@@ -258,6 +348,15 @@ TEST_F(CustomerDialogsTest, Screenshots)
         runDueEvents(); // laid out and painted before the grab
         dialog->grab().save(QStringLiteral("/tmp/shots-dialogs-a/add_customer_%1.png").arg(QLatin1String(v.name)));
         QPointer<PosAddContactDialog> guard(dialog);
+        // Sent, its answer lost and the look-up failing: the form says the customer may have been saved.
+        QTest::keyClicks(dialog->field(QStringLiteral("first_name")), QStringLiteral("Shot%1").arg(QLatin1String(v.name)));
+        QTest::keyClicks(dialog->field(QStringLiteral("mobile")), QStringLiteral("911 222 333"));
+        server().addFault(sandbox::FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+        server().addFault(sandbox::FaultRule::fail(500, 1, "/contacts-list"));
+        dialog->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return guard && !guard->isSaving() && !guard->noticeText().isEmpty(); }, 20000));
+        runDueEvents();
+        dialog->grab().save(QStringLiteral("/tmp/shots-dialogs-a/add_customer_unconfirmed_%1.png").arg(QLatin1String(v.name)));
         dialog->reject();
         ASSERT_TRUE(waitUntil([&] { return !guard; }));
         screen.searchField()->setFocus();

@@ -1,0 +1,202 @@
+// A contact sent to the server whose answer was lost, cut, unreadable or late
+// is booked once: the client looks it up before it sends it again, online
+// and in the queue's replay alike.
+#include "contacts_fixture.h"
+
+#include "core/database/core_dao_providers.h"
+#include "test_support/answer_timeout.h"
+
+namespace {
+
+using sandbox::FaultRule;
+
+class ContactLostAnswerTest : public ContactsTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        ContactsTest::configure(container);
+        // An answer held back past this comes too late (FaultRule::slowAfterRead).
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(2500));
+    }
+
+    long long serverRows(const QString& first)
+    {
+        return serverRow("SELECT COUNT(*) AS n FROM contacts WHERE first_name = ? AND deleted_at IS NULL", {first.toStdString()})
+            ->value("n")
+            .toInteger();
+    }
+    long long localRows(const QString& first)
+    {
+        auto count = [](Connection& c, const QString& name) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM customers_table WHERE first_name = ?"), {name});
+        };
+        return awaitTask(db().run(count, first))->toInt64();
+    }
+    static QJsonObject contact(const QString& first, const QString& type = QStringLiteral("customer"))
+    {
+        QJsonObject o{{"type", type}, {"first_name", first}, {"last_name", "Ortega"}, {"mobile", "+49 170 555 0199"}};
+        if (type == QLatin1String("supplier"))
+            o.insert("supplier_business_name", first + QStringLiteral(" GmbH"));
+        return o;
+    }
+};
+
+// Each fault on the create's post, with the look-up that follows it working
+// or failing too: one row on the server after the first action, and still
+// one after Save is pressed again (confirmContact) and after the queue ran.
+TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
+{
+    struct Case {
+        const char* name;
+        FaultRule post;
+        std::optional<FaultRule> lookUp;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
+        {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
+        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "supplier"},
+        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "lead"},
+        {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
+         FaultRule::fail(500, 1, "/contacts-list"), "customer"},
+        {"malformed, and the look-up malformed", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"),
+         FaultRule::malformed(1, "/contacts-list"), "supplier"},
+        {"500 twice", FaultRule::fail(500, 2, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->faults().clear();
+        setConnected(true);
+        const QString first = QStringLiteral("Lost%1").arg(++n);
+        server_->addFault(c.post);
+        if (c.lookUp)
+            server_->addFault(*c.lookUp);
+        const Contact made = awaitTask(repo().createContact(contact(first, QString::fromLatin1(c.type))));
+        const ContactSaveOutcome outcome = awaitTask(repo().outcomeOf(made.id));
+        const bool twice = std::string(c.name) == "500 twice";
+        const bool settled = !c.lookUp && !twice;
+        // A 500 books nothing here; the look-up finds none and sends it again, once.
+        EXPECT_EQ(serverRows(first), twice ? 0 : 1) << "after the first action";
+        if (settled) {
+            EXPECT_GT(made.id, 0) << "the server's contact, adopted or sent again";
+            EXPECT_EQ(outcome, ContactSaveOutcome::sent);
+        } else {
+            EXPECT_LT(made.id, 0) << "kept here";
+            EXPECT_EQ(outcome, ContactSaveOutcome::mayHaveBeenSaved);
+            // Save pressed again: looked up first, adopted or sent once.
+            const Contact confirmed = awaitTask(repo().confirmContact(made.id));
+            EXPECT_GT(confirmed.id, 0);
+            EXPECT_EQ(confirmed.localId, made.localId) << "the row kept here takes the server's id";
+            EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), ContactSaveOutcome::sent);
+        }
+        EXPECT_EQ(serverRows(first), 1) << "after Save again";
+        replayQueue("Customer");
+        awaitTask(repo().waitForOngoingCache());
+        EXPECT_EQ(serverRows(first), 1) << "after the queue ran";
+        EXPECT_EQ(localRows(first), 1);
+    }
+}
+
+// The web route is left for the plain one only when the server has none.
+TEST_F(ContactLostAnswerTest, ThePlainRouteIsTriedOnlyWhenTheWebRouteIsMissing)
+{
+    ContactService& service = container().read(contactServiceProvider);
+    server_->addFault(FaultRule::fail(404, 1, "/contacts-web").onlyFor("POST"));
+    QJsonObject viaPlain = contact(QStringLiteral("Plainroute"));
+    EXPECT_GT(awaitTask(service.createContact(viaPlain)).id, 0);
+    EXPECT_EQ(serverRows(QStringLiteral("Plainroute")), 1);
+
+    // An unreadable answer of the web route: the contact may be booked, and nothing more is sent.
+    server_->addFault(FaultRule::malformed(1, "/contacts-web").onlyFor("POST"));
+    QJsonObject unread = contact(QStringLiteral("Unreadroute"));
+    EXPECT_THROW(awaitTask(service.createContact(unread)), ContactAnswerUnreadable);
+    EXPECT_EQ(serverRows(QStringLiteral("Unreadroute")), 1);
+    // A failure of the web route is that failure.
+    server_->addFault(FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"));
+    QJsonObject failed = contact(QStringLiteral("Failroute"));
+    try {
+        awaitTask(service.createContact(failed));
+        ADD_FAILURE() << "expected the 500";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.statusCode(), 500);
+    }
+    EXPECT_EQ(serverRows(QStringLiteral("Failroute")), 0);
+}
+
+// A contact that looks the same but was on the server before the send (held
+// by a row stored here earlier, or made long before) is not taken for it.
+TEST_F(ContactLostAnswerTest, AnEarlierContactThatLooksTheSameIsNotAdopted)
+{
+    awaitTask(repo().createContact(contact(QStringLiteral("Twin"))));
+    awaitTask(repo().waitForOngoingCache());
+    ASSERT_EQ(localRows(QStringLiteral("Twin")), 1);
+    server_->addFault(FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"));
+    const Contact second = awaitTask(repo().createContact(contact(QStringLiteral("Twin"))));
+    EXPECT_GT(second.id, 0);
+    EXPECT_EQ(serverRows(QStringLiteral("Twin")), 2) << "the second was sent again, not matched with the first";
+
+    const QJsonObject sent = contact(QStringLiteral("Twin"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QJsonObject row{{"id", 90}, {"type", "customer"}, {"first_name", "twin"}, {"last_name", "Ortega"},
+                    {"mobile", "+49170 5550199"}, {"created_by", 1}};
+    struct Case {
+        const char* name;
+        QJsonObject change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same, the mobile written otherwise", {}, true},
+        {"made just now, UTC", {{"created_at", now.toString(Qt::ISODate)}}, true},
+        {"made an hour before", {{"created_at", now.addSecs(-3600).toString(Qt::ISODate)}}, false},
+        {"another maker", {{"created_by", 2}}, false},
+        {"another type", {{"type", "supplier"}}, false},
+        {"another mobile", {{"mobile", "+49 170 555 0198"}}, false},
+        {"another last name", {{"last_name", "Ortiz"}}, false},
+    };
+    for (const Case& c : cases) {
+        QJsonObject r = row;
+        for (auto it = c.change.begin(); it != c.change.end(); ++it)
+            r.insert(it.key(), it.value());
+        EXPECT_EQ(ContactService::isCreatedContact(r, sent, now, 1), c.same) << c.name;
+    }
+    // By its code when it was sent one.
+    QJsonObject coded = sent;
+    coded.insert("contact_id", "CU-77");
+    QJsonObject codedRow{{"id", 91}, {"type", "customer"}, {"contact_id", "CU-77"}, {"first_name", "Other"}};
+    EXPECT_TRUE(ContactService::isCreatedContact(codedRow, coded, now, 1));
+    codedRow.insert("contact_id", "CU-78");
+    EXPECT_FALSE(ContactService::isCreatedContact(codedRow, coded, now, 1));
+}
+
+// A contact made offline whose first replay was cut after the server booked
+// it: the next replay finds it instead of posting it again, also when a
+// download stored the server's copy as a row of its own meanwhile.
+TEST_F(ContactLostAnswerTest, AQueuedContactWhoseFirstSendWasLostIsBookedOnce)
+{
+    for (const bool downloadBetween : {false, true}) {
+        SCOPED_TRACE(downloadBetween ? "a download between" : "no download between");
+        const QString first = downloadBetween ? QStringLiteral("Queuedtwo") : QStringLiteral("Queuedone");
+        setConnected(false);
+        const Contact local = awaitTask(repo().createContact(contact(first)));
+        ASSERT_LT(local.id, 0);
+        setConnected(true);
+        server_->addFault(FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+        EXPECT_ANY_THROW(replayQueue("Customer"));
+        EXPECT_EQ(serverRows(first), 1);
+        if (downloadBetween) {
+            awaitTask(repo().performFullCustomerSync());
+            EXPECT_EQ(localRows(first), 2) << "the server's copy and the row kept here";
+        }
+        EXPECT_EQ(replayQueue("Customer"), 1);
+        EXPECT_EQ(serverRows(first), 1) << "found, not posted again";
+        EXPECT_EQ(localRows(first), 1);
+        const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
+        ASSERT_TRUE(row && row->serverId);
+        EXPECT_FALSE(row->needsSync);
+        EXPECT_TRUE(serverRow("SELECT id FROM contacts WHERE id = ? AND first_name = ?", {*row->serverId, first.toStdString()}));
+    }
+}
+
+} // namespace
