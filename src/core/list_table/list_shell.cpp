@@ -660,6 +660,17 @@ void ListShellBase::setHiddenColumns(QStringList keys)
     rebuildColumns();
 }
 
+void ListShellBase::setWithheldColumn(const QString& key, bool withheld)
+{
+    if (withheld_.contains(key) == withheld)
+        return;
+    if (withheld)
+        withheld_ << key;
+    else
+        withheld_.removeAll(key);
+    rebuildColumns();
+}
+
 void ListShellBase::loadPrefs()
 {
     const QVariant stored = QSettings().value(prefs_.hiddenColumns);
@@ -740,7 +751,7 @@ std::vector<size_t> ListShellBase::visibleColumnIndexes() const
 {
     std::vector<size_t> out;
     for (size_t i = 0; i < shapes_.size(); ++i)
-        if (!shapes_[i].hideable || !hidden_.contains(shapes_[i].key))
+        if (!withheld_.contains(shapes_[i].key) && (!shapes_[i].hideable || !hidden_.contains(shapes_[i].key)))
             out.push_back(i);
     return out;
 }

@@ -266,6 +266,9 @@ public:
     void setHiddenColumn(const QString& key, bool hidden);
     // These columns hidden in this view only (the kept choice stays as it was).
     void setHiddenColumns(QStringList keys);
+    // A column left out whatever the user chose, hideable or not: one whose
+    // every cell would be empty for this user (a choice they may not make).
+    void setWithheldColumn(const QString& key, bool withheld);
 
     QLabel* titleLabel() const { return title_; }
     QLineEdit* searchBox() const { return search_; }
@@ -430,6 +433,7 @@ private:
     bool ascending_ = false;
     bool newSortAscending_ = false;
     QStringList hidden_;
+    QStringList withheld_;
     QString searchPhrase_;
     QString offlineTitle_, offlineDetail_;
     QList<std::pair<QLabel*, QString>> filterLabels_;

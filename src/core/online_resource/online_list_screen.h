@@ -353,18 +353,9 @@ private:
     void render()
     {
         add_->setVisible(offersAdd());
-        if (list_.choice) {
-            // A user who may not choose sees no column of empty cells.
-            const bool shown = may(list_.choice->rights);
-            QStringList hidden = this->hiddenColumns();
-            if (hidden.contains(list_.choice->key) == shown) {
-                if (shown)
-                    hidden.removeAll(list_.choice->key);
-                else
-                    hidden << list_.choice->key;
-                this->setHiddenColumns(hidden);
-            }
-        }
+        // A user who may not choose sees no column of empty cells.
+        if (list_.choice)
+            this->setWithheldColumn(list_.choice->key, !may(list_.choice->rights));
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;

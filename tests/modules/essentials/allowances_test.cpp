@@ -106,6 +106,12 @@ TEST_F(AllowancesTest, ListedAddedEditedAndDeleted)
     awaitTask(container().read(essentialsRepositoryProvider).write(allowance_endpoints::destroy(made.id)));
     EXPECT_THROW(awaitTask(container().read(essentialsRepositoryProvider).write(allowance_endpoints::destroy(made.id))), AppException)
         << "gone";
+    // What a delete's bars say: the item by name, and a failure with its reason.
+    const OnlineDeleteTexts texts = allowanceList(container()).deleteTexts(S::of(screen.get()), *pension);
+    EXPECT_EQ(texts.question, QStringLiteral("Are you sure you want to delete allowance/deduction: Pension?"));
+    ASSERT_TRUE(texts.failure);
+    EXPECT_EQ(texts.failure(QStringLiteral("Permission Denied.")),
+              QStringLiteral("Failed to delete allowance/deduction: Permission Denied."));
 
     // Offline, even an admin is offered no change.
     setConnected(false);

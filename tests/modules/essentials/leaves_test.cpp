@@ -9,6 +9,10 @@
 #include "modules/essentials/leaves/views/leaves.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -120,6 +124,56 @@ TEST_F(LeavesTest, OnlyAPendingRequestOffersItsStatusAndOnlyToWhoMayApprove)
         auto screen = open();
         EXPECT_TRUE(screen->addButton()->isVisible());
         EXPECT_EQ(statusBox(*screen, 0, &parent), nullptr);
+    }
+}
+
+// Beside the pane of a 1366 wide window, in Arabic: the cashier sees no
+// empty Action column and the list does not scroll sideways, for the cashier
+// and for who may approve; a request's dates and day count fit their cell.
+TEST_F(LeavesTest, TheListFitsBesideThePaneAt1366)
+{
+    struct Case {
+        QJsonObject profile;
+        bool action;
+    };
+    const Case cases[] = {{essentialsProfile({"Cashier"}, {"essentials.crud_own_leave"}), false},
+                          {essentialsProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"}), true}};
+    for (const Case& c : cases) {
+        profile_ = c.profile;
+        container().invalidate(userAuthProfileProvider);
+        QWidget window;
+        window.setLocale(QLocale(QStringLiteral("ar")));
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new QWidget(&window);
+        pane->setFixedWidth(280);
+        row->addWidget(pane);
+        auto* screen = new LeaveListScreen(container(), leaveList(), &window);
+        row->addWidget(screen, 1);
+        window.resize(1366, 768);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return settled(*screen) && !screen->rows().empty(); }));
+        waitUntil([] { return false; }, 200); // laid out
+        QTableView* view = screen->table()->view();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "scrolls sideways, action " << c.action;
+        bool action = false;
+        for (const auto& column : screen->table()->columns())
+            action = action || column.key == QLatin1String("action");
+        EXPECT_EQ(action, c.action) << "the Action column is shown only to who may decide";
+        for (int i = 0; i < view->model()->columnCount(); ++i) {
+            if (view->isColumnHidden(i))
+                continue;
+            EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(i) + view->horizontalHeader()->sectionSize(i),
+                      view->viewport()->width());
+        }
+        const auto& shown = screen->table()->columns();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].key == QLatin1String("date")) {
+                const QString text = shown[i].text(screen->rows()[0]);
+                EXPECT_LE(view->fontMetrics().horizontalAdvance(text) + 16, view->horizontalHeader()->sectionSize(int(i)))
+                    << text.toStdString();
+            }
     }
 }
 

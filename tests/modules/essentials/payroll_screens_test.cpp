@@ -22,12 +22,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -574,6 +578,41 @@ TEST_F(PayrollScreensTest, HeadingsAreLargerThanTheTextUnderThePixelSizedProgram
     for (const auto& [name, page] : pages)
         EXPECT_GT(largestLabelPixels(*page), font.pixels()) << name;
     EXPECT_EQ(ProgramBaseFont::sizeWarnings(), 0);
+}
+
+// Beside the pane of a 1366 wide window, in Arabic, both lists fit the page:
+// none scrolls sideways, so no amount is cut at the edge of the view, and
+// each amount fits its column.
+TEST_F(PayrollScreensTest, PayrollListsShowWholeAmountsAt1366)
+{
+    QWidget window;
+    window.setLocale(QLocale(QStringLiteral("ar")));
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new QWidget(&window);
+    pane->setFixedWidth(280);
+    row->addWidget(pane);
+    auto* screen = new PayrollListScreen(container(), &window);
+    row->addWidget(screen, 1);
+    window.resize(1366, 768);
+    window.show();
+    const auto check = [&](auto* list, const char* name) {
+        ASSERT_TRUE(waitUntil([&] { return list->stateName() == "rows" && !list->table()->rows().empty(); }, 8000)) << name << " " << list->stateName().toStdString();
+        waitUntil([] { return false; }, 200); // laid out
+        QTableView* view = list->table()->view();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            const int x = view->horizontalHeader()->sectionViewportPosition(c);
+            EXPECT_GE(x, 0) << name << " column " << c;
+            EXPECT_LE(x + view->horizontalHeader()->sectionSize(c), view->viewport()->width()) << name << " column " << c;
+        }
+    };
+    check(screen->groupList(), "groups");
+    screen->setIndividual(true);
+    check(screen->individualList(), "payrolls");
 }
 
 TEST_F(PayrollScreensTest, Screenshots)

@@ -136,18 +136,21 @@ QString dateText(const Leave& l)
 
 } // namespace leave_text
 
+// The columns fit the page beside the pane at 1366 wide, the drop-down of
+// who may approve included: the status at the end is never scrolled away,
+// and a request's dates and day count fit their cell.
 OnlineList<Leave> leaveList()
 {
     return {
         .phrase = QStringLiteral("Leaves"),
         .title = &S::leaveList_title,
         .columns = {listColumn<Leave>("refNo", "Reference No", 130, [](const Leave& l) { return l.refNo.value_or(QString()); }),
-                    listColumn<Leave>("leaveType", "Leave Type", 150,
+                    listColumn<Leave>("leaveType", "Leave Type", 110,
                                       [](const Leave& l) { return l.leaveTypeName.value_or(QString()); }),
-                    listColumn<Leave>("employee", "Employee", 180, [](const Leave& l) { return l.userFullName.value_or(QString()); }),
-                    listColumn<Leave>("date", "Date", 260, leave_text::dateText),
-                    listColumn<Leave>("reason", "Reason", 220, [](const Leave& l) { return l.reason.value_or(QString()); }),
-                    listColumn<Leave>("status", "Status", 120, [](const Leave& l) { return leave_text::statusText(l.status); })},
+                    listColumn<Leave>("employee", "Employee", 130, [](const Leave& l) { return l.userFullName.value_or(QString()); }),
+                    listColumn<Leave>("date", "Date", 240, leave_text::dateText),
+                    listColumn<Leave>("reason", "Reason", 120, [](const Leave& l) { return l.reason.value_or(QString()); }),
+                    listColumn<Leave>("status", "Status", 100, [](const Leave& l) { return leave_text::statusText(l.status); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<Leave>(leave_endpoints::list(r.page));
         },
@@ -157,6 +160,7 @@ OnlineList<Leave> leaveList()
         .addText = &S::hrScreens_applyForLeave,
         .form = leaveForm(),
         .choice = OnlineRowChoice<Leave>{
+            .width = 160,
             .placeholder = &S::leaveListItem_changeStatusPlaceholder,
             .choices = {{QStringLiteral("approved"), &S::leaveListItem_action_approve},
                         {QStringLiteral("cancelled"), &S::leaveListItem_action_cancel}},

@@ -82,14 +82,17 @@ OnlineRowAction<Payroll> viewPayroll()
 }
 } // namespace
 
+// The columns of both lists fit the page beside the pane at 1366 wide: a
+// list that scrolled sideways would show its amounts cut at the edge. A
+// longer text is cut with an ellipsis, an amount fits its column.
 OnlineList<PayrollGroup> payrollGroupList(ProviderContainer& container)
 {
     ProviderContainer* money = &container;
     return {
         .phrase = QStringLiteral("Payroll groups"),
         .title = &S::payrollList_title,
-        .columns = {listColumn<PayrollGroup>("name", "Name", 200, [](const PayrollGroup& g) { return textOr(g.name); }),
-                    listColumn<PayrollGroup>("monthYear", "Month / Year", 140, [](const PayrollGroup& g) {
+        .columns = {listColumn<PayrollGroup>("name", "Name", 140, [](const PayrollGroup& g) { return textOr(g.name); }),
+                    listColumn<PayrollGroup>("monthYear", "Month / Year", 110, [](const PayrollGroup& g) {
                         QStringList parts;
                         if (g.payrollMonth)
                             parts << *g.payrollMonth;
@@ -97,16 +100,16 @@ OnlineList<PayrollGroup> payrollGroupList(ProviderContainer& container)
                             parts << *g.payrollYear;
                         return parts.join(QLatin1Char(' '));
                     }),
-                    listColumn<PayrollGroup>("locationName", "Business Location", 180,
+                    listColumn<PayrollGroup>("locationName", "Business Location", 120,
                                              [](const PayrollGroup& g) { return textOr(g.locationName); }),
-                    listColumn<PayrollGroup>("status", "Status", 110, [](const PayrollGroup& g) { return payrollStatusWord(payroll_view::groupStatus, g.status); }),
-                    listColumn<PayrollGroup>("paymentStatus", "Payment Status", 130,
+                    listColumn<PayrollGroup>("status", "Status", 80, [](const PayrollGroup& g) { return payrollStatusWord(payroll_view::groupStatus, g.status); }),
+                    listColumn<PayrollGroup>("paymentStatus", "Payment Status", 100,
                                              [](const PayrollGroup& g) { return payrollStatusWord(payroll_view::paymentStatus, g.paymentStatus); }),
-                    moneyColumn<PayrollGroup>("grossTotal", "Total Gross Amount", 160, [money](const PayrollGroup& g) {
+                    moneyColumn<PayrollGroup>("grossTotal", "Total Gross Amount", 120, [money](const PayrollGroup& g) {
                         return listMoneyFormat(*money).format(g.grossTotal.value_or(0));
                     }),
-                    listColumn<PayrollGroup>("addedBy", "Added By", 150, [](const PayrollGroup& g) { return textOr(g.addedBy); }),
-                    listColumn<PayrollGroup>("createdAt", "Created At", 170, [](const PayrollGroup& g) { return textOr(g.createdAt); })},
+                    listColumn<PayrollGroup>("addedBy", "Added By", 100, [](const PayrollGroup& g) { return textOr(g.addedBy); }),
+                    listColumn<PayrollGroup>("createdAt", "Created At", 100, [](const PayrollGroup& g) { return textOr(g.createdAt); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<PayrollGroup>(payroll_endpoints::groups(r.page));
         },
@@ -133,19 +136,19 @@ OnlineList<Payroll> individualPayrollList(ProviderContainer& container)
     return {
         .phrase = QStringLiteral("Payroll"),
         .title = &S::payrollList_title,
-        .columns = {listColumn<Payroll>("employee", "Employee", 200, [](const Payroll& p) {
+        .columns = {listColumn<Payroll>("employee", "Employee", 170, [](const Payroll& p) {
                         if (p.employeeName)
                             return *p.employeeName;
                         return p.transactionFor ? p.transactionFor->fullName() : QString();
                     }),
-                    listColumn<Payroll>("department", "Department", 140, [](const Payroll& p) { return textOr(p.department); }),
-                    listColumn<Payroll>("designation", "Designation", 140, [](const Payroll& p) { return textOr(p.designation); }),
-                    listColumn<Payroll>("monthYear", "Month / Year", 130, [](const Payroll& p) { return textOr(p.payrollMonthYear); }),
-                    listColumn<Payroll>("refNo", "Reference No", 140, [](const Payroll& p) { return textOr(p.refNo); }),
-                    moneyColumn<Payroll>("finalTotal", "Total Amount", 140, [money](const Payroll& p) {
+                    listColumn<Payroll>("department", "Department", 110, [](const Payroll& p) { return textOr(p.department); }),
+                    listColumn<Payroll>("designation", "Designation", 110, [](const Payroll& p) { return textOr(p.designation); }),
+                    listColumn<Payroll>("monthYear", "Month / Year", 120, [](const Payroll& p) { return textOr(p.payrollMonthYear); }),
+                    listColumn<Payroll>("refNo", "Reference No", 130, [](const Payroll& p) { return textOr(p.refNo); }),
+                    moneyColumn<Payroll>("finalTotal", "Total Amount", 130, [money](const Payroll& p) {
                         return listMoneyFormat(*money).format(p.finalTotal.value_or(0));
                     }),
-                    listColumn<Payroll>("paymentStatus", "Payment Status", 130,
+                    listColumn<Payroll>("paymentStatus", "Payment Status", 110,
                                         [](const Payroll& p) { return payrollStatusWord(payroll_view::paymentStatus, p.paymentStatus); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<Payroll>(payroll_endpoints::individual(r.page));
