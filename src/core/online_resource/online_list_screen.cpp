@@ -2,7 +2,7 @@
 
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"

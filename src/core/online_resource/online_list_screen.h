@@ -395,12 +395,12 @@ private:
         bool loading = false;
         if (list_.access.problem) {
             if (const std::optional<QString> problem = list_.access.problem(container_, &loading)) {
-                this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+                this->showNotice(S::of(this).error_loading_permissions(*problem));
                 return;
             }
         }
         if (!loading && !list_.view.isEmpty() && !(list_.access.holds && list_.access.holds(container_, list_.view))) {
-            this->showNotice(QStringLiteral("Access Denied"));
+            this->showNotice(S::of(this).common_accessDenied());
             return;
         }
         this->clearNotice();

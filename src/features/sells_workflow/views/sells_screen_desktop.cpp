@@ -1,5 +1,7 @@
 #include "features/sells_workflow/views/sells_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -352,7 +354,7 @@ void SellsScreenDesktop::render()
     }
     if (!profile.hasValue()) {
         contentKind_ = QStringLiteral("profileError");
-        message_->setText(QStringLiteral("Error loading permissions: ") + profile.error());
+        message_->setText(S::of(this).error_loading_permissions(profile.error()));
         renderAccess();
         Q_EMIT rendered();
         return;
@@ -508,7 +510,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     number->setFont(bold);
     firstLine->addWidget(number, 1);
     if (item.status && item.status->toLower() == QLatin1String("draft")) {
-        auto* badge = new QLabel(QStringLiteral("Draft"), invoice);
+        auto* badge = new QLabel(S::of(this).pos_editingKindDraft(), invoice);
         badge->setObjectName(QStringLiteral("draftBadge"));
         badge->setStyleSheet(QStringLiteral("QLabel { color: #F7630C; background: %1; border: 0.5px solid %2; border-radius: 4px; "
                                             "padding: 1px 5px; font-size: 10pt; font-weight: 600; }")
@@ -517,7 +519,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     }
     invoiceColumn->addLayout(firstLine);
     const std::optional<QString> date = item.transactionDate
-        ? std::optional<QString>(QLocale().toString(*item.transactionDate, QStringLiteral("dd/MM/yyyy hh:mm AP")))
+        ? std::optional<QString>(l10n::interfaceLocale(QLocale()).toString(*item.transactionDate, QStringLiteral("dd/MM/yyyy hh:mm AP")))
         : std::nullopt;
     auto* dateLabel = cell(date, invoice);
     dateLabel->setObjectName(QStringLiteral("sellDate"));

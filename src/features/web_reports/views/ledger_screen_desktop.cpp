@@ -3,7 +3,7 @@
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/bidi_text.h"
@@ -353,7 +353,7 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         const std::optional<QDateTime>& savedAt = state.value().savedAt;
         if (savedAt)
             offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*savedAt, l10n::localeAt(this))));
-        const QLocale locale = this->locale(); // the language's own numbers and dates
+        const QLocale locale = l10n::interfaceLocale(this->locale()); // the language's own numbers and dates
         // Amounts start under their Arabic captions in a right-to-left page.
         bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));
         bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale));

@@ -2,7 +2,7 @@
 
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/utils/app_exception.h"
 #include "features/web_reports/models/web_report_text.h"
 #include "features/web_reports/providers/web_report_providers.h"

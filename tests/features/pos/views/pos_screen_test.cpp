@@ -597,7 +597,7 @@ TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
     EXPECT_TRUE(bar->button(QStringLiteral("draft"))->isEnabled());
     EXPECT_FALSE(bar->button(QStringLiteral("cash"))->isEnabled());
     EXPECT_FALSE(bar->button(QStringLiteral("credit"))->isEnabled());
-    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoices: Draft or Quotation only"));
     EXPECT_FALSE(bar->overdueNote()->isHidden());
     EXPECT_EQ(bar->heldBadge()->text(), QStringLiteral("3"));
     // The count sits on the button's outer corner, off its label.
@@ -657,7 +657,7 @@ TEST_F(PosScreenTest, ACustomerWithOverdueInvoicesIsShownAndMayOnlySaveADraftOrQ
     owing.type = QStringLiteral("customer");
     container().read(cartProvider).setCustomer(owing);
     ASSERT_TRUE(waitUntil([&] { return screen.customerOverdueCount() == 1; }));
-    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("1 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("1 overdue invoice: Draft or Quotation only"));
     EXPECT_FALSE(bar->overdueNote()->isHidden());
     for (const char* role : {"cash", "card", "credit", "multiplePay"})
         EXPECT_FALSE(bar->button(QString::fromLatin1(role))->isEnabled()) << role;

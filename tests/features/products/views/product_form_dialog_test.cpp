@@ -6,6 +6,7 @@
 #include "product_views_fixture.h"
 
 #include "features/brands/database/brands_table.h"
+#include "core/l10n/interface_locale.h"
 #include "features/products/views/variation_templates_screen_desktop.h"
 
 #include <QLabel>
@@ -226,7 +227,7 @@ TEST_F(ProductFormDialogTest, Screenshots)
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
             auto d = open();
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             d->setLocale(locale);
             d->setLayoutDirection(locale.textDirection());
             d->productTypeBox()->setCurrentIndex(1);

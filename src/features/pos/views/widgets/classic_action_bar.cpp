@@ -251,7 +251,7 @@ void ClassicActionBar::setInputs(const Inputs& in)
     buttons_[QStringLiteral("hold")]->setToolTip(s.pos_holdTooltip());
     buttons_[QStringLiteral("held")]->setToolTip(s.pos_heldTooltip());
     overdue_->setVisible(in.overdueCount > 0);
-    overdue_->setText(s.pos_overdueNote(QString::number(in.overdueCount)));
+    overdue_->setText(s.pos_overdueNote(in.overdueCount));
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
