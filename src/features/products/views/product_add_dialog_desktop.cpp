@@ -992,7 +992,7 @@ void ProductFormDialogDesktop::renderLists()
     }
     locationsLoading_->setVisible(locationsProblem.isEmpty() && locations.state().isLoading() && !locations.state().valueOrNull());
     locationsProblem_->setVisible(!locationsProblem.isEmpty());
-    locationsProblem_->setText(locationsProblem.isEmpty() ? QString() : QStringLiteral("Error: ") + locationsProblem);
+    locationsProblem_->setText(locationsProblem.isEmpty() ? QString() : S::of(this).common_errorDetail(locationsProblem));
 }
 
 QCoro::Task<void> ProductFormDialogDesktop::openTemplates()
