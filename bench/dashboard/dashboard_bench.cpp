@@ -14,7 +14,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
-#include "features/dashboard/service/dashboard_service.h"
+#include "features/dashboard/repositories/dashboard_repository.h"
 #include "features/dashboard/views/dashboard_screen_desktop.h"
 
 #include <QApplication>

@@ -47,6 +47,8 @@ const S& catalogueFor(l10n::Language language)
 
 } // namespace
 
+const S& S::forLanguage(l10n::Language language) { return catalogueFor(language); }
+
 const S& S::of(const QWidget* place)
 {
     // The root view resolves every locale to one of the seven languages; a

@@ -49,6 +49,7 @@
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"
 #include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+#include "test_support/replay_client.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -63,12 +64,6 @@
 #include <thread>
 
 namespace {
-
-class KillPointConfig : public ConfigService
-{
-public:
-    explicit KillPointConfig(ConfigMap map) { setState(std::move(map)); }
-};
 
 struct KillPoint {
     QRegularExpression pattern;
@@ -91,14 +86,6 @@ int onStatement(unsigned type, void* context, void* statement, void*)
     std::fflush(stdout);
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));
-}
-
-QCoro::Task<void> pause(int ms)
-{
-    QTimer t;
-    t.setSingleShot(true);
-    t.start(ms);
-    co_await t;
 }
 
 // Two pieces of product 1 at location 1, paid in cash (built outside the
@@ -148,34 +135,10 @@ QCoro::Task<int> writeOffline(ProviderContainer& container)
     co_return 0;
 }
 
-QCoro::Task<void> signIn(ProviderContainer& container, QString secret)
-{
-    ApiClient& client = container.read(dioProvider);
-    const ApiFormFields grant{{QStringLiteral("grant_type"), QStringLiteral("password")},
-                              {QStringLiteral("client_id"), QStringLiteral("1")},
-                              {QStringLiteral("client_secret"), secret},
-                              {QStringLiteral("username"), QStringLiteral("admin")},
-                              {QStringLiteral("password"), QStringLiteral("admin-demo")},
-                              {QStringLiteral("scope"), QStringLiteral("*")}};
-    const ApiBody form = ApiBody::form(grant);
-    const ApiResponse answer = co_await client.post(QStringLiteral("/oauth/token"), form);
-    const QJsonObject tokens = answer.data.toObject();
-    co_await container.read(apiSessionProvider).tokens().setToken(tokens.value(QStringLiteral("access_token")).toString());
-    co_await container.read(apiSessionProvider).tokens().setRefreshToken(tokens.value(QStringLiteral("refresh_token")).toString());
-}
-
 QCoro::Task<int> replay(ProviderContainer& container, QString secret)
 {
-    co_await signIn(container, secret);
-    SyncService& sync = container.read(syncServiceProvider);
-    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
-    for (int pass = 0; pass < 200; ++pass) {
-        co_await sync.startSync(true);
-        if (co_await dao.countOpenOperations() == 0)
-            co_return 0;
-        co_await pause(50);
-    }
-    co_return 2;
+    co_await replay_client::signIn(container, secret);
+    co_return co_await replay_client::drain(container, 200, 50, false);
 }
 
 } // namespace
@@ -199,41 +162,36 @@ int main(int argc, char** argv)
     }
 
     ProviderContainer container;
-    container.overrideWith(configServiceProvider,
-                           std::unique_ptr<ConfigService>(new KillPointConfig({{ConfigService::kBaseUrl, baseUrl},
-                                                                               {ConfigService::kClientId, QStringLiteral("1")},
-                                                                               {ConfigService::kClientSecret, secret}})));
-    container.overrideWith(localDatabaseProvider, app_schema::createDatabase(database));
-    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(new MemoryHttpCacheStore));
     const bool online = mode == QLatin1String("replay");
     const ConnectivityResult reach = online ? ConnectivityResult::ethernet : ConnectivityResult::none;
-    container.overrideWith(connectivityInstanceProvider, std::unique_ptr<NetworkStatusSource>(new ManualNetworkStatusSource({reach})));
     SyncRegistry all;
     registerSellSyncSteps(all);
     registerPurchaseSyncSteps(all);
     registerStockTransferSync(all);
-    SyncRegistry handlers; // the replay alone: no downloads
-    for (const auto& [type, factory] : all.handlerFactories())
-        handlers.addHandler(type, factory);
-    container.overrideWithBuild<SyncRegistry>(syncRegistryProvider, [handlers](Ref&) { return std::make_unique<SyncRegistry>(handlers); });
+    // The replay alone: no downloads.
+    replay_client::configure(container,
+                             {.baseUrl = baseUrl,
+                              .secret = secret,
+                              .database = app_schema::createDatabase(database),
+                              .reach = reach,
+                              .faultyServer = false},
+                             replay_client::replayHandlers(all));
     container.read(connectivityStateProvider).set(ConnectivityState::data(reach));
     if (!point.pattern.pattern().isEmpty())
         container.read(localDatabaseProvider).runBlocking([&point](Connection& c) {
             sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, &onStatement, &point);
         });
 
-    int code = 1;
-    QTimer::singleShot(0, [&] {
-        [](ProviderContainer& c, QString s, bool replaying, int& out) -> QCoro::Task<void> {
-            try {
-                out = replaying ? co_await replay(c, s) : co_await writeOffline(c);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "kill_point_client: %s\n", e.what());
-                out = 3;
-            }
-            QCoreApplication::exit(out);
-        }(container, secret, online, code);
+    return replay_client::run(app, [&container, secret, online]() -> QCoro::Task<int> {
+        // An if, not a ?: of two awaits: built by GCC 12 in this lambda, the
+        // replay ran the offline writes as well.
+        try {
+            if (online)
+                co_return co_await replay(container, secret);
+            co_return co_await writeOffline(container);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kill_point_client: %s\n", e.what());
+            co_return 3;
+        }
     });
-    app.exec();
-    return code;
 }

@@ -131,8 +131,11 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
 TEST(CatalogueTexts, GivenTextsStandAsGiven)
 {
     EXPECT_EQ(catalogue("hi").common_refresh(), QStringLiteral("रीफ्रेश करें"));
-    for (const char* locale : {"ar", "en", "es", "fr", "hi", "pt", "zh"})
-        EXPECT_EQ(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault()) << locale;
+    // The firm's name stands as it is; the sentence is in the language.
+    for (const char* locale : {"ar", "es", "fr", "hi", "pt", "zh"}) {
+        EXPECT_TRUE(catalogue(locale).copyrightNoticeDefault().startsWith(QStringLiteral("© Morquent Software."))) << locale;
+        EXPECT_NE(catalogue(locale).copyrightNoticeDefault(), catalogue("en").copyrightNoticeDefault()) << locale;
+    }
 }
 
 TEST(CatalogueTexts, MembersWithoutAKeyShareTheTextsOfTheirKey)
@@ -204,7 +207,9 @@ TEST(CataloguePlurals, CountsSelectForms)
                  });
     expectCounts("variationTemplates_valueCountLabel", &S::variationTemplates_valueCountLabel,
                  {
-                     {"en", 1, QStringLiteral("1 values")},
+                     {"en", 1, QStringLiteral("1 value")},
+                     {"en", 3, QStringLiteral("3 values")},
+                     {"ar", 2, QStringLiteral("قيمتان")},
                      {"es", 1, QStringLiteral("1 valor")},
                      {"es", 4, QStringLiteral("4 valores")},
                  });
@@ -213,6 +218,35 @@ TEST(CataloguePlurals, CountsSelectForms)
                      {"ar", 103, QStringLiteral("تم تحديد 103 منتجات")},
                      {"zh", 1, QStringLiteral("已选择 1 个产品")},
                  });
+}
+
+// Every "N days", "N products", "N items" text takes the language's form for
+// the count, and a stored unit reads as the catalogue's word.
+TEST(CataloguePlurals, CountedUnitsTakeTheLanguagesForms)
+{
+    expectCounts("leaveTypeListItem_days", &S::leaveTypeListItem_days,
+                 {
+                     {"en", 1, QStringLiteral("1 day")},
+                     {"en", 20, QStringLiteral("20 days")},
+                     {"ar", 2, QStringLiteral("يومان")},
+                     {"ar", 5, QStringLiteral("5 أيام")},
+                     {"ar", 20, QStringLiteral("20 يومًا")},
+                     {"ar", 100, QStringLiteral("100 يوم")},
+                     {"zh", 5, QStringLiteral("5天")},
+                 });
+    expectCounts("home_dayCount", &S::home_dayCount,
+                 {{"en", 1, QStringLiteral("1 day")}, {"en", 14, QStringLiteral("14 days")}, {"ar", 3, QStringLiteral("3 أيام")}});
+    expectCounts("reports_productCount", &S::reports_productCount,
+                 {{"en", 1, QStringLiteral("1 product")}, {"ar", 11, QStringLiteral("11 منتجًا")}, {"fr", 0, QStringLiteral("0 produit")}});
+    expectCounts("heldOrders_deleteText", &S::heldOrders_deleteText,
+                 {{"en", 1, QStringLiteral("The order (1 item) will be removed from this computer.")},
+                  {"ar", 4, QStringLiteral("سيُحذف الطلب (4 عناصر) من هذا الحاسوب.")}});
+    const S& en = catalogue("en");
+    const S& ar = catalogue("ar");
+    EXPECT_EQ(en.payrollDetails_durationDays(22, QStringLiteral("22")), QStringLiteral("22 days"));
+    EXPECT_EQ(en.payrollDetails_durationDays(100, QStringLiteral("7.5")), QStringLiteral("7.5 days"));
+    EXPECT_EQ(ar.payrollDetails_durationDays(5, QStringLiteral("5")), QStringLiteral("5 أيام"));
+    EXPECT_EQ(ar.payrollDetails_durationHours(1, QStringLiteral("1")), QStringLiteral("ساعة واحدة"));
 }
 
 TEST(CataloguePlurals, ZeroIsNeverShownAsOne)

@@ -2,6 +2,7 @@
 key's parameters, plural forms for each category the language uses, and no
 English stand-in left outside the English data."""
 import os
+import re
 import sys
 import unittest
 
@@ -61,6 +62,30 @@ class TranslationsTest(unittest.TestCase):
                     self.assertFalse(missing, '%s %s: plural forms missing: %s' % (lang, k, sorted(missing)))
                     for cat, body in plural[2].items():
                         self.assertFalse(is_blank(body), '%s %s: empty plural form %s' % (lang, k, cat))
+
+    def test_phrases_are_translated(self):
+        # A phrase left in English shows up as Latin letters in the Arabic,
+        # Hindi or Chinese text; only abbreviations and product names stay.
+        allowed = re.compile(r'\b(CSV|Excel|PDF|IP|ID|URL|POS)\b')
+        for lang in ('ar', 'hi', 'zh'):
+            for k in self.keys:
+                if not k.startswith('phrase_'):
+                    continue
+                text = ''.join(s[1] for s in self.texts[lang][k] if s[0] == 'lit')
+                self.assertFalse(re.search('[A-Za-z]', allowed.sub('', text)), '%s %s: %s' % (lang, k, text))
+
+    def test_no_text_repeats_the_english_in_another_script(self):
+        # Arabic, Hindi and Chinese write no English word, apart from names,
+        # codes and examples that are the same in every language.
+        same_everywhere = {'sellMenu_pos', 'phrase_csv', 'phrase_excel', 'variationDialog_skuLabel', 'product_skuLabel',
+                           'contactForm_emailPlaceholder', 'contactForm_landlinePlaceholder',
+                           'contactForm_mobilePlaceholder', 'payrollDetails_deductionItem', 'purchaseScreens_sKU',
+                           'reportScreens_valueWithColon', 'reportScreens_skuLabel', 'hrScreens_valueWithColon',
+                           'cart_subSku', 'settings_tab_pos', 'home_pane_header_crm'}
+        for lang in ('ar', 'hi', 'zh'):
+            same = [k for k in self.keys if k not in same_everywhere and self.texts[lang][k] == self.texts['en'][k]
+                    and any(s[0] == 'lit' and re.search('[A-Za-z]{3}', s[1]) for s in self.texts['en'][k])]
+            self.assertEqual(same, [], '%s: texts left in English' % lang)
 
 
 if __name__ == '__main__':

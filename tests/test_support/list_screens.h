@@ -4,6 +4,7 @@
 // way the pane does and waiting for what it shows, and saving a screen to PNG
 // in a language for a look by eye.
 
+#include "core/l10n/interface_locale.h"
 #include "core/providers/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
@@ -49,10 +50,11 @@ std::unique_ptr<Screen> openListScreen(ProviderContainer& container, QSize size)
 }
 
 // `widget` in the language `lang` ("en", "ar"), drawn to
-// <dir>/<name>_<theme>_<lang>.png after a moment to settle.
+// <dir>/<name>_<theme>_<lang>.png after a moment to settle. The language's
+// locale is the one the program gives it (its digits included).
 inline void saveScreenshot(QWidget* widget, const QString& dir, const QString& name, const QString& theme, const char* lang)
 {
-    const QLocale locale{QString::fromLatin1(lang)};
+    const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
     widget->setLocale(locale);
     widget->setLayoutDirection(locale.textDirection());
     waitUntil([] { return false; }, 300);

@@ -49,7 +49,10 @@ nullptr operator or or_eq private protected public register reinterpret_cast req
 signed sizeof static static_assert static_cast struct switch template this thread_local throw true
 try typedef typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq'''.split())
 # Members of S itself; no key may take these names.
-RESERVED = {'of', 'localeName', 'language', 'textByKey', 'text', 'format', 'S'}
+RESERVED = {'of', 'forLanguage', 'localeName', 'language', 'textByKey', 'phrase', 'text', 'format', 'S'}
+# Keys of the fixed English phrases that the shared tables and list screens
+# name by their English text (column titles declared as data, toolbar words).
+PHRASE_PREFIX = 'phrase_'
 
 # Encoding of a text in the generated tables (decoded by l10n::formatMessage):
 #   kArg, index                       inserts argument `index`
@@ -304,6 +307,10 @@ public:
     // locale); a language outside the seven gives the English catalogue.
     static const S& of(const QWidget* place);
 
+    // The catalogue of a language, for texts that are not drawn on a widget
+    // (a printed document in the language of its template).
+    static const S& forLanguage(l10n::Language language);
+
     // "ar", "en", "es", "fr", "hi", "pt" or "zh".
     const QString& localeName() const { return localeName_; }
     l10n::Language language() const { return language_; }
@@ -311,6 +318,12 @@ public:
     // The text of a key without parameters, looked up by its name (for names
     // that arrive as data, such as sync steps); nothing for any other name.
     std::optional<QString> textByKey(QStringView key) const;
+
+    // The text of a phrase_ message looked up by its English text, exactly
+    // (case, punctuation and trailing characters count): the shared tables
+    // and list screens declare their column titles and toolbar words as
+    // English phrases. Nothing for a text no phrase_ message has.
+    std::optional<QString> phrase(QStringView english) const;
 
     static constexpr int kMessageCount = %(count)d;
 
@@ -372,7 +385,31 @@ def generate(keys, params, texts, english_only, out_dir):
     fixed.sort(key=lambda ki: ki[0].encode('utf-16-be'))
     for k, i in fixed:
         c.append('    {u"%s", %d},\n' % (k, i))
+    c.append('};\n\n')
+    c.append('// The English texts of the phrase_ messages, sorted.\n')
+    c.append('constexpr KeyIndex kPhrases[] = {\n')
+    phrases = []
+    for i, k in enumerate(keys):
+        if k.startswith(PHRASE_PREFIX) and not params[k]:
+            phrases.append((encode(texts['en'][k], {}), i, k))
+    phrases.sort(key=lambda p: p[0])
+    for j in range(1, len(phrases)):
+        if phrases[j][0] == phrases[j - 1][0]:
+            raise DataError('en.json: %s and %s have the same English text' % (phrases[j - 1][2], phrases[j][2]))
+    for units, i, k in phrases:
+        c.append('    {%s, %d},\n' % (cpp_literal(units), i))
     c.append('};\n} // namespace\n\n')
+    c.append('''std::optional<QString> S::phrase(QStringView english) const
+{
+    const std::u16string_view wanted(english.utf16(), size_t(english.size()));
+    const auto it = std::lower_bound(std::begin(kPhrases), std::end(kPhrases), wanted,
+                                     [](const KeyIndex& entry, std::u16string_view k) { return entry.key < k; });
+    if (it == std::end(kPhrases) || it->key != wanted)
+        return std::nullopt;
+    return text(it->index);
+}
+
+''')
     c.append('''std::optional<QString> S::textByKey(QStringView key) const
 {
     const std::u16string_view wanted(key.utf16(), size_t(key.size()));

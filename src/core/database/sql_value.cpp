@@ -1,5 +1,11 @@
 #include "core/database/sql_value.h"
 
+SqlValue::SqlValue(const SqlValue& other) = default;
+SqlValue::SqlValue(SqlValue&& other) noexcept = default;
+SqlValue& SqlValue::operator=(const SqlValue& other) = default;
+SqlValue& SqlValue::operator=(SqlValue&& other) noexcept = default;
+SqlValue::~SqlValue() = default;
+
 qint64 SqlValue::toInt64() const
 {
     if (auto* i = std::get_if<qint64>(&v_))

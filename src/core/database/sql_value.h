@@ -19,6 +19,13 @@ public:
     using Storage = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
     SqlValue() = default;
+    // Out of line: GCC, inlining the variant's move into a list, takes the
+    // text it holds for one it may not have set and warns at every caller.
+    SqlValue(const SqlValue& other);
+    SqlValue(SqlValue&& other) noexcept;
+    SqlValue& operator=(const SqlValue& other);
+    SqlValue& operator=(SqlValue&& other) noexcept;
+    ~SqlValue();
     SqlValue(std::nullptr_t) {}
     SqlValue(std::nullopt_t) {}
     SqlValue(int v) : v_(qint64(v)) {}

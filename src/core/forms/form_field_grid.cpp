@@ -475,6 +475,46 @@ void FormFieldGrid::setChoices(const QString& key, FormChoiceItems items)
     setValueOf(*in, current);
 }
 
+void FormFieldGrid::setChoiceStatus(const QString& key, bool loading, const QString& problem)
+{
+    Input* in = find(key);
+    if (!in || !in->combo)
+        return;
+    if (!in->liveSlot) {
+        // Made at the first call: the drop-down moves into a slot of three pages.
+        auto* layout = qobject_cast<QBoxLayout*>(in->cell->layout());
+        if (!layout)
+            return;
+        const int at = layout->indexOf(in->combo);
+        if (at < 0)
+            return;
+        in->liveSlot = new QStackedWidget(in->cell);
+        in->liveSlot->setObjectName(key + QStringLiteral("Slot"));
+        auto* ring = new ProgressRing(in->liveSlot, 16);
+        ring->setObjectName(QStringLiteral("loadingRing"));
+        in->liveSlot->addWidget(ring);
+        in->liveProblem = new QLabel(in->liveSlot);
+        in->liveProblem->setObjectName(QStringLiteral("loadFailed"));
+        in->liveProblem->setProperty("role", "error");
+        in->liveProblem->setWordWrap(true);
+        in->liveSlot->addWidget(in->liveProblem);
+        layout->takeAt(at);
+        in->liveSlot->addWidget(in->combo);
+        layout->insertWidget(at, in->liveSlot);
+    }
+    if (!problem.isEmpty()) {
+        in->liveProblem->setText(problem);
+        in->liveSlot->setCurrentIndex(kLiveProblem);
+    } else {
+        in->liveSlot->setCurrentIndex(loading ? kLiveLoading : kLiveChoice);
+    }
+    // The slot is as tall as what it shows: a ring or a line of text, not the drop-down.
+    for (int i = 0; i < in->liveSlot->count(); ++i)
+        in->liveSlot->widget(i)->setSizePolicy(QSizePolicy::Preferred,
+                                               i == in->liveSlot->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    in->liveSlot->adjustSize();
+}
+
 void FormFieldGrid::showLive(Input& in)
 {
     const FormChoiceState state = in.field.live.read(container_, S::of(this));
@@ -563,7 +603,7 @@ void FormFieldGrid::retranslate()
                                                  ? (f.unitPlaceholder ? (s.*f.unitPlaceholder)() : QString())
                                                  : placeholder);
         }
-        if (in.liveSlot && in.hasLoaded)
+        if (in.liveSlot && in.hasLoaded && in.field.live.read)
             showLive(in);
         // A message shown stays, in the new language.
         if (!errorText(f.key).isEmpty()) {

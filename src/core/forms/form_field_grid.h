@@ -65,6 +65,10 @@ public:
     // The choices of a `choice` field that its form reads itself (a list that
     // changes while the form is open), after its fixed ones; the value stays.
     void setChoices(const QString& key, FormChoiceItems items);
+    // What stands in place of a `choice` field whose list its form reads: a
+    // small ring while `loading`, the red `problem` when it failed (the
+    // problem wins), else the drop-down.
+    void setChoiceStatus(const QString& key, bool loading, const QString& problem);
     // Inputs read-only (text) or disabled (the rest) while a save runs.
     void setSaving(bool saving);
     // Runs each shown field's rules and shows their messages under them;

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/http/api_client.h"
+#include "core/http/api_error.h"
 #include "core/http/api_session.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/http/http_cache_store_provider.h"
@@ -33,6 +34,12 @@ struct Fetcher {
         try {
             const ApiResponse answer = co_await container.read(dioProvider).get(path, std::move(query));
             co_return answer.data;
+        } catch (const ApiError& e) {
+            // A server without the module behind a path answers 404: that path is passed
+            // over this time and asked for again at the next run (the module may come).
+            if (e.statusCode() == 404)
+                logger().info(QStringLiteral("[OfflineWarmup] %1 is not on this server (404); skipped").arg(path));
+            co_return std::nullopt;
         } catch (const std::exception&) {
             co_return std::nullopt;
         }
@@ -135,10 +142,21 @@ QCoro::Task<void> warmReport(Fetcher& fetcher, const QString& reportPath, const 
 
 QStringList OfflineWarmup::listPaths()
 {
-    static const QStringList own{
-        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),
+    // The lists a user opens offline most, first and in this order; the cached
+    // lists the features register (the dashboard, the reports' filter choices, ...)
+    // follow them.
+    static const QStringList firstLists{
+        QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),   QStringLiteral("/attendance"),
+        QStringLiteral("/holidays"),       QStringLiteral("/leave-types"), QStringLiteral("/leaves"),
+        QStringLiteral("/payrolls"),       QStringLiteral("/shifts"),      QStringLiteral("/todos"),
+        QStringLiteral("/messages"),       QStringLiteral("/sales-targets"), QStringLiteral("/settings/Essentials"),
+        QStringLiteral("/crm/leads"),      QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
     };
-    return own + offline_read_paths::warmup();
+    QStringList paths = firstLists;
+    for (const QString& path : offline_read_paths::warmup())
+        if (!paths.contains(path))
+            paths.append(path);
+    return paths;
 }
 
 bool OfflineWarmup::running() { return runningFlag; }

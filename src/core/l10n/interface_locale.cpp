@@ -13,3 +13,8 @@ QLocale l10n::interfaceLocale(QStringView code)
 {
     return interfaceLocale(QLocale(code.toString()));
 }
+
+QString l10n::copyTimeText(const QDateTime& savedAt, const QLocale& locale)
+{
+    return interfaceLocale(locale).toString(savedAt, QLocale::ShortFormat);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QStringView>
 
@@ -10,4 +11,7 @@ namespace l10n {
 // languages keep their own locale. A code outside the seven gives QLocale(code).
 QLocale interfaceLocale(QStringView code);
 QLocale interfaceLocale(const QLocale& locale);
+// When an offline copy was saved, as every screen that shows one says it: the
+// date and time in the short form of the interface's locale for `locale`.
+QString copyTimeText(const QDateTime& savedAt, const QLocale& locale);
 } // namespace l10n

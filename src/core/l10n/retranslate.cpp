@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +45,14 @@ void l10n::followLanguageOf(QWidget* frame, const QWidget* content)
 
 void l10n::broadcastLanguageChange()
 {
+    // A window without a locale of its own (a dialog, a second window) took
+    // the default locale when it was made and keeps it: it takes the new one
+    // now, and its children with it, so that it speaks the user's language
+    // and not the one it was opened in.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->testAttribute(Qt::WA_SetLocale) && window->locale() != QLocale())
+            window->unsetLocale();
+    }
     // A screen may rebuild its children when the language changes, so widgets
     // of the snapshot can be gone by the time their turn comes.
     QList<QPointer<QWidget>> widgets;

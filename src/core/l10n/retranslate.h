@@ -19,6 +19,7 @@ bool followsLanguage(const QWidget* widget);
 // around a screen), count as relabelling itself exactly when `content` does.
 void followLanguageOf(QWidget* frame, const QWidget* content);
 
-// Tells every widget of the application that the language changed.
+// Tells every widget of the application that the language changed; windows
+// without a locale of their own take the default locale first.
 void broadcastLanguageChange();
 } // namespace l10n

@@ -1,6 +1,6 @@
 #include "core/list_table/date_range_filter_box.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

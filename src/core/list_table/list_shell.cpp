@@ -1,10 +1,12 @@
 #include "core/list_table/list_shell.h"
+
+#include "generated/l10n/s.h"
 #include "core/list_table/list_actions_menu.h"
 #include "core/list_table/offline_copy_bar.h"
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/info_bar.h"
@@ -822,7 +824,7 @@ QCoro::Task<TableExportData> ListShellBase::buildExport()
         const ListRequest r = request(false, p, policy.pageSize);
         ListSourcePage page = co_await readSourcePage(r, true);
         if (!self)
-            throw AppException(QStringLiteral("The list was closed."));
+            throw AppException(S::of(nullptr).dataTable_listClosed());
         const int lastPage = page.lastPage;
         pages.push_back(std::move(page));
         if (p >= lastPage)

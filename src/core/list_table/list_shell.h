@@ -8,7 +8,10 @@
 // and asks the screen's row source for a page whenever one of them changes.
 //
 // How a new list screen is written: derive from ListShell<Row> and give it
-// four things in the constructor.
+// four things in the constructor. (A sketch on a brand row: the brands' own
+// list is a CatalogueList, below; the discount rules' list,
+// features/discount_rules/views/discount_list_screen_desktop.h, is a
+// ListShell in full.)
 //
 //   class BrandsScreenDesktop : public ListShell<Brand> {
 //   public:
@@ -45,9 +48,10 @@
 //   };
 //
 // A catalogue list of a local table (rights, add button, Edit and Delete, a
-// form of text fields) is declared whole instead: CatalogueList and
-// CatalogueListScreen (core/catalogue), as the brands' list is; one
-// with a form of its own derives from MasterDataListScreen.
+// form of text and choice fields) is declared whole instead: CatalogueList and
+// CatalogueListScreen (core/catalogue), as the brands' list is; a list of a
+// server-only resource is an OnlineList in an OnlineListScreen
+// (core/online_resource). The README says which base a new list takes.
 //
 // A list that is one part of a page (a tab among others) is a LocalListTable
 // (local_list_table.h): this shell without its title row, given its rows whole.

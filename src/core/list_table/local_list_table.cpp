@@ -1,6 +1,6 @@
 #include "core/list_table/local_list_table.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
 

@@ -1,6 +1,8 @@
 #include "core/online_resource/online_list_screen.h"
 
-#include "core/l10n/tr.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
+#include "generated/phrases.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/widgets/confirm_dialog.h"
@@ -14,7 +16,7 @@ namespace online_list {
 std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy& copy)
 {
     const S& s = S::of(place);
-    const QString time = copy.savedAt ? QLocale().toString(*copy.savedAt, QLocale::ShortFormat) : QString();
+    const QString time = copy.savedAt ? l10n::copyTimeText(*copy.savedAt, l10n::localeAt(place)) : QString();
     return {s.online_offlineCopy(time), copy.approximate ? s.online_offlineCopyApprox() : QString()};
 }
 

@@ -7,15 +7,17 @@
 //
 // How a new server-only list with a form is written
 // --------------------------------------------------
-// 1. Record (<feature>/<name>.h): its field list and ONLINE_RECORD (see
+// 1. Record (<module>/<part>/<name>.h): its field list and ONLINE_RECORD (see
 //    online_record.h); the source has ONLINE_RECORD_DEFINITIONS. The reader,
 //    writer, ==, qHash and text form follow from the list.
-// 2. Operations: one line each on the module's OnlineService (rows, page,
-//    record, writeRecord, write), named as the server's operation, with the
-//    path, the query and a write's fixed failure text; the repository
-//    forwards them. The frame does the rest (online_service.h): null query
-//    entries dropped, statuses and shapes, withCamelKeys before the reader,
-//    the failure texts, 201 and 204 as successes, a lost answer.
+// 2. Endpoints, beside the record: one function each returning an
+//    OnlineEndpoint (online_endpoint.h), named as the server's operation,
+//    with the method, the path, the query and a write's fixed failure text.
+//    A screen hands them to the module's OnlineRepository (rows, page,
+//    record, whole, writeRecord, write); the frame does the rest
+//    (online_service.h): null query entries dropped, statuses and shapes,
+//    withCamelKeys before the reader, the failure texts, 201 and 204 as
+//    successes, a lost answer.
 // 3. List: a function returning OnlineList<Row>: the title, the columns
 //    (listColumn, list_shell.h), `whole` (the list at once) or `paged` (one
 //    server page per ListRequest, so every page is reached), the filters of
@@ -31,11 +33,12 @@
 //    (the first rule broken, as its message), the request body and the save. The frame
 //    gives the error bar, the footer, the success bar, one send per press
 //    and the on-screen keyboard (online_form.h).
-// 5. Registration, in the feature's own source: the screen under its pane
-//    key (a screen is OnlineListScreen<Row> over the declaration), its pane
-//    entry (FeatureRegistry::addPaneEntry: section, place, title, glyph,
-//    rights, module, online only) and its offline reads and warm-up
-//    (FeatureRegistry::addOfflineReads). No central file lists it.
+// 5. Registration, register<Part>() in the part's views: the screen under
+//    its pane key (a screen is OnlineListScreen<Row> over the declaration),
+//    its pane entry (FeatureRegistry::addPaneEntry: section, place, title,
+//    glyph, rights, module, online only; its rights also show the section)
+//    and its offline reads and warm-up (FeatureRegistry::addOfflineReads).
+//    The module's feature file calls it; no central file lists it.
 // 6. Tests: what is special about the record and the form (what it sends
 //    for each case, what it refuses); the frame, the paging, the offline
 //    copy and the rights are the kit's own tests (tests/core/online_resource).
@@ -392,12 +395,12 @@ private:
         bool loading = false;
         if (list_.access.problem) {
             if (const std::optional<QString> problem = list_.access.problem(container_, &loading)) {
-                this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+                this->showNotice(S::of(this).error_loading_permissions(*problem));
                 return;
             }
         }
         if (!loading && !list_.view.isEmpty() && !(list_.access.holds && list_.access.holds(container_, list_.view))) {
-            this->showNotice(QStringLiteral("Access Denied"));
+            this->showNotice(S::of(this).common_accessDenied());
             return;
         }
         this->clearNotice();

@@ -10,22 +10,9 @@
 
 #include <QPointer>
 
+#include "core/utils/app_exception.h"
+
 #include <exception>
-
-namespace {
-
-QString plainText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
-} // namespace
 
 AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container, AuthState initial)
     : Notifier<AuthState>(std::move(initial)), gateway_(gateway), container_(container)
@@ -161,7 +148,7 @@ QCoro::Task<void> AuthNotifier::logout()
         failure = std::current_exception();
     }
     if (failure)
-        logger().error(QStringLiteral("Error during repository logout process: ") + plainText(failure));
+        logger().error(QStringLiteral("Error during repository logout process: ") + exceptionText(failure));
     if (!self)
         co_return;
     resetBusinessState();

@@ -82,23 +82,24 @@ enum class InitialSyncPhase {
     SecondGroup,  // recent records, four at a time (after the downloads)
 };
 
+// Each member has an initializer, so that a declaration names only the parts it sets.
 struct InitialSyncStep {
     InitialSyncPhase phase = InitialSyncPhase::FirstGroup;
-    QString key;       // catalogue key shown while it runs
+    QString key{};       // catalogue key shown while it runs
     double pct = 0.0;  // progress when it starts
     // The rights any one of which enables it (see InitialSyncPermissions::has);
     // empty: it always runs.
-    QStringList rights;
-    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> task;
+    QStringList rights{};
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> task{};
     // Order within the phase (smaller first); by default the percentage.
-    std::optional<double> rank;
+    std::optional<double> rank{};
     // Clearing only: retried while the database is locked.
     bool dbRetry = true;
 
     // Downloads only. A quick run fetches the changes (false: they could not
     // be had, and everything is downloaded instead); a full run everything.
-    std::function<QCoro::Task<bool>(Ref&, InitialSyncRun&)> incremental;
-    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> full;
+    std::function<QCoro::Task<bool>(Ref&, InitialSyncRun&)> incremental{};
+    std::function<QCoro::Task<void>(Ref&, InitialSyncRun&)> full{};
     // The catalogue the till sells from: a quick run leaves its changes for
     // once the till is open (InitialSyncManager::catchUpProducts), and its
     // full download is stamped (FullDataRefresher::kLastFullProductSyncKey).

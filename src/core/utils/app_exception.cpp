@@ -59,6 +59,17 @@ QString exceptionMessage(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
 QString withoutExceptionPrefix(QString text)
 {
     static const QLatin1String prefix("Exception: ");

@@ -37,6 +37,10 @@ QString stackTraceOf(const std::exception& e);
 // else what() of any other exception.
 QString exceptionMessage(const std::exception& e);
 
+// what() of a caught failure for the log; "unknown failure" for one that is
+// no std::exception.
+QString exceptionText(std::exception_ptr error);
+
 // A message with the first "Exception: " a layer below put in front of it
 // taken out, as shown to the user.
 QString withoutExceptionPrefix(QString text);

@@ -1,5 +1,7 @@
 #include "core/utils/formatters.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -25,8 +27,9 @@ QString Formatters::formatQuantity(std::optional<double> value, int decimalDigit
     return QString::number(v, 'f', std::max(0, decimalDigits));
 }
 
-QString Formatters::formatQuantityText(double value, const QLocale& locale)
+QString Formatters::formatQuantityText(double value, const QLocale& given)
 {
+    const QLocale locale = l10n::interfaceLocale(given);
     if (!std::isfinite(value))
         return locale.toString(0);
     double v = std::round(value * 100.0) / 100.0;

@@ -17,8 +17,9 @@ public:
     // "5" for whole values, else exactly `decimalDigits` decimals, no grouping; absent gives "0".
     static QString formatQuantity(std::optional<double> value, int decimalDigits = 2);
     // A quantity as the screens show it ("#,##0.##"): grouped, at most two
-    // decimals and none that are zero, in the locale's digits and marks
-    // ("1,234.5"; "٢" rather than "٢٫٠٠" in Arabic).
+    // decimals and none that are zero, in the digits and marks of the
+    // interface's locale for that language ("1,234.5"; Arabic writes the same
+    // Western digits as every other number of its screens).
     static QString formatQuantityText(double value, const QLocale& locale);
     // Two decimals, no grouping.
     static QString formatDecimal(double value);

@@ -1,6 +1,6 @@
 #include "core/widgets/app_data_table.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/cut_text_cache.h"
 #include "core/widgets/font_scale.h"

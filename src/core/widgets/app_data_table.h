@@ -23,23 +23,23 @@ class TableFooterBar;
 // One column of an AppDataTable over rows of type Row.
 template <class Row>
 struct AppTableColumn {
-    QString key;                        // identity; "action" marks a column of buttons
-    QString title;                      // header text, through the shared-table phrases
-    double width = 100;                 // base width in logical pixels
-    std::optional<QString> sortKey;     // sortable when set (and the table has onSort)
-    bool numeric = false;               // cell, header and footer aligned to the end
-    std::function<QString(const Row&)> text;                 // the cell's text
-    std::function<QWidget*(const Row&, QWidget* parent)> cell; // or a view of its own (buttons, badges)
+    QString key{};                    // identity; "action" marks a column of buttons
+    QString title{};                  // header text, through the shared-table phrases
+    double width = 100;               // base width in logical pixels
+    std::optional<QString> sortKey{}; // sortable when set (and the table has onSort)
+    bool numeric = false;             // cell, header and footer aligned to the end
+    std::function<QString(const Row&)> text{};                   // the cell's text
+    std::function<QWidget*(const Row&, QWidget* parent)> cell{}; // or a view of its own (buttons, badges)
     // Makes the widget `cell` made show another row instead; false when it
     // cannot, and the widget is made again. A table given new rows (a search
     // keystroke, the next page) then keeps the widgets of the rows in sight.
-    std::function<bool(QWidget* made, const Row&)> rebind;
+    std::function<bool(QWidget* made, const Row&)> rebind{};
     // Or drawn by the table in the cell's rect (option.rect, its palette,
     // font, direction and selected state), with no widget of its own: a cell
     // that is a little more than text (a dot before a name) costs a page of
     // rows no widgets to lay out and paint at each keystroke. The cell's
     // `text` stays its text for tooltips, the export and the accessibility.
-    std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint;
+    std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint{};
 
     TableColumnSpec spec() const { return {key, title, width, sortKey, numeric}; }
 };

@@ -1,6 +1,6 @@
 #include "core/widgets/app_utils.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "generated/l10n/s.h"
 
 QString AppUtils::defaultSeverityTitle(InfoBarSeverity severity)

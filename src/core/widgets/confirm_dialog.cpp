@@ -1,5 +1,7 @@
 #include "core/widgets/confirm_dialog.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
 #include "core/widgets/font_scale.h"
@@ -63,7 +65,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, QWidget* content, const QStri
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
-    cancel_ = new QPushButton(cancelLabel, card_);
+    cancel_ = new QPushButton(cancelLabel.isEmpty() ? S::of(this).common_cancel() : cancelLabel, card_);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     cancel_->setAutoDefault(false);
     confirm_ = new QPushButton(confirmLabel, card_);

@@ -49,8 +49,8 @@ private:
 
 // Asks for confirmation over `context`'s window. Completes with true only when
 // the user confirmed; false when cancelled, dismissed, or when `context` is
-// gone or not on screen (then nothing is shown). `cancelLabel` is the
+// gone or not on screen (then nothing is shown). An empty `cancelLabel` is the
 // catalogue's common_cancel.
 QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& title, const QString& message,
                                     const QString& confirmLabel, bool destructive = true,
-                                    const QString& cancelLabel = QStringLiteral("Cancel"));
+                                    const QString& cancelLabel = QString());

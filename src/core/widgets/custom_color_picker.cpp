@@ -1,5 +1,7 @@
 #include "core/widgets/custom_color_picker.h"
 
+#include "generated/l10n/s.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -64,7 +66,7 @@ CustomColorPicker::CustomColorPicker(const QString& label, const QColor& value, 
     code_ = new QLabel(this);
     code_->setObjectName(QStringLiteral("colorCode"));
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    change_ = new QPushButton(QStringLiteral("Change"), this);
+    change_ = new QPushButton(S::of(this).invoiceTemplate_colorChange(), this);
     change_->setObjectName(QStringLiteral("changeColor"));
     caption->setBuddy(change_);
     row->addWidget(swatch_);
@@ -110,7 +112,7 @@ void CustomColorPicker::openPicker()
     picker->setWindowFlags(Qt::Widget);
     scroll->setWidget(picker);
     v->addWidget(scroll, 1);
-    auto* done = new QPushButton(QStringLiteral("Done"), &dialog);
+    auto* done = new QPushButton(S::of(&dialog).invoiceTemplate_colorDone(), &dialog);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     done->setProperty("accent", true);

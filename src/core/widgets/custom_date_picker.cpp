@@ -1,6 +1,6 @@
 #include "core/widgets/custom_date_picker.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
 
@@ -95,6 +95,13 @@ void CustomDatePicker::setValue(const QDateTime& value)
         text->setText(shown);
     button_->setToolTip(shown);
     button_->setAccessibleName(shown);
+}
+
+void CustomDatePicker::setLabel(const QString& label)
+{
+    label_ = label;
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly))
+        caption->setText(label);
 }
 
 QString CustomDatePicker::shownText() const { return value_.toString(pattern_); }

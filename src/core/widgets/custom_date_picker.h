@@ -24,6 +24,8 @@ public:
 
     QDateTime value() const { return value_; }
     void setValue(const QDateTime& value);
+    // The caption above the button (a change of language).
+    void setLabel(const QString& label);
     // The first day the calendar offers from its next opening.
     void setFirstDate(const std::optional<QDateTime>& firstDate) { firstDate_ = firstDate; }
     QString shownText() const;

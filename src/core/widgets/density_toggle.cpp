@@ -1,6 +1,6 @@
 #include "core/widgets/density_toggle.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/table_prefs.h"
 #include "core/widgets/widget_icons.h"
 

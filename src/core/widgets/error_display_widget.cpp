@@ -1,5 +1,7 @@
 #include "core/widgets/error_display_widget.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/widgets/circle_badge.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/status_card.h"
@@ -22,7 +24,7 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
     auto* v = static_cast<QVBoxLayout*>(card->body()->layout());
     const QColor red(0xc4, 0x2b, 0x1c);
     v->addWidget(new CircleBadge(WidgetIcons::glyph(glyphs::kError, red), red, 56, card->body()), 0, Qt::AlignHCenter);
-    title_ = new QLabel(title.value_or(QStringLiteral("An Error Occurred")), card->body());
+    title_ = new QLabel(title.value_or(S::of(this).home_loadingError_title()), card->body());
     title_->setObjectName(QStringLiteral("errorTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
@@ -42,7 +44,7 @@ ErrorDisplayWidget::ErrorDisplayWidget(const QString& message, std::function<voi
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(message_);
     if (onRetry) {
-        retry_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh, QPalette::HighlightedText), QStringLiteral("Retry"), card->body());
+        retry_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh, QPalette::HighlightedText), S::of(this).common_retry(), card->body());
         retry_->setObjectName(QStringLiteral("retryButton"));
         retry_->setProperty("accent", true);
         QPalette p = retry_->palette();

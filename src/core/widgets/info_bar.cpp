@@ -1,5 +1,7 @@
 #include "core/widgets/info_bar.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/widgets/widget_icons.h"
 
 #include <QEvent>
@@ -150,8 +152,8 @@ InfoBar::InfoBar(const QString& title, const QString& message, InfoBarSeverity s
     close_->setObjectName(QStringLiteral("infoBarClose"));
     close_->setAutoRaise(true);
     close_->setIcon(WidgetIcons::glyph(glyphs::kClose, QPalette::WindowText));
-    close_->setToolTip(QStringLiteral("Close"));
-    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setToolTip(S::of(this).common_close());
+    close_->setAccessibleName(S::of(this).common_close());
 
     grid->addWidget(icon, 0, 0, Qt::AlignTop);
     if (longLayout) {

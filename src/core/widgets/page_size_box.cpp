@@ -1,6 +1,6 @@
 #include "core/widgets/page_size_box.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/table_prefs.h"
 
 #include <QEvent>

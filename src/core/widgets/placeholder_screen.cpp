@@ -1,6 +1,6 @@
 #include "core/widgets/placeholder_screen.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/circle_badge.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/pill_badge.h"

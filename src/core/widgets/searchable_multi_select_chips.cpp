@@ -1,5 +1,7 @@
 #include "core/widgets/searchable_multi_select_chips.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
@@ -32,7 +34,7 @@ SearchableMultiSelectChipsBase::SearchableMultiSelectChipsBase(const QString& pl
     chipsBox_->setObjectName(QStringLiteral("chips"));
     chips_ = new FlowLayout(chipsBox_, 8, 4);
     v->addWidget(chipsBox_);
-    noSelection_ = new QLabel(QStringLiteral("No items selected."), this);
+    noSelection_ = new QLabel(S::of(this).common_noItemsSelected(), this);
     noSelection_->setObjectName(QStringLiteral("noSelection"));
     noSelection_->setWordWrap(true);
     noSelection_->setForegroundRole(QPalette::PlaceholderText);
@@ -136,7 +138,7 @@ void SearchableMultiSelectChipsBase::showError(const QString& message)
     results_->show();
     ring_->hide();
     resultScroll_->hide();
-    resultText_->setText(QStringLiteral("Error: ") + message);
+    resultText_->setText(S::of(this).common_errorDetail(message));
     resultText_->setProperty("severity", QStringLiteral("error"));
     QPalette p = resultText_->palette();
     p.setColor(QPalette::WindowText, QColor(0x8b, 0x00, 0x00));
@@ -151,7 +153,7 @@ void SearchableMultiSelectChipsBase::showNoResults()
     results_->show();
     ring_->hide();
     resultScroll_->hide();
-    resultText_->setText(QStringLiteral("No results found for '") + query() + QStringLiteral("'."));
+    resultText_->setText(S::of(this).common_noResultsFor(query()));
     resultText_->setProperty("severity", QString());
     resultText_->setPalette(QPalette());
     resultText_->show();

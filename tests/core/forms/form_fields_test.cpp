@@ -219,6 +219,31 @@ TEST(FormFieldGridTest, AParentChoiceFollowsItsSourceAndKeepsTheRecordsParentUnt
     EXPECT_EQ(grid.value("parent_id"), QJsonValue(7)) << "a failed read keeps the choice";
 }
 
+// A choice whose list its form reads shows that list's state in its own place.
+TEST(FormFieldGridTest, AChoiceShowsItsListLoadingOrFailedInItsOwnPlace)
+{
+    ProviderContainer container;
+    FormFieldGrid grid(container, {{.kind = Kind::choice, .key = "unit_id"}, {.kind = Kind::choice, .key = "brand_id"}});
+    grid.setChoices("unit_id", {{1, "Pieces"}});
+    grid.setValue("unit_id", 1);
+    auto* units = qobject_cast<QComboBox*>(grid.input("unit_id"));
+    grid.setChoiceStatus("unit_id", true, QString());
+    auto* slot = grid.findChild<QStackedWidget*>("unit_idSlot");
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->currentWidget()->inherits("ProgressRing")) << "a ring while the units load";
+    EXPECT_FALSE(grid.findChild<QStackedWidget*>("brand_idSlot")) << "the other list keeps its drop-down";
+
+    grid.setChoiceStatus("unit_id", true, "Error loading units: no table");
+    auto* problem = qobject_cast<QLabel*>(slot->currentWidget());
+    ASSERT_TRUE(problem) << "a failure wins over loading";
+    EXPECT_EQ(problem->text(), "Error loading units: no table");
+
+    grid.setChoiceStatus("unit_id", false, QString());
+    EXPECT_EQ(slot->currentWidget(), units);
+    EXPECT_EQ(grid.input("unit_id"), units);
+    EXPECT_EQ(grid.value("unit_id"), QJsonValue(1)) << "the choice outlives the states";
+}
+
 TEST(FormFooterTest, TheFirstFieldHasTheFocusEnterSavesEscapeCancelsButNotWhileBusy)
 {
     QDialog dialog;

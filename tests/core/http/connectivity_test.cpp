@@ -108,6 +108,21 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     settings.set(s);
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 1) << "a first run starts whatever the hour";
+    // The fifteen lists first, in their order; this server has no list of sales targets (404),
+    // which is passed over without ending the run.
+    const QStringList fifteen{"/cash-registers", "/discounts", "/attendance", "/holidays", "/leave-types",
+                              "/leaves", "/payrolls", "/shifts", "/todos", "/messages", "/sales-targets",
+                              "/settings/Essentials", "/crm/leads", "/crm/follow-ups", "/crm/call-logs"};
+    EXPECT_EQ(OfflineWarmup::listPaths().mid(0, 15), fifteen);
+    QStringList asked;
+    for (const sandbox::RequestRecord& r : server_->stats().requests()) {
+        const QString path = QString::fromStdString(r.path).remove(QStringLiteral("/desktopapi/api"));
+        if (fifteen.contains(path) && !asked.contains(path))
+            asked << path;
+        if (path == QLatin1String("/sales-targets"))
+            EXPECT_EQ(r.status, 404);
+    }
+    EXPECT_EQ(asked, fifteen);
     const auto record = awaitTask(cacheStore_->find(OfflineGetCache::scopedKey("1", OfflineWarmup::kRecordKey)));
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->savedAt, "2026-03-02T14:00:00.000");
@@ -133,6 +148,7 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     waitUntil([&] { return !connectivity().probing(); });
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 2);
+    EXPECT_EQ(server_->stats().requestCount("/sales-targets"), 2) << "a path the server lacked is asked for again";
     EXPECT_FALSE(OfflineWarmup::running());
 }
 

@@ -161,6 +161,14 @@ TEST_F(OnlineListScreenTest, APageFromTheOfflineCopyShowsItsTimeAndOffersNoChang
         << offlineText.toStdString();
     EXPECT_FALSE(screen->addButton()->isVisible()) << "adding needs the server";
     EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "so does editing";
+    // Every screen says when its copy was saved in one form, the short form of the user's language.
+    OnlineCopy copy;
+    copy.savedAt = QDateTime(QDate(2026, 12, 29), QTime(10, 2));
+    for (const auto& [language, time] : {std::pair{"en", "12/29/26 10:02 AM"}, {"fr", "29/12/2026 10:02"}, {"ar", "29‏/12‏/2026 10:02 ص"}}) {
+        QWidget place;
+        place.setLocale(QLocale(QString::fromLatin1(language)));
+        EXPECT_EQ(online_list::offlineTexts(&place, copy).first, S::of(&place).online_offlineCopy(QString::fromUtf8(time))) << language;
+    }
 
     server_->on("GET", "/items", itemPage(1, 1)); // the server answers again
     setConnected(true);

@@ -29,14 +29,15 @@ TEST(Formatters, QuantityDropsDecimalsOnlyForWholeValues)
     EXPECT_EQ(Formatters::formatDecimal(1234.5), "1234.50");
 }
 
-// The screens' quantity text: trailing zeros go in every locale, also when
-// the locale writes its own digits (Arabic "٢٫٥٠" is "٢٫٥").
-TEST(Formatters, QuantityTextDropsZeroDecimalsInTheLocalesDigits)
+// The screens' quantity text: trailing zeros go in every locale; an Arabic
+// locale of any region writes the interface's Western digits, as the money
+// and the counts beside the quantity do.
+TEST(Formatters, QuantityTextDropsZeroDecimalsInTheInterfacesDigits)
 {
     struct Case { double value; const char* locale; const char* text; };
     const Case cases[] = {
         {2.0, "en", "2"},         {2.5, "en", "2.5"},          {1234.567, "en", "1,234.57"}, {-0.001, "en", "0"},
-        {2.0, "ar", "٢"},         {2.5, "ar", "٢٫٥"},          {0.25, "ar", "٠٫٢٥"},         {10.0, "ar", "١٠"},
+        {2.0, "ar", "2"},         {2.5, "ar", "2.5"},          {0.25, "ar_EG", "0.25"},      {1234.5, "ar_SA", "1,234.5"},
         {1234.5, "de", "1.234,5"}, {2.004, "de", "2"},
     };
     for (const Case& c : cases)

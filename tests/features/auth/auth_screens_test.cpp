@@ -1,5 +1,7 @@
 #include "auth_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
 #include "features/auth/views/auth_layout.h"
@@ -384,7 +386,7 @@ TEST_F(LoginScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar", "es", "fr", "hi", "pt", "zh"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             LoginScreenDesktop login(container());
             login.setLocale(locale);
             login.setLayoutDirection(locale.textDirection());

@@ -4,6 +4,8 @@
 
 #include "barcode_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/plugins/pdf_backend.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -554,7 +556,7 @@ TEST_F(LabelDialogTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             QApplication::setLayoutDirection(locale.textDirection());
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);

@@ -51,10 +51,11 @@ TEST(MoneyFormat, WritesAmountsInTheLanguagesFormatWithTheBusinessSymbolAndPreci
         {"French, negative", kFrench, business("$", "before", ",", ".", 2), -1234.5, QStringLiteral("-1\u202F234,50\u00A0$")},
         {"French, precision 0", kFrench, business("$", "before", ",", ".", 0), 999.5, QStringLiteral("1\u202F000\u00A0$")},
         {"German, euro", kGerman, kEuro, 1234.5, QStringLiteral("1.234,50\u00A0€")},
-        {"Arabic", kArabic, business("ج.م", "before", ",", ".", 2), 1234.5,
-         QStringLiteral("\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0660\u00A0ج.م")},
+        // Arabic of any region is written in the interface's Western digits and
+        // marks, as every other number of its screens is.
+        {"Arabic", kArabic, business("ج.م", "before", ",", ".", 2), 1234.5, QStringLiteral("ج.م 1,234.50")},
         {"Arabic, negative, precision 3", kArabic, business("ج.م", "before", ",", ".", 3), -2.25,
-         QStringLiteral("\u061C-\u0662\u066B\u0662\u0665\u0660\u00A0ج.م")},
+         QStringLiteral("\u200E-ج.م 2.250")},
         {"rounds half away from zero", kEnglish, business("$", "before", ",", ".", 2), 1.005, "$ 1.01"},
         {"negative rounding to zero", kEnglish, business("$", "before", ",", ".", 2), -0.001, "$ 0.00"},
         {"empty symbol", kEnglish, business("", "before", ",", ".", 2), -1000, "-1,000.00"},

@@ -5,6 +5,8 @@
 
 #include "business_settings_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/feature_registry/feature_registry.h"
 #include "test_support/answer_timeout.h"
 #include "core/widgets/info_bar.h"
@@ -479,7 +481,7 @@ TEST_F(SettingsScreensTest, RenderedForALook)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             app->setLayoutDirection(locale.textDirection());
             const QString suffix = QString("%1_%2").arg(dark ? "dark" : "light", lang);

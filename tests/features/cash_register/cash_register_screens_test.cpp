@@ -4,6 +4,8 @@
 
 #include "register_screens_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 namespace {
 
 
@@ -307,7 +309,7 @@ TEST_F(RegisterScreensTest, TheReportPrintsInEnglishAndArabic)
     QTemporaryDir out;
     for (const char* language : {"en", "ar"}) {
         QWidget place;
-        place.setLocale(QLocale(QString::fromLatin1(language)));
+        place.setLocale(l10n::interfaceLocale(QString::fromLatin1(language)));
         const S& s = S::of(&place);
         const QByteArray pdf = awaitTask(printer.generatePdf(s, reg, business()));
         ASSERT_TRUE(pdf.startsWith("%PDF"));

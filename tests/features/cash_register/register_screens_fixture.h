@@ -12,7 +12,7 @@
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/providers/business_location_providers.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "features/cash_register/service/cash_register_printer_service.h"
 #include "features/cash_register/views/open_register_screen_desktop.h"
 #include "features/cash_register/views/register_report_screen_desktop.h"

@@ -553,7 +553,7 @@ TEST_F(ContactsScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
             auto shoot = [&](QWidget& w, const QString& name) {
@@ -586,7 +586,7 @@ TEST_F(ContactsScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             ContactPaymentDialogDesktop dialog(container(), storedContact());
             dialog.setLayoutDirection(locale.textDirection());
@@ -623,7 +623,7 @@ TEST_F(ContactsScreenTest, FormScreenshots)
     };
     for (const auto& [dark, lang] : {std::pair{false, "en"}, std::pair{true, "ar"}}) {
         AppTheme::apply(*app, dark);
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         QLocale::setDefault(locale);
         for (const char* type : {"customer", "supplier", "both", "lead"}) {
             ContactFormScreenDesktop page(container(), contactOf(type));

@@ -150,7 +150,7 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
     EXPECT_NE(buttons->densityToggle(), nullptr);
     QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen.findChildren<InfoBar*>().isEmpty(); }));
-    EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 rows to ") + path);
+    EXPECT_EQ(screen.findChildren<InfoBar*>().first()->message(), QStringLiteral("Saved 1 row to ") + path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -234,7 +234,7 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
             CustomerGroupListScreenDesktop screen(container());

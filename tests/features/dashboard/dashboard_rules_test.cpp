@@ -119,9 +119,11 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
     EXPECT_EQ(compactNumber(12300, en), "12.3K");
     EXPECT_EQ(compactNumber(2400000, en), "2.4M");
 
-    for (const char* label : {"All Locations", "ALL", "Hall 2", "all"})
+    // Only the series of all locations is renamed; a shop whose name holds the letters keeps it.
+    for (const char* label : {"All Locations", "All locations", "ALL", "all", "all_locations"})
         EXPECT_EQ(seriesLabel(ChartDataset{label, {}}, "All locations"), "All locations") << label;
-    EXPECT_EQ(seriesLabel(ChartDataset{"Airport Kiosk", {}}, "All locations"), "Airport Kiosk");
+    for (const char* label : {"Airport Kiosk", "Mall Road", "Tallinn", "Wallace St", "Hall 2", "Ballroom"})
+        EXPECT_EQ(seriesLabel(ChartDataset{label, {}}, "All locations"), label) << label;
     EXPECT_EQ(seriesColor(8), seriesColor(0));
     EXPECT_EQ(seriesColor(9), seriesColor(1));
     EXPECT_EQ(seriesColor(1), QColor(0x434348));

@@ -6,6 +6,8 @@
 // (MORQUENT_SCREENSHOT_DIR) in light, dark and Arabic at 1366x768 and 1920x1080.
 
 #include "core/feature_registry/feature_registry.h"
+
+#include "core/l10n/interface_locale.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/session/auth_provider.h"
@@ -288,7 +290,7 @@ TEST_F(DashboardScreenTest, Screenshots)
     for (const QSize size : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
         forEachLook([&](const QString& theme, const char* lang) {
             auto screen = std::make_unique<DashboardScreenDesktop>(container());
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             screen->setLocale(locale);
             screen->setLayoutDirection(locale.textDirection());
             screen->resize(size);

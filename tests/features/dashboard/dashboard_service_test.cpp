@@ -8,7 +8,6 @@
 #include "core/http/offline_get_cache.h"
 #include "features/dashboard/providers/dashboard_providers.h"
 #include "features/dashboard/repositories/dashboard_repository.h"
-#include "features/dashboard/service/dashboard_service.h"
 #include "test_support/wait.h"
 #include "test_support/await_task.h"
 
@@ -65,7 +64,7 @@ protected:
 
     FakeResourceServer* server_ = nullptr;
     std::unique_ptr<ApiClient> client_;
-    DashboardService service_;
+    DashboardRepository service_;
 };
 
 TEST_F(DashboardServiceTest, SendsTheRangeTheDuesDaysAndTheLocationOnlyWhenChosen)
@@ -80,7 +79,7 @@ TEST_F(DashboardServiceTest, SendsTheRangeTheDuesDaysAndTheLocationOnlyWhenChose
                        {"location_id", "12"}};
     EXPECT_EQ(server_->sent()[1].query, one);
     // Empty dates are not sent.
-    EXPECT_EQ(DashboardService::query(std::nullopt, "", "2026-12-14").size(), 2);
+    EXPECT_EQ(DashboardRepository::query(std::nullopt, "", "2026-12-14").size(), 2);
 }
 
 TEST_F(DashboardServiceTest, ReadsTheAnswer)
@@ -218,8 +217,7 @@ TEST(DashboardDataProvider, ASlowReadShowsTheCopyUntilTheAnswer)
         data.insert("totals", QJsonObject{{"totalSell", 2}});
         return FakeAnswer{200, answerWith(data)}.later(1500);
     });
-    DashboardService service(*client);
-    DashboardRepository repository(service);
+    DashboardRepository repository(*client);
     DashboardDataNotifier notifier(repository, DashboardFilters::today(QDateTime(QDate(2026, 12, 20), QTime(9, 0))),
                                    std::chrono::milliseconds(20));
     std::vector<std::pair<double, bool>> seen;

@@ -3,6 +3,8 @@
 
 #include "discount_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
@@ -410,7 +412,7 @@ TEST_F(DiscountScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             QApplication::setLayoutDirection(locale.textDirection());
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);

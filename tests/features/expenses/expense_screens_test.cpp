@@ -2,6 +2,8 @@
 // form's other lists answered here: the payload a save sends, its checks, the
 // payment method whichever load ends first, the category rows and form.
 #include "core/sync/sync_registry.h"
+
+#include "core/l10n/interface_locale.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
@@ -415,7 +417,7 @@ TEST_F(ExpenseScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
             ExpenseCategoriesScreenDesktop screen(container());

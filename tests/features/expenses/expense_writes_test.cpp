@@ -234,18 +234,40 @@ TEST_F(ExpenseWritesTest, AnUpdateQueuedWhileItsCreateWasBeingSentFollowsIt)
     EXPECT_FALSE(row.needsSync);
 }
 
+// The expense is dated back, behind the hundreds the demo booked since: the
+// replay finds it by its reference, or without one by reading the list back
+// to its date, and never books it a second time.
 TEST_F(ExpenseWritesTest, AReplayedCreateWhoseAnswerWasLostIsAdoptedNotBookedTwice)
 {
-    setConnected(false);
-    awaitTask(expenses().createExpense(payload(64, QStringLiteral("Lost answer"))));
-    setConnected(true);
-    server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense"));
-    EXPECT_ANY_THROW(replayQueue(QStringLiteral("Expense")));
-    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Lost answer'")->value(QStringLiteral("n")).toInt(), 1);
-    EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
-    EXPECT_EQ(serverRow("SELECT COUNT(*) AS n FROM expenses WHERE ref_no = 'Lost answer'")->value(QStringLiteral("n")).toInt(), 1);
-    const auto booked = serverRow("SELECT id FROM expenses WHERE ref_no = 'Lost answer'");
-    EXPECT_EQ(rows().first().serverId, booked->value(QStringLiteral("id")).toInteger());
+    struct Case {
+        const char* name;
+        bool withReference;
+    };
+    for (const Case& c : {Case{"with a reference", true}, Case{"without one", false}}) {
+        SCOPED_TRACE(c.name);
+        QJsonObject data = payload(64, QStringLiteral("Lost answer"));
+        if (!c.withReference) {
+            data.remove(QStringLiteral("ref_no"));
+            data.insert(QStringLiteral("final_total"), 64.25);
+        }
+        const auto matching = [&] {
+            return server().database().rows(c.withReference ? "SELECT id FROM expenses WHERE ref_no = 'Lost answer'"
+                                                            : "SELECT id FROM expenses WHERE final_total = 64.25");
+        };
+        setConnected(false);
+        const Expense made = awaitTask(expenses().createExpense(data));
+        setConnected(true);
+        server().faults().add(sandbox::FaultRule::dropAfterRead(1, "/expense"));
+        EXPECT_ANY_THROW(replayQueue(QStringLiteral("Expense")));
+        EXPECT_EQ(matching().size(), 1);
+        EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);
+        ASSERT_EQ(matching().size(), 1) << "booked once";
+        const auto row = db().runBlocking([id = -made.id](Connection& conn) {
+            return expensesTable.selectOne(conn, Query(expensesTable.col(&ExpenseDbEntity::localId) == id));
+        });
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->serverId, matching()[0].toObject().value("id").toInteger());
+    }
 }
 
 // A replayed create, posted or adopted after a lost answer, leaves the row
@@ -295,7 +317,8 @@ TEST_F(ExpenseWritesTest, AnOnlineCreateWhoseAnswerWasLostIsBookedOnce)
     const Expense kept = awaitTask(expenses().createExpense(payload(77, QStringLiteral("Dropped answer"))));
     ASSERT_LT(kept.id, 0) << "kept here when the answer was lost";
     ASSERT_EQ(onServer(), 1) << "the server booked it";
-    awaitTask(expenses().getExpenses(1, 50));
+    // The list read for it (the demo's newer expenses fill the first pages) brings the server's copy in.
+    awaitTask(expenses().getExpenses(1, 50, QStringLiteral("Dropped answer")));
     ASSERT_EQ(here().size(), 2);
 
     EXPECT_EQ(replayQueue(QStringLiteral("Expense")), 1);

@@ -8,7 +8,7 @@
 #include "core/l10n/interface_locale.h"
 #include "features/home/views/welcome_overlay_widget_desktop.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/navigation/pane_description.h"
 #include "core/navigation/widgets/navigation_pane_view.h"

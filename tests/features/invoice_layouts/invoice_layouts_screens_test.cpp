@@ -4,6 +4,8 @@
 
 #include "test_support/sandbox_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/list_table/local_list_table.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -512,7 +514,7 @@ TEST_F(InvoiceSettingsTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             const QString tag = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
             QLocale::setDefault(locale);
             openScreen();

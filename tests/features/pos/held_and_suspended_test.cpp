@@ -132,12 +132,6 @@ TEST_F(HeldOrdersTest, ResumeSwapsTheCartsInOneStepOrChangesNothing)
     EXPECT_EQ(labels(held->state()), expected);
 }
 
-TEST(HeldOrderTexts, PortugueseOnlyForPt)
-{
-    EXPECT_EQ(HeldOrderTexts::forLanguage(QStringLiteral("pt")).hold, QStringLiteral("Reter (Enter)"));
-    EXPECT_EQ(HeldOrderTexts::forLanguage(QStringLiteral("es")).hold, QStringLiteral("Hold (Enter)"));
-}
-
 class SuspendedSalesTest : public HeldOrdersTest
 {
 protected:

@@ -280,6 +280,9 @@ TEST_F(PurchaseSandboxTest, TheServersTwoAnswersReadIntoTheirRecordsAndBackUncha
     ASSERT_EQ(details.data.purchaseLines.size(), 2);
     ASSERT_EQ(details.data.paymentLines.size(), 2);
 
+    // The demo's purchases are booked over the last weeks: dated now, the seeded one is among the latest.
+    server().database().exec("UPDATE purchases SET transaction_date = ? WHERE id = 1",
+                             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()});
     const QJsonArray latest = awaitTask(service().getLatestPurchasesWithDetails());
     ASSERT_FALSE(latest.isEmpty());
     std::optional<PurchaseWithDetails> first;
@@ -384,6 +387,9 @@ TEST_F(PurchaseSandboxTest, TheFullRefreshStoresTheLatestPurchases)
     EXPECT_EQ(step->rights, QStringList{QStringLiteral("purchase.view")});
     Ref& ref = *container().read(refProbeProvider).ref;
     InitialSyncRun run;
+    // The demo's purchases are booked over the last weeks: dated now, the two seeded ones are among the latest.
+    server().database().exec("UPDATE purchases SET transaction_date = ? WHERE id IN (1, 2)",
+                             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()});
     awaitTask(step->task(ref, run));
     const auto rows = db().runBlocking([](Connection& c) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM purchases_table WHERE server_id IN (1, 2) AND is_synced = 1"))->toInt64();

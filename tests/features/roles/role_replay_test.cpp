@@ -30,23 +30,42 @@ TEST_F(RolesTest, AReplayedCreateIsBookedOnceWithTheLaterEdit)
     EXPECT_FALSE(row->needsSync);
 }
 
-// A role made offline under a default role's name ("Cashier" beside
-// "Cashier#1") is not taken for that role when its replay looks for an earlier
-// booking: the server refuses the name, and the default role stays its own.
+// A role made offline under a default role's name ("Admin") is not taken for
+// that role when its replay looks for an earlier booking: the server refuses
+// the name, and the default role stays its own.
 
 TEST_F(RolesTest, AReplayNeverAdoptsADefaultRoleOfTheSameName)
 {
     awaitTask(roles().syncAndCacheRoles());
     setConnected(false);
-    const Role made = awaitTask(roles().createRole(roleData("Cashier", false, {"sell.view"})));
+    const Role made = awaitTask(roles().createRole(roleData("Admin", false, {"sell.view"})));
     setConnected(true);
     QueuedOperation op = queued("Role").front();
     op.retryCount = 1; // an earlier attempt may have booked it
     EXPECT_ANY_THROW(handleQueued(op));
     const auto row = awaitTask(roleDao().getRoleByLocalId(-made.id));
     ASSERT_TRUE(row.has_value());
-    EXPECT_NE(row->serverId.value_or(0), 10) << "the default Cashier role was adopted";
-    EXPECT_EQ(server_->database().rows("SELECT id FROM roles WHERE name LIKE 'Cashier#%'").size(), 1);
+    EXPECT_NE(row->serverId.value_or(0), 1) << "the default Admin role was adopted";
+    EXPECT_EQ(server_->database().rows("SELECT id FROM roles WHERE business_id = 1 AND name LIKE 'Admin%'").size(), 1);
+}
+
+// The demo's cashier role is the one its cashiers hold, shown once, and the
+// owner edits it: its name unchanged, its rights widened.
+TEST_F(RolesTest, TheDemoCashierRoleIsOneRoleTheOwnerEdits)
+{
+    awaitTask(roles().syncAndCacheRoles());
+    const auto cashiers = server_->database().rows(
+        "SELECT r.id FROM roles r WHERE r.business_id = 1 AND (r.name = 'Cashier' OR r.name LIKE 'Cashier#%')");
+    ASSERT_EQ(cashiers.size(), 1) << "one role is shown as \"Cashier\"";
+    const long long id = cashiers[0].toObject().value("id").toInteger();
+    EXPECT_TRUE(server_->database().row("SELECT 1 FROM users WHERE username = 'cashier' AND role_id = ?", {id}));
+    const RoleFormData form = awaitTask(roles().getRoleFormData(id));
+    ASSERT_TRUE(form.role.has_value());
+    EXPECT_FALSE(form.role->isDefault);
+    const QStringList grants = form.assignedPermissions + QStringList{QStringLiteral("expense.add")};
+    const Role saved = awaitTask(roles().updateRole(id, roleData(form.role->displayName, false, grants)));
+    EXPECT_EQ(saved.displayName, QStringLiteral("Cashier"));
+    EXPECT_TRUE(serverGrants(id).contains(QStringLiteral("expense.add")));
 }
 
 // An online create whose answer was lost is kept and replayed once: an edit

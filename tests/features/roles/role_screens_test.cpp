@@ -24,7 +24,7 @@ TEST_F(RoleScreensTest, TheListsFollowTheUsersRights)
     const Case cases[] = {
         {{"Admin"}, {}, "Supervisor#1", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
         {{"Admin"}, {}, "Admin", {true, "table", {}}, {true, "table", {"Edit", "Delete"}}},
-        {{"Admin"}, {}, "Cashier#1", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
+        {{"Admin"}, {}, "Cashier", {true, "table", {"Edit", "Delete"}}, {true, "table", {"Edit", "Delete"}}},
         {{}, {"roles.create"}, "Supervisor#1", {false, "denied", {}}, {false, "denied", {}}},
         {{}, {"roles.view", "roles.delete"}, "Supervisor#1", {false, "table", {"Delete"}}, {false, "denied", {}}},
         {{}, {"user.delete"}, "Supervisor#1", {false, "denied", {}}, {false, "table", {"Delete"}}},

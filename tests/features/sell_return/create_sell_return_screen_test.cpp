@@ -3,6 +3,8 @@
 // the submission against the sandbox (every line sent, one at a time).
 
 #include "core/theme/app_theme.h"
+
+#include "core/l10n/interface_locale.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/sell_return/models/sell_return_form.h"
@@ -269,7 +271,7 @@ TEST_F(CreateSellReturnScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             auto screen = std::make_unique<CreateSellReturnScreenDesktop>(container(), sample);
             screen->setLayoutDirection(locale.textDirection());

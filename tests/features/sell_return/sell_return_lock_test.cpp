@@ -3,8 +3,10 @@
 // (no lock, a lock that asks nothing, online and offline checks).
 
 #include "core/http/log_masking.h"
+#include "core/sync/sync_registry.h"
 #include "core/utils/password_hash.h"
 #include "features/sell_return/providers/sell_return_lock.h"
+#include "features/sell_return/sync/sell_return_sync_handler.h"
 #include "features/sell_return/views/sell_return_password_dialog.h"
 #include "sell_return_fixture.h"
 #include "test_support/sandbox_client.h"
@@ -213,6 +215,33 @@ TEST_F(SellReturnLockTest, OfflineTheSavedLockIsMatchedAndWrongPasswordsSlowDown
     });
     EXPECT_EQ(result, std::optional<bool>(true));
     EXPECT_FALSE(lastRecord("/sell-return-check") && lastRecord("/sell-return-check")->body.find("guess") != std::string::npos);
+}
+
+// Signed in online, the user has never started a return: the sync at sign-in
+// read the lock, so the first return made offline asks for the password.
+TEST_F(SellReturnLockTest, TheSyncAtSignInKeepsTheLockForAnOfflineReturn)
+{
+    setLock({{"password", "s3cret"}});
+    SyncRegistry registry;
+    registerSellReturnSync(registry);
+    std::optional<InitialSyncStep> step;
+    for (const InitialSyncStep& st : registry.steps(InitialSyncPhase::SecondGroup))
+        if (st.key == QLatin1String("sync_step_caching_sell_returns"))
+            step = st;
+    ASSERT_TRUE(step);
+    InitialSyncRun run;
+    std::optional<QCoro::Task<void>> task;
+    const Provider<int> runner{QStringLiteral("sellReturnStepRunner"), [&](Ref& ref) {
+                                   task.emplace(step->task(ref, run));
+                                   return std::make_unique<int>(0);
+                               }};
+    container().read(runner);
+    awaitTask(std::move(*task));
+
+    setConnected(false);
+    const std::optional<bool> result = confirm([](SellReturnPasswordDialog& d) { typeAndContinue(d, "s3cret"); });
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_FALSE(view_.window()->findChild<QDialog*>("sellReturnLockUnavailable")) << "no request to connect";
 }
 
 TEST_F(SellReturnLockTest, WithoutAConnectionOrASavedLockTheReturnIsRefusedWithAMessage)

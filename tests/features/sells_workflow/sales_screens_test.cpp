@@ -306,7 +306,7 @@ TEST_F(SalesScreensTest, Screenshots)
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the screens";
     const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
     forEachLook([&](const QString& theme, const char* lang) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(lang)));
         auto shoot = [&](QWidget& w, const QString& name) { saveScreenshot(&w, out, name, theme, lang); };
         auto list = openList(SalesListKind::allSales);
         list->setDatePreset("all");

@@ -2,6 +2,8 @@
 // status and rights, the tax of the lines, adding a payment, and screenshots.
 
 #include "sells_screens_fixture.h"
+
+#include "core/l10n/interface_locale.h"
 #include "test_support/list_screens.h"
 
 namespace {
@@ -311,7 +313,7 @@ TEST_F(SellsScreensTest, Screenshots)
     useProfile(QJsonObject{{"roles", QJsonArray{"Admin"}}});
     const qint64 saleId = serverRow("SELECT MAX(id) AS id FROM transactions WHERE status = 'final'")->value("id").toInteger();
     forEachLook([&](const QString& theme, const char* lang) {
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         QLocale::setDefault(locale);
         auto prepare = [&](QWidget& w, QSize size) {
             w.setLocale(locale);

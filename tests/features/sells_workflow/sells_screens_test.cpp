@@ -3,6 +3,10 @@
 
 #include "sells_screens_fixture.h"
 
+#include "core/theme/contrast.h"
+#include "features/sells_workflow/models/sale_list_row.h"
+#include "features/sells_workflow/views/status_badge.h"
+
 namespace {
 
 TEST(SellFilterTest, ActiveWhenAnyConditionIsSet)
@@ -19,6 +23,28 @@ TEST(SellFilterTest, ActiveWhenAnyConditionIsSet)
     EXPECT_TRUE(dated.isActive());
     EXPECT_EQ(SellFilter().withSearch(QStringLiteral("  ")).searchTerm, std::nullopt);
     EXPECT_EQ(SellFilter().withSearch(QStringLiteral(" INV 7 ")).searchTerm, QStringLiteral("INV 7"));
+}
+
+// The payment chips of the sales list and the status badges read in both
+// looks: "Paid" included, whose green was chosen for the light one.
+TEST(SaleStatusContrast, ChipsAndBadgesReadInLightAndDark)
+{
+    QWidget place;
+    const S& s = S::of(&place);
+    for (bool dark : {false, true}) {
+        const QPalette palette = AppTheme::palette(dark);
+        for (const char* status : {"paid", "partial", "due", "overdue"}) {
+            const SellsScreenDesktop::Chip chip = SellsScreenDesktop::paymentChipOf(QString::fromLatin1(status), s);
+            const QColor text = SellsScreenDesktop::chipTextColour(chip, palette);
+            for (const QColor& back : {AppTheme::colors(dark).card, AppTheme::colors(dark).page})
+                EXPECT_GE(contrastRatio(text, back), 4.5) << status << (dark ? " dark " : " light ") << qPrintable(text.name());
+        }
+    }
+    for (const char* status : {"paid", "partial", "due", "overdue"}) {
+        const BadgeLook look = paymentStatusBadge(QString::fromLatin1(status));
+        const StatusBadge badge(look.text, look.color);
+        EXPECT_GE(contrastRatio(QColor(Qt::white), badge.fill()), 4.5) << status << " " << qPrintable(badge.fill().name());
+    }
 }
 
 TEST(PaginatedSellsNotifierTest, PagingFactsFromTheAnswer)

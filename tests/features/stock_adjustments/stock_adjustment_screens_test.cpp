@@ -329,6 +329,18 @@ TEST_F(StockAdjustmentScreensTest, TheCreateDialogChecksItsInputAndSavesWhatWasT
     // Made here, it keeps only its location's id: the name comes from the stored locations.
     const QList<QLabel*> labels = details.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return l->text() == QLatin1String("Main Store"); }));
+    // Its products card counts in words; "1 product" is the transfer's badge.
+    const auto shows = [&labels](const char* text) {
+        return std::any_of(labels.cbegin(), labels.cend(), [text](const QLabel* l) { return l->text() == QLatin1String(text); });
+    };
+    EXPECT_TRUE(shows("One product"));
+    EXPECT_FALSE(shows("1 product"));
+    // Its loading text is the user's language.
+    QWidget arabic;
+    arabic.setLocale(QLocale(QLocale::Arabic));
+    StockAdjustmentDetailsScreenDesktop loading(container(), stored[0].id, true, &arabic);
+    EXPECT_EQ(loading.loadingLabel()->text(), QStringLiteral("جارٍ تحميل البيانات..."));
+    ASSERT_TRUE(waitUntil([&] { return loading.stateName() != QLatin1String("loading"); }));
     StockAdjustmentDetailsScreenDesktop missing(container(), -99, false);
     ASSERT_TRUE(waitUntil([&] { return missing.stateName() != QLatin1String("loading"); }));
     EXPECT_EQ(missing.stateName(), QStringLiteral("error"));

@@ -258,13 +258,6 @@ TEST(StockTransferDetailsBadge, StatusColours)
                                                     {"in_transit", QApplication::palette().color(QPalette::Highlight)}};
     for (const auto& [status, colour] : cases)
         EXPECT_EQ(StockTransferDetailsScreenDesktop::statusColour(QString::fromLatin1(status)), colour) << status;
-    // The products card counts in words.
-    QWidget place;
-    const S& s = S::of(&place);
-    EXPECT_EQ(s.productCount_N(0), QStringLiteral("No products"));
-    EXPECT_EQ(s.productCount_N(1), QStringLiteral("One product"));
-    EXPECT_EQ(s.productCount_N(2), QStringLiteral("Two products"));
-    EXPECT_EQ(s.productCount_N(7), QStringLiteral("7 products"));
 }
 
 TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
@@ -295,6 +288,9 @@ TEST_F(StockTransferScreensTest, DetailsOfferEditAndDeleteByRightAndStatus)
         EXPECT_TRUE(std::none_of(labels.cbegin(), labels.cend(), [](const QLabel* l) {
             return l->text() == QLatin1String("pending") || l->text() == QLatin1String("final");
         }));
+        // The products card counts by number ("1 product"); "One product" is the adjustment's badge.
+        EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return l->text() == QLatin1String("1 product"); }));
+        EXPECT_TRUE(std::none_of(labels.cbegin(), labels.cend(), [](const QLabel* l) { return l->text() == QLatin1String("One product"); }));
     }
 }
 

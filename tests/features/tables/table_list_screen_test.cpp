@@ -1,4 +1,6 @@
 #include "features/business_details/business_sandbox_fixture.h"
+
+#include "core/l10n/interface_locale.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/tables/providers/table_providers.h"
@@ -185,7 +187,7 @@ TEST_F(TableScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             open();
             screen_->setLocale(locale);
             screen_->setLayoutDirection(locale.textDirection());

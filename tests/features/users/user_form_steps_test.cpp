@@ -4,6 +4,8 @@
 
 #include "user_screens_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 namespace {
 
 TEST_F(UserScreensTest, AFailedSaveLeadsToTheFirstStepWithAnErrorAndAFilledFormCreatesTheUser)
@@ -130,11 +132,11 @@ TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
     QFont large = dialog.font();
     large.setPixelSize(15);
     for (const char* lang : {"en", "ar"}) {
-        dialog.setLocale(QLocale(QString::fromLatin1(lang)));
+        dialog.setLocale(l10n::interfaceLocale(QString::fromLatin1(lang)));
         for (QLabel* label : dialog.findChildren<QLabel*>())
             label->setFont(large);
         dialog.setLocale(QLocale(QString::fromLatin1(lang == std::string("en") ? "ar" : "en")));
-        dialog.setLocale(QLocale(QString::fromLatin1(lang)));
+        dialog.setLocale(l10n::interfaceLocale(QString::fromLatin1(lang)));
         waitUntil([] { return false; }, 100);
         for (int step = 0; step < UserFormDialogContentDesktop::kSteps; ++step) {
             const QList<QLabel*> texts = dialog.stepButton(step)->findChildren<QLabel*>();

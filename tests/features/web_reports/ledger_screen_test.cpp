@@ -9,6 +9,7 @@
 #include "core/http/api_client.h"
 #include "core/http/api_session.h"
 #include "core/http/offline_warmup.h"
+#include "core/l10n/language.h"
 #include "core/navigation/models/web_report_def.h"
 #include "core/navigation/navigation_screens.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -230,7 +231,8 @@ TEST_F(LedgerSandboxTest, OfflineTheLedgerSeenOnlineShowsItsCopyAndWhenItWasSave
     ASSERT_EQ(offline.stateName(), QStringLiteral("data")) << offline.errorText().toStdString();
     EXPECT_EQ(offline.balanceDueText(), due);
     EXPECT_TRUE(offline.offlineNote()->isVisibleTo(&offline));
-    EXPECT_TRUE(offline.offlineNote()->text().contains(QDate::currentDate().toString(QStringLiteral("dd/MM"))))
+    // Today, in the short date form of the user's language, as every offline copy says it.
+    EXPECT_TRUE(offline.offlineNote()->text().contains(l10n::localeAt(&offline).toString(QDate::currentDate(), QLocale::ShortFormat)))
         << offline.offlineNote()->text().toStdString();
 }
 

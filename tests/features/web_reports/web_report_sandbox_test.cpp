@@ -77,7 +77,7 @@ protected:
         for (const QJsonValue& t : description.value(QStringLiteral("tables")).toArray())
             if (t.toObject().value(QStringLiteral("id")) == QLatin1String(tableId)) {
                 WebReportPageRequest request;
-                request.length = 500;
+                request.length = -1; // every row: the demo's seeded purchases alone are hundreds
                 request.search = search;
                 return page(t.toObject(), valuesFor(description, chosen), request).value(QStringLiteral("data")).toArray();
             }

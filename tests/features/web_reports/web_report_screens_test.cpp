@@ -10,6 +10,8 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/api_client.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/page_size_box.h"
 #include "core/widgets/table_prefs.h"
@@ -401,7 +403,10 @@ TEST_F(WebReportScreensTest, DescriptionFailuresAndOfflineCopies)
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && settled(tableOf(*screen)); }));
     EXPECT_FALSE(screen->error());
-    EXPECT_EQ(screen->offlineNote()->text(), QStringLiteral("Offline copy from 14/03 09:05"));
+    // When it was saved, in the short form of the user's language, as every offline copy says it.
+    const QString savedAt = l10n::copyTimeText(QDateTime(QDate(2026, 3, 14), QTime(9, 5)), l10n::localeAt(screen.get()));
+    EXPECT_NE(savedAt, QStringLiteral("14/03 09:05"));
+    EXPECT_EQ(screen->offlineNote()->text(), QStringLiteral("Offline copy from ") + savedAt);
     WebReportTable* table = tableOf(*screen);
     EXPECT_TRUE(table->isOffline());
     EXPECT_TRUE(table->offlineBar()->isVisibleTo(table));
@@ -410,7 +415,7 @@ TEST_F(WebReportScreensTest, DescriptionFailuresAndOfflineCopies)
     for (QLabel* l : labels)
         texts << l->text();
     EXPECT_TRUE(texts.contains(QStringLiteral(
-        "Offline: these filters were not opened online. Showing the copy saved 14/03 09:05 for other filters.")))
+        "Offline: these filters were not opened online. Showing the copy saved %1 for other filters.").arg(savedAt)))
         << texts.join(" | ").toStdString();
 }
 

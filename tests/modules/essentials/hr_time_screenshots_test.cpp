@@ -4,6 +4,8 @@
 
 #include "hr_time_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "modules/essentials/attendance/views/attendance.h"
 #include "modules/essentials/holidays/views/holidays.h"
 #include "modules/essentials/leaves/views/leaves.h"
@@ -72,8 +74,8 @@ protected:
     void shoot(Screen& screen, const QString& dir, const QString& name, const std::function<QDialog*()>& dialog = {})
     {
         forEachLook([&](const QString& theme, const char* lang) {
-            QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
-            screen.setLocale(QLocale(QString::fromLatin1(lang)));
+            QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(lang)));
+            screen.setLocale(l10n::interfaceLocale(QString::fromLatin1(lang)));
             screen.rebuildRows();
             saveScreenshot(&screen, dir, name + QStringLiteral("_list"), theme, lang);
             if (!dialog)

@@ -5,6 +5,8 @@
 
 #include "essentials_screen_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/permissions_profile/profile_override.h"
 #include "modules/essentials/leave_types/views/leave_types.h"
 #include "modules/essentials/providers/essentials_providers.h"
@@ -263,12 +265,12 @@ TEST_F(LeaveTypesTest, Screenshots)
     auto screen = open();
     forEachLook([&](const QString& theme, const char* lang) {
         // The cells are written in the program's language.
-        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
-        screen->setLocale(QLocale(QString::fromLatin1(lang)));
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(lang)));
+        screen->setLocale(l10n::interfaceLocale(QString::fromLatin1(lang)));
         screen->rebuildRows();
         saveScreenshot(screen.get(), dir, QStringLiteral("leave_types_list"), theme, lang);
         QPointer<OnlineFormDialog> dialog = form(*screen, screen->rows()[0]);
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         dialog->setLocale(locale);
         dialog->setLayoutDirection(locale.textDirection());
         saveScreenshot(dialog, dir, QStringLiteral("leave_types_form"), theme, lang);

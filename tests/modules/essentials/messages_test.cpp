@@ -5,6 +5,8 @@
 
 #include "board_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/online_resource/chat_list.h"
 #include "modules/essentials/messages/views/message_screen.h"
 #include "modules/essentials/messages/views/messages.h"
@@ -183,7 +185,7 @@ TEST_F(MessagesTest, Screenshots)
         GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to take them";
     auto screen = open();
     forEachLook([&](const QString& theme, const char* lang) {
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         screen->setLocale(locale);
         screen->setLayoutDirection(locale.textDirection());
         saveScreenshot(screen.get(), dir, QStringLiteral("messages"), theme, lang);

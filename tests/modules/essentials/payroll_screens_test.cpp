@@ -6,6 +6,8 @@
 
 #include "payroll_sandbox_test.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/online_resource/online_service.h"
 #include "modules/essentials/payroll/views/add_payroll_payment_dialog.h"
 #include "modules/essentials/payroll/views/payroll_details_screen.h"
@@ -768,7 +770,7 @@ TEST_F(PayrollScreensTest, Screenshots)
     AddPayrollPaymentDialog dialog(container(), *group.group(), standIns.sources());
     dialog.show();
     forEachLook([&](const QString& theme, const char* lang) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(lang)));
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(lang)));
         saveScreenshot(form.get(), dir, QStringLiteral("payroll_form"), theme, lang);
         saveScreenshot(&group, dir, QStringLiteral("payroll_group_details"), theme, lang);
         saveScreenshot(&details, dir, QStringLiteral("payroll_details"), theme, lang);

@@ -3,6 +3,8 @@
 
 #include "board_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/online_resource/range_rows.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -296,7 +298,7 @@ TEST_F(SalesTargetsTest, Screenshots)
     auto screen = open();
     chooseSam(*screen);
     forEachLook([&](const QString& theme, const char* lang) {
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         screen->setLocale(locale);
         screen->setLayoutDirection(locale.textDirection());
         saveScreenshot(screen.get(), dir, QStringLiteral("sales_targets"), theme, lang);

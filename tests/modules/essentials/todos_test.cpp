@@ -4,6 +4,8 @@
 
 #include "board_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
@@ -269,7 +271,7 @@ TEST_F(ToDosTest, Screenshots)
     container().read(appNavigatorProvider).pushWidget(page);
     ASSERT_TRUE(details());
     forEachLook([&](const QString& theme, const char* lang) {
-        const QLocale locale{QString::fromLatin1(lang)};
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         QLocale::setDefault(locale);
         screen->setLocale(locale);
         screen->rebuildRows();

@@ -100,7 +100,7 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
     const std::vector<std::pair<std::string, long long>> expected{
         {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 47}, {"retrieve_queue", 0},
         {"currencies", 2}, {"business", 2}, {"accounts", 4}, {"payment_methods", 9}, {"business_locations", 3},
-        {"permissions", 88}, {"roles", 5}, {"role_has_permissions", 183}, {"users", 7}, {"user_locations", 6},
+        {"permissions", 88}, {"roles", 4}, {"role_has_permissions", 180}, {"users", 7}, {"user_locations", 6},
         {"user_profiles", 2}, {"oauth_access_tokens", 0}, {"oauth_refresh_tokens", 0}, {"password_resets", 0},
         {"res_tables", 5}, {"tax_rates", 3}, {"units", 5}, {"brands", 3}, {"categories", 8}, {"warranties", 4},
         {"products", 5}, {"product_locations", 7}, {"product_variations", 5}, {"variations", 7},
@@ -109,7 +109,8 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
         {"transaction_sell_lines", 5}, {"transaction_payments", 3}, {"cash_registers", 0},
         {"cash_register_transactions", 0}, {"sell_return_lines", 0}, {"sell_return_locks", 0}, {"invoice_layouts", 4},
         {"invoice_schemes", 4}, {"sales_commission_agents", 4}, {"role_flags", 1}, {"expense_categories", 5},
-        {"expenses", 3}, {"purchases", 2}, {"purchase_lines", 3}, {"purchase_payments", 2}, {"test_entities", 0}, {"discounts", 8}, {"discount_variations", 3},
+        {"expenses", 503}, {"purchases", 502}, {"purchase_lines", 503}, {"purchase_payments", 335},
+        {"purchase_list_rows", 2000}, {"purchase_returns_booked", 0}, {"test_entities", 0}, {"discounts", 8}, {"discount_variations", 3},
         {"discount_scripted_answers", 0}, {"selling_price_groups", 3}, {"stock_adjustments", 3},
         {"stock_adjustment_lines", 3}, {"stock_transfers", 2}, {"stock_transfer_lines", 2}, {"barcodes", 5},
         {"barcode_scripted_answers", 0}, {"module_seeds", 5}, {"essentials_leave_types", 4}, {"essentials_leaves", 42},

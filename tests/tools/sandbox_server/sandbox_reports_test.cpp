@@ -120,34 +120,47 @@ TEST_F(SandboxReportsTest, DashboardListsTheLowestStockAlertsOfALargeCatalogue)
 
 TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
 {
-    ASSERT_EQ(call("GET", "/purchases").status, 200); // the purchases' tables and rows are made at their first use
+    const auto sum = [this](const std::string& sql, const sandbox::SqlArgs& args) {
+        return server().database().row(sql, args)->value("s").toDouble();
+    };
     struct Case
     {
         std::string query;
-        double sell, expense, purchase, adjustment, recovered;
+        sandbox::SqlArgs location; // the location's id, or none for all
+        bool empty;
     };
     const Case cases[] = {
-        {kAllTime, 52.98, 195.5, 147.12, 43, 1.5},
-        {std::string(kAllTime) + "&location_id=2", 16.05, 75, 18, 3, 1.5},
-        {"start_date=2001-01-01&end_date=2001-12-31", 0, 0, 0, 0, 0},
+        {kAllTime, {}, false},
+        {std::string(kAllTime) + "&location_id=2", {2LL}, false},
+        {"start_date=2001-01-01&end_date=2001-12-31", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
+        const std::string at = c.location.empty() ? std::string() : " AND location_id = ?";
+        const auto total = [&](const std::string& column, const std::string& from) {
+            return c.empty ? 0.0 : sum("SELECT COALESCE(SUM(" + column + "), 0) AS s FROM " + from + at, c.location);
+        };
+        const double sell = total("final_total", "transactions WHERE business_id = 1 AND type = 'sell' AND status = 'final' AND "
+                                                 "is_quotation = 0 AND deleted_at IS NULL");
+        const double expense = total("final_total", "expenses WHERE business_id = 1");
+        const double purchase = total("final_total", "purchases WHERE business_id = 1");
+        const double adjustment = total("final_total", "stock_adjustments WHERE business_id = 1");
+        const double recovered = total("total_amount_recovered", "stock_adjustments WHERE business_id = 1");
         const QJsonObject pl = profitLoss(c.query);
-        EXPECT_NEAR(pl.value("totalSell").toDouble(), c.sell, 1e-9);
-        EXPECT_NEAR(pl.value("totalExpense").toDouble(), c.expense, 1e-9);
-        EXPECT_NEAR(pl.value("totalPurchase").toDouble(), c.purchase, 1e-9);
-        EXPECT_NEAR(pl.value("totalAdjustment").toDouble(), c.adjustment, 1e-9);
-        EXPECT_NEAR(pl.value("totalRecovered").toDouble(), c.recovered, 1e-9);
+        EXPECT_NEAR(pl.value("totalSell").toDouble(), sell, 1e-6);
+        EXPECT_NEAR(pl.value("totalExpense").toDouble(), expense, 1e-6);
+        EXPECT_NEAR(pl.value("totalPurchase").toDouble(), purchase, 1e-6);
+        EXPECT_NEAR(pl.value("totalAdjustment").toDouble(), adjustment, 1e-9);
+        EXPECT_NEAR(pl.value("totalRecovered").toDouble(), recovered, 1e-9);
         for (const char* key : {"openingStock", "closingStock", "grossProfit", "netProfit", "totalSellReturn"})
             EXPECT_TRUE(pl.value(QLatin1String(key)).isDouble()) << key;
         const Answer sar = call("GET", "/reports/stock-adjustment-report?" + c.query);
         ASSERT_EQ(sar.status, 200) << sar.body;
         EXPECT_EQ(sar.object().value("success"), true);
         const QJsonObject s = sar.data().toObject();
-        EXPECT_NEAR(s.value("totalAdjustmentAmount").toDouble(), c.adjustment, 1e-9);
-        EXPECT_NEAR(s.value("netAdjustmentAmount").toDouble(), c.adjustment - c.recovered, 1e-9);
-        EXPECT_NEAR(s.value("totalNormalAdjustment").toDouble() + s.value("totalAbnormalAdjustment").toDouble(), c.adjustment, 1e-9);
+        EXPECT_NEAR(s.value("totalAdjustmentAmount").toDouble(), adjustment, 1e-9);
+        EXPECT_NEAR(s.value("netAdjustmentAmount").toDouble(), adjustment - recovered, 1e-9);
+        EXPECT_NEAR(s.value("totalNormalAdjustment").toDouble() + s.value("totalAbnormalAdjustment").toDouble(), adjustment, 1e-9);
     }
 
     // A sale rung now adds its total to the sales and what it earned over its cost to the profit.
@@ -158,6 +171,61 @@ TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
     EXPECT_NEAR(after.value("grossProfit").toDouble() - before.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_NEAR(after.value("netProfit").toDouble() - before.value("netProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_EQ(call("GET", "/profit-loss-report?start_date=2026-01-01").status, 422);
+}
+
+// The demo business agrees with itself: what the Expenses list holds for a day
+// is what the dashboard, the expense report and profit and loss count; every
+// table and row is there from the start, so opening a list changes no figure;
+// and no stock figure is below nothing.
+TEST_F(SandboxReportsTest, TheDemoBusinessAgreesWithItself)
+{
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const std::string day = "start_date=" + today + "&end_date=" + today;
+    const auto tables = [this] { return server().database().rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"); };
+    const QJsonArray tablesAtStart = tables();
+    const QJsonObject totalsAtStart = dashboard().value("totals").toObject();
+    const QJsonObject plAtStart = profitLoss(day);
+
+    const Answer list = call("GET", "/purchases-list?list=expense&per_page=500&" + day);
+    ASSERT_EQ(list.status, 200) << list.body;
+    const QJsonObject meta = list.object().value("meta").toObject();
+    const double listed = meta.value("grand_total").toDouble();
+    EXPECT_GT(meta.value("total").toInt(), 0) << "the demo has expenses today";
+    EXPECT_NEAR(listed, totalsAtStart.value("totalExpense").toDouble(), 1e-6);
+    EXPECT_NEAR(listed, plAtStart.value("totalExpense").toDouble(), 1e-6);
+    double reported = 0;
+    for (int page = 1, last = 1; page <= last; ++page) {
+        const Answer a = call("GET", "/reports/expense-report?" + day + "&per_page=15&page=" + std::to_string(page));
+        ASSERT_EQ(a.status, 200) << a.body;
+        last = a.object().value("meta").toObject().value("lastPage").toInt();
+        for (const QJsonValue& v : a.data().toArray())
+            reported += v.toObject().value("finalTotal").toDouble();
+    }
+    EXPECT_NEAR(listed, reported, 1e-6);
+
+    // Opening the purchase and expense screens' lists made nothing.
+    for (const char* path : {"/purchases-list?list=purchase", "/purchases-list?list=expense", "/expense", "/purchases",
+                             "/expense-categories", "/stock-transfers", "/stock-adjustments"})
+        ASSERT_EQ(call("GET", path).status, 200) << path;
+    EXPECT_EQ(tables(), tablesAtStart);
+    EXPECT_EQ(dashboard().value("totals").toObject(), totalsAtStart);
+
+    const QDate now = QDate::currentDate();
+    for (const std::string& range : {day, std::string(kAllTime),
+                                     "start_date=" + QDate(now.year(), now.month(), 1).toString(Qt::ISODate).toStdString() +
+                                         "&end_date=" + today,
+                                     "start_date=" + now.addDays(-30).toString(Qt::ISODate).toStdString() + "&end_date=" + today}) {
+        const QJsonObject pl = profitLoss(range);
+        EXPECT_GE(pl.value("openingStock").toDouble(), 0) << range;
+        EXPECT_GE(pl.value("closingStock").toDouble(), 0) << range;
+        // The net is the gross less and plus what the screen lists beside it.
+        const double listedNet = pl.value("grossProfit").toDouble() + pl.value("totalSellShippingCharge").toDouble() -
+                                 pl.value("totalPurchaseShippingCharge").toDouble() -
+                                 pl.value("totalTransferShippingCharges").toDouble() - pl.value("totalExpense").toDouble() -
+                                 pl.value("totalAdjustment").toDouble() + pl.value("totalRecovered").toDouble() +
+                                 pl.value("totalRewardAmount").toDouble();
+        EXPECT_NEAR(pl.value("netProfit").toDouble(), listedNet, 1e-6) << range;
+    }
 }
 
 TEST_F(SandboxReportsTest, AFreshSandboxReportsItsPurchasesBeforeAnyPurchaseScreenAsks)
@@ -174,8 +242,12 @@ TEST_F(SandboxReportsTest, AFreshSandboxReportsItsPurchasesBeforeAnyPurchaseScre
             out << row.toObject().value("ref_no").toString();
         return out;
     };
-    EXPECT_EQ(refs(), (QStringList{"PO2024/0001", "PO2024/0002"}));
-    EXPECT_NEAR(profitLoss(kAllTime).value("totalPurchase").toDouble(), 147.12, 1e-9);
+    const QStringList seeded = refs();
+    EXPECT_TRUE(seeded.contains("PO2024/0001") && seeded.contains("PO2024/0002"));
+    EXPECT_EQ(seeded.size(), server().database().row("SELECT COUNT(*) AS c FROM purchases")->value("c").toInt())
+        << "the demo's purchases, the lists' own among them, are there from the start";
+    const double purchased = profitLoss(kAllTime).value("totalPurchase").toDouble();
+    EXPECT_NEAR(purchased, server().database().row("SELECT SUM(final_total) AS s FROM purchases")->value("s").toDouble(), 1e-6);
 
     const QJsonObject purchase{{"location_id", 1}, {"contact_id", 4}, {"status", "received"}, {"ref_no", "PO-FRESH-1"},
                                {"transaction_date", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
@@ -183,8 +255,9 @@ TEST_F(SandboxReportsTest, AFreshSandboxReportsItsPurchasesBeforeAnyPurchaseScre
                                                                     {"purchase_price", 12.0}, {"purchase_price_inc_tax", 12.0}}}}};
     const Answer booked = call("POST", "/purchases", purchase);
     ASSERT_EQ(booked.status, 201) << booked.body;
-    EXPECT_EQ(refs(), (QStringList{"PO2024/0001", "PO2024/0002", "PO-FRESH-1"}));
-    EXPECT_NEAR(profitLoss(kAllTime).value("totalPurchase").toDouble(), 147.12 + 24.0, 1e-9);
+    EXPECT_EQ(refs().size(), seeded.size() + 1);
+    EXPECT_TRUE(refs().contains("PO-FRESH-1"));
+    EXPECT_NEAR(profitLoss(kAllTime).value("totalPurchase").toDouble(), purchased + 24.0, 1e-6);
 }
 
 TEST_F(SandboxReportsTest, TrendingProductsRankWhatSoldAndHonourTheirFilters)
@@ -234,8 +307,10 @@ TEST_F(SandboxReportsTest, ExpenseReportPagesItsRowsByLocationAndCategory)
         std::string query;
         int total;
     };
-    const Case cases[] = {{kAllTime, 3}, {std::string(kAllTime) + "&location_id=2", 2}, {std::string(kAllTime) + "&category_id=1", 2},
-                          {std::string(kAllTime) + "&category_id=3", 1}, {"start_date=2024-02-02&end_date=2024-02-04", 1}};
+    // The year of the three fixed expenses (the demo's running ones are recent).
+    const std::string year = "start_date=2024-01-01&end_date=2024-12-31";
+    const Case cases[] = {{year, 3}, {year + "&location_id=2", 2}, {year + "&category_id=1", 2},
+                          {year + "&category_id=3", 1}, {"start_date=2024-02-02&end_date=2024-02-04", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         const Answer a = call("GET", "/reports/expense-report?" + c.query + "&page=1&per_page=2");
@@ -247,7 +322,7 @@ TEST_F(SandboxReportsTest, ExpenseReportPagesItsRowsByLocationAndCategory)
         EXPECT_TRUE(a.object().value("links").isObject());
         EXPECT_EQ(a.data().toArray().size(), std::min(2, c.total));
     }
-    const QJsonObject row = call("GET", std::string("/reports/expense-report?") + kAllTime).data().toArray().first().toObject();
+    const QJsonObject row = call("GET", "/reports/expense-report?" + year).data().toArray().first().toObject();
     EXPECT_EQ(row.value("refNo"), "EP2024/0003");
     EXPECT_EQ(row.value("transactionDate"), "2024-02-05T11:30:00");
     EXPECT_EQ(row.value("finalTotal"), 30);

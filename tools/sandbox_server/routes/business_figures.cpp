@@ -113,7 +113,6 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
         const std::string where = rangeWhere(range, "", args) + " AND type = 'sell_return' AND deleted_at IS NULL";
         f.totalSellReturn = sumOf(db, "SELECT COALESCE(SUM(final_total), 0) AS s FROM transactions WHERE " + where, args);
     }
-    double purchasedValue = 0;
     if (tableThere(db, "purchases")) {
         SqlArgs args;
         const std::string where = rangeWhere(range, "pu.", args);
@@ -126,9 +125,6 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
         f.purchaseDiscount = row->value(QStringLiteral("discount")).toDouble();
         f.purchaseShipping = row->value(QStringLiteral("shipping")).toDouble();
         f.purchaseDue = row->value(QStringLiteral("due")).toDouble();
-        purchasedValue = sumOf(db, "SELECT COALESCE(SUM(l.quantity * l.purchase_price), 0) AS s FROM purchase_lines l "
-                                   "JOIN purchases pu ON pu.id = l.transaction_id WHERE " + where,
-                               args);
     }
     if (tableThere(db, "purchase_returns_booked")) {
         // The returns booked here, not the list's seeded rows.
@@ -171,7 +167,27 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
                                "variation_location_details d JOIN variations v ON v.id = d.variation_id JOIN products p ON "
                                "p.id = d.product_id WHERE " + where,
                                args);
-        f.openingStock = f.closingStock + f.costOfSales - purchasedValue;
+    }
+    {
+        // The stock before the range: each variation's quantity now, less what the range's
+        // purchases brought, plus what its sales took, at its purchase price. The demo's
+        // many seeded purchases were never all in its small stock: a variation had at
+        // least nothing before them, never less.
+        SqlArgs args;
+        const std::string bought = tableThere(db, "purchases")
+            ? "(SELECT COALESCE(SUM(l.quantity), 0) FROM purchase_lines l JOIN purchases pu ON pu.id = l.transaction_id "
+              "WHERE l.variation_id = d.variation_id AND pu.location_id = d.location_id AND " + rangeWhere(range, "pu.", args) + ")"
+            : std::string("0");
+        const std::string sold = "(SELECT COALESCE(SUM(sl.quantity - sl.quantity_returned), 0) FROM transaction_sell_lines sl "
+                                 "JOIN transactions t ON t.id = sl.transaction_id WHERE sl.variation_id = d.variation_id AND "
+                                 "t.location_id = d.location_id AND " + countedSalesWhere(range, "t", args) + ")";
+        args.push_back(range.businessId);
+        const std::string where = "p.business_id = ?" + locationClause(range, "d.location_id", args);
+        f.openingStock = sumOf(db,
+                               "SELECT COALESCE(SUM(MAX(d.qty_available - " + bought + " + " + sold +
+                                   ", 0) * v.default_purchase_price), 0) AS s FROM variation_location_details d "
+                                   "JOIN variations v ON v.id = d.variation_id JOIN products p ON p.id = d.product_id WHERE " + where,
+                               args);
     }
     return f;
 }

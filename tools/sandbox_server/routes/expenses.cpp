@@ -13,10 +13,49 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sandbox {
 
 namespace {
+
+// The demo business's running expenses: 500 over the last 60 days at both
+// locations, a few of them today (enough for the Expenses list's offline copy
+// to take several pages), so that the Expenses list, the dashboard,
+// the expense report and profit and loss all count the same ones.
+void seedDemoExpenses(SandboxDatabase& db)
+{
+    struct Kind {
+        long long category;
+        SqlValue subCategory;
+        const char* note;
+    };
+    const Kind kinds[] = {{1, 2LL, "Power bill"}, {1, 3LL, "Water bill"}, {4, sqlNull(), "Cleaning supplies"},
+                          {1, sqlNull(), "Internet and phone"}};
+    const long long people[] = {1, 2}; // Alex Morgan, Casey Lin
+    const QDateTime now = QDateTime::currentDateTime();
+    db.transaction([&](SQLite::Database&) {
+        for (int i = 0; i < 500; ++i) {
+            const QDateTime at = now.addSecs(-qint64(i) * 173 * 60 - qint64(i % 5) * 11 * 60 - 600);
+            const Kind& kind = kinds[i % 4];
+            const double total = 3.0 + double((i * 37) % 40) + double(i % 100) / 100.0;
+            // Paid, paid, due, half paid, in turn.
+            const int pay = i % 4;
+            const double paid = pay == 2 ? 0.0 : pay == 3 ? std::round(total * 50.0) / 100.0 : total;
+            const std::string status = pay == 2 ? "due" : pay == 3 ? "partial" : "paid";
+            const std::string payments =
+                paid > 0 ? QStringLiteral(R"([{"amount":%1,"method":"%2"}])").arg(paid).arg(QLatin1String(i % 3 == 0 ? "card" : "cash")).toStdString()
+                         : std::string("[]");
+            const std::string stamp = at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000000Z")).toStdString();
+            db.exec("INSERT INTO expenses (id, business_id, location_id, ref_no, transaction_date, final_total, expense_category_id, "
+                    "expense_sub_category_id, additional_notes, payment_status, created_by, expense_for, payment_json, created_at, "
+                    "updated_at) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
+                    {200004LL + i, 1LL + i % 2, "EP2025/" + std::to_string(10000 + i),
+                     at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), total, kind.category, kind.subCategory,
+                     std::string(kind.note), status, people[(i / 2) % 2], payments, stamp, stamp});
+        }
+    });
+}
 
 void ensureExpenseTables(SandboxDatabase& db)
 {
@@ -64,6 +103,8 @@ INSERT INTO expenses (id, business_id, location_id, ref_no, transaction_date, fi
   (200003, 1, 2, 'EP2024/0003', '2024-02-05 11:30:00', 30, 1, 3, NULL, 'paid', 1, 1,
    '[{"amount":30,"method":"cash"}]', '2024-02-05T11:30:00.000000Z', '2024-02-05T11:30:00.000000Z');
 )SQL");
+    if (!db.row("SELECT 1 FROM expenses WHERE ref_no LIKE 'EP2025/%' LIMIT 1"))
+        seedDemoExpenses(db);
 }
 
 QJsonObject expenseCategoryJson(const QJsonObject& row, const QJsonArray& all)

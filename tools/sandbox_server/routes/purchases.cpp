@@ -557,6 +557,12 @@ CREATE TABLE IF NOT EXISTS purchase_returns_booked (
     int serial = 0;
     for (const char* kind : kListKinds) {
         const std::string k = kind;
+        // The expenses list shows the expenses of "/expense", whose demo rows are that table's own.
+        if (k == "expense") {
+            id += kSeededPerKind;
+            serial += kSeededPerKind;
+            continue;
+        }
         for (int i = 0; i < kSeededPerKind; ++i, ++id, ++serial) {
             // Newest first: a spread over 60 days, several rows a day, some today.
             const QDateTime at = now.addSecs(-qint64(i) * 60 * 173 - (serial % 7) * 60);
@@ -1001,9 +1007,15 @@ void createPurchaseReturn(Call& call)
 
 void declarePurchases(Resource& r)
 {
-    // The purchase tables and their seeded purchases are there from the start:
-    // the purchase-based reports read them before any purchase route runs.
-    r.onStart([](SandboxContext& ctx) { ensurePurchaseTables(ctx.db()); });
+    // The purchase tables, their seeded purchases and the lists' rows are there
+    // from the start: the reports and the dashboard read them before any
+    // purchase route runs, and opening a list makes nothing.
+    r.onStart([](SandboxContext& ctx) {
+        ensureListRows(ctx.db());
+        // A data folder made before the demo expenses moved to the expense table
+        // still lists them here, where no expense total reads them.
+        ctx.db().exec("DELETE FROM purchase_list_rows WHERE type = 'expense'");
+    });
     r.get("/purchases", Access::User, listPurchases);
     r.post("/purchases", Access::User, createPurchase);
     r.get("/purchases/latest", Access::User, latestPurchases);

@@ -19,15 +19,20 @@ namespace {
 void createRoleTables(SandboxDatabase& db)
 {
     db.transaction([](SQLite::Database& d) {
+        // The demo's cashiers hold the role "Cashier", which the owner edits; a
+        // data folder made earlier also had a default role "Cashier#1", shown
+        // under the same name, whose edits the server refused as a taken name.
+        d.exec(R"SQL(
+DELETE FROM role_has_permissions WHERE role_id = 10 AND EXISTS (SELECT 1 FROM roles WHERE id = 10 AND name = 'Cashier#1')
+  AND NOT EXISTS (SELECT 1 FROM users WHERE role_id = 10);
+DELETE FROM roles WHERE id = 10 AND name = 'Cashier#1' AND NOT EXISTS (SELECT 1 FROM users WHERE role_id = 10);
+)SQL");
         d.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS role_flags (role_id INTEGER PRIMARY KEY, is_service_staff INTEGER NOT NULL DEFAULT 0);
 INSERT OR IGNORE INTO permissions (name) VALUES ('location.1'), ('location.2'), ('location.3');
 INSERT OR IGNORE INTO roles (id, business_id, name, is_default, created_at, updated_at) VALUES
-  (10, 1, 'Cashier#1', 1, '2024-01-01T08:00:00.000000Z', '2024-01-01T08:00:00.000000Z'),
   (11, 1, 'Supervisor#1', 0, '2024-01-05T08:00:00.000000Z', '2024-01-05T08:00:00.000000Z');
 INSERT OR IGNORE INTO role_flags (role_id, is_service_staff) VALUES (11, 1);
-INSERT OR IGNORE INTO role_has_permissions (role_id, permission_id)
-  SELECT 10, id FROM permissions WHERE name IN ('sell.view', 'sell.create', 'location.1');
 INSERT OR IGNORE INTO role_has_permissions (role_id, permission_id)
   SELECT 11, id FROM permissions WHERE name IN ('sell.view', 'product.view', 'location.1', 'location.2');
 )SQL");

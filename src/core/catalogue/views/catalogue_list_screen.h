@@ -44,16 +44,16 @@ struct CatalogueRowSource {
 
 template <class Row>
 struct CatalogueList {
-    QString entity; // "Brand": the form's object name ("BrandForm") and the log's noun
-    QString phrase; // "Brands": the export's title and the key of the saved preferences
-    MasterDataRights rights;
-    std::vector<ListColumn<Row>> columns;
+    QString entity{}; // "Brand": the form's object name ("BrandForm") and the log's noun
+    QString phrase{}; // "Brands": the export's title and the key of the saved preferences
+    MasterDataRights rights{};
+    std::vector<ListColumn<Row>> columns{};
     const Provider<FetchNotifier<QList<Row>>>* rows = nullptr;
-    CatalogueTexts texts;
-    std::vector<CatalogueField> fields;
-    CatalogueFormTexts formTexts;
+    CatalogueTexts texts{};
+    std::vector<CatalogueField> fields{};
+    CatalogueFormTexts formTexts{};
     // A record's values by field key, for its edit form.
-    std::function<QJsonObject(const Row&)> values;
+    std::function<QJsonObject(const Row&)> values{};
     // The record its form sends (none: each field's value as the server
     // takes it, form_fields::recordOf; a form of text fields only: each
     // field's text trimmed, a blank optional one as null).

@@ -37,6 +37,11 @@ void onProfileChange(ProviderContainer& container, QObject* owner, std::function
 
 QString accessDeniedText(const QWidget* page) { return S::of(page).common_accessDenied(); }
 
+QString permissionsProblemText(const QWidget* page, const QString& problem)
+{
+    return S::of(page).error_loading_permissions(problem);
+}
+
 QString stateName(const QString& shellState, bool denied)
 {
     if (shellState == QLatin1String("notice"))

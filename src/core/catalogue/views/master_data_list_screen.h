@@ -62,9 +62,11 @@ QCoro::Task<void> nothingToDo();
 QPushButton* addButton(QWidget* parent);
 // The permission profile: loading (nullopt), failed (its message) or loaded (empty text).
 std::optional<QString> profileProblem(ProviderContainer& container, bool* loading);
+// The notice of a permission profile that could not be read.
+QString permissionsProblemText(const QWidget* page, const QString& problem);
 // `changed` runs whenever the profile changes, while `owner` lives.
 void onProfileChange(ProviderContainer& container, QObject* owner, std::function<void()> changed);
-// The page's texts: "Access Denied", "Error loading permissions: ".
+// The page's texts: the catalogue's "Access Denied" and "Error loading permissions: ".
 QString accessDeniedText(const QWidget* page);
 // The rows a list shows of its provider's state: `rowsOf` turns the loaded list into rows.
 template <class Row, class List, class F>
@@ -209,7 +211,7 @@ protected:
         bool loading = false;
         const std::optional<QString> problem = master_data::profileProblem(container_, &loading);
         if (problem) {
-            this->showNotice(QStringLiteral("Error loading permissions: ") + *problem);
+            this->showNotice(master_data::permissionsProblemText(this, *problem));
             return;
         }
         if (loading) {

@@ -1,7 +1,11 @@
 #include "core/export/widgets/export_buttons.h"
 
+#include "core/widgets/bidi_text.h"
+
+#include "generated/l10n/s.h"
+
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/density_toggle.h"
@@ -103,7 +107,7 @@ QCoro::Task<void> ExportButtons::run(QString kind)
         else
             co_await exportRecord.printTable();
         if (path && self) {
-            QString message = QStringLiteral("Saved %1 rows to %2").arg(rowCount).arg(*path);
+            QString message = S::of(self).printing_savedRows(int(rowCount), bidi::embed(*path, self));
             if (!data.note.isEmpty())
                 message += QStringLiteral(". ") + data.note;
             showWorkflowSuccess(self, message);

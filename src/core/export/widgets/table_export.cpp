@@ -1,5 +1,7 @@
 #include "core/export/widgets/table_export.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/export/csv_export.h"
 #include "core/export/export_cells.h"
 #include "core/export/pdf_export.h"
@@ -104,9 +106,9 @@ QCoro::Task<std::optional<QString>> TableExport::save(QString suggestedName, QSt
     const QString path = ExportCells::withExtension(*chosen, extension);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppException(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
+        throw AppException(S::of(nullptr).printing_couldNotSave(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
+        throw AppException(S::of(nullptr).printing_couldNotSave(path, file.errorString()));
     logger().info(QStringLiteral("[TableExport] Saved %1 (%2 bytes)").arg(path).arg(bytes.size()));
     co_return path;
 }
@@ -159,9 +161,9 @@ QCoro::Task<void> TableExport::printTable() const
     print.setPageMargins(printer, QMarginsF(PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt, PdfExport::kMarginPt), QPageLayout::Point);
     QPainter painter;
     if (!painter.begin(print.paintDevice(printer)))
-        throw AppException(QStringLiteral("Could not start printing %1.").arg(self.data_.title));
+        throw AppException(S::of(nullptr).printing_couldNotStart(self.data_.title));
     PdfExport::paint(self.data_, painter, printer);
     if (!painter.end())
-        throw AppException(QStringLiteral("Printing %1 failed.").arg(self.data_.title));
+        throw AppException(S::of(nullptr).printing_failed(self.data_.title));
     co_return;
 }

@@ -1,7 +1,9 @@
 #include "core/widgets/clear_button.h"
+
+#include "generated/l10n/s.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/bidi_text.h"
@@ -209,7 +211,7 @@ SidebarUserCard::SidebarUserCard(QWidget* parent)
 
     more_->setObjectName(QStringLiteral("userCardMore"));
     logout_->setObjectName(QStringLiteral("userCardLogout"));
-    logout_->setToolTip(QStringLiteral("Log out"));
+    logout_->setToolTip(S::of(this).appBar_logout());
     ring_->hide();
     row->addWidget(more_);
     row->addWidget(logout_);

@@ -1,6 +1,6 @@
 #include "core/printing/models/invoice_template_texts.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "generated/l10n/s.h"
 
 QString invoice_template_texts::printed(const QString& text, const S& s)

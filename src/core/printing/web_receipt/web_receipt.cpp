@@ -538,8 +538,8 @@ QString WebReceipt::render(const QDateTime& now) const
         anyTax = anyTax || !(l.taxId.isUndefined() || l.taxId.isNull());
     if (!hidePrice && filled(layout.value(QStringLiteral("tax_summary_label"))) && anyTax) {
         struct Group {
-            QString key, name, exemption;
-            std::optional<double> percent;
+            QString key{}, name{}, exemption{};
+            std::optional<double> percent{};
             double base = 0, tax = 0;
         };
         QList<Group> groups;

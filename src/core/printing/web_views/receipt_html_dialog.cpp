@@ -115,7 +115,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
             stack_->setCurrentWidget(view_->widget());
             print_->setEnabled(true);
         } else {
-            error_->setText(QStringLiteral("The document could not be shown."));
+            error_->setText(S::of(this).printing_documentNotShown());
             stack_->setCurrentWidget(error_);
         }
     };
@@ -124,7 +124,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
         stack_->addWidget(view_->widget());
         view_->setHtml(documentFor(html, baseUrl), QUrl(baseWithSlash(baseUrl)));
     } else {
-        error_->setText(QStringLiteral("The document could not be shown."));
+        error_->setText(S::of(this).printing_documentNotShown());
         stack_->setCurrentWidget(error_);
     }
     fitToScreen(this);

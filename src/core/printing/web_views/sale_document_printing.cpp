@@ -1,5 +1,9 @@
 #include "core/printing/web_views/sale_document_printing.h"
 
+#include "core/widgets/bidi_text.h"
+
+#include "generated/l10n/s.h"
+
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
@@ -56,7 +60,7 @@ const SaleDocumentSources& sourcesOf(ProviderContainer& container)
 {
     const SaleDocumentSources& sources = container.read(saleDocumentSourcesProvider);
     if (!sources.installed())
-        throw AppException(QStringLiteral("Printing of sales is not set up."));
+        throw AppException(S::of(nullptr).printing_salesNotSetUp());
     return sources;
 }
 
@@ -106,17 +110,17 @@ void fillDefaults(SaleDocumentPrinting& p)
     }
     if (!p.showLocked)
         p.showLocked = [](QWidget* context, const QString& text) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Reprint locked"), text, QMessageBox::NoButton, context);
+            QMessageBox box(QMessageBox::Warning, S::of(context).printing_reprintLockedTitle(), text, QMessageBox::NoButton, context);
             fitToScreen(&box);
-            box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
+            box.addButton(S::of(context).common_close(), QMessageBox::RejectRole);
             box.exec();
         };
     if (!p.confirmReprint)
         p.confirmReprint = [](QWidget* context, const QString& question) {
-            QMessageBox box(QMessageBox::Question, QStringLiteral("Already printed"), question, QMessageBox::NoButton, context);
+            QMessageBox box(QMessageBox::Question, S::of(context).printing_alreadyPrintedTitle(), question, QMessageBox::NoButton, context);
             fitToScreen(&box);
-            box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-            QPushButton* again = box.addButton(QStringLiteral("Print again"), QMessageBox::AcceptRole);
+            box.addButton(S::of(context).common_cancel(), QMessageBox::RejectRole);
+            QPushButton* again = box.addButton(S::of(context).printing_printAgain(), QMessageBox::AcceptRole);
             box.setDefaultButton(again);
             box.exec();
             return box.clickedButton() == again;
@@ -179,8 +183,7 @@ QCoro::Task<void> showOfflineReceipt(QWidget* context, SaleDocumentPrinting prin
     if (!screen)
         co_return;
     if (failed) {
-        printing.showError(screen, pt ? QStringLiteral("Esta fatura não está guardada neste computador. Ligue-se à internet para a imprimir.")
-                                      : QStringLiteral("This invoice is not saved on this computer. Connect to the internet to print it."));
+        printing.showError(screen, S::of(screen).printing_invoiceNotStored());
         co_return;
     }
     QString fileName = QStringLiteral("Fatura_") + invoiceNo + QStringLiteral(".pdf");
@@ -229,21 +232,18 @@ QCoro::Task<void> printSaleDocument(QWidget* context, SaleDocumentPrinting print
     const QString who = textOr(history.value(QStringLiteral("last_printed_by")), QStringLiteral("-"));
     if (historyValue.isObject() && history.value(QStringLiteral("locked")) == QJsonValue(true)) {
         const QString count = textOr(history.value(QStringLiteral("count")), QString());
-        printing.showLocked(screen, QStringLiteral("This document was already printed %1 times (last by %2). Only an admin can print it again.")
-                                        .arg(count, who));
+        printing.showLocked(screen, S::of(screen).printing_reprintLocked(int(count.toDouble()), who));
         co_return;
     }
     if (html.isEmpty()) {
-        printing.showError(screen, QStringLiteral("Printing is not enabled for this location."));
+        printing.showError(screen, S::of(screen).printing_notEnabledForLocation());
         co_return;
     }
     const int count = history.value(QStringLiteral("count")).isDouble() ? int(history.value(QStringLiteral("count")).toDouble())
                                                                        : history.value(QStringLiteral("count")).toString().toInt();
     if (count > 0) {
         const QString when = textOr(history.value(QStringLiteral("last_printed_at")), QStringLiteral("-"));
-        const QString question = QStringLiteral("Printed %1 time%2 before, last by %3 on %4. Print again?")
-                                     .arg(count)
-                                     .arg(count == 1 ? QString() : QStringLiteral("s"), who, when);
+        const QString question = S::of(screen).printing_reprintQuestion(count, who, bidi::embed(when, screen));
         if (!printing.confirmReprint(screen, question) || !screen)
             co_return;
     }

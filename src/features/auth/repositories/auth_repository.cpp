@@ -18,20 +18,9 @@
 #include <QCoroTimer>
 #include <QDateTime>
 
-#include <exception>
+#include "core/utils/app_exception.h"
 
-namespace {
-QString textOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-} // namespace
+#include <exception>
 
 AuthRepository::AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
                                AppSettingsDao& settings)
@@ -145,7 +134,7 @@ QCoro::Task<User> AuthRepository::fetchSignedInUser()
         logger().warning(QStringLiteral("[AuthRepository] Reading the signed-in user failed (attempt %1/%2): %3. Trying again in %4 s.")
                              .arg(attempt)
                              .arg(kAttempts)
-                             .arg(textOf(failure))
+                             .arg(exceptionText(failure))
                              .arg(pause.count() / 1000));
         co_await QCoro::sleepFor(pause);
     }
@@ -194,7 +183,7 @@ QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
     } catch (...) {
         failure = std::current_exception();
     }
-    logger().error(QStringLiteral("[AuthRepository] Error saving login state: ") + textOf(failure));
+    logger().error(QStringLiteral("[AuthRepository] Error saving login state: ") + exceptionText(failure));
 }
 
 QCoro::Task<void> AuthRepository::manageSavedCredentials(QString password, bool rememberMe, QString username)
@@ -260,7 +249,7 @@ QCoro::Task<std::optional<User>> AuthRepository::getCachedUserDetails()
     } catch (...) {
         failure = std::current_exception();
     }
-    logger().error(QStringLiteral("[AuthRepository] Error reading user from DB: ") + textOf(failure));
+    logger().error(QStringLiteral("[AuthRepository] Error reading user from DB: ") + exceptionText(failure));
     co_return std::nullopt;
 }
 

@@ -3,20 +3,9 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 
-#include <exception>
+#include "core/utils/app_exception.h"
 
-namespace {
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-} // namespace
+#include <exception>
 
 SecureStorageService::SecureStorageService(std::shared_ptr<SecureStoreBackend> backend) : backend_(std::move(backend))
 {
@@ -30,7 +19,7 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readEntry(QString key,
     } catch (...) {
         error = std::current_exception();
     }
-    logger().info(text + failureText(error));
+    logger().info(text + exceptionText(error));
     co_return std::nullopt;
 }
 
@@ -43,7 +32,7 @@ QCoro::Task<void> SecureStorageService::writeEntry(QString key, QString value, Q
     } catch (...) {
         error = std::current_exception();
     }
-    logger().info(text + failureText(error));
+    logger().info(text + exceptionText(error));
 }
 
 QCoro::Task<void> SecureStorageService::deleteEntry(QString key, QString text)
@@ -55,7 +44,7 @@ QCoro::Task<void> SecureStorageService::deleteEntry(QString key, QString text)
     } catch (...) {
         error = std::current_exception();
     }
-    logger().info(text + failureText(error));
+    logger().info(text + exceptionText(error));
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getToken()
@@ -85,7 +74,7 @@ QCoro::Task<void> SecureStorageService::deleteTokens()
     } catch (...) {
         error = std::current_exception();
     }
-    logger().info(QStringLiteral("Error deleting tokens: ") + failureText(error));
+    logger().info(QStringLiteral("Error deleting tokens: ") + exceptionText(error));
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getSavedPassword()

@@ -4,7 +4,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
@@ -432,7 +432,7 @@ void LoginScreenDesktop::updateKeyboardButton()
     const bool forced = container_.read(forceVirtualKeyboardProvider).state();
     keyboard_->setIcon(WidgetIcons::glyph(kKeyboardGlyph, forced ? QColor(QLatin1String(authstyle::kAccent))
                                                                  : QColor(0x9C, 0xA3, 0xAF)));
-    keyboard_->setToolTip(forced ? QStringLiteral("Disable force keyboard") : QStringLiteral("Force virtual keyboard on focus"));
+    keyboard_->setToolTip(forced ? S::of(this).posHeader_keyboardForceOff() : S::of(this).posHeader_keyboardForceOn());
 }
 
 void LoginScreenDesktop::updateKeyboardForFocus()

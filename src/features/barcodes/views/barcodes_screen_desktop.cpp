@@ -131,7 +131,7 @@ void BarcodesScreenDesktop::render()
     add_->setVisible(allowed && online_);
     refreshCommand_->setVisible(allowed);
     if (profile.hasError() && !profile.hasValue()) {
-        showNotice(QStringLiteral("Error loading permissions: ") + profile.error());
+        showNotice(S::of(this).error_loading_permissions(profile.error()));
         return;
     }
     if (!profile.hasValue()) {

@@ -1,5 +1,7 @@
 #include "features/business_details/models/money_format.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/business_details/models/business_details.h"
 
 #include <algorithm>
@@ -8,7 +10,9 @@
 MoneyFormat MoneyFormat::of(const BusinessDetails* details, const QLocale& locale)
 {
     MoneyFormat f;
-    f.locale = locale;
+    // The interface's own locale, so that money is written in the digits of
+    // every other number on the screen, whichever Arabic locale a widget holds.
+    f.locale = l10n::interfaceLocale(locale);
     if (!details)
         return f;
     f.precision = std::clamp(details->currencyPrecision, 0, 10);

@@ -218,7 +218,7 @@ QCoro::Task<void> BusinessLocationsScreenDesktop::loadPermissions()
     if (!self)
         co_return;
     if (!failure.isEmpty()) {
-        showPage(Page::PermissionsFailed, QStringLiteral("Error loading permissions: ") + failure);
+        showPage(Page::PermissionsFailed, S::of(this).error_loading_permissions(failure));
         co_return;
     }
     if (!mayManage(profile)) {

@@ -42,7 +42,7 @@ QStringList GeneralSettingsTabDesktop::monthTexts(const QStringList& months)
 {
     QStringList out;
     for (int i = 1; i <= 12; ++i)
-        out.append(i <= months.size() ? months.at(i - 1) : QStringLiteral("Month %1").arg(i));
+        out.append(i <= months.size() ? months.at(i - 1) : S::of(nullptr).settings_monthFallback(QString::number(i)));
     return out;
 }
 

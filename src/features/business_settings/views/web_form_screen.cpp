@@ -308,7 +308,7 @@ QCoro::Task<void> WebFormScreen::load()
         const QJsonObject reply = co_await web_form_calls::fetchDefinition(*c);
         const QJsonValue data = reply.value(QStringLiteral("data"));
         if (!data.isObject())
-            throw AppException(QStringLiteral("The server's form has no definition."));
+            throw AppException(S::of(nullptr).webForm_noDefinition());
         definition = data.toObject();
     } catch (const std::exception& e) {
         failed = true;

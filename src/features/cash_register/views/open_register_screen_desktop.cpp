@@ -1,5 +1,7 @@
 #include "features/cash_register/views/open_register_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
@@ -256,7 +258,7 @@ void OpenRegisterScreenDesktop::showRegisterState()
     const S& s = S::of(this);
     QStringList refusals;
     for (const RefusedRegisterOpening& r : notifier.refusedOpenings())
-        refusals << s.openRegister_refusedOpening(QLocale(s.localeName()).toString(r.openedAt, QLocale::ShortFormat), r.reason);
+        refusals << s.openRegister_refusedOpening(l10n::interfaceLocale(s.localeName()).toString(r.openedAt, QLocale::ShortFormat), r.reason);
     refused_->setText(refusals.join(QLatin1Char('\n')));
     refused_->setVisible(!refusals.isEmpty());
     const bool loading = notifier.state().isLoading();
@@ -272,15 +274,15 @@ bool OpenRegisterScreenDesktop::validateInput()
     showError(locationError_, std::nullopt);
     showError(amountError_, std::nullopt);
     if (!selected_)
-        showError(locationError_, QStringLiteral("Please select a branch"));
+        showError(locationError_, S::of(this).openRegister_validation_location());
     const QString text = amount_->text().replace(QLatin1Char(','), QLatin1Char('.'));
     bool number = false;
     if (text.isEmpty())
-        showError(amountError_, QStringLiteral("Please enter the initial amount (can be 0)"));
+        showError(amountError_, S::of(this).openRegister_validation_amount());
     else {
         text.toDouble(&number);
         if (!number)
-            showError(amountError_, QStringLiteral("Invalid value"));
+            showError(amountError_, S::of(this).common_validation_invalidValue());
     }
     return selected_ && number;
 }
@@ -305,7 +307,7 @@ QCoro::Task<void> OpenRegisterScreenDesktop::openRegister()
     }
     if (!failure || !self)
         co_return;
-    showInfoBar(self, QStringLiteral("Failed to open shift"), *failure, InfoBarSeverity::error);
+    showInfoBar(self, S::of(self).openRegister_failedTitle(), *failure, InfoBarSeverity::error);
 }
 
 #include "moc_open_register_screen_desktop.cpp"

@@ -80,7 +80,7 @@ QCoro::Task<void> RegisterDialogBase::loadAll(QString missingSymbol, bool showCl
                                   ? container.read(businessDetailsProvider).state().error()
                                   : QStringLiteral("no business profile");
         body_ = Body::BusinessError;
-        message_->setText(QStringLiteral("Error loading business details: ") + error);
+        message_->setText(S::of(this).pos_errorLoadingBusinessDetails(error));
         message_->show();
         co_return;
     }

@@ -1,5 +1,7 @@
 #include "features/cash_register/views/register_figures_view.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "generated/l10n/s.h"
 
 #include <QFrame>
@@ -48,9 +50,9 @@ RegisterFiguresView::RegisterFiguresView(const CashRegister& reg, Options option
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
     info(s.cashRegisterDetails_userLabel(), reg.userName.value_or(options.userFallback));
-    info(s.cashRegisterDetails_fromLabel(), dialogTime(reg.createdAt, locale()));
+    info(s.cashRegisterDetails_fromLabel(), dialogTime(reg.createdAt, l10n::interfaceLocale(locale())));
     if (options.showClosingTime && reg.status == CashRegister::kStatusClose && reg.closedAt)
-        info(s.cashRegisterDetails_toLabel(), dialogTime(*reg.closedAt, locale()));
+        info(s.cashRegisterDetails_toLabel(), dialogTime(*reg.closedAt, l10n::interfaceLocale(locale())));
     divider();
     section(s.cashRegisterDetails_receiptsTitle());
     detail(s.cashRegisterDetails_initialCash(), reg.initialCash);

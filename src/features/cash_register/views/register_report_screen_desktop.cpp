@@ -1,5 +1,7 @@
 #include "features/cash_register/views/register_report_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/config/config_service.h"
 #include "core/json/json_readers.h"
 #include "core/l10n/retranslate.h"
@@ -187,10 +189,10 @@ void RegisterReportScreenDesktop::buildColumns()
     };
     std::vector<ListColumn<Row>> columns{
         column(QStringLiteral("open_time"), s.registerReport_openTime(), 150,
-               [this](const Row& row) { return timeText(row.reg.createdAt, dateFormat(), locale()); }),
+               [this](const Row& row) { return timeText(row.reg.createdAt, dateFormat(), l10n::interfaceLocale(locale())); }),
         column(QStringLiteral("close_time"), s.registerReport_closeTime(), 150,
                [this](const Row& row) {
-                   return row.reg.status == CashRegister::kStatusClose ? timeText(row.reg.closedAt, dateFormat(), locale())
+                   return row.reg.status == CashRegister::kStatusClose ? timeText(row.reg.closedAt, dateFormat(), l10n::interfaceLocale(locale()))
                                                                        : QString();
                }),
         column(QStringLiteral("location"), s.registerReport_location(), 150,
@@ -219,9 +221,9 @@ void RegisterReportScreenDesktop::buildColumns()
         ListColumn<Row> c = column(key, title, width, [this, key](const Row& row) {
             QString text = this->money(row.of(key));
             if (key == QLatin1String("card"))
-                text += QStringLiteral(" (%1)").arg(locale().toString(row.reg.totalCardSlips.value_or(0)));
+                text += QStringLiteral(" (%1)").arg(l10n::interfaceLocale(locale()).toString(row.reg.totalCardSlips.value_or(0)));
             else if (key == QLatin1String("cheque"))
-                text += QStringLiteral(" (%1)").arg(locale().toString(row.reg.totalCheques.value_or(0)));
+                text += QStringLiteral(" (%1)").arg(l10n::interfaceLocale(locale()).toString(row.reg.totalCheques.value_or(0)));
             return text;
         });
         columns.push_back(money(std::move(c), [key](const Row& row) { return row.of(key); }));

@@ -1,5 +1,9 @@
 #include "features/contacts/views/contact_ledger_page_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
+#include "core/widgets/bidi_text.h"
+
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/progress_ring.h"
@@ -29,7 +33,7 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     auto* header = new QHBoxLayout();
     back_ = new QPushButton(WidgetIcons::glyph(contact_glyphs::kBack), QString(), this);
     auto* back = back_;
-    auto* title = new QLabel(QStringLiteral("Ledger: ") + contact_.displayName(), this);
+    auto* title = new QLabel(S::of(this).ledger_title(bidi::embed(contact_.displayName(), this)), this);
     title->setProperty("role", "title");
     header->addWidget(back);
     header->addWidget(title, 1);
@@ -66,7 +70,7 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
     stack_->addWidget(error_);
-    auto* empty = new QLabel(QStringLiteral("No data available in table"), stack_);
+    auto* empty = new QLabel(S::of(this).dataTable_noData(), stack_);
     empty->setAlignment(Qt::AlignCenter);
     stack_->addWidget(empty);
     table_ = new QTableWidget(stack_);
@@ -105,8 +109,7 @@ void ContactLedgerPageDesktop::retranslate()
     back_->setText(s.common_back());
     ranged_->setText(s.ledger_date());
     refresh_->setText(s.common_refresh());
-    table_->setHorizontalHeaderLabels({s.ledger_date(), QStringLiteral("Particulars"), QStringLiteral("Debit"),
-                                       QStringLiteral("Credit"), QStringLiteral("Balance")});
+    table_->setHorizontalHeaderLabels({s.ledger_date(), s.ledger_particulars(), s.ledger_debit(), s.ledger_credit(), s.ledger_balance()});
     if (stack_->currentIndex() == 1 && !failure_.isEmpty())
         error_->setText(s.common_error() + QStringLiteral(": ") + failure_);
 }
@@ -160,8 +163,8 @@ QCoro::Task<void> ContactLedgerPageDesktop::load()
 
 void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
 {
-    opening_->setText(QStringLiteral("Opening Balance: ") + amount(report.beginningBalance.value_or(0)));
-    due_->setText(QStringLiteral("Balance Due: ") + amount(report.balanceDue.value_or(0)));
+    opening_->setText(S::of(this).ledger_openingBalanceValue(bidi::embed(amount(report.beginningBalance.value_or(0)), this)));
+    due_->setText(S::of(this).ledger_balanceDueValue(bidi::embed(amount(report.balanceDue.value_or(0)), this)));
     if (stack_->currentIndex() == 1)
         return;
     if (report.entries.isEmpty()) {
@@ -169,7 +172,7 @@ void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
         return;
     }
     table_->setRowCount(int(report.entries.size()));
-    const QLocale locale = this->locale();
+    const QLocale locale = l10n::interfaceLocale(this->locale());
     for (int i = 0; i < report.entries.size(); ++i) {
         const LedgerEntry& e = report.entries.at(i);
         QString date = QStringLiteral("-");

@@ -4,7 +4,7 @@
 #include "core/export/widgets/export_buttons.h"
 #include "core/json/json_fields.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
@@ -65,7 +65,10 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     addHeaderWidget(add_);
     connect(add_, &QPushButton::clicked, this, &ContactsTableScreenDesktop::addContact);
     buildFilters();
-    l10n::onLanguageChange(this, [this] { setOfflineText(S::of(this).contacts_offlineSavedHere()); });
+    l10n::onLanguageChange(this, [this] {
+        setOfflineText(S::of(this).contacts_offlineSavedHere());
+        add_->setText(l10n::tr(this, QStringLiteral("Add")));
+    });
     setOfflineText(S::of(this).contacts_offlineSavedHere());
     setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."), 210);
     setSearchDelay(350);
@@ -415,7 +418,7 @@ QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
     if (!self)
         co_return;
     if (ok) {
-        AppUtils::showInfoBar(this, row.displayName() + QStringLiteral(" deleted."), InfoBarSeverity::success);
+        AppUtils::showInfoBar(this, S::of(this).contacts_deletedMessage(row.displayName()), InfoBarSeverity::success);
         fetch(true);
     } else {
         AppUtils::showInfoBar(this, failure, InfoBarSeverity::error);

@@ -54,15 +54,15 @@ std::vector<DatePreset> presets(const QDateTime& now, const S& s)
     const int quarterMonth = (today.month() - 1) / 3 * 3 + 1;
     return {
         {s.today(), day(today), day(today)},
-        {QStringLiteral("Yesterday"), day(today.addDays(-1)), day(today.addDays(-1))},
+        {s.phrase_yesterday(), day(today.addDays(-1)), day(today.addDays(-1))},
         {s.thisWeek(), day(today.addDays(-(today.dayOfWeek() - 1))), day(today)},
-        {QStringLiteral("Last 7 Days"), day(today.addDays(-6)), day(today)},
+        {s.phrase_last7Days(), day(today.addDays(-6)), day(today)},
         {s.thisMonth(), day(monthStart), day(today)},
-        {QStringLiteral("Last Month"), day(lastMonthStart), day(monthStart.addDays(-1))},
+        {s.phrase_lastMonth(), day(lastMonthStart), day(monthStart.addDays(-1))},
         {s.last30Days(), day(today.addDays(-29)), day(today)},
-        {QStringLiteral("This Quarter"), day(QDate(today.year(), quarterMonth, 1)), day(today)},
-        {QStringLiteral("This Year"), day(QDate(today.year(), 1, 1)), day(today)},
-        {QStringLiteral("Last Year"), day(QDate(today.year() - 1, 1, 1)), day(QDate(today.year() - 1, 12, 31))},
+        {s.phrase_thisQuarter(), day(QDate(today.year(), quarterMonth, 1)), day(today)},
+        {s.phrase_thisYear(), day(QDate(today.year(), 1, 1)), day(today)},
+        {s.phrase_lastYear(), day(QDate(today.year() - 1, 1, 1)), day(QDate(today.year() - 1, 12, 31))},
     };
 }
 
@@ -80,18 +80,16 @@ QString dayCountText(int days)
     return QString::number(days) + QStringLiteral(" day") + (days == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString rangeText(const QDateTime& start, const QDateTime& end)
+QString rangeText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pattern = QStringLiteral("ddd, dd MMM yyyy");
-    return english.toString(start, pattern) + QStringLiteral("  \u2192  ") + english.toString(end, pattern);
+    return locale.toString(start, pattern) + QStringLiteral("  \u2192  ") + locale.toString(end, pattern);
 }
 
-QString appliedText(const QDateTime& start, const QDateTime& end)
+QString appliedText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pattern = QStringLiteral("dd MMM yyyy");
-    return english.toString(start, pattern) + QStringLiteral(" \u2192 ") + english.toString(end, pattern);
+    return locale.toString(start, pattern) + QStringLiteral(" \u2192 ") + locale.toString(end, pattern);
 }
 
 } // namespace dashboard_dates

@@ -8,6 +8,7 @@
 #include "core/online_resource/online_record.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <functional>
 #include <vector>
@@ -55,8 +56,8 @@ int dayCount(const QDateTime& start, const QDateTime& end);
 // "1 day", "7 days".
 QString dayCountText(int days);
 // "Tue, 14 Jan 2027  →  Wed, 15 Jan 2027", English whatever the language.
-QString rangeText(const QDateTime& start, const QDateTime& end);
+QString rangeText(const QDateTime& start, const QDateTime& end, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
 // The message of the info bar after a range applied without a preset.
-QString appliedText(const QDateTime& start, const QDateTime& end);
+QString appliedText(const QDateTime& start, const QDateTime& end, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
 
 } // namespace dashboard_dates

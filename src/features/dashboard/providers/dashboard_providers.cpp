@@ -5,12 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
-const Provider<DashboardService> dashboardServiceProvider{
-    QStringLiteral("dashboardService"), [](Ref& ref) { return createService<DashboardService>(ref); }};
-
 const Provider<DashboardRepository> dashboardRepositoryProvider{
-    QStringLiteral("dashboardRepository"),
-    [](Ref& ref) { return std::make_unique<DashboardRepository>(ref.watch(dashboardServiceProvider)); }};
+    QStringLiteral("dashboardRepository"), [](Ref& ref) { return createService<DashboardRepository>(ref); }};
 
 DashboardFiltersNotifier::DashboardFiltersNotifier(Clock clock)
     : Notifier<DashboardFilters>(DashboardFilters::today(clock ? clock() : QDateTime::currentDateTime())),

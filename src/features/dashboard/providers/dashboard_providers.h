@@ -8,11 +8,8 @@
 #include "features/dashboard/models/dashboard_data.h"
 
 class DashboardRepository;
-class DashboardService;
 
-// The dashboard's client, rebuilt with the shared HTTP client.
-extern const Provider<DashboardService> dashboardServiceProvider;
-// Rebuilt with the service.
+// The dashboard's data from the server, rebuilt with the shared HTTP client.
 extern const Provider<DashboardRepository> dashboardRepositoryProvider;
 
 // The filters of the dashboard. Never disposed: the choices made are found

@@ -4,6 +4,7 @@
 #include "generated/l10n/s.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,12 @@ QString compactNumber(double value, const QLocale& locale)
 
 QString seriesLabel(const ChartDataset& dataset, const QString& allLocations)
 {
-    return dataset.label.toLower().contains(QLatin1String("all")) ? allLocations : dataset.label;
+    // "all" as a word of its own ("All locations", "ALL"): a shop whose name only holds the letters
+    // ("Mall Road", "Tallinn", "Wallace St") keeps its name.
+    static const QRegularExpression allWord(QStringLiteral("(?<![\\p{L}\\p{N}])all(?![\\p{L}\\p{N}])"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::UseUnicodePropertiesOption);
+    return allWord.match(dataset.label).hasMatch() ? allLocations : dataset.label;
 }
 
 QColor seriesColor(int index)

@@ -45,7 +45,7 @@ QString xLabel(const QStringList& labels, double x);
 int labelStep(int points);
 // A value-axis label: a short form of the number ("1.5K" in English).
 QString compactNumber(double value, const QLocale& locale);
-// The series' label, or `allLocations` for one whose label names "all".
+// The series' label, or `allLocations` for the series of all locations (its label has "all" as a word).
 QString seriesLabel(const ChartDataset& dataset, const QString& allLocations);
 // The colour of series i; the palette repeats after eight.
 QColor seriesColor(int index);

@@ -344,7 +344,7 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     location_->setPlaceholderText(s.dashboard_selectLocation());
     location_->addItem(s.dashboard_selectLocation(), QVariant());
     for (const BusinessLocation& l : data.locations)
-        location_->addItem(l.name ? *l.name : QStringLiteral("ID %1").arg(l.id), l.id);
+        location_->addItem(l.name ? *l.name : S::of(this).holidayList_locationId(QString::number(l.id)), l.id);
     location_->setMinimumWidth(180);
     // White on the banner in both themes: a rule of the program's sheet for
     // this box (one of its own would rebuild the box's list on every polish).

@@ -1,5 +1,11 @@
 #include "features/dashboard/views/date_range_dialog.h"
 
+#include "core/widgets/bidi_text.h"
+
+#include "core/l10n/interface_locale.h"
+
+#include "core/l10n/retranslate.h"
+
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/dialog_title.h"
 #include "core/widgets/info_bar.h"
@@ -20,7 +26,9 @@ DashboardDateRangeDialog::DashboardDateRangeDialog(DashboardFiltersNotifier& fil
     : QDialog(parent), filters_(filters), clock_(std::move(clock)), host_(parent)
 {
     setObjectName(QStringLiteral("dashboardDateRangeDialog"));
-    const S& s = S::of(parent);
+    // A window of its own: its language is the user's, not the one the
+    // screen behind it was built in.
+    const S& s = S::of(this);
     setWindowTitle(s.home_selectDateRange());
     // The pending range starts from the filters as they stand, no preset chosen.
     start_ = filters_.state().totalsStartDate;
@@ -29,8 +37,10 @@ DashboardDateRangeDialog::DashboardDateRangeDialog(DashboardFiltersNotifier& fil
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
-    layout->addWidget(dialogTitleLabel(s.home_selectDateRange(), this));
+    title_ = dialogTitleLabel(s.home_selectDateRange(), this);
+    layout->addWidget(title_);
     auto* instruction = new QLabel(s.filterDateInstruction(), this);
+    instruction_ = instruction;
     instruction->setWordWrap(true);
     layout->addWidget(instruction);
 
@@ -79,7 +89,7 @@ DashboardDateRangeDialog::DashboardDateRangeDialog(DashboardFiltersNotifier& fil
     buttons->addStretch(1);
     cancel_ = new QPushButton(s.common_cancel(), this);
     cancel_->setObjectName(QStringLiteral("rangeCancel"));
-    apply_ = new QPushButton(QStringLiteral("Apply"), this);
+    apply_ = new QPushButton(s.phrase_apply(), this);
     apply_->setObjectName(QStringLiteral("rangeApply"));
     apply_->setDefault(true);
     apply_->setProperty("accent", true);
@@ -89,11 +99,32 @@ DashboardDateRangeDialog::DashboardDateRangeDialog(DashboardFiltersNotifier& fil
     buttons->addWidget(apply_);
     layout->addLayout(buttons);
     render();
+    l10n::onLanguageChange(this, [this] { retranslate(); });
+}
+
+void DashboardDateRangeDialog::retranslate()
+{
+    const S& s = S::of(this);
+    setWindowTitle(s.home_selectDateRange());
+    title_->setText(s.home_selectDateRange());
+    instruction_->setText(s.filterDateInstruction());
+    from_->setLabel(s.fromDateLabel());
+    to_->setLabel(s.toDateLabel());
+    cancel_->setText(s.common_cancel());
+    apply_->setText(s.phrase_apply());
+    // The presets keep their order: the chosen one is found again by place.
+    const std::vector<dashboard_dates::DatePreset> now = presets();
+    for (size_t i = 0; i < rows_.size() && i < now.size(); ++i) {
+        if (chosen_ && rows_[i]->property("preset").toString() == *chosen_)
+            chosen_ = now[i].label;
+        rows_[i]->setProperty("preset", now[i].label);
+    }
+    render();
 }
 
 std::vector<dashboard_dates::DatePreset> DashboardDateRangeDialog::presets() const
 {
-    return dashboard_dates::presets(clock_ ? clock_() : QDateTime::currentDateTime(), S::of(parentWidget()));
+    return dashboard_dates::presets(clock_ ? clock_() : QDateTime::currentDateTime(), S::of(this));
 }
 
 void DashboardDateRangeDialog::choosePreset(const QString& label)
@@ -151,14 +182,14 @@ void DashboardDateRangeDialog::render()
     const bool valid = dashboard_dates::valid(start_, end_);
     apply_->setEnabled(valid);
     if (valid) {
-        summaryLines_->setText(chosen_.value_or(QStringLiteral("Custom range")) + QLatin1Char('\n')
-                               + dashboard_dates::rangeText(start_, end_) + QLatin1Char('\n')
-                               + dashboard_dates::dayCountText(dashboard_dates::dayCount(start_, end_)));
+        summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n')
+                               + bidi::embed(dashboard_dates::rangeText(start_, end_, l10n::interfaceLocale(locale())), this)
+                               + QLatin1Char('\n') + S::of(this).home_dayCount(dashboard_dates::dayCount(start_, end_)));
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")
                                     .arg(dark ? QStringLiteral("#111827") : QStringLiteral("#F3F4F6")));
         summaryLines_->setStyleSheet(QString());
     } else {
-        summaryLines_->setText(S::of(parentWidget()).home_dateErrorMessage());
+        summaryLines_->setText(S::of(this).home_dateErrorMessage());
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")
                                     .arg(dark ? QStringLiteral("#3B1219") : QStringLiteral("#FEE2E2")));
         summaryLines_->setStyleSheet(QStringLiteral("color: %1;").arg(dark ? QStringLiteral("#FCA5A5") : QStringLiteral("#991B1B")));
@@ -169,8 +200,8 @@ void DashboardDateRangeDialog::apply()
 {
     if (!dashboard_dates::valid(start_, end_))
         return;
-    const QString message = chosen_.value_or(dashboard_dates::appliedText(start_, end_));
-    const QString title = S::of(parentWidget()).dateRangeAppliedTitle();
+    const QString message = chosen_.value_or(dashboard_dates::appliedText(start_, end_, l10n::interfaceLocale(locale())));
+    const QString title = S::of(this).dateRangeAppliedTitle();
     filters_.setStartDate(start_);
     filters_.setEndDate(end_);
     accept();

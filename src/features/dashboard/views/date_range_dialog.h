@@ -46,6 +46,7 @@ public:
 private:
     std::vector<dashboard_dates::DatePreset> presets() const;
     void render();
+    void retranslate();
 
     DashboardFiltersNotifier& filters_;
     Clock clock_;
@@ -57,6 +58,8 @@ private:
     CustomDatePicker* to_ = nullptr;
     QFrame* summary_ = nullptr;
     QLabel* summaryLines_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* instruction_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPointer<QWidget> host_;

@@ -2,7 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"

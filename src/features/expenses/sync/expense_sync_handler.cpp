@@ -19,8 +19,10 @@ using namespace master_data_replay;
 
 namespace {
 
-// How many of the newest expenses are searched for a create whose answer was lost.
+// The page size of the search for a create whose answer was lost, and how
+// many pages it reads at most.
 constexpr int kLookupPage = 50;
+constexpr int kLookupPages = 40;
 
 std::optional<qint64> idIn(const QJsonObject& data, const QString& key)
 {
@@ -88,9 +90,25 @@ QCoro::Task<std::optional<qint64>> ExpenseSyncHandler::bookedCopy(const QueuedOp
     ExpenseService* service = &service_;
     ExpenseDao* dao = &dao_;
     const qint64 localId = op.localEntityId;
-    auto newest = [service]() -> QCoro::Task<QList<ExpenseListItem>> {
-        const ExpensePage page = co_await service->getExpenses(1, kLookupPage);
-        co_return page.data;
+    // The list runs newest date first: an expense dated back (a bill entered
+    // late) is past the first page when the business has booked many since.
+    // The pages are read until one ends before the expense's own date.
+    const QString reference = data.value(QStringLiteral("ref_no")).toString().trimmed();
+    auto newest = [service, date, reference]() -> QCoro::Task<QList<ExpenseListItem>> {
+        QList<ExpenseListItem> listed;
+        for (int page = 1; page <= kLookupPages; ++page) {
+            const ExpensePage answer = co_await service->getExpenses(page, kLookupPage, reference);
+            listed += answer.data;
+            const QJsonValue last = answer.meta.contains(QStringLiteral("lastPage")) ? answer.meta.value(QStringLiteral("lastPage"))
+                                                                                       : answer.meta.value(QStringLiteral("last_page"));
+            const int lastPage = last.isDouble() ? last.toInt() : kLookupPages;
+            if (answer.data.size() < kLookupPage || page >= lastPage)
+                break;
+            const ExpenseListItem& oldest = answer.data.last();
+            if (oldest.transactionDate && oldest.transactionDate->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) < date)
+                break;
+        }
+        co_return listed;
     };
     auto isOurs = [date, location, category, total](const ExpenseListItem& item) {
         const QString itemDate =

@@ -418,7 +418,7 @@ QCoro::Task<void> ExpenseFormBodyDesktop::loadSubCategories(qint64 categoryId)
     if (failed || subs.isEmpty()) {
         subCategoryCell_->setVisible(failed);
         if (failed)
-            subCategory_->setPlaceholderText(QStringLiteral("Error"));
+            subCategory_->setPlaceholderText(S::of(this).common_error());
         co_return;
     }
     for (const ExpenseCategory& c : subs)

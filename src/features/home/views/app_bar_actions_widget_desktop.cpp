@@ -3,7 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
@@ -152,7 +152,7 @@ void RightAppBarActions::rebuild()
         auto* dialog = new CalculatorDialogDesktop(window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-    }, QStringLiteral("Calculator"), std::nullopt, std::nullopt, this);
+    }, s.posHeader_action_calculator(), std::nullopt, std::nullopt, this);
     calculator->content()->addWidget(glyphLabel(u'\uE8EF', plain, 18, calculator));
     add(calculator, QStringLiteral("calculator"));
 
@@ -164,7 +164,7 @@ void RightAppBarActions::rebuild()
         button->content()->addWidget(glyphLabel(theme.currentIcon(), plain, 18, button));
         add(button, QStringLiteral("theme"));
     } else if (theme.state().hasError()) {
-        auto* button = new AppBarButtonDesktop({}, QStringLiteral("Error loading theme"), std::nullopt, std::nullopt,
+        auto* button = new AppBarButtonDesktop({}, s.appBar_themeError(), std::nullopt, std::nullopt,
                                                this);
         button->content()->addWidget(glyphLabel(u'\uE783', kLightRed, 18, button));
         add(button, QStringLiteral("theme"));
@@ -212,8 +212,7 @@ void RightAppBarActions::rebuild()
     // On-screen keyboard switch.
     const bool forced = container_.read(forceVirtualKeyboardProvider).state();
     auto* keyboard = new AppBarButtonDesktop([this] { container_.read(forceVirtualKeyboardProvider).toggle(); },
-                                             forced ? QStringLiteral("Disable force keyboard")
-                                                    : QStringLiteral("Force virtual keyboard on focus"),
+                                             forced ? s.posHeader_keyboardForceOff() : s.posHeader_keyboardForceOn(),
                                              std::nullopt, std::nullopt, this);
     const QColor keyboardColor = forced ? (dark ? QColor::fromRgba(kBrandColor) : kAmber) : plain;
     keyboard->content()->addWidget(glyphLabel(u'\uE765', keyboardColor, 18, keyboard));
@@ -236,7 +235,7 @@ void RightAppBarActions::rebuild()
         pos->setObjectName(QStringLiteral("appBar_pos"));
         pos->setCursor(Qt::PointingHandCursor);
         pos->setIcon(glyphs::icon(u'\uE7BF', Qt::white, 18));
-        pos->setText(QStringLiteral("POS"));
+        pos->setText(s.sellMenu_pos());
         pos->setMinimumHeight(36);
         pos->setStyleSheet(QStringLiteral(
             "QPushButton { background: #C41E2E; color: #FFFFFF; font-weight: 800; border: none; border-radius: 8px;"
@@ -322,7 +321,7 @@ ModernAppBar::ModernAppBar(ProviderContainer& container, LogoutRunner* logout, C
     row->setSpacing(12);
 
     if (options.onToggleSidebar) {
-        toggle_ = new AppBarButtonDesktop(options.onToggleSidebar, QStringLiteral("Toggle menu"), std::nullopt,
+        toggle_ = new AppBarButtonDesktop(options.onToggleSidebar, S::of(this).common_toggleMenu(), std::nullopt,
                                           std::nullopt, this);
         toggle_->setObjectName(QStringLiteral("appBar_toggle"));
         row->addWidget(toggle_);

@@ -1,7 +1,7 @@
 #include "features/home/views/app_bar_sync.h"
 
 #include "core/sync/operation_queue.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "core/widgets/app_utils.h"

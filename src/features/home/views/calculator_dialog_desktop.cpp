@@ -1,4 +1,6 @@
 #include "features/home/views/calculator_dialog_desktop.h"
+
+#include "generated/l10n/s.h"
 #include "core/widgets/dialog_fit.h"
 
 #include <QGridLayout>
@@ -120,7 +122,7 @@ void CalculatorEngine::press(const QString& key)
 CalculatorDialogDesktop::CalculatorDialogDesktop(QWidget* parent) : QDialog(parent), display_(new QLabel(this))
 {
     setObjectName(QStringLiteral("calculatorDialog"));
-    setWindowTitle(QStringLiteral("Calculator"));
+    setWindowTitle(S::of(this).posHeader_action_calculator());
     auto* layout = new QVBoxLayout(this);
     display_->setObjectName(QStringLiteral("calculatorDisplay"));
     display_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

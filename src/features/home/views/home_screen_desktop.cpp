@@ -1,7 +1,7 @@
 #include "features/home/views/home_screen_desktop.h"
 
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_pane_builder.h"

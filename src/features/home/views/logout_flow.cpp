@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/utils/app_exception.h"
+
 #include <exception>
 
 namespace {
@@ -27,17 +29,6 @@ bool hasUnsent(const QList<QueuedOperation>& operations)
             op.status == QueuedOperation::kStatusProcessing)
             return true;
     return false;
-}
-
-QString textOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
 }
 
 void notice(const QPointer<QWidget>& context, const QString& title, const QString& message,
@@ -69,7 +60,7 @@ QCoro::Task<void> runLogoutFlow(QWidget* contextWidget, ProviderContainer& conta
             readFailure = std::current_exception();
         }
         if (readFailure) {
-            logger().warning(QStringLiteral("Error reading providers during logout preparation: ") + textOf(readFailure));
+            logger().warning(QStringLiteral("Error reading providers during logout preparation: ") + exceptionText(readFailure));
             unsent = false;
             connected = false;
         }
@@ -91,7 +82,7 @@ QCoro::Task<void> runLogoutFlow(QWidget* contextWidget, ProviderContainer& conta
                 syncFailure = std::current_exception();
             }
             if (syncFailure) {
-                logger().warning(QStringLiteral("Sync failed during logout, proceeding anyway: ") + textOf(syncFailure));
+                logger().warning(QStringLiteral("Sync failed during logout, proceeding anyway: ") + exceptionText(syncFailure));
             } else if (stillUnsent) {
                 if (context) {
                     const S& s = S::of(context);
@@ -113,7 +104,7 @@ QCoro::Task<void> runLogoutFlow(QWidget* contextWidget, ProviderContainer& conta
         flowFailure = std::current_exception();
     }
     if (flowFailure) {
-        const QString text = textOf(flowFailure);
+        const QString text = exceptionText(flowFailure);
         logger().error(QStringLiteral("Error during logout handling: ") + text);
         if (context)
             notice(context, S::of(context).common_error(), text, InfoBarSeverity::error);

@@ -31,28 +31,3 @@ QJsonObject HeldOrder::toJson() const
             {QStringLiteral("total"), total},
             {QStringLiteral("cart"), cart}};
 }
-
-HeldOrderTexts HeldOrderTexts::forLanguage(const QString& languageCode)
-{
-    if (languageCode == QLatin1String("pt"))
-        return {QStringLiteral("O carrinho está vazio: não há nada para reter."),
-                QStringLiteral("Uma venda em edição não pode ser retida. Guarde-a ou cancele a edição."),
-                QStringLiteral("Reter pedido"),
-                QStringLiteral("O pedido fica guardado e o carrinho fica livre para o próximo cliente."),
-                QStringLiteral("Nome (opcional)"),
-                QStringLiteral("Ex.: Sr. João – balança"),
-                QStringLiteral("Cancelar"),
-                QStringLiteral("Reter (Enter)"),
-                QStringLiteral("Pedido retido. Pode atender o próximo cliente."),
-                QStringLiteral("Termine ou cancele a edição da venda antes de retomar um pedido.")};
-    return {QStringLiteral("The cart is empty: nothing to hold."),
-            QStringLiteral("A sale being edited cannot be held. Save it or cancel the edit."),
-            QStringLiteral("Hold order"),
-            QStringLiteral("The order is put aside and the cart is cleared for the next customer."),
-            QStringLiteral("Name (optional)"),
-            QStringLiteral("e.g. Mr. John – scale"),
-            QStringLiteral("Cancel"),
-            QStringLiteral("Hold (Enter)"),
-            QStringLiteral("Order held. You can serve the next customer."),
-            QStringLiteral("Finish or cancel the sale being edited before resuming an order.")};
-}

@@ -19,11 +19,3 @@ struct HeldOrder {
     QJsonObject toJson() const;
     bool operator==(const HeldOrder&) const = default;
 };
-
-// The fixed texts of held orders: Portuguese when the interface language is
-// "pt", English otherwise.
-struct HeldOrderTexts {
-    QString emptyCart, holdWhileEditing, dialogTitle, dialogText, fieldLabel, placeholder, cancel, hold, success,
-        openWhileEditing;
-    static HeldOrderTexts forLanguage(const QString& languageCode);
-};

@@ -76,10 +76,10 @@ void BulkLocationUpdateDialog::renderLocations()
     if (state.isLoading())
         problem_->setText(S::of(this).productScreens_loadingData());
     else if (state.hasError())
-        problem_->setText(QStringLiteral("Error: ") + state.error());
+        problem_->setText(S::of(this).common_errorDetail(state.error()));
     if (const auto* list = state.valueOrNull()) {
         for (const BusinessLocation& l : *list) {
-            auto* box = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : QStringLiteral("N/A"), listArea_);
+            auto* box = new QCheckBox(l.name && !l.name->isEmpty() ? *l.name : S::of(nullptr).common_notApplicable(), listArea_);
             const qint64 id = l.id;
             box->setChecked(chosen_.contains(id));
             connect(box, &QCheckBox::toggled, this, [this, id](bool on) {

@@ -2,6 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/forms/form_field_grid.h"
+#include "core/widgets/progress_ring.h"
 #include "core/forms/form_footer.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -327,9 +328,6 @@ QWidget* ProductFormDialogDesktop::buildBasicTab()
     bindTexts(basicGrid_, {{QStringLiteral("product_name"), &notifier_->productNameController},
                            {QStringLiteral("sku"), &notifier_->skuController},
                            {QStringLiteral("product_description"), &notifier_->descriptionController}});
-    listProblems_ = new QLabel(rest);
-    listProblems_->setProperty("role", "error");
-    listProblems_->setWordWrap(true);
 
     auto* imageRow = new QWidget(rest);
     auto* imageLine = new QHBoxLayout(imageRow);
@@ -353,7 +351,6 @@ QWidget* ProductFormDialogDesktop::buildBasicTab()
         notifier_->updateField(f);
     });
 
-    basicForm_->addRow(listProblems_);
     basicForm_->addRow(QStringLiteral("-"), imageRow);
     basicForm_->addRow(imageNote_);
     return page;
@@ -440,6 +437,15 @@ QWidget* ProductFormDialogDesktop::buildStockTab()
     stock->addWidget(locationsLabel_);
     locationsColumn_ = new QVBoxLayout;
     stock->addLayout(locationsColumn_);
+    // While the locations load a ring stands in their place; when they fail, their failure.
+    locationsLoading_ = new ProgressRing(page, 16);
+    locationsLoading_->setObjectName(QStringLiteral("locationsLoading"));
+    stock->addWidget(locationsLoading_);
+    locationsProblem_ = new QLabel(page);
+    locationsProblem_->setObjectName(QStringLiteral("locationsProblem"));
+    locationsProblem_->setProperty("role", "error");
+    locationsProblem_->setWordWrap(true);
+    stock->addWidget(locationsProblem_);
     locationHint_ = new QLabel(page);
     locationHint_->setProperty("role", "error");
     stock->addWidget(locationHint_);
@@ -907,7 +913,11 @@ void ProductFormDialogDesktop::renderLists()
         return;
     const S& s = S::of(this);
     const ProductFormState& st = notifier_->state();
-    QStringList problems;
+    // Each list shows its own state in its place: a ring while it loads, its
+    // failure in red, else its drop-down; the rest of the form stays usable.
+    const auto showStatus = [](FormFieldGrid* grid, const QString& key, const auto& list, const QString& problem) {
+        grid->setChoiceStatus(key, list.state().isLoading() && !list.state().valueOrNull(), problem);
+    };
 
     const auto& units = container_.read(unitsProvider);
     QList<std::pair<std::optional<int>, QString>> records;
@@ -915,8 +925,8 @@ void ProductFormDialogDesktop::renderLists()
         for (const Unit& u : *list)
             records.append({u.id, unitLabel(u)});
     basicGrid_->setChoices(QStringLiteral("unit_id"), productChoiceItems(records, QString()));
-    if (const QString p = problemOf(units); !p.isEmpty())
-        problems.append(s.error_loading_units(p));
+    const QString unitsProblem = problemOf(units);
+    showStatus(basicGrid_, QStringLiteral("unit_id"), units, unitsProblem.isEmpty() ? QString() : s.error_loading_units(unitsProblem));
 
     records.clear();
     const auto& categories = container_.read(productCategoryListProvider);
@@ -924,8 +934,9 @@ void ProductFormDialogDesktop::renderLists()
         for (const Category& c : *list)
             records.append({c.id, c.name.value_or(QString())});
     basicGrid_->setChoices(QStringLiteral("category_id"), productChoiceItems(records, QString()));
-    if (const QString p = problemOf(categories); !p.isEmpty())
-        problems.append(s.error_loading_categories(p));
+    const QString categoriesProblem = problemOf(categories);
+    showStatus(basicGrid_, QStringLiteral("category_id"), categories,
+               categoriesProblem.isEmpty() ? QString() : s.error_loading_categories(categoriesProblem));
 
     records.clear();
     bool subShown = false;
@@ -936,6 +947,11 @@ void ProductFormDialogDesktop::renderLists()
                 records.append({c.id, c.name.value_or(QString())});
             subShown = !list->isEmpty();
         }
+        const QString subsProblem = problemOf(subs);
+        // Loading or failed, the sub-categories' place shows it; a category without any shows nothing.
+        subShown = subShown || !subsProblem.isEmpty() || (subs.state().isLoading() && !subs.state().valueOrNull());
+        showStatus(basicGrid_, QStringLiteral("sub_category_id"), subs,
+                   subsProblem.isEmpty() ? QString() : QStringLiteral("Error: ") + subsProblem);
     }
     basicGrid_->setChoices(QStringLiteral("sub_category_id"), productChoiceItems(records, s.common_none()));
     basicGrid_->cell(QStringLiteral("sub_category_id"))->setVisible(subShown);
@@ -946,8 +962,8 @@ void ProductFormDialogDesktop::renderLists()
         for (const Brand& b : *list)
             records.append({b.id, b.name});
     basicGrid_->setChoices(QStringLiteral("brand_id"), productChoiceItems(records, s.common_none()));
-    if (const QString p = problemOf(brands); !p.isEmpty())
-        problems.append(s.error_loading_brands(p));
+    const QString brandsProblem = problemOf(brands);
+    showStatus(basicGrid_, QStringLiteral("brand_id"), brands, brandsProblem.isEmpty() ? QString() : s.error_loading_brands(brandsProblem));
 
     records.clear();
     const auto& taxes = container_.read(taxListProvider);
@@ -955,10 +971,12 @@ void ProductFormDialogDesktop::renderLists()
         for (const TaxRate& t : *list)
             records.append({t.id, t.name});
     pricingGrid_->setChoices(QStringLiteral("tax_id"), productChoiceItems(records, s.common_none()));
-    if (const QString p = problemOf(taxes); !p.isEmpty())
-        problems.append(QStringLiteral("Error loading taxes: ") + p);
+    const QString taxesProblem = problemOf(taxes);
+    showStatus(pricingGrid_, QStringLiteral("tax_id"), taxes,
+               taxesProblem.isEmpty() ? QString() : QStringLiteral("Error loading taxes: ") + taxesProblem);
 
     const auto& locations = container_.read(businessLocationsProvider);
+    const QString locationsProblem = problemOf(locations);
     if (const auto* list = locations.state().valueOrNull()) {
         qDeleteAll(locationBoxes_);
         locationBoxes_.clear();
@@ -971,11 +989,10 @@ void ProductFormDialogDesktop::renderLists()
             locationsColumn_->addWidget(box);
             locationBoxes_.append(box);
         }
-    } else if (const QString p = problemOf(locations); !p.isEmpty()) {
-        problems.append(QStringLiteral("Error: ") + p);
     }
-    listProblems_->setVisible(!problems.isEmpty());
-    listProblems_->setText(problems.join(QLatin1Char('\n')));
+    locationsLoading_->setVisible(locationsProblem.isEmpty() && locations.state().isLoading() && !locations.state().valueOrNull());
+    locationsProblem_->setVisible(!locationsProblem.isEmpty());
+    locationsProblem_->setText(locationsProblem.isEmpty() ? QString() : S::of(this).common_errorDetail(locationsProblem));
 }
 
 QCoro::Task<void> ProductFormDialogDesktop::openTemplates()

@@ -122,7 +122,6 @@ private:
     QLineEdit* name_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* unit_ = nullptr;
-    QLabel* listProblems_ = nullptr;
     ProductPictureBox* imagePreview_ = nullptr;
     QString shownPicture_; // the file or address the preview shows
     QPushButton* selectImage_ = nullptr;
@@ -138,6 +137,8 @@ private:
     QLabel* locationsLabel_ = nullptr;
     QVBoxLayout* locationsColumn_ = nullptr;
     QList<QCheckBox*> locationBoxes_;
+    QWidget* locationsLoading_ = nullptr;
+    QLabel* locationsProblem_ = nullptr;
     QLabel* locationHint_ = nullptr;
     QWidget* pricingCard_ = nullptr;
     QLabel* pricingTitle_ = nullptr;

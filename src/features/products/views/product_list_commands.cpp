@@ -26,6 +26,29 @@ QString failureOf(const std::exception& e) { return QString::fromUtf8(e.what());
 
 } // namespace
 
+QCoro::Task<void> ProductListScreenDesktop::run(Command command)
+{
+    QPointer<ProductListScreenDesktop> self(this);
+    try {
+        co_await command.call();
+    } catch (const std::exception& e) {
+        if (self) {
+            AppUtils::showInfoBar(this, command.failed(S::of(this), failureOf(e)), InfoBarSeverity::error);
+            Q_EMIT commandFinished();
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppUtils::showInfoBar(this, command.done(S::of(this)), InfoBarSeverity::success);
+    if (command.onSelection) {
+        selected_.clear();
+        selectionChanged();
+    }
+    Q_EMIT commandFinished();
+    co_await refreshList();
+}
+
 void ProductListScreenDesktop::openDetails(int productId)
 {
     auto* page = new ProductDetailsScreenDesktop(container_, productId);
@@ -95,39 +118,24 @@ QCoro::Task<void> ProductListScreenDesktop::deleteProduct(Product product)
                                                  s.common_delete(), true, s.common_cancel());
     if (!self || !sure)
         co_return;
-    try {
-        co_await container_.read(productRepositoryProvider).deleteProduct(product);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).productDelete_error(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppUtils::showInfoBar(this, S::of(this).productDelete_success(product.name), InfoBarSeverity::success);
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, product]() -> QCoro::Task<void> {
+            co_await c->read(productRepositoryProvider).deleteProduct(product);
+        },
+        .failed = [](const S& s, const QString& why) { return s.productDelete_error(why); },
+        .done = [name = product.name](const S& s) { return s.productDelete_success(name); }};
+    co_await run(std::move(command));
 }
 
 QCoro::Task<void> ProductListScreenDesktop::activateProduct(Product product)
 {
-    QPointer<ProductListScreenDesktop> self(this);
-    try {
-        co_await container_.read(productRepositoryProvider).activateProduct(product.id);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).product_activate_error(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppUtils::showInfoBar(this, S::of(this).product_activate_success(product.name), InfoBarSeverity::success);
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, id = product.id]() -> QCoro::Task<void> {
+            co_await c->read(productRepositoryProvider).activateProduct(id);
+        },
+        .failed = [](const S& s, const QString& why) { return s.product_activate_error(why); },
+        .done = [name = product.name](const S& s) { return s.product_activate_success(name); }};
+    co_await run(std::move(command));
 }
 
 QCoro::Task<void> ProductListScreenDesktop::deactivateProduct(Product product)
@@ -139,44 +147,28 @@ QCoro::Task<void> ProductListScreenDesktop::deactivateProduct(Product product)
                                                  s.common_cancel());
     if (!self || !sure)
         co_return;
-    try {
-        const QList<qint64> ids{product.id};
-        co_await container_.read(productRepositoryProvider).massDeactivateProducts(ids);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).productDeactivate_error(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppUtils::showInfoBar(this, S::of(this).productDeactivate_success(product.name), InfoBarSeverity::success);
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, id = product.id]() -> QCoro::Task<void> {
+            const QList<qint64> ids{id};
+            co_await c->read(productRepositoryProvider).massDeactivateProducts(ids);
+        },
+        .failed = [](const S& s, const QString& why) { return s.productDeactivate_error(why); },
+        .done = [name = product.name](const S& s) { return s.productDeactivate_success(name); }};
+    co_await run(std::move(command));
 }
 
 QCoro::Task<void> ProductListScreenDesktop::toggleWooCommerceSync(Product product, bool disable)
 {
-    QPointer<ProductListScreenDesktop> self(this);
-    try {
-        const QList<qint64> ids{product.id};
-        co_await container_.read(productRepositoryProvider).toggleWooCommerceSync(disable, ids);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).product_woocommerceSyncError(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    const S& s = S::of(this);
-    AppUtils::showInfoBar(this,
-                          disable ? s.product_woocommerceSyncDisabled(product.name) : s.product_woocommerceSyncEnabled(product.name),
-                          InfoBarSeverity::success);
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, id = product.id, disable]() -> QCoro::Task<void> {
+            const QList<qint64> ids{id};
+            co_await c->read(productRepositoryProvider).toggleWooCommerceSync(disable, ids);
+        },
+        .failed = [](const S& s, const QString& why) { return s.product_woocommerceSyncError(why); },
+        .done = [name = product.name, disable](const S& s) {
+            return disable ? s.product_woocommerceSyncDisabled(name) : s.product_woocommerceSyncEnabled(name);
+        }};
+    co_await run(std::move(command));
 }
 
 QCoro::Task<QList<qint64>> ProductListScreenDesktop::listedSelection()
@@ -217,22 +209,14 @@ QCoro::Task<void> ProductListScreenDesktop::massDeactivate()
                                                  true, s.common_cancel());
     if (!self || !sure)
         co_return;
-    try {
-        co_await container_.read(productRepositoryProvider).massDeactivateProducts(ids);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).productDeactivate_error(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppUtils::showInfoBar(this, S::of(this).productDeactivate_bulkSuccess(int(ids.size())), InfoBarSeverity::success);
-    selected_.clear();
-    selectionChanged();
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, ids]() -> QCoro::Task<void> {
+            co_await c->read(productRepositoryProvider).massDeactivateProducts(ids);
+        },
+        .failed = [](const S& s, const QString& why) { return s.productDeactivate_error(why); },
+        .done = [count = int(ids.size())](const S& s) { return s.productDeactivate_bulkSuccess(count); },
+        .onSelection = true};
+    co_await run(std::move(command));
 }
 
 QCoro::Task<void> ProductListScreenDesktop::showBulkEditDialog()
@@ -266,21 +250,13 @@ QCoro::Task<void> ProductListScreenDesktop::showBulkLocationUpdateDialog()
     }
     if (!self || !result)
         co_return;
-    try {
-        const QString type = locationUpdateTypeName(result->updateType);
-        co_await container_.read(productRepositoryProvider).bulkUpdateProductLocations(result->locationIds, ids, type);
-    } catch (const std::exception& e) {
-        if (self) {
-            AppUtils::showInfoBar(this, S::of(this).bulkEdit_updateLocations_error(failureOf(e)), InfoBarSeverity::error);
-            Q_EMIT commandFinished();
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    AppUtils::showInfoBar(this, S::of(this).bulkEdit_updateLocations_successCount(int(ids.size())), InfoBarSeverity::success);
-    selected_.clear();
-    selectionChanged();
-    Q_EMIT commandFinished();
-    co_await refreshList();
+    Command command{
+        .call = [c = &container_, ids, locations = result->locationIds,
+                 type = locationUpdateTypeName(result->updateType)]() -> QCoro::Task<void> {
+            co_await c->read(productRepositoryProvider).bulkUpdateProductLocations(locations, ids, type);
+        },
+        .failed = [](const S& s, const QString& why) { return s.bulkEdit_updateLocations_error(why); },
+        .done = [count = int(ids.size())](const S& s) { return s.bulkEdit_updateLocations_successCount(count); },
+        .onSelection = true};
+    co_await run(std::move(command));
 }

@@ -1,5 +1,7 @@
 #include "features/products/views/product_list_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/theme/theme_provider.h"

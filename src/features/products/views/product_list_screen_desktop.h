@@ -10,7 +10,10 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QCheckBox;
+class S;
 class QComboBox;
 class QPushButton;
 
@@ -90,6 +93,16 @@ private:
     void selectionChanged();
     // The ticked ids still in the catalogue; the rest are left out and said.
     QCoro::Task<QList<qint64>> listedSelection();
+    // A command that calls the repository: its failure's bar, or its success's
+    // bar (the selection cleared when it ran on it), then commandFinished and,
+    // on success, the list read again.
+    struct Command {
+        std::function<QCoro::Task<void>()> call;
+        std::function<QString(const S&, const QString&)> failed;
+        std::function<QString(const S&)> done;
+        bool onSelection = false;
+    };
+    QCoro::Task<void> run(Command command);
     bool connected() const;
     bool wooCommerceActive() const;
 

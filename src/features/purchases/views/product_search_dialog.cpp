@@ -1,5 +1,7 @@
 #include "features/purchases/views/product_search_dialog.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include "features/products/models/variation_names.h"
 
 #include "core/json/json_readers.h"
@@ -150,9 +152,9 @@ QList<VariationLocationDetail> ProductSearchDialog::variationsForLocation(const 
 QString ProductSearchDialog::priceText(const VariationDetail& v)
 {
     if (!v.defaultPurchasePrice)
-        return QStringLiteral("N/A");
+        return S::of(nullptr).common_notApplicable();
     const std::optional<double> d = doubleFromString(QJsonValue(*v.defaultPurchasePrice));
-    return d ? QString::number(*d, 'f', 2) : QStringLiteral("N/A");
+    return d ? QString::number(*d, 'f', 2) : S::of(nullptr).common_notApplicable();
 }
 
 const VariationDetail* ProductSearchDialog::findParentVariation(const Product& product, const VariationLocationDetail& row)
@@ -280,7 +282,7 @@ void ProductSearchDialog::render()
             const QString named = nonEmpty(row.name, v->name, QString());
             const QString name = isPlaceholderVariationName(named) ? p.name : named;
             const QString sku = nonEmpty(row.subSku, v->subSku, p.sku);
-            addRow(name + QStringLiteral(" - SKU: ") + sku + QLatin1Char('\n') + s.productSearch_variation_priceLabel(priceText(*v)),
+            addRow(name + QStringLiteral(" - ") + bidi::embed(s.product_skuLabel(sku), this) + QLatin1Char('\n') + s.productSearch_variation_priceLabel(priceText(*v)),
                    PurchaseProductChoice{p, *v, row});
         }
         if (rows.isEmpty())

@@ -1,9 +1,11 @@
 #include "features/purchases/views/purchase_details_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/products/models/variation_names.h"
 
 #include "core/widgets/font_scale.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/formatters.h"
@@ -215,7 +217,7 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
         box->addItem(s.printFormat_roll80(), int(PdfPageType::roll80));
         box->addItem(QStringLiteral("A4"), int(PdfPageType::a4));
         box->addItem(QStringLiteral("A5"), int(PdfPageType::a5));
-        box->addItem(QStringLiteral("Letter"), int(PdfPageType::letter));
+        box->addItem(s.printFormat_letter(), int(PdfPageType::letter));
         box->setCurrentIndex(1);
         c->addWidget(box);
         auto* buttons = new QDialogButtonBox(dialog);
@@ -291,7 +293,7 @@ QString PurchaseDetailsScreenDesktop::money(double amount) const
     const BusinessDetails* b = container_.read(businessDetailsProvider).current();
     const QString symbol = (b && b->currency ? b->currency->symbol : QString()) + QLatin1Char(' ');
     const int precision = b && b->currencyPrecision > 0 ? b->currencyPrecision : 2;
-    const QLocale locale = this->locale();
+    const QLocale locale = l10n::interfaceLocale(this->locale());
     return locale.toCurrencyString(amount, symbol.trimmed().isEmpty() ? QStringLiteral(" ") : symbol, precision);
 }
 
@@ -332,7 +334,7 @@ void PurchaseDetailsScreenDesktop::render()
     // The ring turns while something is read, never beside an error.
     ring_->show();
     if (!business.current()) {
-        message_->setText(business.state().hasError() ? QStringLiteral("Error loading business data: ") + business.state().error()
+        message_->setText(business.state().hasError() ? S::of(this).sellReturn_businessLoadError(business.state().error())
                                                       : QString());
         ring_->setVisible(!business.state().hasError());
         stack_->setCurrentIndex(0);
@@ -362,7 +364,7 @@ void PurchaseDetailsScreenDesktop::render()
                                  : p.contact.name.value_or(QString());
     const QDateTime when = parsed(p.transactionDate);
     const QString date = p.transactionDate.isEmpty() ? QStringLiteral("--")
-                         : when.isValid() ? locale().toString(when.toLocalTime(), QStringLiteral("dd/MM/yyyy hh:mm AP"))
+                         : when.isValid() ? l10n::interfaceLocale(locale()).toString(when.toLocalTime(), QStringLiteral("dd/MM/yyyy hh:mm AP"))
                                           : p.transactionDate;
     const QString status = p.status.toLower();
     const QString orderText = status == QStringLiteral("received") ? s.purchaseStatus_received()
@@ -546,7 +548,7 @@ void PurchaseDetailsScreenDesktop::render()
     for (const purchase_details::PaymentLine& l : p.paymentLines) {
         const QDateTime on = parsed(l.paidOn);
         const QString day = l.paidOn.isEmpty() ? QStringLiteral("--")
-                            : on.isValid()     ? locale().toString(on.toLocalTime(), QStringLiteral("yyyy/MM/dd"))
+                            : on.isValid()     ? l10n::interfaceLocale(locale()).toString(on.toLocalTime(), QStringLiteral("yyyy/MM/dd"))
                                                : l.paidOn;
         payRows << QStringList{day, l.paymentRefNo, money(toDouble(QJsonValue(l.amount))), methodLabel(l.method)};
     }

@@ -1,9 +1,11 @@
 #include "features/purchases/views/purchase_form_screen.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/font_scale.h"
@@ -724,7 +726,7 @@ void PurchaseFormScreenDesktop::renderOnce()
     // Header.
     back_->setVisible(isPushedPage());
     refCaption_->setVisible(!st.refNo.isEmpty());
-    refCaption_->setText(QStringLiteral("Ref: ") + st.refNo);
+    refCaption_->setText(S::of(this).purchaseForm_refCaption(bidi::embed(st.refNo, this)));
     cancel_->setVisible(!st.purchaseLines.isEmpty() && !busy);
     save_->setEnabled(!busy);
 

@@ -1,5 +1,7 @@
 #include "features/purchases/views/purchase_return_add_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/widgets/font_scale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
@@ -278,8 +280,8 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const 
     if (first)
         checkUnconfirmed();
     // Reference and date each in their own order, also between Arabic texts.
-    original_->setText(bidi::embed(purchase.refNo.value_or(QStringLiteral("N/A")), this) + QStringLiteral("  -  ")
-                       + bidi::embed(locale().toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));
+    original_->setText(bidi::embed(purchase.refNo.value_or(S::of(nullptr).common_notApplicable()), this) + QStringLiteral("  -  ")
+                       + bidi::embed(l10n::interfaceLocale(locale()).toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));
     for (QDoubleSpinBox* b : std::as_const(boxes_))
         b->parentWidget()->deleteLater();
     boxes_.clear();
@@ -294,18 +296,18 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const 
         card->setFrameShape(QFrame::StyledPanel);
         auto* r = new QHBoxLayout(card);
         auto* text = new QVBoxLayout();
-        auto* name = new QLabel(l.productName.value_or(QStringLiteral("Unknown Product")), card);
+        auto* name = new QLabel(l.productName.value_or(s.receipt_unknownProduct()), card);
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
         text->addWidget(name);
-        text->addWidget(new QLabel(QStringLiteral("SKU: ") + l.productSku.value_or(QStringLiteral("N/A")), card));
+        text->addWidget(new QLabel(bidi::embed(s.product_skuLabel(l.productSku.value_or(s.common_notApplicable())), card), card));
         auto* figures = new QLabel(card);
         figures->setTextFormat(Qt::RichText);
         figures->setText(s.purchaseReturn_item_returnable() + QStringLiteral(": <b style='color:#2563EB'>")
                          + Formatters::formatQuantityText(returnable, locale()) + QStringLiteral("</b>  |  ")
                          + s.purchaseReturn_item_inStock() + QStringLiteral(": <b>")
-                         + (l.stockAvailable ? Formatters::formatQuantityText(*l.stockAvailable, locale()) : QStringLiteral("N/A"))
+                         + (l.stockAvailable ? Formatters::formatQuantityText(*l.stockAvailable, locale()) : S::of(nullptr).common_notApplicable())
                          + QStringLiteral("</b>"));
         text->addWidget(figures);
         r->addLayout(text, 1);
@@ -365,7 +367,7 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::submit()
     // A return changes the purchase: it needs the right to edit purchases,
     // checked here and not only by the server.
     if (!purchaseRightGranted(container_, QStringLiteral("purchase.update"))) {
-        AppUtils::showInfoBar(this, s.purchaseReturns_form_error_submitting(QStringLiteral("Permission denied (purchase.update).")),
+        AppUtils::showInfoBar(this, s.purchaseReturns_form_error_submitting(s.purchaseReturns_permissionDenied()),
                               InfoBarSeverity::error, s.common_error());
         co_return;
     }

@@ -4,7 +4,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/app_utils.h"

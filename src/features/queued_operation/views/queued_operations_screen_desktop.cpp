@@ -1,5 +1,7 @@
 #include "features/queued_operation/views/queued_operations_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/sync/operation_queue.h"
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
@@ -379,7 +381,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
     l->addLayout(line);
     // The operation's own text above says what it is; the entity type is the
     // program's name for it, not the user's.
-    QString caption = QLocale(s.localeName()).toString(op.createdAt.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
+    QString caption = l10n::interfaceLocale(s.localeName()).toString(op.createdAt.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
     if (op.retryCount >= 1)
         caption += QStringLiteral(" · ") + s.queuedOperations_card_retries() + QStringLiteral(": ") +
                    QString::number(op.retryCount);

@@ -28,18 +28,17 @@ QCoro::Task<QByteArray> generateSellInvoiceDocument(ProviderContainer& container
     LocalSaleLookup lookup = [repository](qint64 modelId) { return repository->getLocalSellDetails(modelId); };
     const std::optional<SellDetailsModel> sale = co_await findLocalSale(lookup, id);
     if (!sale)
-        throw AppException(QStringLiteral("Sell with ID %1 not found locally.").arg(id));
+        throw AppException(S::of(nullptr).receipt_saleNotFoundLocally(QString::number(id)));
     const std::optional<BusinessDetails> business = co_await container.read(businessDetailsProvider).future();
     if (!business)
-        throw AppException(QStringLiteral("Business details could not be loaded."));
+        throw AppException(S::of(nullptr).receipt_businessNotLoaded());
 
     InvoiceTemplateNotifier& templates = container.read(invoiceTemplateProvider);
     co_await templates.whenLoaded();
     const InvoiceTemplateSettings settings = templates.state();
     const SingleInvoiceTemplate* active = settings.templateFor(pageType);
     if (!active)
-        throw AppException(QStringLiteral("Failed to create PDF. Error: no template is active for ")
-                           + pdfPageTypeName(pageType));
+        throw AppException(S::of(nullptr).receipt_noActiveTemplate(pdfPageTypeName(pageType)));
 
     const QString language = container.read(localeProvider).state();
     const std::unique_ptr<S> s = lookupS(QLocale(language));

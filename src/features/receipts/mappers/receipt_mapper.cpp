@@ -1,5 +1,7 @@
 #include "features/receipts/mappers/receipt_mapper.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "features/business_details/models/business_details.h"
@@ -61,7 +63,7 @@ OptText printedTemplateText(const OptText& text, const S& s)
 
 QString receiptDate(const QDateTime& at, const S& s)
 {
-    return QLocale(s.localeName()).toString(at, QStringLiteral("yyyy-MM-dd hh:mm AP"));
+    return l10n::interfaceLocale(s.localeName()).toString(at, QStringLiteral("yyyy-MM-dd hh:mm AP"));
 }
 
 // "10.0": the plain decimal text of a stored percentage.

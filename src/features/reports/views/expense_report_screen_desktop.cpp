@@ -237,7 +237,7 @@ void ExpenseReportScreenDesktop::renderFilters()
     filtersProblem_->setVisible(choices.hasError() && !choices.isLoading());
     filtersRow_->setVisible(choices.isData());
     if (choices.hasError())
-        filtersProblem_->setText(QStringLiteral("Error loading filters: ") + choices.error());
+        filtersProblem_->setText(S::of(this).reports_errorLoadingTrendingFilters(choices.error()));
     const ExpenseReportFilterState& state = container_.read(expenseReportFilterProvider).state();
     const ExpenseReportFiltersData none;
     const ExpenseReportFiltersData& data = choices.hasValue() ? choices.value() : none;

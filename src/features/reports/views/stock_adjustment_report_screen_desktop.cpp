@@ -188,7 +188,7 @@ void StockAdjustmentReportScreenDesktop::renderFilters()
     filterProblem_->setVisible(filters.hasError());
     filterRow_->setVisible(filters.isData());
     if (filters.hasError())
-        filterProblem_->setText(QStringLiteral("Error loading filters: ") + filters.error());
+        filterProblem_->setText(S::of(this).reports_errorLoadingTrendingFilters(filters.error()));
     locationLabel_->setText(s.reportScreens_location());
     report_ui::setCaption(start_, s.reports_startDate());
     report_ui::setCaption(end_, s.reports_endDate());

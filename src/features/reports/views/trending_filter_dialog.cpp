@@ -1,5 +1,7 @@
 #include "features/reports/views/trending_filter_dialog.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/l10n/retranslate.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
@@ -44,7 +46,7 @@ protected:
         if (!ok)
             return text.size() > 18 ? QValidator::Invalid : QValidator::Intermediate;
         if (n > maximum() || n < minimum()) {
-            input = locale().toString(n < minimum() ? minimum() : maximum());
+            input = l10n::interfaceLocale(locale()).toString(n < minimum() ? minimum() : maximum());
             pos = int(input.size());
         }
         return QValidator::Acceptable;

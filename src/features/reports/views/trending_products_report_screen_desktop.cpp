@@ -1,5 +1,7 @@
 #include "features/reports/views/trending_products_report_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
@@ -480,7 +482,7 @@ void TrendingProductsReportScreenDesktop::renderBody()
 QWidget* TrendingProductsReportScreenDesktop::buildList(const QList<TrendingProduct>& rows)
 {
     const S& s = S::of(this);
-    const QLocale loc = locale();
+    const QLocale loc = l10n::interfaceLocale(locale());
     const bool dark = report_ui::isDark(this);
     const QColor accent = palette().color(QPalette::Highlight);
     const QColor text = palette().color(QPalette::WindowText);
@@ -515,7 +517,7 @@ QWidget* TrendingProductsReportScreenDesktop::buildList(const QList<TrendingProd
     head.topSold = s.reports_piecesSoldSubtitle(trendingQuantity(loc, sum.topQuantity, 0));
     head.accent = accent;
     head.listTitle = s.reports_trendingProductsList();
-    head.count = s.reports_productCount(loc.toString(int(rows.size())));
+    head.count = s.reports_productCount(int(rows.size()));
     v->addWidget(new TrendingHeadWidget(std::move(head), page));
 
     std::vector<TrendingRowLook> looks;

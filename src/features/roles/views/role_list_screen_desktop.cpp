@@ -1,6 +1,6 @@
 #include "features/roles/views/role_list_screen_desktop.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/bidi_text.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/roles/repositories/role_repository.h"

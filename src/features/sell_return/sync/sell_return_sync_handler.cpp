@@ -101,7 +101,12 @@ void registerSellReturnSync(SyncRegistry& registry)
     step.pct = 0.95;
     step.rights = {QStringLiteral("sell.view")};
     step.task = [](Ref& ref, InitialSyncRun&) -> QCoro::Task<void> {
-        co_await ref.read(sellReturnRepositoryProvider).cacheRecentSellReturns();
+        SellReturnRepository& returns = ref.read(sellReturnRepositoryProvider);
+        co_await returns.cacheRecentSellReturns();
+        // The return password's lock, read while the server answers, is kept by
+        // the offline read cache: a return started offline later checks the
+        // password against it instead of asking for a connection.
+        co_await returns.getSellReturnLock();
     };
     registry.addInitialSyncStep(step);
 }

@@ -1,5 +1,7 @@
 #include "features/sell_return/views/create_sell_return_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
@@ -705,7 +707,7 @@ QCoro::Task<bool> openCreateSellReturn(QWidget* parent, ProviderContainer& conta
     if (!view || !view->isVisible())
         co_return false;
     if (!sale) {
-        AppUtils::showInfoBar(view, S::of(view).sellReturn_failureMessage(QStringLiteral("Sell with ID %1 not found.").arg(sellId)),
+        AppUtils::showInfoBar(view, S::of(view).sellReturn_failureMessage(S::of(view).sellReturn_saleNotFound(QString::number(sellId))),
                               InfoBarSeverity::error);
         co_return false;
     }

@@ -36,13 +36,13 @@ double AddPaymentDialog::parseAmount(const QString& raw)
 std::optional<QString> AddPaymentDialog::amountError(const QString& text, double due)
 {
     if (text.trimmed().isEmpty())
-        return QStringLiteral("Amount is required");
+        return S::of(nullptr).payment_validation_amountRequired();
     const double amount = parseAmount(text);
     if (amount <= 0)
-        return QStringLiteral("Amount must be positive");
+        return S::of(nullptr).payment_validation_mustBePositive();
     // Compared in cents, so that a due amount computed as 9.999999 accepts its own 10.00 no more than it should.
     if (std::llround(amount * 100) > std::llround(std::floor(due * 100 + 1e-6)))
-        return QStringLiteral("Amount cannot be more than due amount");
+        return S::of(nullptr).payment_validation_moreThanDue();
     return std::nullopt;
 }
 
@@ -83,7 +83,7 @@ AddPaymentDialog::AddPaymentDialog(ProviderContainer& container, double dueAmoun
     methodError->hide();
     column->addWidget(methodError);
     column->addSpacing(16);
-    column->addWidget(new QLabel(QStringLiteral("Notes"), this));
+    column->addWidget(new QLabel(s.salesScreens_notes(), this));
     note_ = new QPlainTextEdit(this);
     note_->setFixedHeight(56);
     column->addWidget(note_);
@@ -98,7 +98,7 @@ AddPaymentDialog::AddPaymentDialog(ProviderContainer& container, double dueAmoun
         method_->setVisible(!state.hasError());
         methodError->setVisible(state.hasError());
         if (state.hasError())
-            methodError->setText(QStringLiteral("Error: ") + state.error());
+            methodError->setText(S::of(this).common_errorDetail(state.error()));
         method_->clear();
         if (const auto* methods = state.valueOrNull())
             for (const auto& [key, label] : *methods)

@@ -1,5 +1,7 @@
 #include "features/sells_workflow/views/draft_list_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/navigation/app_navigator.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/elided_label.h"
@@ -34,7 +36,7 @@ QString DraftListScreenDesktop::subtitleOf(const SalesListItem& item)
 {
     const QString customer = item.contactName && !item.contactName->isEmpty() ? *item.contactName : QStringLiteral("Walk-in");
     // The short numeric date of the default locale.
-    const QString date = item.transactionDate ? QLocale().toString(item.transactionDate->date(), QLocale::ShortFormat)
+    const QString date = item.transactionDate ? l10n::interfaceLocale(QLocale()).toString(item.transactionDate->date(), QLocale::ShortFormat)
                                               : QStringLiteral("-");
     return customer + QStringLiteral(" - ") + date;
 }
@@ -118,7 +120,7 @@ void DraftListScreenDesktop::render()
     const PaginatedDraftsState& state = notifier().state();
     if (!business.hasValue()) {
         if (business.hasError()) {
-            message_->setText(QStringLiteral("Error: ") + business.error());
+            message_->setText(s.common_errorDetail(business.error()));
             pages_->setCurrentWidget(message_);
         } else {
             pages_->setCurrentWidget(ring_);
@@ -130,7 +132,7 @@ void DraftListScreenDesktop::render()
         if (state.isLoading) {
             pages_->setCurrentWidget(ring_);
         } else {
-            message_->setText(state.error ? QStringLiteral("Error: ") + *state.error
+            message_->setText(state.error ? s.common_errorDetail(*state.error)
                                           : type_ == DraftListType::drafts ? s.drafts_empty() : s.quotations_empty());
             pages_->setCurrentWidget(message_);
         }
@@ -181,7 +183,7 @@ QPushButton* DraftListScreenDesktop::rowOf(const SalesListItem& item)
     layout->setContentsMargins(12, 8, 12, 8);
     auto* text = new QVBoxLayout();
     text->setSpacing(2);
-    auto* title = new ElidedLabel(item.invoiceNo && !item.invoiceNo->isEmpty() ? *item.invoiceNo : QStringLiteral("N/A"), row);
+    auto* title = new ElidedLabel(item.invoiceNo && !item.invoiceNo->isEmpty() ? *item.invoiceNo : S::of(nullptr).common_notApplicable(), row);
     title->setObjectName(QStringLiteral("draftInvoice"));
     QFont bold = title->font();
     bold.setWeight(QFont::DemiBold);

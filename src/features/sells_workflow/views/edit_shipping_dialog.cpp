@@ -1,5 +1,9 @@
 #include "features/sells_workflow/views/edit_shipping_dialog.h"
 
+#include "core/widgets/bidi_text.h"
+
+#include "generated/l10n/s.h"
+
 #include "core/forms/form_footer.h"
 
 #include "core/export/widgets/workflow_notices.h"
@@ -20,7 +24,8 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
                                        QWidget* parent)
     : QDialog(parent), container_(container), row_(std::move(row)), statusKey_(row_.shippingStatus())
 {
-    setWindowTitle(QStringLiteral("Edit shipping - ") + row_.invoiceNo());
+    const S& s = S::of(this);
+    setWindowTitle(s.phrase_editShipping() + QStringLiteral(" - ") + bidi::embed(row_.invoiceNo(), this));
     setMaximumWidth(520);
     setMinimumWidth(460);
     auto* column = new QVBoxLayout(this);
@@ -35,24 +40,24 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
     };
     details_ = new QPlainTextEdit(row_.shippingDetails().value_or(QString()), this);
     details_->setFixedHeight(52);
-    labelled(QStringLiteral("Shipping details"), details_);
+    labelled(s.phrase_shippingDetails(), details_);
     address_ = new QPlainTextEdit(row_.shippingAddress().value_or(QString()), this);
     address_->setFixedHeight(52);
-    labelled(QStringLiteral("Shipping address"), address_);
+    labelled(s.phrase_shippingAddress(), address_);
     status_ = new QComboBox(this);
-    status_->setPlaceholderText(QStringLiteral("Select"));
+    status_->setPlaceholderText(s.common_pleaseSelect());
     for (const SalesListOptions::KeyLabel& s : options.shippingStatuses())
         status_->addItem(s.label, s.key);
     status_->setCurrentIndex(statusKey_ ? status_->findData(*statusKey_) : -1);
     connect(status_, &QComboBox::activated, this, [this](int i) { statusKey_ = status_->itemData(i).toString(); });
-    labelled(QStringLiteral("Shipping status"), status_);
+    labelled(s.phrase_shippingStatus(), status_);
     deliveredTo_ = new QLineEdit(this);
-    labelled(QStringLiteral("Delivered to"), deliveredTo_);
+    labelled(s.shippingDialog_deliveredToLabel(), deliveredTo_);
     note_ = new QLineEdit(this);
-    labelled(QStringLiteral("Shipping note"), note_);
+    labelled(s.shippingDialog_noteLabel(), note_);
     column->addLayout(fields);
     footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
-    footer_->setTexts(QStringLiteral("Cancel"), QStringLiteral("Update"));
+    footer_->setTexts(s.common_cancel(), s.phrase_update());
     cancel_ = footer_->cancelButton();
     update_ = footer_->submitButton();
     connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });

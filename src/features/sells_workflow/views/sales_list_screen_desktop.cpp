@@ -1,6 +1,6 @@
 #include "features/sells_workflow/views/sales_list_screen_desktop.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/formatters.h"
@@ -791,7 +791,7 @@ QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
     }
     if (!self)
         co_return;
-    showWorkflowSuccess(this, QStringLiteral("Sale deleted."));
+    showWorkflowSuccess(this, S::of(this).sellDetails_deleteSuccessMessage());
     fetch(true);
 }
 

@@ -1,5 +1,7 @@
 #include "features/sells_workflow/views/sell_details_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/export/widgets/workflow_notices.h"
 #include "core/logging/logger.h"
@@ -188,7 +190,7 @@ void SellDetailsScreenDesktop::renderBody()
     const auto& business = container_.read(businessDetailsProvider).state();
     if (!business.hasValue()) {
         if (business.hasError()) {
-            auto* text = new QLabel(QStringLiteral("Error loading business data: ") + business.error(), body_);
+            auto* text = new QLabel(S::of(this).sellReturn_businessLoadError(business.error()), body_);
             text->setWordWrap(true);
             bodyLayout_->addWidget(text, 1, Qt::AlignCenter);
         } else {
@@ -252,7 +254,7 @@ void SellDetailsScreenDesktop::renderBody()
                           : status == QLatin1String("due") ? "#DD4B39" : status == QLatin1String("overdue") ? "#C62828" : "#8A8F98";
     auto* dateRow = new QHBoxLayout();
     dateRow->addWidget(new QLabel(s.sellDetails_header_creationDate(
-        QLocale().toString(sale.transactionDate.value_or(QDateTime::currentDateTime()), QStringLiteral("dd/MM/yyyy hh:mm AP"))), head));
+        l10n::interfaceLocale(QLocale()).toString(sale.transactionDate.value_or(QDateTime::currentDateTime()), QStringLiteral("dd/MM/yyyy hh:mm AP"))), head));
     auto* chip = new QLabel(statusText, head);
     chip->setObjectName(QStringLiteral("paymentStatusChip"));
     chip->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: %2; border: 1px solid %3; border-radius: 8px; padding: 4px 8px;")

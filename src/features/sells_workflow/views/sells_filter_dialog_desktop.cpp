@@ -269,7 +269,7 @@ void SellsFilterDialogDesktop::fillLocations()
     locationBox_->addItem(s.salesScreens_allLocations());
     if (list)
         for (const BusinessLocation& l : *list)
-            locationBox_->addItem(l.name && !l.name->isEmpty() ? *l.name : QStringLiteral("ID %1").arg(l.id), qint64(l.id));
+            locationBox_->addItem(l.name && !l.name->isEmpty() ? *l.name : S::of(this).holidayList_locationId(QString::number(l.id)), qint64(l.id));
     const int at = locationId_ ? locationBox_->findData(*locationId_) : 0;
     locationBox_->setCurrentIndex(at);
 }

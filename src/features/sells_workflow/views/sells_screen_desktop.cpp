@@ -1,10 +1,13 @@
 #include "features/sells_workflow/views/sells_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/theme/contrast.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/elided_label.h"
@@ -52,7 +55,7 @@ QLabel* chipLabel(const SellsScreenDesktop::Chip& chip, QWidget* parent)
     label->setObjectName(QStringLiteral("paymentChip"));
     label->setToolTip(chip.text);
     label->setAlignment(Qt::AlignCenter);
-    const QString color = chip.color.isEmpty() ? QStringLiteral("#8A8F98") : chip.color;
+    const QString color = SellsScreenDesktop::chipTextColour(chip, parent->palette()).name();
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 3px 10px; "
                                         "font-weight: 600; }")
                              .arg(color, rgba(color, 0.10)));
@@ -92,6 +95,14 @@ SellsScreenDesktop::Chip SellsScreenDesktop::paymentChipOf(const std::optional<Q
     if (key == QLatin1String("overdue"))
         return {s.paymentStatus_overdue(), QStringLiteral("#D13438")};
     return {*paymentStatus, QString()};
+}
+
+QColor SellsScreenDesktop::chipTextColour(const Chip& chip, const QPalette& palette)
+{
+    // The status colours are chosen for the light theme: on the dark one they
+    // are lightened until they read on the row.
+    const QColor colour(chip.color.isEmpty() ? QStringLiteral("#8A8F98") : chip.color);
+    return readableOn(colour, palette.color(QPalette::Base));
 }
 
 SellsScreenDesktop::Chip SellsScreenDesktop::syncChipOf(SyncStatus status, const S& s)
@@ -343,7 +354,7 @@ void SellsScreenDesktop::render()
     }
     if (!profile.hasValue()) {
         contentKind_ = QStringLiteral("profileError");
-        message_->setText(QStringLiteral("Error loading permissions: ") + profile.error());
+        message_->setText(S::of(this).error_loading_permissions(profile.error()));
         renderAccess();
         Q_EMIT rendered();
         return;
@@ -499,7 +510,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     number->setFont(bold);
     firstLine->addWidget(number, 1);
     if (item.status && item.status->toLower() == QLatin1String("draft")) {
-        auto* badge = new QLabel(QStringLiteral("Draft"), invoice);
+        auto* badge = new QLabel(S::of(this).pos_editingKindDraft(), invoice);
         badge->setObjectName(QStringLiteral("draftBadge"));
         badge->setStyleSheet(QStringLiteral("QLabel { color: #F7630C; background: %1; border: 0.5px solid %2; border-radius: 4px; "
                                             "padding: 1px 5px; font-size: 10pt; font-weight: 600; }")
@@ -508,7 +519,7 @@ QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const Paginate
     }
     invoiceColumn->addLayout(firstLine);
     const std::optional<QString> date = item.transactionDate
-        ? std::optional<QString>(QLocale().toString(*item.transactionDate, QStringLiteral("dd/MM/yyyy hh:mm AP")))
+        ? std::optional<QString>(l10n::interfaceLocale(QLocale()).toString(*item.transactionDate, QStringLiteral("dd/MM/yyyy hh:mm AP")))
         : std::nullopt;
     auto* dateLabel = cell(date, invoice);
     dateLabel->setObjectName(QStringLiteral("sellDate"));

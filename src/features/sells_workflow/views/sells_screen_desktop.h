@@ -67,6 +67,9 @@ public:
     };
     static Chip paymentChipOf(const std::optional<QString>& paymentStatus, const class S& s);
     static Chip syncChipOf(SyncStatus status, const class S& s);
+    // The colour a chip's text is drawn in on a row of `palette`: its status
+    // colour, lightened as far as it takes to read on a dark row.
+    static QColor chipTextColour(const Chip& chip, const QPalette& palette);
 
 Q_SIGNALS:
     // After every published state has been drawn (tests wait on it).

@@ -1,5 +1,6 @@
 #include "features/sells_workflow/views/status_badge.h"
 
+#include "core/theme/contrast.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/widget_icons.h"
 
@@ -10,7 +11,9 @@ StatusBadge::StatusBadge(const QString& text, const QColor& color, char16_t icon
     : QFrame(parent), color_(color)
 {
     setObjectName(QStringLiteral("statusBadge"));
-    setStyleSheet(QStringLiteral("#statusBadge { background: %1; border-radius: 4px; }").arg(color.name()));
+    // White text on the status colour, deepened as far as it takes to read (the
+    // bright green of "Paid" and the amber of "Due" are too light for white).
+    setStyleSheet(QStringLiteral("#statusBadge { background: %1; border-radius: 4px; }").arg(fill().name()));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(7, 2, 7, 2);
@@ -31,5 +34,7 @@ StatusBadge::StatusBadge(const QString& text, const QColor& color, char16_t icon
 }
 
 QString StatusBadge::text() const { return text_->text(); }
+
+QColor StatusBadge::fill() const { return readableOn(color_, QColor(Qt::white)); }
 
 #include "moc_status_badge.cpp"

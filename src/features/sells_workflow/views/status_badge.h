@@ -16,6 +16,8 @@ public:
 
     QString text() const;
     QColor color() const { return color_; }
+    // The box's colour: the status colour, deep enough for its white text.
+    QColor fill() const;
 
 private:
     QColor color_;

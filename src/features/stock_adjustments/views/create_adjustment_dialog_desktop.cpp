@@ -2,7 +2,7 @@
 
 #include "core/connectivity/connectivity_service.h"
 #include "core/widgets/font_scale.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
 #include "core/widgets/app_utils.h"

@@ -1,7 +1,9 @@
 #include "features/stock_adjustments/views/stock_adjustment_details_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "features/products/models/variation_names.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/widgets/app_utils.h"
 #include "features/business_details/models/money_format.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -48,7 +50,7 @@ StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(Provide
                                                                          bool canDelete, QWidget* parent)
     : StockDetailsPage(container, parent), id_(adjustmentId), canDelete_(canDelete)
 {
-    setTexts(S::of(this).adjustmentDetails_title(), QStringLiteral("Loading data..."));
+    setTexts(S::of(this).adjustmentDetails_title(), S::of(this).adjustmentDetails_loading());
     connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
     reload();
 }
@@ -86,11 +88,11 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
     QFrame* summaryCard = card(content_, s.adjustmentDetails_summaryTitle(), summary,
                                badge(normal ? s.stockAdjustment_type_normal() : s.stockAdjustment_type_abnormal(),
                                      normal ? QColor(0x00, 0x67, 0xc0) : QColor(0x88, 0x39, 0xef), content_));
-    infoRow(summary, s.stockScreens_referenceNo(), a.refNo && !a.refNo->isEmpty() ? *a.refNo : QStringLiteral("N/A"), content_);
-    infoRow(summary, s.stockScreens_date(), locale().toString(a.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
+    infoRow(summary, s.stockScreens_referenceNo(), a.refNo && !a.refNo->isEmpty() ? *a.refNo : S::of(nullptr).common_notApplicable(), content_);
+    infoRow(summary, s.stockScreens_date(), l10n::interfaceLocale(locale()).toString(a.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, l10n::tr(this, QStringLiteral("Location")), [&] {
                 const QString name = stockAdjustmentLocationName(container_, a);
-                return name.isEmpty() ? QStringLiteral("N/A") : name;
+                return name.isEmpty() ? S::of(nullptr).common_notApplicable() : name;
             }(), content_);
     // Made here and not sent yet, or known to the server.
     infoRow(summary, s.sync_label_idle(), a.isSynced ? s.sellsListItem_sync_success() : s.sellsListItem_sync_idle(), content_);
@@ -110,9 +112,9 @@ void StockAdjustmentDetailsScreenDesktop::showAdjustment(const StockAdjustment& 
     for (const StockAdjustmentLine& l : a.products) {
         // Without a variation name of its own the line says which by its sub-SKU.
         const std::optional<QString> variation = isPlaceholderVariationName(l.variationName) ? l.subSku : l.variationName;
-        rows.append({productWithVariationName(l.productName.value_or(QStringLiteral("N/A")), variation), l.quantity, l.unitPrice, l.total});
+        rows.append({productWithVariationName(l.productName.value_or(S::of(nullptr).common_notApplicable()), variation), l.quantity, l.unitPrice, l.total});
     }
-    addLinesCard(s.adjustmentDetails_productsTitle(), s.stockTransferDetails_productCountLabel(int(a.products.size())),
+    addLinesCard(s.adjustmentDetails_productsTitle(), s.productCount_N(int(a.products.size())),
                  s.adjustmentDetails_noProducts(), rows, money);
     if (a.additionalNotes && !a.additionalNotes->isEmpty()) {
         QVBoxLayout* notes = nullptr;

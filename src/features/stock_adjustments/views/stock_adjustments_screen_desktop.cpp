@@ -1,8 +1,10 @@
 #include "features/stock_adjustments/views/stock_adjustments_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/list_table/date_range_filter_box.h"

@@ -1,7 +1,7 @@
 #include "features/stock_movements/views/stock_list_screen.h"
 
 #include "core/connectivity/connectivity_service.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/confirm_dialog.h"
@@ -93,7 +93,7 @@ Gate gateOf(ProviderContainer& container, const QString& viewPermission, bool lo
         return Gate::notice;
     }
     if (!profile.hasValue() && profile.hasError()) {
-        noticeText = QStringLiteral("Error loading permissions: ") + profile.error();
+        noticeText = S::of(nullptr).error_loading_permissions(profile.error());
         return Gate::notice;
     }
     if (!profile.hasValue() || (!loaded && !failed))

@@ -1,4 +1,6 @@
 #include "features/stock_transfers/views/stock_transfer_details_screen_desktop.h"
+
+#include "core/l10n/interface_locale.h"
 #include "features/products/models/variation_names.h"
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
@@ -98,8 +100,8 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     QVBoxLayout* summary = nullptr;
     QFrame* summaryCard = card(content_, s.stockTransferDetails_summaryTitle(), summary,
                                badge(stockTransferStatusText(content_, t.status), statusColour(t.status), content_));
-    infoRow(summary, s.stockScreens_referenceNo(), t.refNo && !t.refNo->isEmpty() ? *t.refNo : QStringLiteral("N/A"), content_);
-    infoRow(summary, s.stockScreens_date(), locale().toString(t.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
+    infoRow(summary, s.stockScreens_referenceNo(), t.refNo && !t.refNo->isEmpty() ? *t.refNo : S::of(nullptr).common_notApplicable(), content_);
+    infoRow(summary, s.stockScreens_date(), l10n::interfaceLocale(locale()).toString(t.transactionDate, QStringLiteral("dd/MM/yyyy - hh:mm AP")), content_);
     infoRow(summary, s.stockTransferDetails_fromLocation(), nameOf(t.location), content_);
     infoRow(summary, s.stockTransferDetails_toLocation(), nameOf(t.transferLocation), content_);
     if (t.additionalNotes && !t.additionalNotes->isEmpty())
@@ -119,7 +121,7 @@ void StockTransferDetailsScreenDesktop::showTransfer(const StockTransfer& t)
     QList<LineRow> rows;
     for (const TransferSellLine& l : t.sellLines)
         rows.append({productWithVariationName(l.productName, l.variationName), l.quantity, l.unitPrice, l.quantity * l.unitPrice});
-    addLinesCard(s.stockTransferDetails_transferredProducts(), s.productCount_N(int(t.sellLines.size())),
+    addLinesCard(s.stockTransferDetails_transferredProducts(), s.stockTransferDetails_productCountLabel(int(t.sellLines.size())),
                  s.stockTransferDetails_noProductsInTransfer(), rows, money);
     showContent();
 }

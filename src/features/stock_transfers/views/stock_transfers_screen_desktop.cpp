@@ -1,7 +1,9 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/list_table/date_range_filter_box.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"

@@ -2,7 +2,7 @@
 
 #include "core/forms/form_number.h"
 #include "core/forms/form_rules.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/utils/formatters.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 

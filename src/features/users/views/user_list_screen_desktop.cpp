@@ -1,6 +1,6 @@
 #include "features/users/views/user_list_screen_desktop.h"
 
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"

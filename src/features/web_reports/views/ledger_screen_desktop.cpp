@@ -1,15 +1,17 @@
 #include "features/web_reports/views/ledger_screen_desktop.h"
 
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/direction_icon.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/models/money_format.h"
-#include "generated/l10n/s.h"
 #include "features/web_reports/views/report_state_pages.h"
+#include "generated/l10n/s.h"
 
 #include <QAbstractTableModel>
 #include <QDateEdit>
@@ -350,8 +352,8 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         const LedgerReport& report = state.value().report;
         const std::optional<QDateTime>& savedAt = state.value().savedAt;
         if (savedAt)
-            offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(savedAt->toString(QStringLiteral("dd/MM HH:mm"))));
-        const QLocale locale = this->locale(); // the language's own numbers and dates
+            offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*savedAt, l10n::localeAt(this))));
+        const QLocale locale = l10n::interfaceLocale(this->locale()); // the language's own numbers and dates
         // Amounts start under their Arabic captions in a right-to-left page.
         bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));
         bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale));

@@ -1,19 +1,23 @@
 #include "features/web_reports/views/web_report_screen.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include "core/config/config_service.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "core/printing/web_views/receipt_html_dialog.h"
+#include "generated/phrases.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_icons.h"
-#include "core/printing/web_views/receipt_html_dialog.h"
-#include "generated/l10n/s.h"
-#include "features/web_reports/views/report_state_pages.h"
+#include "features/web_reports/models/web_report_text.h"
 #include "features/web_reports/providers/web_report_providers.h"
+#include "features/web_reports/views/report_state_pages.h"
 #include "features/web_reports/views/web_report_summary.h"
 #include "features/web_reports/views/web_report_table.h"
-#include "features/web_reports/models/web_report_text.h"
+#include "generated/l10n/s.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,10 +140,10 @@ QCoro::Task<void> WebReportScreen::load()
             co_return;
         const QJsonValue data = answer.body.toObject().value(QStringLiteral("data"));
         if (!data.isObject())
-            throw AppException(QStringLiteral("The report's description is not an object."));
+            throw AppException(S::of(self).webReport_badDescription());
         const QJsonObject description = data.toObject();
         if (!description.value(QStringLiteral("filters")).isArray() || !description.value(QStringLiteral("tables")).isArray())
-            throw AppException(QStringLiteral("The report's filters or tables are not lists."));
+            throw AppException(S::of(self).webReport_badLists());
         offlineCopy_ = answer.copy.savedAt;
         web_report::applyDefaults(description, values_, QDate::currentDate());
         report_ = description;
@@ -161,7 +165,7 @@ void WebReportScreen::redraw()
     title_->setText(titleText());
     offlineNote_->setVisible(offlineCopy_.has_value() && !loading_);
     if (offlineCopy_)
-        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(offlineCopy_->toString(QStringLiteral("dd/MM HH:mm"))));
+        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*offlineCopy_, l10n::localeAt(this))));
     if (loading_ || error_) {
         // The view goes with the load: after it a table starts again at page 1.
         if (current_) {
@@ -246,6 +250,8 @@ QWidget* WebReportScreen::filterInput(const QJsonObject& filter, QWidget* parent
         auto* choice = new QComboBox(box);
         choice->setMinimumWidth(180);
         choice->setPlaceholderText(l10n::tr(this, QStringLiteral("All")));
+        // The placeholder follows the language; the server's own labels stay.
+        l10n::onLanguageChange(choice, [choice] { choice->setPlaceholderText(l10n::tr(choice, QStringLiteral("All"))); });
         const QString* current = std::get_if<QString>(&value);
         int selected = -1;
         for (const QJsonValue& o : options) {
@@ -425,7 +431,7 @@ void WebReportScreen::retranslate()
     if (openReport_)
         openReport_->setText(S::of(this).webReport_openReport());
     if (offlineCopy_)
-        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(offlineCopy_->toString(QStringLiteral("dd/MM HH:mm"))));
+        offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*offlineCopy_, l10n::localeAt(this))));
     // The switcher's captions in the new language; the view on show stays.
     shownViews_.clear();
     if (report_ && !loading_ && !error_)

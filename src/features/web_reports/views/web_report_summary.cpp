@@ -2,7 +2,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -40,7 +40,7 @@ QJsonArray rowsOf(const QJsonObject& section)
 {
     const QJsonValue rows = section.value(QStringLiteral("rows"));
     if (!rows.isArray())
-        throw AppException(QStringLiteral("A card's rows are not a list."));
+        throw AppException(S::of(nullptr).webReport_badCardRows());
     return rows.toArray();
 }
 } // namespace
@@ -134,18 +134,18 @@ QCoro::Task<void> WebReportSummary::fetch()
                 co_return;
             // An HTML page or a text in place of the figures is a failure, not blank cards.
             if (!answer.body.isObject())
-                throw AppException(QStringLiteral("The panel's answer is not an object."));
+                throw AppException(S::of(self).webReport_badPanelAnswer());
             if (panel.value(QStringLiteral("type")).toString() == QLatin1String("html")) {
                 const QJsonValue sections = answer.body.toObject().value(QStringLiteral("sections"));
                 if (!sections.isArray())
-                    throw AppException(QStringLiteral("The panel's sections are not a list."));
+                    throw AppException(S::of(self).webReport_badPanelAnswer());
                 for (const QJsonValue& section : sections.toArray())
                     cards.append(section);
                 continue;
             }
             const QJsonValue fill = panel.value(QStringLiteral("fill"));
             if (!fill.isObject())
-                throw AppException(QStringLiteral("The panel's fill is not an object."));
+                throw AppException(S::of(self).webReport_badPanelFill());
             QHash<QString, QString> values;
             const QJsonObject fills = fill.toObject();
             for (auto it = fills.begin(); it != fills.end(); ++it) {
@@ -160,7 +160,7 @@ QCoro::Task<void> WebReportSummary::fetch()
                 QJsonArray rows;
                 for (const QJsonValue& r : rowsOf(section)) {
                     if (!r.isArray())
-                        throw AppException(QStringLiteral("A card's row is not a list."));
+                        throw AppException(S::of(self).webReport_badCardRow());
                     QJsonArray cells;
                     for (const QJsonValue& cell : r.toArray())
                         cells.append(filled(web_report::textOf(cell), values));

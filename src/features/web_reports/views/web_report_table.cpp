@@ -1,10 +1,12 @@
 #include "features/web_reports/views/web_report_table.h"
 
-#include "core/l10n/tr.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/language.h"
+#include "generated/phrases.h"
 #include "core/utils/app_exception.h"
-#include "generated/l10n/s.h"
-#include "features/web_reports/providers/web_report_providers.h"
 #include "features/web_reports/models/web_report_text.h"
+#include "features/web_reports/providers/web_report_providers.h"
+#include "generated/l10n/s.h"
 
 #include <QLocale>
 #include <QToolButton>
@@ -121,7 +123,7 @@ QCoro::Task<ListPage<QJsonObject>> WebReportTable::readPage(ListRequest request,
     // Only the newest request's answer changes what is shown (the list drops the others).
     if (shown && generation == this->generation()) {
         if (answer.copy.offline()) {
-            const QString time = answer.copy.savedAt->toString(QStringLiteral("dd/MM HH:mm"));
+            const QString time = l10n::copyTimeText(*answer.copy.savedAt, l10n::localeAt(this));
             const S& s = S::of(this);
             setOfflineText(answer.copy.approximate ? s.webReport_offlineOtherFilters(time) : s.webReport_offlineSaved(time));
         }

@@ -1,4 +1,6 @@
 #include "core/database/app_database.h"
+
+#include "core/l10n/interface_locale.h"
 #include "core/database/database_providers.h"
 #include "core/plugins/pdf_backend.h"
 #include "core/providers/provider_container.h"
@@ -253,7 +255,7 @@ TEST_F(ReceiptScreensTest, Screenshots)
     for (const bool dark : {false, true})
         for (const char* lang : {"en", "ar"}) {
             AppTheme::apply(*app, dark);
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
             QDialog dialog;
             dialog.setLocale(locale);

@@ -3,6 +3,8 @@
 // WebEngine runs here without its sandbox, which headless test machines lack.
 
 #include "core/http/api_error.h"
+
+#include "core/l10n/interface_locale.h"
 #include "core/plugins/web_view_backend.h"
 #include "core/printing/web_views/invoice_web_view_dialog_desktop.h"
 #include "core/printing/web_views/receipt_html_dialog.h"
@@ -368,8 +370,8 @@ TEST(WebViewsScreenshots, Screenshots)
         "<p style=\"text-align:right\"><b>Total 37.50 QAR</b></p></div>");
     for (const char* lang : {"en", "ar"}) {
         QWidget host;
-        host.setLocale(QLocale(QString::fromLatin1(lang)));
-        host.setLayoutDirection(QLocale(QString::fromLatin1(lang)).textDirection());
+        host.setLocale(l10n::interfaceLocale(QString::fromLatin1(lang)));
+        host.setLayoutDirection(l10n::interfaceLocale(QString::fromLatin1(lang)).textDirection());
         ReceiptHtmlDialog dialog(QStringLiteral("INV-2026-0042"), receipt, QStringLiteral("http://127.0.0.1:1"), {}, &host);
         dialog.setLayoutDirection(host.layoutDirection());
         dialog.show();

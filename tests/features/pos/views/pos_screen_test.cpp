@@ -146,6 +146,8 @@ TEST_F(PosScreenTest, NothingFoundIsToldWhetherTheTextEndsWithEnterOrTheSearchSe
         {"a scanner without Enter", "999000222", true, false, true},
         {"typing that pauses", "Zqx", false, false, false},
         {"typing ended with Enter", "Qzx", false, true, true},
+        // A quick typist's short word is theirs to go on with: not selected to be replaced by a scan.
+        {"fast typing", "Zxqw", false, false, false},
     };
     PosScreenDesktop& screen = openScreen();
     QLineEdit* field = screen.searchField();
@@ -158,7 +160,7 @@ TEST_F(PosScreenTest, NothingFoundIsToldWhetherTheTextEndsWithEnterOrTheSearchSe
         if (c.scanner)
             scan(text, c.enter);
         else
-            typeSlowly(text, 120);
+            typeSlowly(text, text == QLatin1String("Zxqw") ? 25 : 120);
         if (!c.scanner && c.enter)
             QTest::keyClick(field, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return infoBarText() == QStringLiteral("No product matches the code %1.").arg(text); }));
@@ -595,7 +597,7 @@ TEST_F(PosScreenTest, TheActionBarFollowsTheCartAndItsFinalSaleRules)
     EXPECT_TRUE(bar->button(QStringLiteral("draft"))->isEnabled());
     EXPECT_FALSE(bar->button(QStringLiteral("cash"))->isEnabled());
     EXPECT_FALSE(bar->button(QStringLiteral("credit"))->isEnabled());
-    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("2 overdue invoices: Draft or Quotation only"));
     EXPECT_FALSE(bar->overdueNote()->isHidden());
     EXPECT_EQ(bar->heldBadge()->text(), QStringLiteral("3"));
     // The count sits on the button's outer corner, off its label.
@@ -655,7 +657,7 @@ TEST_F(PosScreenTest, ACustomerWithOverdueInvoicesIsShownAndMayOnlySaveADraftOrQ
     owing.type = QStringLiteral("customer");
     container().read(cartProvider).setCustomer(owing);
     ASSERT_TRUE(waitUntil([&] { return screen.customerOverdueCount() == 1; }));
-    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("1 overdue invoice(s): Draft or Quotation only"));
+    EXPECT_EQ(bar->overdueNote()->text(), QStringLiteral("1 overdue invoice: Draft or Quotation only"));
     EXPECT_FALSE(bar->overdueNote()->isHidden());
     for (const char* role : {"cash", "card", "credit", "multiplePay"})
         EXPECT_FALSE(bar->button(QString::fromLatin1(role))->isEnabled()) << role;

@@ -33,13 +33,17 @@ struct ScanCase {
 TEST(ScanDetector, TellsAScannerFromAPerson)
 {
     const ScanCase cases[] = {
-        {"four fast keys", {{1, 0}, {2, 20}, {3, 40}, {4, 60}}, true},
-        {"three fast keys are too few", {{1, 0}, {2, 10}, {3, 20}}, false},
-        {"keys 50 ms apart are a person", {{1, 0}, {2, 50}, {3, 100}, {4, 150}}, false},
+        {"a scanner's code", {{1, 0}, {2, 8}, {3, 16}, {4, 24}, {5, 32}, {6, 40}, {7, 48}, {8, 56}}, true},
+        {"a slow scanner, every gap under 50 ms", {{1, 0}, {2, 45}, {3, 90}, {4, 135}, {5, 180}, {6, 225}}, true},
+        {"a fast typist's short word", {{1, 0}, {2, 20}, {3, 40}, {4, 60}}, false},
+        {"a fast typist averaging under 50 ms with one slower gap",
+         {{1, 0}, {2, 20}, {3, 40}, {4, 120}, {5, 140}, {6, 160}, {7, 180}}, false},
+        {"keys 50 ms apart are a person", {{1, 0}, {2, 50}, {3, 100}, {4, 150}, {5, 200}, {6, 250}}, false},
         {"a paste of three characters", {{3, 0}}, true},
-        {"a pause restarts the measure", {{1, 0}, {2, 10}, {3, 20}, {4, 400}, {5, 410}}, false},
-        {"after the pause fast keys count again", {{1, 0}, {2, 400}, {3, 410}, {4, 420}, {5, 430}}, true},
-        {"deleting everything forgets the keys", {{1, 0}, {2, 10}, {3, 20}, {0, 30}, {1, 40}}, false},
+        {"a pause restarts the measure", {{1, 0}, {2, 10}, {3, 20}, {4, 30}, {5, 400}, {6, 410}, {7, 420}}, false},
+        {"after the pause fast keys count again",
+         {{1, 0}, {2, 400}, {3, 410}, {4, 420}, {5, 430}, {6, 440}, {7, 450}}, true},
+        {"deleting everything forgets the keys", {{1, 0}, {2, 10}, {3, 20}, {4, 25}, {0, 30}, {1, 40}, {2, 45}}, false},
     };
     for (const ScanCase& c : cases) {
         ScanDetector d;

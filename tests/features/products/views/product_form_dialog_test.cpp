@@ -5,8 +5,12 @@
 
 #include "product_views_fixture.h"
 
+#include "features/brands/database/brands_table.h"
+#include "core/l10n/interface_locale.h"
 #include "features/products/views/variation_templates_screen_desktop.h"
 
+#include <QLabel>
+#include <QStackedWidget>
 #include <QWheelEvent>
 
 namespace {
@@ -41,6 +45,29 @@ TEST_F(ProductFormDialogTest, NewProductTabsTitleAndErrorBar)
     EXPECT_EQ(d->tabs()->count(), 2);
     EXPECT_EQ(d->tabs()->currentIndex(), 1);
     EXPECT_FALSE(d->addVariationButton()->isVisible());
+}
+
+// A list that cannot be read says so at its own drop-down; the others, and the
+// rest of the form, stay as they are.
+TEST_F(ProductFormDialogTest, AListThatFailsShowsItsFailureAtItsOwnDropDown)
+{
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO brands_gone").arg(brandsTable.name())); });
+    auto d = open();
+    auto* brandSlot = d->findChild<QStackedWidget*>(QStringLiteral("brand_idSlot"));
+    ASSERT_TRUE(brandSlot);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QLabel*>(brandSlot->currentWidget()) != nullptr; }));
+    const QString shown = qobject_cast<QLabel*>(brandSlot->currentWidget())->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Error loading brands: "))) << shown.toStdString();
+    EXPECT_TRUE(d->unitBox()->isVisibleTo(d.get())) << "the units' drop-down stands";
+    const auto* unitSlot = d->findChild<QStackedWidget*>(QStringLiteral("unit_idSlot"));
+    EXPECT_TRUE(!unitSlot || unitSlot->currentWidget() == d->unitBox());
+    // One failure, told once, where it belongs: no block of pooled failures elsewhere.
+    int told = 0;
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        told += l->text().contains(QStringLiteral("Error loading brands")) ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    QTest::keyClicks(d->nameBox(), QStringLiteral("Tea"));
+    EXPECT_EQ(d->notifier().state().productName, QStringLiteral("Tea"));
 }
 
 TEST_F(ProductFormDialogTest, PriceBoxesKeepTheLongestAcceptedBeginning)
@@ -200,7 +227,7 @@ TEST_F(ProductFormDialogTest, Screenshots)
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
             auto d = open();
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             d->setLocale(locale);
             d->setLayoutDirection(locale.textDirection());
             d->productTypeBox()->setCurrentIndex(1);
@@ -215,6 +242,20 @@ TEST_F(ProductFormDialogTest, Screenshots)
                                    .arg(tab)
                                    .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), QString::fromLatin1(lang)));
             }
+        }
+    }
+    // A list that cannot be read: its failure where its drop-down stood.
+    db().runBlocking([](Connection& c) { c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO brands_gone").arg(brandsTable.name())); });
+    for (const bool dark : {false, true}) {
+        AppTheme::apply(*app, dark);
+        for (const char* lang : {"en", "ar"}) {
+            auto d = open();
+            const QLocale locale{QString::fromLatin1(lang)};
+            d->setLocale(locale);
+            d->setLayoutDirection(locale.textDirection());
+            waitUntil([] { return false; }, 300);
+            d->grab().save(QStringLiteral("%1/product_form_failed_list_%2_%3.png")
+                               .arg(out, dark ? QStringLiteral("dark") : QStringLiteral("light"), QString::fromLatin1(lang)));
         }
     }
     AppTheme::apply(*app, false);

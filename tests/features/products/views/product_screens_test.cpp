@@ -4,6 +4,8 @@
 
 #include "product_screens_fixture.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include <QScrollArea>
 
 namespace {
@@ -345,7 +347,7 @@ TEST_F(ProductScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QWidget frame;
             frame.setLocale(locale);
             frame.setLayoutDirection(locale.textDirection());

@@ -67,7 +67,7 @@ TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEve
     // those of the cut-off the server chose, which lies between two such moments.
     const auto expensesSince = [&](const QDateTime& at) {
         const QDateTime from = at.addDays(-30);
-        return serverRow("SELECT COUNT(*) AS c FROM purchase_list_rows WHERE type = 'expense' AND transaction_date >= ?",
+        return serverRow("SELECT COUNT(*) AS c FROM expenses WHERE business_id = 1 AND transaction_date >= ?",
                          {from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()})
             ->value(QStringLiteral("c"))
             .toInteger();

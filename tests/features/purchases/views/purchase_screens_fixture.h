@@ -7,7 +7,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/core_dao_providers.h"
 #include "core/l10n/retranslate.h"
-#include "core/l10n/tr.h"
+#include "generated/phrases.h"
 #include "core/navigation/app_navigator.h"
 #include "core/session/auth_provider.h"
 #include "core/sync/sync_registry.h"

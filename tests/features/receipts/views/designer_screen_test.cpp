@@ -2,6 +2,8 @@
 // templates and survive a restart, the preview follows the store, reset asks
 // first. Also renders the screen and its PDFs when MORQUENT_SCREENSHOT_DIR is set.
 #include "core/database/app_database.h"
+
+#include "core/l10n/interface_locale.h"
 #include "core/database/database_providers.h"
 #include "core/plugins/pdf_backend.h"
 #include "core/providers/provider_container.h"
@@ -496,7 +498,7 @@ TEST_F(DesignerScreenTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             screen->setLocale(locale);
             screen->setLayoutDirection(locale.textDirection());
             panel()->selectTab(ControlsPanel::Layout);

@@ -45,6 +45,7 @@
 #include "features/sell/sync/sell_sync_handler.h"
 #include "core/database/core_dao_providers.h"
 #include "features/purchases/sync/purchase_sync_handler.h"
+#include "test_support/replay_client.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -58,36 +59,13 @@
 
 namespace {
 
-class FixedConfig : public ConfigService
-{
-public:
-    explicit FixedConfig(ConfigMap map) { setState(std::move(map)); }
-};
-
-QCoro::Task<void> sleepMs(int ms)
-{
-    QTimer t;
-    t.setSingleShot(true);
-    t.start(ms);
-    co_await t;
-}
-
 QCoro::Task<void> signIn(ProviderContainer& container, QString secret);
 
 // Every pass asked for by hand until nothing is left to send.
 QCoro::Task<int> drain(ProviderContainer& container)
 {
-    SyncService& sync = container.read(syncServiceProvider);
-    QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
-    for (int pass = 0; pass < 2000; ++pass) {
-        // Failed operations get new chances, as the watchdog gives them.
-        co_await dao.resetFailedOperations();
-        co_await sync.startSync(true);
-        if (co_await dao.countOpenOperations() == 0)
-            co_return 0;
-        co_await sleepMs(20);
-    }
-    co_return 2;
+    // Failed operations get new chances, as the watchdog gives them.
+    co_return co_await replay_client::drain(container, 2000, 20, true);
 }
 
 // The sync service left to itself, for at most 30 s.
@@ -96,7 +74,7 @@ QCoro::Task<int> leaveToTheService(ProviderContainer& container)
     container.read(syncServiceProvider);
     QueuedOperationDao& dao = container.read(queuedOperationDaoProvider);
     for (int wait = 0; wait < 600; ++wait) {
-        co_await sleepMs(50);
+        co_await replay_client::pause(50);
         if (co_await dao.countOpenOperations() == 0)
             co_return 0;
     }
@@ -173,7 +151,7 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
             const std::optional<QString> saved = co_await settings.getValue(CartNotifier::kAutosaveKey);
             if (saved)
                 break;
-            co_await sleepMs(20);
+            co_await replay_client::pause(20);
         }
         std::printf("pay %d\n", cartNumber);
         std::fflush(stdout);
@@ -189,7 +167,7 @@ QCoro::Task<int> till(ProviderContainer& container, int cartNumber)
         QElapsedTimer open;
         open.start();
         while (open.elapsed() < 20000)
-            co_await sleepMs(20);
+            co_await replay_client::pause(20);
     }
     co_return drained;
 }
@@ -206,31 +184,12 @@ QCoro::Task<int> replay(ProviderContainer& container, QString secret, QStringLis
 
 QCoro::Task<void> signIn(ProviderContainer& container, QString secret)
 {
-    ApiClient& client = container.read(dioProvider);
-    const ApiFormFields grant{{QStringLiteral("grant_type"), QStringLiteral("password")},
-                              {QStringLiteral("client_id"), QStringLiteral("1")},
-                              {QStringLiteral("client_secret"), secret},
-                              {QStringLiteral("username"), QStringLiteral("admin")},
-                              {QStringLiteral("password"), QStringLiteral("admin-demo")},
-                              {QStringLiteral("scope"), QStringLiteral("*")}};
-    const QString tokenPath = QStringLiteral("/oauth/token");
     // Sign in as the demo user (retried: the sandbox may be failing calls).
-    for (int attempt = 0;; ++attempt) {
-        try {
-            const ApiBody form = ApiBody::form(grant);
-            const ApiResponse answer = co_await client.post(tokenPath, form);
-            const QJsonObject tokens = answer.data.toObject();
-            co_await container.read(apiSessionProvider).tokens().setToken(tokens.value(QStringLiteral("access_token")).toString());
-            co_await container.read(apiSessionProvider).tokens().setRefreshToken(
-                tokens.value(QStringLiteral("refresh_token")).toString());
-            break;
-        } catch (const std::exception& e) {
-            if (attempt > 50) {
-                std::fprintf(stderr, "sign-in failed: %s\n", e.what());
-                std::exit(3);
-            }
-        }
-        co_await sleepMs(100);
+    try {
+        co_await replay_client::signIn(container, secret, 52);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sign-in failed: %s\n", e.what());
+        std::exit(3);
     }
 }
 
@@ -252,38 +211,13 @@ int main(int argc, char** argv)
     LoggingService::init(QString::fromLocal8Bit(argv[4]));
 
     ProviderContainer container;
-    container.overrideWith(configServiceProvider, std::unique_ptr<ConfigService>(new FixedConfig(
-                                                      {{ConfigService::kBaseUrl, baseUrl},
-                                                       {ConfigService::kClientId, QStringLiteral("1")},
-                                                       {ConfigService::kClientSecret, secret}})));
-    container.overrideWith(localDatabaseProvider, app_schema::createDatabase(database));
-    container.overrideWith(httpCacheStoreProvider, std::unique_ptr<HttpCacheStore>(new MemoryHttpCacheStore));
-    container.overrideWith(connectivityInstanceProvider,
-                           std::unique_ptr<NetworkStatusSource>(new ManualNetworkStatusSource({ConnectivityResult::ethernet})));
-    container.overrideWithBuild<ConnectivityService>(connectivityServiceProvider, [baseUrl](Ref& ref) {
-        ConnectivityService::Options options;
-        options.reachableInterval = std::chrono::milliseconds(500);
-        options.unreachableInterval = std::chrono::milliseconds(200);
-        return std::make_unique<ConnectivityService>(
-            ref.container(), options, std::make_shared<HttpServerProbe>(HttpServerProbe::probeBaseFor(baseUrl)));
-    });
-    container.overrideWithBuild<ApiClient>(dioProvider, [baseUrl](Ref& ref) {
-        ApiClientOptions options;
-        options.baseUrl = baseUrl;
-        options.connectTimeout = std::chrono::milliseconds(1000);
-        options.receiveTimeout = std::chrono::milliseconds(1000);
-        return buildApiClient(ref.container(), options);
-    });
     // Only the queue's replay: the downloads of the sign-in and refresh are not run here.
     SyncRegistry full;
     registerSellSyncSteps(full);
     registerPurchaseSyncSteps(full);
-    SyncRegistry registry;
-    for (const auto& [type, factory] : full.handlerFactories())
-        registry.addHandler(type, factory);
-    container.overrideWithBuild<SyncRegistry>(syncRegistryProvider, [registry](Ref&) {
-        return std::make_unique<SyncRegistry>(registry);
-    });
+    replay_client::configure(container,
+                             {.baseUrl = baseUrl, .secret = secret, .database = app_schema::createDatabase(database)},
+                             replay_client::replayHandlers(full));
     // Its start-up task, watchdog and retry within a second.
     container.overrideWithBuild<SyncService>(syncServiceProvider, [](Ref& ref) {
         SyncService::Options options;
@@ -295,13 +229,5 @@ int main(int argc, char** argv)
     container.read(connectivityServiceProvider);
     container.read(connectivityStateProvider).set(ConnectivityState::data(ConnectivityResult::ethernet));
 
-    int code = 1;
-    QTimer::singleShot(0, [&] {
-        [](ProviderContainer& c, QString s, QStringList m, int& out) -> QCoro::Task<void> {
-            out = co_await replay(c, s, m);
-            QCoreApplication::exit(out);
-        }(container, secret, mode, code);
-    });
-    app.exec();
-    return code;
+    return replay_client::run(app, [&container, secret, mode] { return replay(container, secret, mode); });
 }

@@ -2,6 +2,8 @@
 // their widgets; and their pictures in both themes and in Arabic.
 
 #include "test_support/list_screens.h"
+
+#include "core/l10n/interface_locale.h"
 #include "test_support/sandbox_fixture.h"
 
 #include "core/theme/app_fonts.h"
@@ -252,7 +254,7 @@ TEST_F(TaxRatesScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         for (const char* lang : {"en", "ar"}) {
-            const QLocale locale{QString::fromLatin1(lang)};
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             QApplication::setLayoutDirection(locale.textDirection());
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);

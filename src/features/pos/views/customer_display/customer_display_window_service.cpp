@@ -1,5 +1,7 @@
 #include "features/pos/views/customer_display/customer_display_window_service.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
 #include "features/pos/views/customer_display/customer_display_channel.h"
@@ -46,7 +48,7 @@ int CustomerDisplayWindowService::freeWindowId() const
     for (int id = start; id < start + 1000; ++id)
         if (!answers(customer_display::serverName(id)))
             return id;
-    throw AppException(QStringLiteral("No free customer display channel."));
+    throw AppException(S::of(nullptr).customerDisplay_noChannel());
 }
 
 void CustomerDisplayWindowService::forget()
@@ -90,7 +92,7 @@ QCoro::Task<bool> CustomerDisplayWindowService::open()
     const QStringList arguments = {QStringLiteral("multi_window"), QString::number(id),
                                    QStringLiteral("{\"args1\":\"customer_display\"}")};
     if (!QProcess::startDetached(program_, arguments))
-        throw AppException(QStringLiteral("The customer display program could not be started."));
+        throw AppException(S::of(nullptr).customerDisplay_startFailed());
 
     auto* socket = new QLocalSocket(this);
     QPointer<QLocalSocket> guard(socket);
@@ -109,7 +111,7 @@ QCoro::Task<bool> CustomerDisplayWindowService::open()
     }
     if (!connected) {
         delete socket;
-        throw AppException(QStringLiteral("The customer display did not answer."));
+        throw AppException(S::of(nullptr).customerDisplay_noAnswer());
     }
     socket_ = socket;
     windowId_ = id;

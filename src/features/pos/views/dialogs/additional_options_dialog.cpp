@@ -90,7 +90,7 @@ QList<AdditionalOptionsDialog::Choice> AdditionalOptionsDialog::priceGroupChoice
         seen.insert(*g.sellingPriceGroupId);
         const QString name = g.sellingPriceGroupName.value_or(QString());
         out.append({int(*g.sellingPriceGroupId),
-                    name.isEmpty() ? QStringLiteral("Price group %1").arg(*g.sellingPriceGroupId) : name});
+                    name.isEmpty() ? S::of(nullptr).pos_priceGroupFallback(QString::number(*g.sellingPriceGroupId)) : name});
     }
     return out;
 }
@@ -241,7 +241,7 @@ AdditionalOptionsDialog::Field AdditionalOptionsDialog::makeField(QComboBox* box
 void AdditionalOptionsDialog::showState(Field& field, bool loading, const std::optional<QString>& error)
 {
     if (error) {
-        field.error->setText(QStringLiteral("Error: ") + *error);
+        field.error->setText(S::of(field.error).common_errorDetail(*error));
         field.pages->setCurrentIndex(2);
     } else {
         field.pages->setCurrentIndex(loading ? 1 : 0);

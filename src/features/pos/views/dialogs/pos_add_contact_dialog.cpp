@@ -376,7 +376,7 @@ QString PosAddContactDialog::customLabel(int n) const
                               .value(QStringLiteral("custom_field_%1").arg(n))
                               .toString()
                               .trimmed();
-    return label.isEmpty() ? QStringLiteral("Custom Field %1").arg(n) : label;
+    return label.isEmpty() ? S::of(nullptr).addContact_customFieldFallback(QString::number(n)) : label;
 }
 
 void PosAddContactDialog::rebuildUsers()

@@ -1,5 +1,7 @@
 #include "features/pos/views/dialogs/pos_calculator_dialog_desktop.h"
 
+#include "generated/l10n/s.h"
+
 #include "core/keyboard/virtual_keyboard_util.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_title.h"
@@ -184,8 +186,7 @@ private:
 PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("posCalculatorDialog"));
-    // Fixed English words of the till, as the keys themselves are.
-    setWindowTitle(QStringLiteral("Calculator"));
+    setWindowTitle(S::of(this).posHeader_action_calculator());
     setMaximumWidth(320);
     setMinimumWidth(300);
     auto* column = new QVBoxLayout(this);
@@ -238,7 +239,7 @@ PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialo
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(S::of(this).common_close(), this);
     close->setObjectName(QStringLiteral("calculatorClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

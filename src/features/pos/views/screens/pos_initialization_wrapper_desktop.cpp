@@ -1,5 +1,7 @@
 #include "features/pos/views/screens/pos_initialization_wrapper_desktop.h"
 
+#include "core/l10n/retranslate.h"
+
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
@@ -103,6 +105,15 @@ PosInitializationWrapperDesktop::PosInitializationWrapperDesktop(ProviderContain
     container_.read(posRegisterHooksProvider).watchRegister(container_, this, [this](bool open) {
         if (!open && hasRegister_)
             recheckRegister();
+    });
+    // The selling screen is built again on a change of language, as it is on
+    // a change of connection: the cart, the held orders and the unsent sales
+    // live in providers, and every text of the screen and its panels is then
+    // of the new language.
+    l10n::onLanguageChange(this, [this] {
+        retry_->setText(S::of(this).common_retry());
+        if (phase_ == Phase::ready && screen_ && builtLanguage_ != S::of(this).localeName())
+            showScreen();
     });
     recheckRegister();
 }
@@ -232,7 +243,7 @@ QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation
         }
         location = container->read(selectedLocationIdProvider).state();
         if (!location)
-            throw AppException(QStringLiteral("Exception: No location selected for initialization."));
+            throw AppException(QStringLiteral("Exception: ") + S::of(nullptr).pos_noLocationSelected());
         ProductFilter filter;
         filter.locationId = *location;
         filter.searchTerm = QString();
@@ -259,6 +270,7 @@ void PosInitializationWrapperDesktop::showScreen()
     if (screen_)
         screen_->deleteLater();
     screen_ = new PosScreenDesktop(container_, screenKey_, pages_);
+    builtLanguage_ = S::of(this).localeName();
     pages_->addWidget(screen_);
     pages_->setCurrentWidget(screen_);
     phase_ = Phase::ready;

@@ -72,5 +72,7 @@ private:
     QPushButton* retry_ = nullptr;
     QPointer<QWidget> registerPage_;
     QPointer<PosScreenDesktop> screen_;
+    // The language the selling screen was built in.
+    QString builtLanguage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

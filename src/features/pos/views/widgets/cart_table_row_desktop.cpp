@@ -1,5 +1,7 @@
 #include "features/pos/views/widgets/cart_table_row_desktop.h"
 
+#include "core/widgets/bidi_text.h"
+
 #include "core/logging/logger.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
@@ -268,12 +270,14 @@ void CartTableRowDesktop::refresh()
     // The SKU, the variation and its sub-SKU share one line under the name:
     // a line stays two lines of text high, so a short screen shows more lines.
     const QString sku = p ? p->sku : QString();
-    QStringList details{sku.isEmpty() ? s.common_notApplicable() : sku};
+    // Each piece keeps its own order inside an Arabic line: a code's hyphen
+    // stays in the code ("SKU: TSH-RED"), not at the far side of the line.
+    QStringList details{sku.isEmpty() ? s.common_notApplicable() : bidi::embed(sku, this)};
     if (p && p->type == QLatin1String("variable") && v && !posview::isHiddenVariationName(v->name))
-        details << *v->name;
+        details << bidi::embed(*v->name, this);
     const QString subSku = v ? v->subSku.value_or(QString()) : QString();
     if (!subSku.isEmpty() && subSku != sku)
-        details << s.cart_subSku(subSku);
+        details << bidi::embed(s.cart_subSku(bidi::embed(subSku, this)), this);
     const QString detailsLine = details.join(QStringLiteral("  \u00B7  "));
     const bool textsChanged = name != name_ || detailsLine != details_;
     name_ = name;

@@ -1,5 +1,6 @@
 #include "features/pos/views/widgets/classic_action_bar.h"
 
+#include "core/theme/contrast.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "features/pos/views/widgets/steady_label.h"
@@ -42,6 +43,8 @@ public:
                      m.ascent + m.descent + margins.top() + margins.bottom());
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Green, as light as it takes to read on the bar in the dark theme.
+    QColor figureColour() const { return readableOn(QColor(0x10, 0x7C, 0x10), palette().color(QPalette::Window)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -60,7 +63,7 @@ protected:
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(QPointF(titleX, baseline), title_);
         painter.setFont(figureFont());
-        painter.setPen(QColor(0x10, 0x7C, 0x10));
+        painter.setPen(figureColour());
         painter.drawText(QPointF(figureX, baseline), figure_);
     }
     void changeEvent(QEvent* event) override
@@ -248,7 +251,7 @@ void ClassicActionBar::setInputs(const Inputs& in)
     buttons_[QStringLiteral("hold")]->setToolTip(s.pos_holdTooltip());
     buttons_[QStringLiteral("held")]->setToolTip(s.pos_heldTooltip());
     overdue_->setVisible(in.overdueCount > 0);
-    overdue_->setText(s.pos_overdueNote(QString::number(in.overdueCount)));
+    overdue_->setText(s.pos_overdueNote(in.overdueCount));
     heldBadge_->setVisible(in.heldCount > 0);
     heldBadge_->setText(QString::number(in.heldCount));
     heldBadge_->adjustSize();
@@ -357,5 +360,7 @@ void ClassicActionBar::placeHeldBadge()
     heldBadge_->move(x, y);
     heldBadge_->raise();
 }
+
+QColor ClassicActionBar::totalFigureColour() const { return static_cast<PayableTotalLabel*>(total_)->figureColour(); }
 
 #include "moc_classic_action_bar.cpp"

@@ -35,6 +35,8 @@ public:
     // "held", "recent", "multiplePay", "cash".
     QPushButton* button(const QString& role) const { return buttons_.value(role); }
     QLabel* totalLabel() const { return total_; }
+    // The colour the total payable's figure is painted in.
+    QColor totalFigureColour() const;
     QLabel* overdueNote() const { return overdue_; }
     QLabel* heldBadge() const { return heldBadge_; }
 

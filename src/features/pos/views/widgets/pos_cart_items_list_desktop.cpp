@@ -1,5 +1,7 @@
 #include "features/pos/views/widgets/pos_cart_items_list_desktop.h"
 
+#include "generated/catalogue_texts.h"
+
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/cart_table_row_desktop.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
@@ -51,7 +53,6 @@ protected:
 PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("posCartItems"));
-    const S& s = S::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -64,8 +65,9 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     // The titles stand over the columns of the rows below: the product and
     // the total share the free width, the other columns have the rows' fixed
     // widths. A title longer than its column wraps instead of being cut.
-    auto title = [&](const QString& text, int weight, int width, Qt::Alignment align) {
-        auto* l = new QLabel(text, header);
+    auto title = [&](l10n::Message text, int weight, int width, Qt::Alignment align) {
+        auto* l = new QLabel(header);
+        l10n::keepText(l, text);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -77,15 +79,15 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
             l->setMinimumWidth(10);
         headerRow->addWidget(l, weight);
     };
-    title(s.posScreen_product(), 5, 0, Qt::AlignLeading);
-    title(s.posScreen_qty(), 0, CartTableRowDesktop::kQuantityColumnWidth, Qt::AlignHCenter);
-    title(s.posScreen_price(), 0, CartTableRowDesktop::kPriceColumnWidth, Qt::AlignHCenter);
-    title(s.cart_profitMarginHeader(), 0, CartTableRowDesktop::kMarginColumnWidth, Qt::AlignHCenter);
-    title(s.posScreen_subtotal(), 3, 0, Qt::AlignTrailing);
+    title(&S::posScreen_product, 5, 0, Qt::AlignLeading);
+    title(&S::posScreen_qty, 0, CartTableRowDesktop::kQuantityColumnWidth, Qt::AlignHCenter);
+    title(&S::posScreen_price, 0, CartTableRowDesktop::kPriceColumnWidth, Qt::AlignHCenter);
+    title(&S::cart_profitMarginHeader, 0, CartTableRowDesktop::kMarginColumnWidth, Qt::AlignHCenter);
+    title(&S::posScreen_subtotal, 3, 0, Qt::AlignTrailing);
     clear_ = new QToolButton(header);
     clear_->setObjectName(QStringLiteral("clearCartButton"));
     clear_->setIcon(posview::icon(u'\uE711', palette().color(QPalette::WindowText), 12));
-    clear_->setToolTip(s.posActions_clearCartButton());
+    l10n::keepToolTip(clear_, &S::posActions_clearCartButton);
     clear_->setFixedWidth(40);
     clear_->setAutoRaise(true);
     connect(clear_, &QToolButton::clicked, this, &PosCartItemsListDesktop::clearCartRequested);
@@ -104,14 +106,16 @@ PosCartItemsListDesktop::PosCartItemsListDesktop(QWidget* parent) : QWidget(pare
     circle->setPixmap(posview::icon(u'\uE7BF', palette().color(QPalette::Highlight), 24).pixmap(24, 24));
     emptyColumn->addWidget(circle, 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(14);
-    auto* emptyTitle = new QLabel(s.posUi_cartEmpty(), empty);
+    auto* emptyTitle = new QLabel(empty);
+    l10n::keepText(emptyTitle, &S::posUi_cartEmpty);
     QFont ef = emptyTitle->font();
     ef.setPixelSize(16);
     emptyTitle->setFont(ef);
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyTitle);
     emptyColumn->addSpacing(6);
-    auto* hint = new QLabel(s.posUi_cartEmptyHint(), empty);
+    auto* hint = new QLabel(empty);
+    l10n::keepText(hint, &S::posUi_cartEmptyHint);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     emptyColumn->addWidget(hint);

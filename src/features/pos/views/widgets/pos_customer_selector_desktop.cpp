@@ -105,7 +105,7 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     clear_->hide();
     connect(clear_, &QToolButton::clicked, this, &PosCustomerSelectorDesktop::clearSelection);
 
-    refresh_ = smallButton(this, QStringLiteral("posCustomerRefresh"), QStringLiteral("refresh"), QStringLiteral("Refresh customer list"));
+    refresh_ = smallButton(this, QStringLiteral("posCustomerRefresh"), QStringLiteral("refresh"), S::of(this).posCustomerSelectorRefreshTooltip());
     connect(refresh_, &QToolButton::clicked, this, [this] { manualRefresh(); });
     row->addWidget(refresh_);
     refreshRing_ = new ProgressRing(this, 16);
@@ -358,7 +358,7 @@ void PosCustomerSelectorDesktop::fillList()
     } else if (value.hasError() && !value.hasValue()) {
         header_->hide();
         rows_->hide();
-        state_->setText(QStringLiteral("Error"));
+        state_->setText(S::of(this).common_error());
         state_->setStyleSheet(QStringLiteral("color: #C42B1C;"));
         state_->show();
     } else {

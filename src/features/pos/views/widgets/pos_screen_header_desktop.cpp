@@ -1,5 +1,9 @@
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
 
+#include "core/l10n/retranslate.h"
+
+#include "core/l10n/interface_locale.h"
+
 #include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/providers/provider_container.h"
@@ -238,6 +242,24 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     rebuild();
     rebuildLocations();
     updateClock();
+    l10n::onLanguageChange(this, [this, printingText, formats] {
+        const S& s = S::of(this);
+        title_->setText(s.posHeader_title());
+        printingText->setText(s.posHeader_processing());
+        printing_->setToolTip(s.posHeader_processingReceipt());
+        printFormat_->setToolTip(s.posHeader_tooltip_printFormat());
+        calculator_->setToolTip(s.posHeader_action_calculator());
+        fullScreen_->setToolTip(s.posHeader_fullScreen());
+        back_->setText(s.posHeader_goBack());
+        const QList<QAction*> formatActions = formats->actions();
+        if (formatActions.size() == 4) {
+            formatActions[0]->setText(s.printFormat_roll80());
+            formatActions[3]->setText(s.printFormat_letter());
+        }
+        rebuild();
+        rebuildLocations();
+        updateClock();
+    });
 }
 
 void PosScreenHeaderDesktop::setFlags(const Flags& flags)
@@ -261,7 +283,7 @@ void PosScreenHeaderDesktop::resizeEvent(QResizeEvent* event)
 
 void PosScreenHeaderDesktop::updateClock()
 {
-    clock_->setText(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd-MM-yyyy hh:mm AP")));
+    clock_->setText(l10n::interfaceLocale(QLocale()).toString(QDateTime::currentDateTime(), QStringLiteral("dd-MM-yyyy hh:mm AP")));
 }
 
 void PosScreenHeaderDesktop::rebuild()

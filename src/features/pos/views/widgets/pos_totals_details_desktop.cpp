@@ -1,5 +1,7 @@
 #include "features/pos/views/widgets/pos_totals_details_desktop.h"
 
+#include "generated/catalogue_texts.h"
+
 #include "core/theme/app_theme.h"
 #include "core/theme/glyphs.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
@@ -29,10 +31,10 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
     groupsRows_.append(groups);
     struct Row {
         QString key;
-        QString label;
+        l10n::Message label;
         bool heavy = false;
     };
-    auto group = [&](char16_t glyph, const QString& title, const QList<Row>& rows) {
+    auto group = [&](char16_t glyph, l10n::Message title, const QList<Row>& rows) {
         auto* box = new QWidget(this);
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +42,8 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
         auto* head = new QHBoxLayout;
         auto* icon = new QLabel(box);
         icon->setPixmap(posview::icon(glyph, palette().color(QPalette::Highlight), 14).pixmap(14, 14));
-        auto* t = new QLabel(title, box);
+        auto* t = new QLabel(box);
+        l10n::keepText(t, title);
         QFont f = t->font();
         f.setWeight(QFont::DemiBold);
         t->setFont(f);
@@ -50,7 +53,8 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
         grid->addLayout(head, 0, 0, 1, 2);
         int r = 1;
         for (const Row& row : rows) {
-            auto* l = new QLabel(row.label, box);
+            auto* l = new QLabel(box);
+            l10n::keepText(l, row.label);
             auto* v = new SteadyLabel(box);
             v->setObjectName(row.key);
             v->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -75,17 +79,17 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
         grid->setRowStretch(r, 1);
         groups->addWidget(box, 1);
     };
-    group(u'\uE7BF', s.totals_section_items(),
-          {{QStringLiteral("totals_itemsCount"), s.totals_itemsCount()},
-           {QStringLiteral("totals_totalPieces"), s.totals_totalPieces()},
-           {QStringLiteral("totals_totalBeforeDiscount"), s.totals_totalBeforeDiscount()}});
-    group(u'\uE8EC', s.totals_section_discounts(),
-          {{QStringLiteral("totals_lineItemsDiscount"), s.totals_lineItemsDiscount()},
-           {QStringLiteral("totals_additionalDiscountValue"), s.totals_additionalDiscountValue()},
-           {QStringLiteral("totals_totalDiscounts"), s.totals_totalDiscounts(), true}});
-    group(u'\uE806', s.totals_section_shipping(),
-          {{QStringLiteral("totals_orderTax"), s.totals_orderTax()},
-           {QStringLiteral("totals_totalShipping"), s.totals_totalShipping()}});
+    group(u'\uE7BF', &S::totals_section_items,
+          {{QStringLiteral("totals_itemsCount"), &S::totals_itemsCount},
+           {QStringLiteral("totals_totalPieces"), &S::totals_totalPieces},
+           {QStringLiteral("totals_totalBeforeDiscount"), &S::totals_totalBeforeDiscount}});
+    group(u'\uE8EC', &S::totals_section_discounts,
+          {{QStringLiteral("totals_lineItemsDiscount"), &S::totals_lineItemsDiscount},
+           {QStringLiteral("totals_additionalDiscountValue"), &S::totals_additionalDiscountValue},
+           {QStringLiteral("totals_totalDiscounts"), &S::totals_totalDiscounts, true}});
+    group(u'\uE806', &S::totals_section_shipping,
+          {{QStringLiteral("totals_orderTax"), &S::totals_orderTax},
+           {QStringLiteral("totals_totalShipping"), &S::totals_totalShipping}});
     column->addLayout(groups);
     colourDiscounts();
 
@@ -93,7 +97,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
     inputs->setSpacing(6);
     discount_ = new QLineEdit(this);
     discount_->setObjectName(QStringLiteral("discountBox"));
-    discount_->setPlaceholderText(s.totals_additionalDiscountLabel());
+    l10n::keepPlaceholder(discount_, &S::totals_additionalDiscountLabel);
     discount_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     discount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     type_ = new QComboBox(this);
@@ -102,7 +106,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
     type_->addItem(QStringLiteral("%"), CartItem::kPercentage);
     shipping_ = new QLineEdit(this);
     shipping_->setObjectName(QStringLiteral("shippingBox"));
-    shipping_->setPlaceholderText(s.totals_shippingCostLabel());
+    l10n::keepPlaceholder(shipping_, &S::totals_shippingCostLabel);
     shipping_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     shipping_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     shippingDetails_ = new QToolButton(this);
@@ -111,7 +115,7 @@ PosTotalsDetailsDesktop::PosTotalsDetailsDesktop(QWidget* parent) : QWidget(pare
     options_ = new QToolButton(this);
     options_->setObjectName(QStringLiteral("additionalOptionsButton"));
     options_->setIcon(posview::icon(u'\uE713', palette().color(QPalette::WindowText), 16));
-    options_->setToolTip(s.pos_additionalOptions());
+    l10n::keepToolTip(options_, &S::pos_additionalOptions);
     auto* discountGroup = new QHBoxLayout;
     discountGroup->addWidget(discount_, 1);
     discountGroup->addWidget(type_);
@@ -225,6 +229,8 @@ void PosTotalsDetailsDesktop::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         colourDiscounts();
+    if (event->type() == QEvent::LanguageChange)
+        type_->setItemText(0, S::of(this).totals_discountType_fixed());
 }
 
 #include "moc_pos_totals_details_desktop.cpp"

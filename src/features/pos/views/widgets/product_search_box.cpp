@@ -45,10 +45,16 @@ bool ScanDetector::typedByScanner() const
 {
     if (burstInput_)
         return true;
-    if (keyTimesUs_.size() < 4)
+    // A scanner sends a code at an even pace; a fast typist's burst of a few
+    // keys may average under 50 ms but is short, and a longer run of typing
+    // has slower gaps among the quick ones. So a scanner is a run of at least
+    // six keys with every gap under 50 ms.
+    if (keyTimesUs_.size() < kScannerMinKeys)
         return false;
-    const qint64 spanMs = (keyTimesUs_.last() - keyTimesUs_.first()) / 1000;
-    return double(spanMs) / double(keyTimesUs_.size() - 1) < 50.0;
+    for (qsizetype i = 1; i < keyTimesUs_.size(); ++i)
+        if ((keyTimesUs_[i] - keyTimesUs_[i - 1]) / 1000 >= 50)
+            return false;
+    return true;
 }
 
 // ---- result tile ---------------------------------------------------------------

@@ -20,11 +20,12 @@ class QVBoxLayout;
 class QScrollArea;
 
 // Tells scanner input from typing: a change that adds 3 or more characters at
-// once, or at least 4 changes less than 50 ms apart on average; a pause of
-// more than 300 ms starts a new measurement.
+// once, or at least 6 changes each less than 50 ms after the one before; a
+// pause of more than 300 ms starts a new measurement.
 class ScanDetector
 {
 public:
+    static constexpr int kScannerMinKeys = 6;
     void textChanged(int newLength, qint64 nowUs);
     void reset();
     bool typedByScanner() const;

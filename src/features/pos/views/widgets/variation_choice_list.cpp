@@ -284,7 +284,7 @@ void VariationSelectionDialogDesktop::followBusiness()
         }
         if (v.hasError()) {
             // Fixed English, as the other point-of-sale data errors.
-            error_->setText(QStringLiteral("Error loading business data: ") + v.error());
+            error_->setText(S::of(this).sellReturn_businessLoadError(v.error()));
             body_->setCurrentIndex(2);
             return;
         }

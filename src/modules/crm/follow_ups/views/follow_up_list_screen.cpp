@@ -147,7 +147,7 @@ QString FollowUpListScreen::contactLabel(const Visit& v) const
     const auto it = contactNames_.constFind(*v.contactId);
     if (it != contactNames_.cend())
         return *it;
-    return QStringLiteral("Contact %1").arg(*v.contactId);
+    return S::of(this).users_form_contactDefaultName(QString::number(*v.contactId));
 }
 
 QString FollowUpListScreen::assignedText(const Visit& v, const QString& unassigned)
@@ -161,7 +161,7 @@ QString FollowUpListScreen::assignedText(const Visit& v, const QString& unassign
         else if (u.username && !u.username->isEmpty())
             names.append(*u.username);
         else
-            names.append(QStringLiteral("User %1").arg(u.id));
+            names.append(S::of(nullptr).messageScreen_unknownUser(QString::number(u.id)));
     }
     return names.join(QStringLiteral(", "));
 }

@@ -1,5 +1,7 @@
 #include "modules/essentials/attendance/views/attendance.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/feature_registry/feature_registry.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
@@ -53,10 +55,10 @@ OnlineList<Attendance> attendanceList()
                     listColumn<Attendance>("employee", "Employee", 180,
                                            [](const Attendance& a) { return a.userFullName.value_or(QString::number(a.userId)); }),
                     listColumn<Attendance>("clockIn", "Clock in", 200, [](const Attendance& a) {
-                        return clockCell(a.clockInTime, a.clockInNote, a.clockInLocation, QLocale());
+                        return clockCell(a.clockInTime, a.clockInNote, a.clockInLocation, l10n::interfaceLocale(QLocale()));
                     }),
                     listColumn<Attendance>("clockOut", "Clock out", 200, [](const Attendance& a) {
-                        return clockCell(a.clockOutTime, a.clockOutNote, a.clockOutLocation, QLocale());
+                        return clockCell(a.clockOutTime, a.clockOutNote, a.clockOutLocation, l10n::interfaceLocale(QLocale()));
                     }),
                     listColumn<Attendance>("workDuration", "Work Duration", 130,
                                            [](const Attendance& a) { return formatDuration(a.workDurationSeconds); }),

@@ -1,5 +1,7 @@
 #include "modules/essentials/holidays/views/holidays.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/feature_registry/feature_registry.h"
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
@@ -272,7 +274,7 @@ void HolidayListScreen::renderFilter()
         return;
     chipsLabel_->setText(s.cashRegisterList_activeFiltersLabel());
     clearChips_->setText(s.common_clearAllButton());
-    const QStringList texts = holiday_text::chips(s, *filter_, locationItems_, QLocale());
+    const QStringList texts = holiday_text::chips(s, *filter_, locationItems_, l10n::interfaceLocale(QLocale()));
     qDeleteAll(chips_);
     chips_.clear();
     for (const QString& text : texts) {

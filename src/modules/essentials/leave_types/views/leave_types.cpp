@@ -95,7 +95,7 @@ OnlineList<LeaveType> leaveTypeList()
                     listColumn<LeaveType>("maxLeaveCount", "Max leave count", 160, [](const LeaveType& t) {
                         const S& s = S::of(nullptr);
                         return t.maxLeaveCount.value_or(0) == 0 ? s.leaveTypeListItem_unlimited()
-                                                                : s.leaveTypeListItem_days(QString::number(*t.maxLeaveCount));
+                                                                : s.leaveTypeListItem_days(*t.maxLeaveCount);
                     }),
                     listColumn<LeaveType>("leaveCountInterval", "Interval", 160,
                                           [](const LeaveType& t) { return intervalText(t.leaveCountInterval); })},

@@ -1,5 +1,7 @@
 #include "modules/essentials/payroll/views/payroll_details_screen.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "core/l10n/retranslate.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
@@ -13,6 +15,8 @@
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +26,25 @@
 #include <QVBoxLayout>
 
 namespace {
+// The stored duration with its unit in the catalogue's words ("22 days",
+// "7.5 hours"): the count chooses the plural form, a fractional count the
+// form of many.
+QString payrollDurationText(const S& s, const Payroll& p)
+{
+    if (!p.essentialsDuration)
+        return QStringLiteral("-");
+    const double value = *p.essentialsDuration;
+    const bool whole = std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e9;
+    const int count = whole ? int(value) : 100;
+    const QString text = whole ? QString::number(int(value)) : payroll::withPointZero(value);
+    const QString unit = p.essentialsDurationUnit.value_or(QString()).trimmed().toLower();
+    if (unit == QLatin1String("days") || unit == QLatin1String("day"))
+        return s.payrollDetails_durationDays(count, text);
+    if (unit == QLatin1String("hours") || unit == QLatin1String("hour"))
+        return s.payrollDetails_durationHours(count, text);
+    return p.essentialsDurationUnit ? text + QLatin1Char(' ') + *p.essentialsDurationUnit : text;
+}
+
 std::optional<QDateTime> readDateTime(const QString& text)
 {
     QDateTime d = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -107,7 +130,7 @@ QStringList PayrollDetailsScreen::shownTexts() const
 void PayrollDetailsScreen::render()
 {
     const S& s = S::of(this);
-    const QLocale locale = this->locale();
+    const QLocale locale = l10n::interfaceLocale(this->locale());
     title_->setText(s.payrollDetails_title(payroll_ && payroll_->refNo && !payroll_->refNo->isEmpty() ? *payroll_->refNo
                                                                                                       : QStringLiteral("...")));
     refresh_->setText(s.common_refresh());
@@ -154,10 +177,7 @@ void PayrollDetailsScreen::render()
     salaryTitle->setText(s.payrollDetails_detailsTitle());
     salary->addWidget(payroll_view::detailRow(s.payrollDetails_baseSalaryLabel(),
                                               payroll_view::money(money_, p.essentialsAmountPerUnitDuration), content));
-    salary->addWidget(payroll_view::detailRow(s.payrollDetails_durationLabel(),
-                                              (p.essentialsDuration ? payroll::withPointZero(*p.essentialsDuration) : QStringLiteral("-"))
-                                                  + QLatin1Char(' ') + p.essentialsDurationUnit.value_or(QString()),
-                                              content));
+    salary->addWidget(payroll_view::detailRow(s.payrollDetails_durationLabel(), payrollDurationText(s, p), content));
     const auto lines = [&](const QList<AllowanceDeductionItem>& items, bool allowance) {
         if (items.isEmpty())
             return;

@@ -71,7 +71,7 @@ QLabel* pill(const StatusDisplay& status, QWidget* parent)
 
 QString money(const MoneyFormat& format, const std::optional<double>& amount)
 {
-    return amount ? format.format(*amount) : QStringLiteral("N/A");
+    return amount ? format.format(*amount) : S::of(nullptr).common_notApplicable();
 }
 
 QFrame* card(QWidget* parent, QVBoxLayout*& column, QLabel** title)

@@ -790,7 +790,7 @@ QCoro::Task<void> PayrollFormScreen::start()
         if (!*alive)
             co_return;
         delete ring;
-        loading_->setText(QStringLiteral("Error loading business data: ") + payrollFailureText(e));
+        loading_->setText(S::of(this).sellReturn_businessLoadError(payrollFailureText(e)));
         co_return;
     }
     delete ring;
@@ -957,7 +957,7 @@ QCoro::Task<void> PayrollFormScreen::addEmployee()
         for (const User& u : candidates) {
             if (!needle.isEmpty() && !u.fullName().toLower().contains(needle))
                 continue;
-            auto* item = new QListWidgetItem(u.fullName() + QStringLiteral("\nID: ") + QString::number(u.id), list);
+            auto* item = new QListWidgetItem(u.fullName() + QLatin1Char('\n') + S::of(list).common_idValue(QString::number(u.id)), list);
             item->setData(Qt::UserRole, qint64(u.id));
         }
     };

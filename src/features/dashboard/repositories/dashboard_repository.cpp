@@ -1,4 +1,4 @@
-#include "features/dashboard/service/dashboard_service.h"
+#include "features/dashboard/repositories/dashboard_repository.h"
 
 #include "core/http/log_masking.h"
 #include "core/http/offline_get_cache.h"
@@ -20,7 +20,7 @@ QString textForm(const std::exception& e)
 }
 } // namespace
 
-ApiQuery DashboardService::query(std::optional<int> locationId, const QString& startDate, const QString& endDate)
+ApiQuery DashboardRepository::query(std::optional<int> locationId, const QString& startDate, const QString& endDate)
 {
     const ApiQuery all{{QStringLiteral("totals_start_date"), startDate},
                        {QStringLiteral("totals_end_date"), endDate},
@@ -33,7 +33,7 @@ ApiQuery DashboardService::query(std::optional<int> locationId, const QString& s
     return sent;
 }
 
-QCoro::Task<DashboardAnswer> DashboardService::getDashboardData(std::optional<int> locationId, QString startDate,
+QCoro::Task<DashboardAnswer> DashboardRepository::getDashboardData(std::optional<int> locationId, QString startDate,
                                                                 QString endDate) const
 {
     try {
@@ -67,7 +67,7 @@ QCoro::Task<DashboardAnswer> DashboardService::getDashboardData(std::optional<in
     }
 }
 
-QCoro::Task<std::optional<DashboardAnswer>> DashboardService::getDashboardCopy(std::optional<int> locationId, QString startDate,
+QCoro::Task<std::optional<DashboardAnswer>> DashboardRepository::getDashboardCopy(std::optional<int> locationId, QString startDate,
                                                                                QString endDate) const
 {
     ApiRequest request = dio().request("GET", QStringLiteral("/dashboard"), query(locationId, startDate, endDate));

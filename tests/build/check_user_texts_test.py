@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The user-text check fails on each kind of literal it is there to catch and
+lets through what is not a text for the user."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_user_texts as check  # noqa: E402
+
+PHRASES = {'Show', 'Total:'}
+VIEW = 'src/features/example/views/example_screen.cpp'
+
+
+def faults(code, path=VIEW, allowed=None):
+    return [f[2] for f in check.faults_in(path, code, PHRASES, allowed or {})]
+
+
+class UserTextCheckTest(unittest.TestCase):
+    def test_literals_a_user_reads_are_faults(self):
+        cases = [
+            'label->setText(QStringLiteral("Balance Due: ") + amount);',
+            'auto* b = new QPushButton(QStringLiteral("Retry"), this);',
+            'setWindowTitle(QStringLiteral("Calculator"));',
+            'edit->setPlaceholderText(QStringLiteral("Select"));',
+            'button->setToolTip(QStringLiteral("Log out"));',
+            'table->setHorizontalHeaderLabels({s.ledger_date(), QStringLiteral("Debit")});',
+            'throw AppException(QStringLiteral("The list was closed."));',
+            'QMessageBox box(QMessageBox::Warning, QStringLiteral("Reprint locked"), text, QMessageBox::NoButton, this);',
+            'AppUtils::showInfoBar(this, row.name() + QStringLiteral(" deleted."), InfoBarSeverity::success);',
+        ]
+        for code in cases:
+            self.assertEqual(len(faults(code)), 1, code)
+
+    def test_phrases_must_be_in_the_catalogue(self):
+        self.assertEqual(faults('l->setText(l10n::tr(this, QStringLiteral("Show")));'), [])
+        self.assertEqual(faults('l->setText(l10n::tr(this, QStringLiteral("Shw")));'), ['Shw'])
+        self.assertEqual(faults('cols << listColumn<Row>("total", "Total:", 120, cell);'), [])
+        self.assertEqual(faults('cols << listColumn<Row>("total", "Grand total", 120, cell);'), ['Grand total'])
+        self.assertEqual(faults('setTitle(QStringLiteral("Ledgers"));'), ['Ledgers'])
+
+    def test_what_is_not_a_text_passes(self):
+        cases = [
+            'box->addItem(s.common_all(), QStringLiteral("in_transit"));',
+            'clock->setText(locale.toString(now, QStringLiteral("dd-MM-yyyy hh:mm AP")));',
+            'label->setText(QStringLiteral("%1 / %2").arg(a, b));',
+            'label->setText(QStringLiteral("<br>") + s.x());',
+            'logger().warning(QStringLiteral("[Sync] The queue is stuck"));',
+            'label->setText(QStringLiteral("\\u21BB"));',
+            '// label->setText(QStringLiteral("Old text"));',
+            'label->setText(s.common_errorDetail(QStringLiteral("Exception: ") + e));',
+        ]
+        for code in cases:
+            self.assertEqual(faults(code), [], code)
+
+    def test_only_the_view_layers_are_read_and_the_allow_list_holds(self):
+        code = 'throw AppException(QStringLiteral("Server said no"));'
+        self.assertEqual(faults(code, 'src/features/example/service/example_service.cpp'), [])
+        self.assertEqual(faults('l->setText(QStringLiteral("Morquent"));', allowed={VIEW: {'Morquent'}}), [])
+        self.assertEqual(faults('l->setText(QStringLiteral("Morquent!"));', allowed={VIEW: {'Morquent'}}), ['Morquent!'])
+
+    def test_the_tree_passes(self):
+        root = getattr(UserTextCheckTest, 'root', os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+        found = check.check(root)
+        self.assertEqual(['%s:%d: %s' % f[:3] for f in found], [])
+
+
+if __name__ == '__main__':
+    if len(sys.argv) > 1:
+        UserTextCheckTest.root = sys.argv.pop(1)
+    unittest.main()
