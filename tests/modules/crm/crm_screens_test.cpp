@@ -461,8 +461,9 @@ TEST_F(CallLogFaultsTest, ACallIsLoggedOnceWhateverTheFault)
     }
 }
 
-// The page stays open while a lead is added elsewhere: the lead is offered at
-// once, beside the customers; suppliers are not.
+// The page stays open while a lead is added elsewhere: typing its name asks
+// the server, where leads are kept, and offers it beside the customers;
+// suppliers are not offered, and no lead is stored here for it.
 TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
 {
     awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
@@ -476,10 +477,14 @@ TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
     const Contact made = awaitTask(container().read(customerRepositoryProvider).createContact(
         QJsonObject{{"type", "lead"}, {"first_name", "Quirin"}, {"last_name", "Zeller"}, {"name", "Quirin Zeller"},
                     {"mobile", "+49 40 555"}}));
+    EXPECT_FALSE(awaitTask(container().read(customerRepositoryProvider).storedContact(made.id))) << "kept on the server only";
+    screen->contactBox()->lineEdit()->setFocus();
+    QTest::keyClicks(screen->contactBox()->lineEdit(), QStringLiteral("quirin"));
     ASSERT_TRUE(waitUntil([&] { return screen->contactBox()->matches(QStringLiteral("quirin")).size() == 1; }, 10000))
-        << "the lead just added is found";
+        << "the lead just added is found; typed: " << screen->contactBox()->text().toStdString();
     screen->contactBox()->choose(screen->contactBox()->matches(QStringLiteral("quirin")).first());
     EXPECT_EQ(screen->chosenContact()->id, made.id);
+    EXPECT_EQ(screen->chosenContact()->mobileText(), QStringLiteral("+49 40 555"));
 }
 
 TEST(CallLogEntry, BodyOfOneCall)

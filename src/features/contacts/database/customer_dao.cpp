@@ -224,6 +224,38 @@ QCoro::Task<int> CustomerDao::deleteCustomersMissingFrom(QSet<qint64> serverIds,
     co_return co_await db_.transaction(work, serverIds, keep);
 }
 
+int CustomerDao::deleteStoredLeadsIn(Connection& c, const QSet<qint64>& serverIds)
+{
+    SqlExpr lead = customersTable.col(&CustomerDbEntity::type) == QStringLiteral("lead");
+    if (!serverIds.isEmpty())
+        lead = lead || customersTable.col(&CustomerDbEntity::serverId).in(toArgs(serverIds));
+    SqlExpr where = customersTable.col(&CustomerDbEntity::needsSync) == false && lead;
+    const QSet<qint64> spared = contactsOfUnsyncedSales(c);
+    if (!spared.isEmpty())
+        where = where && customersTable.col(&CustomerDbEntity::localId).notIn(toArgs(spared));
+    if (customersTable.count(c, where) == 0)
+        return 0;
+    c.executeScript(QStringLiteral("PRAGMA secure_delete=ON;"));
+    int deleted = 0;
+    try {
+        deleted = customersTable.deleteWhere(c, where);
+    } catch (...) {
+        c.executeScript(QStringLiteral("PRAGMA secure_delete=OFF;"));
+        throw;
+    }
+    c.executeScript(QStringLiteral("PRAGMA secure_delete=OFF;"));
+    return deleted;
+}
+
+QCoro::Task<int> CustomerDao::deleteStoredLeads(QSet<qint64> serverIds)
+{
+    auto work = [](Connection& c, const QSet<qint64>& ids) { return deleteStoredLeadsIn(c, ids); };
+    const int deleted = co_await db_.run(work, serverIds);
+    if (deleted > 0)
+        logger().info(QStringLiteral("DAO: Removed %1 leads from the local contacts.").arg(deleted));
+    co_return deleted;
+}
+
 QCoro::Task<int> CustomerDao::markCustomerAsDeletedLocally(qint64 localId)
 {
     CustomersTableCompanion comp;

@@ -49,6 +49,14 @@ public:
     // After a complete download: rows without a pending change whose server id
     // the server no longer lists, again sparing what unsynced sales point to.
     QCoro::Task<int> deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep);
+    // Leads are the server's records only: rows of type "lead", and rows of
+    // `serverIds` (contacts the server now has as leads), go unless a change
+    // of theirs still waits or an unsynced sale points to them. Their pages
+    // are zeroed as they are freed, so that no mobile number lingers in the
+    // file. Rows deleted.
+    QCoro::Task<int> deleteStoredLeads(QSet<qint64> serverIds = {});
+    // The same on the worker (the open step that drops what an older run kept).
+    static int deleteStoredLeadsIn(Connection& c, const QSet<qint64>& serverIds);
     QCoro::Task<int> markCustomerAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedCustomer(qint64 localId);
     // Local ids of rows marked deleted here whose deletion the server has.

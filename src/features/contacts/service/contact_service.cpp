@@ -163,6 +163,17 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
     }
 }
 
+QCoro::Task<qint64> ContactService::countLeads()
+{
+    const ApiQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("1")}};
+    const QString path = QStringLiteral("/crm/leads");
+    const ApiResponse r = co_await dio().get(path, query);
+    const QJsonValue total = r.data.toObject().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total"));
+    if (r.statusCode != 200 || !total.isDouble())
+        throw ApiError::badResponse(r, QStringLiteral("The lead count could not be read."));
+    co_return qint64(total.toDouble());
+}
+
 QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
 {
     if (!data.contains(QStringLiteral("type")))
