@@ -14,6 +14,7 @@
 #include "core/logging/logging_service.h"
 #include "core/secrets/secret_providers.h"
 #include "features/contacts/providers/contacts_providers.h"
+#include "modules/crm/leads/lead_providers.h"
 #include "features/schema/app_schema.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
@@ -146,6 +147,13 @@ TEST_F(PrivateDataAtRestTest, NoSalaryBankDetailTaxIdMobileOrNoteIsReadableInThe
     container().read(offlineWarmupSettingsProvider).set(settings);
     awaitTask(OfflineWarmup::maybeRun(container()));
 
+    // The lead list searched by the new lead's mobile number, as typed into its search box.
+    {
+        PaginatedLeadNotifier& leads = container().read(paginatedLeadsProvider);
+        awaitTask(leads.fetchInitial(LeadFilter().withName(newLeadMobile)));
+        ASSERT_EQ(leads.state().items.size(), 1) << "the search found the lead";
+    }
+
     // What the HR and CRM screens read beside the lists' first pages.
     QMap<QString, QJsonValue> answers;
     for (const QString& path : offline_read_paths::warmup() + QStringList{QStringLiteral("/crm/leads")}) {
@@ -232,8 +240,9 @@ TEST_F(PrivateDataAtRestTest, NoSalaryBankDetailTaxIdMobileOrNoteIsReadableInThe
     }
 }
 
-// An older run kept its copies in clear: they are dropped on the next open,
-// and no trace of them is left in the file's free pages.
+// An older run kept its copies in clear, or sealed them with the search typed
+// in their keys: they are dropped on the next open, and no trace of them is
+// left in the file's free pages.
 TEST_F(PrivateDataAtRestTest, CopiesKeptInClearByAnOlderRunAreDroppedOnOpen)
 {
     const QString pay = QStringLiteral("{\"final_total\":\"7319.46\"}");
@@ -241,6 +250,8 @@ TEST_F(PrivateDataAtRestTest, CopiesKeptInClearByAnOlderRunAreDroppedOnOpen)
         [](Connection& c, const QString& body) {
             c.execute(QStringLiteral("INSERT INTO http_cache (key, body, saved_at) VALUES ('u:1|/desktopapi/api/payrolls?', ?, 't')"),
                       {body});
+            c.execute(QStringLiteral("INSERT INTO http_cache (key, body, saved_at) VALUES "
+                                     "('u:1|/desktopapi/api/crm/leads?name=+49 171 555 4417', 'enc:v1:AAAA', 't')"));
         },
         pay));
     awaitTask(container().read(httpCacheStoreProvider).put({QStringLiteral("u:1|/x?"), QStringLiteral("{}"), QStringLiteral("t")}));
@@ -250,9 +261,11 @@ TEST_F(PrivateDataAtRestTest, CopiesKeptInClearByAnOlderRunAreDroppedOnOpen)
         return c.select(QStringLiteral("SELECT key FROM http_cache"));
     }));
     ASSERT_EQ(rows.size(), 1) << "the sealed copy stays";
-    EXPECT_EQ(rows.first().at(0).toString(), QStringLiteral("u:1|/x?"));
+    EXPECT_TRUE(rows.first().at(0).toString().startsWith(QStringLiteral("u:1|/x?#")));
     awaitTask(db().run([](Connection& c) { c.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")); }));
-    EXPECT_FALSE((bytesOf(path) + bytesOf(path + QStringLiteral("-wal"))).contains("7319.46"));
+    const QByteArray files = bytesOf(path) + bytesOf(path + QStringLiteral("-wal"));
+    EXPECT_FALSE(files.contains("7319.46"));
+    EXPECT_FALSE(files.contains("555 4417"));
 }
 
 } // namespace

@@ -61,7 +61,9 @@ QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getAllCustomers(int limit, int
                                                                   std::optional<QString> type)
 {
     logger().info(QStringLiteral("[CustomerDao] getAllCustomers: Type=%1, Search=%2, Limit=%3, Offset=%4")
-                      .arg(orNull(type), orNull(searchTerm))
+                      // The words typed are a customer's name or mobile: their length only.
+                      .arg(orNull(type), searchTerm ? QStringLiteral("(%1 characters)").arg(searchTerm->size())
+                                                    : QStringLiteral("null"))
                       .arg(limit)
                       .arg(offset));
     SqlExpr where = notDeleted();
@@ -70,7 +72,6 @@ QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getAllCustomers(int limit, int
         where = where && typeFilter(type);
     }
     if (searchTerm && !searchTerm->isEmpty()) {
-        logger().debug(QStringLiteral("[CustomerDao] Applying search term filter: ") + *searchTerm);
         static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
         const QStringList words = searchTerm->toLower().split(kSpaces, Qt::SkipEmptyParts);
         QString digits = *searchTerm;

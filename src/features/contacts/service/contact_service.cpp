@@ -392,9 +392,9 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
             throw AppException(QStringLiteral("Error processing data from server: ") + QString::fromUtf8(e.what()));
         }
     }
-    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search \"%2\").")
+    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search %2).")
                       .arg(found.size())
-                      .arg(search));
+                      .arg(log_masking::searchForLog(search)));
     co_return found;
 }
 
