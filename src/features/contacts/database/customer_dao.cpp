@@ -1,5 +1,6 @@
 #include "features/contacts/database/customer_dao.h"
 
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
 
@@ -243,13 +244,35 @@ QCoro::Task<int> CustomerDao::deleteSyncedDeletedCustomer(qint64 localId)
     co_return co_await db_.run(work);
 }
 
+namespace {
+
+// A contact made here and the rows that point at it: a copy of it that a
+// download stored while its create was on its way merges into it.
+booked_copy::RecordLinks contactLinks()
+{
+    booked_copy::RecordLinks links;
+    links.table = customersTable.name();
+    links.entityType = QStringLiteral("Customer");
+    links.references = {{QStringLiteral("sells_table"), QStringLiteral("contact_local_id")}};
+    return links;
+}
+
+} // namespace
+
 QCoro::Task<int> CustomerDao::markCustomerAsSynced(qint64 localId, qint64 serverId)
 {
-    CustomersTableCompanion comp;
-    comp.serverId = std::optional<qint64>(serverId);
-    comp.isSynced = true;
-    comp.needsSync = false;
-    co_return co_await updateCustomer(localId, comp);
+    auto work = [localId, serverId](Connection& c) {
+        int changed = 0;
+        booked_copy::markBooked(c, contactLinks(), localId, serverId, [&] {
+            CustomersTableCompanion comp;
+            comp.serverId = std::optional<qint64>(serverId);
+            comp.isSynced = true;
+            comp.needsSync = false;
+            changed = customersTable.update(c, comp, customersTable.col(&CustomerDbEntity::localId) == localId);
+        });
+        return changed;
+    };
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<int> CustomerDao::adoptServerCopy(qint64 localId, CustomersTableCompanion serverCopy)
@@ -258,22 +281,14 @@ QCoro::Task<int> CustomerDao::adoptServerCopy(qint64 localId, CustomersTableComp
         if (!copy.serverId.present() || !copy.serverId.value())
             throw AppException(QStringLiteral("The server's copy of contact %1 has no id.").arg(localId));
         const qint64 serverId = *copy.serverId.value();
-        const auto& t = customersTable;
-        for (const CustomerDbEntity& other : t.select(c, Query(t.col(&CustomerDbEntity::serverId) == serverId))) {
-            if (other.localId == localId)
-                continue;
-            if (other.needsSync || other.isDeletedLocally)
-                throw AppException(QStringLiteral("Contact %1 is stored twice here (local IDs %2 and %3) and both have "
-                                                  "changes; it needs to be merged by hand.")
-                                       .arg(serverId)
-                                       .arg(localId)
-                                       .arg(other.localId));
-            t.deleteWhere(c, t.col(&CustomerDbEntity::localId) == other.localId);
-        }
-        CustomersTableCompanion changes = copy;
-        changes.localId = Value<qint64>();
-        changes.locationId = Value<std::optional<qint64>>();
-        return t.update(c, changes, t.col(&CustomerDbEntity::localId) == localId);
+        int changed = 0;
+        booked_copy::markBooked(c, contactLinks(), localId, serverId, [&] {
+            CustomersTableCompanion changes = copy;
+            changes.localId = Value<qint64>();
+            changes.locationId = Value<std::optional<qint64>>();
+            changed = customersTable.update(c, changes, customersTable.col(&CustomerDbEntity::localId) == localId);
+        });
+        return changed;
     };
     co_return co_await db_.transaction(work, serverCopy);
 }

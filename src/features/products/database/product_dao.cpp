@@ -1,6 +1,7 @@
 #include "features/products/database/product_dao.h"
 
 #include "core/database/app_database.h"
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/multi_row_insert.h"
@@ -1793,8 +1794,21 @@ QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverI
                                                   std::optional<QString> serverSku)
 {
     auto work = [localId, serverId, serverVariations, serverSku](Connection& c) {
-        c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
-                  {serverId, localId});
+        // A download while the create was on its way may have stored the
+        // server's copy of this product: it merges into this row, its
+        // variations and stock rows going (the server's ids go to this row's
+        // below), the sale and purchase lines that name it following.
+        booked_copy::RecordLinks links;
+        links.table = QStringLiteral("products_table");
+        links.entityType = QStringLiteral("Product");
+        links.parts = {{QStringLiteral("variations"), QStringLiteral("product_local_id")},
+                       {QStringLiteral("variation_location_details_table"), QStringLiteral("product_local_id")}};
+        links.references = {{QStringLiteral("sell_lines_table"), QStringLiteral("product_local_id")},
+                            {QStringLiteral("purchase_lines_table"), QStringLiteral("product_local_id")}};
+        booked_copy::markBooked(c, links, localId, serverId, [&] {
+            c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
+                      {serverId, localId});
+        });
         // A product added without a SKU gets the one the server made for it,
         // so the list, its details and its labels show it before the next download.
         if (serverSku && !serverSku->isEmpty())
