@@ -16,7 +16,7 @@ QJsonObject newCustomer(const QString& first = QStringLiteral("Nora"))
 TEST_F(ContactsTest, DownloadFillsTheTableAndKeepsLocalWork)
 {
     awaitTask(repo().performFullCustomerSync());
-    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
+    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 26) << "the demo's contacts of the business, its leads among them";
     const auto jamie = awaitTask(dao().getCustomerByServerId(2));
     ASSERT_TRUE(jamie);
 
@@ -55,7 +55,7 @@ TEST_F(ContactsTest, FirstPageFailingThreeTimesLeavesTheTableAlone)
     awaitTask(repo().performFullCustomerSync());
     server_->addFault(sandbox::FaultRule::fail(500, 3, "/contacts"));
     EXPECT_THROW(awaitTask(repo().performFullCustomerSync()), AppException) << "the caller hears the download failed";
-    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
+    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 26);
 }
 
 // A server that answers its first page whatever page is asked for: the

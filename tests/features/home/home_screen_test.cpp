@@ -72,7 +72,7 @@ TEST_P(HomeSignIn, PaneFollowsRightsAndConnectivity)
 INSTANTIATE_TEST_SUITE_P(SandboxUsers, HomeSignIn,
                          ::testing::Values(SignInCase{"admin", "admin-demo", panes::kAdminOnline,
                                                       panes::kAdminOffline, true},
-                                           SignInCase{"cashier", "cashier-demo", panes::kCashierOnline,
+                                           SignInCase{"cashier", "cashier-demo", panes::kSandboxCashierOnline,
                                                       panes::kCashierOffline, true}),
                          [](const ::testing::TestParamInfo<SignInCase>& info) {
                              return std::string(info.param.user);
