@@ -118,7 +118,7 @@ TEST_F(HomeTest, OfflineSignInsInTurnKeepEachUsersRights)
     ASSERT_TRUE(authtest::waitUntil([&] { return roles() == QStringList{QStringLiteral("Stale")}; }));
     setConnected(true);
     ASSERT_TRUE(authtest::waitUntil([&] { return roles() == cashierRoles; })) << roles().join(',').toStdString();
-    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kCashierOnline; })) << paneOf(home).toStdString();
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kSandboxCashierOnline; })) << paneOf(home).toStdString();
 }
 
 TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
@@ -251,8 +251,8 @@ TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
     const int last = int(home->selectableEntries().size()) - 1;
-    home->selectIndex(last); // list_pos, the last selectable entry
-    EXPECT_EQ(home->selectedKey(), QStringLiteral("list_pos"));
+    home->selectIndex(last); // the cashier's to-dos, the last selectable entry
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("ess_todos"));
     // A profile that no longer has the rights for it: back to the first entry.
     exec(QStringLiteral("SELECT 1"));
     keepProfile(R"({"permissions":["user.view"]})");
