@@ -207,6 +207,40 @@ TEST_F(OnlineListScreenTest, EachActionAsksForItsOwnRight)
     EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "a right to view grants no write";
 }
 
+// The column of row menus, where the table has one.
+bool hasActionColumn(const OnlineListScreen<Item>& screen)
+{
+    const auto& columns = screen.table()->columns();
+    return std::any_of(columns.cbegin(), columns.cend(), [](const auto& c) { return c.key == QLatin1String("action"); });
+}
+
+TEST_F(OnlineListScreenTest, AUserWhomNoRowOffersAnythingSeesNoActionColumn)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    rights_ = {QStringLiteral("item.view")};
+    OnlineList<Item> list = declaration();
+    list.destroy = [](ProviderContainer&, Item) -> QCoro::Task<void> { co_return; };
+    list.remove = {QStringLiteral("item.delete")};
+    auto screen = std::make_unique<OnlineListScreen<Item>>(container(), std::move(list));
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasLoaded(); }));
+    EXPECT_FALSE(hasActionColumn(*screen)) << "a reader sees no column of empty cells";
+
+    rights_ = {QStringLiteral("item.delete")};
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && hasActionColumn(*screen); }));
+    const auto menu = screen->rowMenu(screen->rows().front());
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu.front().text, QStringLiteral("Delete"));
+
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    setConnected(false);
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->copy().offline(); }));
+    EXPECT_FALSE(hasActionColumn(*screen)) << "offline nothing can be changed, so no menus are offered";
+}
+
 TEST_F(OnlineListScreenTest, APageOfItsOwnAddsAndAViewIsOfferedOffline)
 {
     server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
