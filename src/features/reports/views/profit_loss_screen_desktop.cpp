@@ -213,6 +213,7 @@ ProfitLossScreenDesktop::ProfitLossScreenDesktop(ProviderContainer& container, Q
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](auto&) { renderBody(); });
     connect(&data_->report, &NotifierBase::changed, this, [this] { renderBody(); });
     report_ui::fetchOnReturn(this, [this] { refresh(); });
+    report_ui::fetchWhenBackOnline(container_, this, body_, [this] { refresh(); });
     l10n::onLanguageChange(this, [this] {
         renderCommands();
         renderBody();
