@@ -295,6 +295,26 @@ TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
     }
 }
 
+// Most follow-ups are with leads, whom the local customers do not hold: each
+// is named by the contact the server sent with it, never "Contact 18".
+TEST_F(CrmScreensTest, FollowUpsOfLeadsNameTheirLead)
+{
+    auto screen = open<FollowUpListScreen>();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 15; }, 10000));
+    int leads = 0;
+    for (const auto& v : screen->notifier().state().items) {
+        if (!v->contactId)
+            continue;
+        const QString label = screen->contactLabel(*v);
+        EXPECT_FALSE(label.startsWith(QStringLiteral("Contact "))) << label.toStdString();
+        if (v->contact && v->contact->type == QStringLiteral("lead")) {
+            ++leads;
+            EXPECT_EQ(label, v->contact->name.value_or(QString()));
+        }
+    }
+    EXPECT_GT(leads, 0) << "the demo's follow-ups are mostly with leads";
+}
+
 TEST_F(CrmScreensTest, FilterDialogChecksAndClears)
 {
     FollowUpFilter given;
