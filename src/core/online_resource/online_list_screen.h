@@ -254,6 +254,7 @@ public:
         } else {
             // The whole list is read at once and paged, searched and sorted here.
             this->setPageRequester([this](ListRequest) { return readWhole(); });
+            this->setReadAgainOnReturn(true);
         }
         // An offline copy shown while the connection counts as up (the server
         // failed a read or two, not enough to call it gone) is read again on
@@ -271,7 +272,7 @@ public:
         container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
             render();
             // Back online: the live list replaces the offline copy at once.
-            if (online() && copy_.offline() && !this->isLoading())
+            if (online() && copy_.offline() && !this->isLoading() && !this->rowsLetGo())
                 readAgain();
         }, false);
         if (list_.access.onChange)

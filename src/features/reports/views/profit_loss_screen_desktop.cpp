@@ -129,7 +129,11 @@ protected:
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, lines_[i].caption);
             p.setPen(lines_[i].colour.value_or(palette().color(QPalette::WindowText)));
+            // An amount reads as it does on the cards above ("€ 52.980"): its
+            // symbol keeps its side in an Arabic line.
+            p.setLayoutDirection(Qt::LeftToRight);
             p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, lines_[i].amount);
+            p.setLayoutDirection(layoutDirection());
         }
     }
 
