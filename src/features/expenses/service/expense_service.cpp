@@ -91,9 +91,9 @@ QCoro::Task<Expense> ExpenseService::createExpense(QJsonObject& payload)
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + errorText(e) + QStringLiteral("\n")
+        logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + service_answers::errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred creating expense: ") + errorText(e));
+        throw AppException(QStringLiteral("An unexpected error occurred creating expense: ") + service_answers::errorText(e));
     }
 }
 
@@ -132,9 +132,9 @@ QCoro::Task<Expense> ExpenseService::updateExpense(qint64 id, QJsonObject& paylo
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + errorText(e) + QStringLiteral("\n")
+        logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + service_answers::errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred updating expense: ") + errorText(e));
+        throw AppException(QStringLiteral("An unexpected error occurred updating expense: ") + service_answers::errorText(e));
     }
 }
 
@@ -171,7 +171,7 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
     } catch (const ApiError& e) {
         throw AppException(QStringLiteral("Failed to fetch expenses: ") + messageOr(e, QStringLiteral("Network error occurred")));
     } catch (const std::exception& e) {
-        const QString text = errorText(e);
+        const QString text = service_answers::errorText(e);
         if (text.startsWith(QLatin1String("Exception: Error processing expense data")))
             throw;
         logger().info(QStringLiteral("[ExpenseService] GetExpenses Error General: ") + text);
@@ -202,8 +202,8 @@ QCoro::Task<Expense> ExpenseService::getExpenseDetails(qint64 id)
     } catch (const DataFormatError& e) {
         throw AppException(e.message());
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching expense details: ") + errorText(e));
+        logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Error General: ") + service_answers::errorText(e));
+        throw AppException(QStringLiteral("An unexpected error occurred fetching expense details: ") + service_answers::errorText(e));
     }
 }
 
@@ -225,8 +225,8 @@ QCoro::Task<void> ExpenseService::deleteExpense(qint64 id)
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred deleting expense: ") + errorText(e));
+        logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + service_answers::errorText(e));
+        throw AppException(QStringLiteral("An unexpected error occurred deleting expense: ") + service_answers::errorText(e));
     }
 }
 
