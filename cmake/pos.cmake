@@ -33,14 +33,14 @@ endfunction()
 # Unity build: each target compiles its sources in batches, one unit per batch,
 # so the precompiled header is loaded, the project's own headers are read and
 # the templates they share are instantiated once per batch instead of once per
-# source. What a build costs is the CPU time of its units, and that falls with
-# every source a batch takes in (a cold build in batches of sixteen costs about
-# a fifth less than in batches of eight, and a third of one source by one);
-# a batch of sixteen heavy sources stays well within a gigabyte or two of
-# memory. Helpers of a source's anonymous namespace therefore share a scope
-# with those of the other sources of its target: give them names of their
-# own, or one shared helper where they are the same. Sources that must stay
-# alone set SKIP_UNITY_BUILD_INCLUSION.
+# source. What a cold build costs is the CPU time of its units, and that falls
+# with every source a batch takes in: in batches of sixteen nearly every target
+# is one unit, and the libraries' units cost about a fifth less than in
+# batches of eight or fewer (scripts/build-cost, both ways side by side).
+# Helpers of a source's anonymous namespace therefore share a scope with those
+# of the other sources of its target: give them names of their own, or one
+# shared helper where they are the same. Sources that must stay alone set
+# SKIP_UNITY_BUILD_INCLUSION.
 option(POS_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(POS_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity unit")
 if(POS_UNITY_BUILD)
