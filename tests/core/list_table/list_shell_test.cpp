@@ -15,6 +15,7 @@
 #include "test_support/await_task.h"
 #include "test_support/wait.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QUuid>
+#include <QVBoxLayout>
 #include <QCoroSignal>
 #include <gtest/gtest.h>
 
@@ -775,6 +777,24 @@ TEST_F(ListShellTest, ALeftScreenHoldsNoRowsAndReadsTheSameViewOnReturn)
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(list->rows().empty());
+}
+
+// A dialog opened from the screen is a window of its own, still on show
+// when the screen behind it is left: its list keeps its rows.
+TEST_F(ListShellTest, AListInADialogOfALeftScreenKeepsItsRows)
+{
+    QWidget screen;
+    screen.show();
+    QDialog dialog(&screen);
+    auto* list = new ItemsList(source_, keys_);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return list->hasLoaded() && !list->isLoading(); }));
+    pane_visit::leave(&screen);
+    EXPECT_FALSE(list->rowsLetGo());
+    EXPECT_FALSE(list->rows().empty());
+    EXPECT_FALSE(pane_visit::isLeft(list));
 }
 
 // Rows handed to a list are kept while away (it cannot read them again);

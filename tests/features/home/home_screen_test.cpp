@@ -449,6 +449,31 @@ TEST_F(HomeTest, ALeftScreenStaysAndIsToldToLetGoOfWhatItRead)
     EXPECT_EQ(back, 1);
 }
 
+// A long session keeps the screens left last, not every one it opened: the
+// one left longest ago goes, and opening it again builds it anew.
+TEST_F(HomeTest, OnlyTheScreensLeftLastStayBuilt)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    std::vector<std::pair<int, QPointer<QWidget>>> opened;
+    const int count = int(home->selectableEntries().size());
+    for (int i = 0; i < count && int(opened.size()) < HomeScreenDesktop::kKeptScreens + 1; ++i) {
+        home->selectIndex(i);
+        if (QWidget* body = home->currentBody())
+            opened.emplace_back(i, body);
+    }
+    ASSERT_EQ(int(opened.size()), HomeScreenDesktop::kKeptScreens + 1);
+    EXPECT_TRUE(authtest::waitUntil([&] { return !opened.front().second; })) << "the one left longest ago goes";
+    for (size_t i = 1; i < opened.size(); ++i)
+        EXPECT_TRUE(opened[i].second) << "screen " << opened[i].first << " stays";
+
+    home->selectIndex(opened.front().first);
+    ASSERT_NE(home->currentBody(), nullptr);
+    EXPECT_TRUE(authtest::waitUntil([&] { return !opened[1].second; }));
+    for (size_t i = 2; i < opened.size(); ++i)
+        EXPECT_TRUE(opened[i].second) << "screen " << opened[i].first << " stays";
+}
+
 TEST_F(HomeTest, SignOutHandsBackToSignInOnce)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
