@@ -75,11 +75,12 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.
     container_.read(authProvider);
-    // The services that watch the network and sync start once the window is
-    // up: the start-up's own turn of the event loop shows it, the next one
-    // queues this, and the one after runs it. Creating the sync service starts
-    // its timers; it lives as long as the container.
-    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { startServices(); }); });
+    // The services that watch the network and sync start once the first page
+    // (the sign-in card) has been painted, so that its first frame waits for
+    // neither; a window that is not painted (started minimised) has them a
+    // second after the start. Creating the sync service starts its timers; it
+    // lives as long as the container.
+    QTimer::singleShot(kServicesAtTheLatestMs, this, [this] { startServices(); });
 
     container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
     container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
@@ -91,6 +92,9 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 
 void MyAppDesktop::startServices()
 {
+    if (servicesStarted_)
+        return;
+    servicesStarted_ = true;
     container_.read(connectivityServiceProvider);
     container_.read(syncServiceProvider);
 }
@@ -183,6 +187,11 @@ void MyAppDesktop::applyLocale(const QString& code)
 
 bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!servicesStarted_ && event->type() == QEvent::Paint && watched == pages_->currentWidget()
+        && outer_->currentWidget() == pages_) {
+        // After this frame has reached the screen.
+        QTimer::singleShot(0, this, [this] { startServices(); });
+    }
     std::optional<bool> touch;
     switch (event->type()) {
     case QEvent::TouchBegin: touch = true; break;

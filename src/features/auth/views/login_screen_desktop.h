@@ -68,6 +68,8 @@ private:
     void fitErrorTexts();
     bool validate();
     void afterFirstShow();
+    // What the card's first frame did not wait for: the flags of the languages.
+    void afterFirstFrame();
     void takeFirstFocus();
     void loadSavedCredentials();
     void goTo(const QString& route);
@@ -82,6 +84,7 @@ private:
     bool resuming_ = false;
     bool openedAtStart_ = false;
     bool focusTaken_ = false;
+    bool flagsShown_ = false;
     QPointer<QWidget> veil_;
 
     QStackedLayout* pages_ = nullptr;
