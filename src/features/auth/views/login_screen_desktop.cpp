@@ -156,7 +156,7 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
 {
     setObjectName(QStringLiteral("loginScreen"));
     setStyleSheet(authstyle::styleSheet());
-    buildPages();
+    pages_ = new QStackedLayout(this);
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
     // A session checked while this screen opens was kept from an earlier run:
@@ -177,11 +177,13 @@ LoginScreenDesktop::~LoginScreenDesktop()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void LoginScreenDesktop::buildPages()
+// Made when first shown: a start that resumes a kept session shows the
+// loading view until the main window opens and never needs it, and the check
+// of that session goes on sooner without it.
+void LoginScreenDesktop::ensureSignInPage()
 {
-    pages_ = new QStackedLayout(this);
-
-
+    if (signInPage_)
+        return;
     fadeHolder_ = new QWidget;
     auto* holderLayout = new QVBoxLayout(fadeHolder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -196,6 +198,12 @@ void LoginScreenDesktop::buildPages()
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     retranslate();
+    signIn_->setBusy(container_.read(authProvider).state().isLoading());
+    // The fade and the saved sign-in once the card is on its way to the screen.
+    QTimer::singleShot(0, this, [this] {
+        startCardFade();
+        loadSavedCredentials();
+    });
 }
 
 // Made when first shown: a start without a saved session never shows it,
@@ -374,6 +382,10 @@ void LoginScreenDesktop::retranslate()
         loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
         pleaseWait_->setText(s.pleaseWait());
     }
+    if (!signInPage_) {
+        updateKeyboardButton();
+        return;
+    }
     title_->setText(s.login_welcomeBack());
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
@@ -417,7 +429,7 @@ void LoginScreenDesktop::changeEvent(QEvent* event)
 
 bool LoginScreenDesktop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == errorBar_ && event->type() == QEvent::Resize)
+    if (errorBar_ && watched == errorBar_ && event->type() == QEvent::Resize)
         fitErrorTexts();
     return QWidget::eventFilter(watched, event);
 }
@@ -446,7 +458,7 @@ void LoginScreenDesktop::updateKeyboardButton()
 
 void LoginScreenDesktop::updateKeyboardForFocus()
 {
-    const bool fieldFocused = username_->hasFocus() || password_->hasFocus();
+    const bool fieldFocused = username_ && (username_->hasFocus() || password_->hasFocus());
     const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
                                        container_.read(forceVirtualKeyboardProvider).state());
     if (wanted && fieldFocused)
@@ -476,10 +488,12 @@ void LoginScreenDesktop::showPageFor(const AuthState& state)
         loadingLabel_->setText(s.loggingIn());
         pages_->setCurrentWidget(loadingPage_);
     } else {
+        ensureSignInPage();
         pages_->setCurrentWidget(signInPage_);
         takeFirstFocus();
     }
-    signIn_->setBusy(state.isLoading());
+    if (signIn_)
+        signIn_->setBusy(state.isLoading());
 }
 
 void LoginScreenDesktop::takeFirstFocus()
@@ -575,6 +589,7 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
 
 void LoginScreenDesktop::showError(const QString& message)
 {
+    ensureSignInPage();
     errorMessage_ = message;
     const auto [title, detail] = errorTexts(this, message);
     errorTitle_->setText(bidi::forLayout(title, errorTitle_));
@@ -587,12 +602,15 @@ void LoginScreenDesktop::showError(const QString& message)
 void LoginScreenDesktop::hideError()
 {
     errorMessage_.reset();
+    if (!errorBar_)
+        return;
     errorBar_->hide();
     errorSpacer_->hide();
 }
 
 bool LoginScreenDesktop::validate()
 {
+    ensureSignInPage();
     const S& s = S::of(this);
     QString userError;
     if (username_->text().trimmed().isEmpty())
@@ -614,6 +632,7 @@ void LoginScreenDesktop::submit()
 {
     if (container_.read(authProvider).state().isLoading())
         return;
+    ensureSignInPage();
     username_->clearFocus();
     password_->clearFocus();
     hideError();
@@ -635,8 +654,14 @@ void LoginScreenDesktop::afterFirstShow()
     if (state.isAuthenticated())
         goTo(routes::kHome);
     // The check may have ended before this screen was built.
-    else if (state.message() == AuthNotifier::kSessionExpired && errorBar_->isHidden())
+    else if (state.message() == AuthNotifier::kSessionExpired && !errorMessage_)
         showError(AuthNotifier::kSessionExpired);
+}
+
+void LoginScreenDesktop::startCardFade()
+{
+    if (!veil_)
+        return;
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(600);
     fade->setStartValue(0.0);
@@ -646,7 +671,6 @@ void LoginScreenDesktop::afterFirstShow()
     connect(fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setCover(1.0 - v.toDouble()); });
     connect(fade, &QVariantAnimation::finished, veil, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    loadSavedCredentials();
 }
 
 void LoginScreenDesktop::afterFirstFrame()
