@@ -82,9 +82,18 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // lives as long as the container.
     QTimer::singleShot(kServicesAtTheLatestMs, this, [this] { startServices(); });
 
-    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
-    container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
-                                      true);
+    // The theme and the language are read on the next turn, after the sign-in
+    // state has asked the database whether a sign-in is kept: a kept one then
+    // asks the keyring for its token (slow at the first answer of a start)
+    // while the first page is built.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
+            container_.listen<LocaleNotifier>(localeProvider, this,
+                                              [this](LocaleNotifier& n) { applyLocale(n.state()); }, true);
+        },
+        Qt::QueuedConnection);
 
     // Touch mode follows the last pointer that went down anywhere in the window.
     qApp->installEventFilter(this);

@@ -1,9 +1,9 @@
 // The sign-in screen's user name takes what is typed from the moment the
 // program's window appears, as a cashier types their name: on a real X
 // display, under a window manager (openbox) and without one, the pointer
-// away from the window. Keys are typed as a keyboard would (XTest) from the
-// first window mapped on; the program says which field the first one reached
-// ("KEY_TAKEN <name>", MORQUENT_REPORT_TYPED=1).
+// away from the window. Keys are typed as a keyboard would (XTest) every
+// 40 ms from the window's appearance on; the program says which field the
+// first one reached ("KEY_TAKEN <name>", MORQUENT_REPORT_TYPED=1).
 #include "program_run.h"
 
 #include <QElapsedTimer>
@@ -123,15 +123,23 @@ struct XDisplay {
         return found;
     }
 
-    void type()
+    // The window the window manager made active, 0 for none.
+    uint32_t activeWindow()
     {
-        xcb_test_fake_input(x, XCB_KEY_PRESS, keyA, XCB_CURRENT_TIME, root, 0, 0, 0);
-        xcb_test_fake_input(x, XCB_KEY_RELEASE, keyA, XCB_CURRENT_TIME, root, 0, 0, 0);
-        xcb_flush(x);
+        auto* reply = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const uint32_t active = reply && xcb_get_property_value_length(reply) >= 4
+                                    ? *static_cast<uint32_t*>(xcb_get_property_value(reply))
+                                    : 0;
+        std::free(reply);
+        return active;
     }
 
-    // True once a top-level window has been mapped since the last call.
-    bool windowMapped()
+    // True once the program's window can be typed into: mapped on the root
+    // without a window manager; made active by the window manager under one
+    // (which keeps a window that opens while the user types from taking the
+    // keyboard: the keys begin once it is active, as the user's would).
+    bool windowShown()
     {
         bool mapped = false;
         while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
@@ -141,8 +149,18 @@ struct XDisplay {
             }
             std::free(e);
         }
-        return mapped;
+        if (wm.state() != QProcess::Running)
+            return mapped;
+        return activeWindow() != 0;
     }
+
+    void type()
+    {
+        xcb_test_fake_input(x, XCB_KEY_PRESS, keyA, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_test_fake_input(x, XCB_KEY_RELEASE, keyA, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_flush(x);
+    }
+
 };
 
 } // namespace
@@ -170,7 +188,7 @@ TEST(FirstKey, TheUserNameTakesWhatIsTypedFromTheWindowsFirstFrame)
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(d.x, d.root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(d.x);
-        d.windowMapped();
+        d.windowShown();
 
         ProgramRun run;
         QProcessEnvironment extra;
@@ -181,20 +199,23 @@ TEST(FirstKey, TheUserNameTakesWhatIsTypedFromTheWindowsFirstFrame)
         run.start(program, extra);
         ASSERT_TRUE(run.process.waitForStarted(10000));
 
+        // Typed from the window's appearance on.
         QElapsedTimer clock;
         clock.start();
-        bool mapped = false;
+        bool shown = false;
         QByteArray said;
         while (!said.contains("KEY_TAKEN") && clock.elapsed() < kKeyBoundMs
                && run.process.state() == QProcess::Running) {
-            mapped = mapped || d.windowMapped();
-            if (mapped)
+            shown = shown || d.windowShown();
+            if (shown)
                 d.type();
             run.process.waitForReadyRead(kTypeEveryMs);
             said += run.process.readAllStandardOutput();
         }
-        EXPECT_TRUE(mapped) << "the program mapped no window";
-        EXPECT_TRUE(said.contains("KEY_TAKEN usernameField")) << said.toStdString();
+        EXPECT_TRUE(shown) << "the window never came up";
+        EXPECT_TRUE(said.contains("KEY_TAKEN usernameField"))
+            << said.toStdString() << (run.process.state() == QProcess::Running ? " (still running)" : " (ended)")
+            << " after " << clock.elapsed() << " ms";
         run.process.terminate();
         if (!run.process.waitForFinished(10000)) {
             run.process.kill();

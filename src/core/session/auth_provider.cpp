@@ -80,6 +80,9 @@ QCoro::Task<void> AuthNotifier::resumeSavedSession()
     try {
         const bool stored = co_await repository->hasStoredSignIn();
         if (stored) {
+            // The keyring's first answer of a start is slow: it is asked while
+            // the kept-session setting is read and the first page is built.
+            repository->readAhead();
             const bool keep = co_await repository->keepsSignedIn();
             notKept = !keep;
         }
