@@ -20,8 +20,18 @@ function(_pos_fast_link target)
   endif()
 endfunction()
 
+# The project's own code builds without a warning, and a new one fails the
+# build (-DPOS_WARNINGS_AS_ERRORS=OFF lets a newer compiler's new warnings
+# through while they are fixed). Only the project's targets get the flag;
+# other projects' headers come in as system headers (-isystem), whose
+# warnings stay off.
+option(POS_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" ON)
+
 function(_pos_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(POS_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
   if(POS_UNITY_BUILD)
     # In a unity unit every source but the first is an included file, so GCC

@@ -14,8 +14,8 @@
 
 #include <exception>
 
-AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container, AuthState initial)
-    : Notifier<AuthState>(std::move(initial)), gateway_(gateway), container_(container)
+AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container, const AuthState& initial)
+    : Notifier<AuthState>(initial), gateway_(gateway), container_(container)
 {
 }
 

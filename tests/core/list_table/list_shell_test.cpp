@@ -312,8 +312,9 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         SCOPED_TRACE(QStringLiteral("%1 rows, page %2").arg(step.rows).arg(step.page).toStdString());
         source_.items = items(step.rows);
         ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
-        if (list->page() != step.page)
+        if (list->page() != step.page) {
             ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(step.page); }));
+        }
         EXPECT_EQ(pagerShown(*list), step.shown);
         const QList<std::pair<QString, QRect>> places = pagerPlaces(*list);
         ASSERT_EQ(places.size(), step.shown.size() + 3) << placesText(places);
@@ -327,12 +328,14 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         for (int i = 2; i + 1 < places.size(); ++i) {
             EXPECT_FALSE(places[i].second.isEmpty()) << placesText(places);
             EXPECT_TRUE(strip.contains(places[i].second)) << placesText(places);
-            if (i > 2)
+            if (i > 2) {
                 EXPECT_LT(places[i - 1].second.right(), places[i].second.left()) << placesText(places);
+            }
         }
         auto fresh = open();
-        if (fresh->page() != step.page)
+        if (fresh->page() != step.page) {
             ASSERT_TRUE(nextLoad(*fresh, [&] { fresh->goToPage(step.page); }));
+        }
         EXPECT_EQ(placesText(places), placesText(pagerPlaces(*fresh)));
     }
 }

@@ -276,22 +276,22 @@ TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items)
         EXPECT_TRUE(std::any_of(v->users.cbegin(), v->users.cend(), [](const User& u) { return u.id == 5; }));
-    f = FollowUpFilter{};
-    f.contactId = 3;
-    screen->applyFilter(f);
+    FollowUpFilter byContact;
+    byContact.contactId = 3;
+    screen->applyFilter(byContact);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items)
         EXPECT_EQ(v->contactId, 3);
-    f = FollowUpFilter{};
-    f.startDate = QDate::currentDate();
-    f.endDate = QDate::currentDate().addDays(10);
-    screen->applyFilter(f);
+    FollowUpFilter byDays;
+    byDays.startDate = QDate::currentDate();
+    byDays.endDate = QDate::currentDate().addDays(10);
+    screen->applyFilter(byDays);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items) {
-        EXPECT_GE(v->startDatetime->date(), *f.startDate);
-        EXPECT_LE(v->startDatetime->date(), *f.endDate);
+        EXPECT_GE(v->startDatetime->date(), *byDays.startDate);
+        EXPECT_LE(v->startDatetime->date(), *byDays.endDate);
     }
 }
 
@@ -470,8 +470,9 @@ TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
     ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
     EXPECT_EQ(screen->contactBox()->matches(QStringLiteral("Lena Brandt")).size(), 1) << "a customer that is a supplier too";
     for (const Contact& c : container().read(contactListProvider).state().value())
-        if (c.type == QLatin1String("supplier") && c.name)
+        if (c.type == QLatin1String("supplier") && c.name) {
             EXPECT_TRUE(screen->contactBox()->matches(*c.name).isEmpty()) << c.name->toStdString();
+        }
 
     const Contact made = awaitTask(container().read(customerRepositoryProvider).createContact(
         QJsonObject{{"type", "lead"}, {"first_name", "Quirin"}, {"last_name", "Zeller"}, {"name", "Quirin Zeller"},

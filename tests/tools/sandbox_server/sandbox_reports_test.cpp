@@ -110,8 +110,9 @@ TEST_F(SandboxReportsTest, DashboardListsTheLowestStockAlertsOfALargeCatalogue)
             EXPECT_GE(stock, last);
             EXPECT_LE(stock, alert.value("alertQuantity").toDouble());
             last = stock;
-            if (!location.empty())
+            if (!location.empty()) {
                 EXPECT_EQ(alert.value("locationId"), 2);
+            }
         }
         // Hundreds of rows stand at 0: the ten listed are among them.
         EXPECT_EQ(last, 0);

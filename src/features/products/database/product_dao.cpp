@@ -1166,10 +1166,14 @@ struct StockWrite {
 // to be sent move; any second row of the pair goes.
 void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, StockWrite& w)
 {
-    const std::optional<qint64> variationServerId = s.variationServerId.present() ? s.variationServerId.value() : std::nullopt;
+    // The variation's local id is found by its server id only: where there is
+    // one, the server id is there too.
+    qint64 variationServerId = 0;
     std::optional<qint64> variationLocalId;
-    if (variationServerId)
-        variationLocalId = w.variations.localId(*variationServerId);
+    if (s.variationServerId.present() && s.variationServerId.value()) {
+        variationServerId = *s.variationServerId.value();
+        variationLocalId = w.variations.localId(variationServerId);
+    }
     const qint64 locationId = s.locationId.value();
     if (variationLocalId) {
         s.variationLocalId = variationLocalId;
@@ -1184,10 +1188,10 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         row = w.stock.localId(*serverId);
     }
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, *variationServerId, locationId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, variationServerId, locationId)) {
         w.queued.flush();
         w.find.reset();
-        w.find.bindAll({locationId, *variationLocalId, *variationServerId});
+        w.find.bindAll({locationId, *variationLocalId, variationServerId});
         if (w.find.step())
             row = w.find.int64(0);
         w.find.reset();
@@ -1196,7 +1200,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
     const auto& t = variationLocationDetailsTable;
     // Only a row with its variation's local id is ever searched for again.
     if (variationLocalId)
-        w.stocked.noteWritten(*variationServerId, locationId);
+        w.stocked.noteWritten(variationServerId, locationId);
     if (!row) {
         w.queued.add(s, serverId);
         return;
@@ -1208,7 +1212,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         w.stock.forget();
     if (variationLocalId) {
         w.doubles.reset();
-        w.doubles.bindAll({locationId, *variationLocalId, *variationServerId, *row});
+        w.doubles.bindAll({locationId, *variationLocalId, variationServerId, *row});
         if (w.doubles.exec() > 0)
             w.stock.forget();
     }

@@ -44,8 +44,6 @@ double numberOf(const std::optional<QString>& text)
     return doubleFromString(QJsonValue(*text)).value_or(0.0);
 }
 
-std::optional<double> numberOf(const std::optional<double>& v) { return v; }
-
 // --- on the database worker --------------------------------------------------
 
 std::optional<qint64> customerLocalIdByServerId(Connection& c, qint64 serverId)

@@ -1,17 +1,24 @@
 #pragma once
 
-#include "features/tables/service/table_service.h"
+#include "core/providers/provider.h"
+#include "core/http/base_service.h"
+#include "features/tables/models/table_model.h"
 
 #include <QCoroTask>
+#include <QList>
 
-// Forwards to the table service, logging each call.
-class TableRepository
+#include <optional>
+
+// Reads the restaurant tables of the business (online only, read-only).
+class TableService : public BaseService
 {
 public:
-    explicit TableRepository(TableService& service) : service_(service) {}
+    using BaseService::BaseService;
+    virtual ~TableService() = default;
 
-    QCoro::Task<QList<TableModel>> getTables(std::optional<int> locationId);
-
-private:
-    TableService& service_;
+    // GET "/table", with "location_id" only when a location is given. The
+    // server's order. Throws AppException with the text a screen shows.
+    virtual QCoro::Task<QList<TableModel>> listTables(std::optional<int> locationId);
 };
+
+extern const Provider<TableService> tableServiceProvider;

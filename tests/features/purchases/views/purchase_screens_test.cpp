@@ -596,7 +596,7 @@ TEST_F(PurchaseScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
             const QLocale locale(lang);
             QLocale::setDefault(locale);
             app->setLayoutDirection(locale.textDirection());
