@@ -1,4 +1,4 @@
-#include "features/reports/service/report_service.h"
+#include "features/reports/repositories/report_repository.h"
 
 #include "core/http/log_masking.h"
 #include "core/json/json_readers.h"
@@ -69,14 +69,27 @@ QCoro::Task<T> reportCall(Call call, ReportTexts texts)
     }
 }
 
+// Awaits `task`; a failure is logged with `what` and passed on unchanged.
+template <class T>
+QCoro::Task<T> loggedReport(QCoro::Task<T> task, QString what)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& error) {
+        logger().error(QStringLiteral("[ReportRepo] Error fetching ") + what + QStringLiteral(": ")
+                       + QString::fromUtf8(error.what()));
+        throw;
+    }
+}
+
 ApiQuery reportQuery(const OnlineQuery& q) { return online_query::sent(q); }
 
 QJsonValue optionalId(const std::optional<int>& id) { return id ? QJsonValue(*id) : QJsonValue(); }
 
 } // namespace
 
-QCoro::Task<ReportAnswer<ProfitLossReportData>> ReportService::getProfitLossReport(QDateTime startDate, QDateTime endDate,
-                                                                                   std::optional<int> locationId) const
+QCoro::Task<ReportAnswer<ProfitLossReportData>> ReportRepository::fetchProfitLossReport(QDateTime startDate, QDateTime endDate,
+                                                                                     std::optional<int> locationId) const
 {
     const OnlineQuery query{{QStringLiteral("location_id"), optionalId(locationId)},
                             {QStringLiteral("start_date"), reportDay(startDate)},
@@ -149,41 +162,45 @@ QCoro::Task<ReportAnswer<T>> objectReport(ApiClient& client, QString path, ApiQu
 } // namespace
 
 // The values are named before the await: GCC 12 mishandles braced temporaries inside one.
-QCoro::Task<ReportAnswer<QList<BusinessLocation>>> ReportService::getStockAdjustmentReportFilters() const
+QCoro::Task<ReportAnswer<QList<BusinessLocation>>> ReportRepository::getStockAdjustmentReportFilters() const
 {
     const ReportTexts texts{QStringLiteral("Invalid stock adjustment report filters response."),
                             QStringLiteral("Failed to load stock adjustment report filters"),
                             QStringLiteral("An unexpected error fetching stock adjustment report filters.")};
     std::function<QList<BusinessLocation>(const QJsonObject&)> read = sarFilterLocations;
-    co_return co_await objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report-filters"), ApiQuery(),
-                                    QStringLiteral("StockAdjustmentReportFilters"), texts, read);
+    co_return co_await loggedReport(objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report-filters"), ApiQuery(),
+                                                 QStringLiteral("StockAdjustmentReportFilters"), texts, read),
+                                    QStringLiteral("Stock Adjustment Report Filters"));
 }
 
-QCoro::Task<ReportAnswer<StockAdjustmentReportData>> ReportService::getStockAdjustmentReport(QString startDate, QString endDate,
-                                                                                             std::optional<int> locationId) const
+QCoro::Task<ReportAnswer<StockAdjustmentReportData>> ReportRepository::getStockAdjustmentReport(ReportApiFilters filters) const
 {
-    const ApiQuery query = reportQuery({{QStringLiteral("start_date"), startDate},
-                                        {QStringLiteral("end_date"), endDate},
-                                        {QStringLiteral("location_id"), optionalId(locationId)}});
+    const ApiQuery query = reportQuery({{QStringLiteral("start_date"), filters.startDate},
+                                        {QStringLiteral("end_date"), filters.endDate},
+                                        {QStringLiteral("location_id"), optionalId(filters.locationId)}});
     const ReportTexts texts{QStringLiteral("Invalid stock adjustment report response."),
                             QStringLiteral("Failed to load stock adjustment report"),
                             QStringLiteral("An unexpected error fetching stock adjustment report.")};
     std::function<StockAdjustmentReportData(const QJsonObject&)> read = &StockAdjustmentReportData::fromJson;
-    co_return co_await objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report"), query,
-                                    QStringLiteral("StockAdjustmentReport"), texts, read);
+    co_return co_await loggedReport(objectReport(dio(), QStringLiteral("/reports/stock-adjustment-report"), query,
+                                                 QStringLiteral("StockAdjustmentReport"), texts, read),
+                                    QStringLiteral("Stock Adjustment Report"));
 }
 
-QCoro::Task<ReportAnswer<ExpenseReportFiltersData>> ReportService::getExpenseReportFilters() const
+QCoro::Task<ReportAnswer<ExpenseReportFiltersData>> ReportRepository::getExpenseReportFilters() const
 {
     const ReportTexts texts{QStringLiteral("Invalid expense report filters response."),
                             QStringLiteral("Failed to load expense report filters"),
                             QStringLiteral("An unexpected error fetching expense report filters.")};
     std::function<ExpenseReportFiltersData(const QJsonObject&)> read = &ExpenseReportFiltersData::fromJson;
-    co_return co_await objectReport(dio(), QStringLiteral("/reports/expense-report-filters"), ApiQuery(),
-                                    QStringLiteral("ExpenseReportFilters"), texts, read);
+    co_return co_await loggedReport(objectReport(dio(), QStringLiteral("/reports/expense-report-filters"), ApiQuery(),
+                                                 QStringLiteral("ExpenseReportFilters"), texts, read),
+                                    QStringLiteral("Expense Report Filters"));
 }
 
-QCoro::Task<ExpenseReportPage> ReportService::getExpenseReport(ExpenseReportPageKey key) const
+namespace {
+
+QCoro::Task<ExpenseReportPage> expenseReportPage(ApiClient& client, ExpenseReportPageKey key)
 {
     logger().info(QStringLiteral("[ReportService] Fetching Expense Report. Start: %1, End: %2, Loc: %3, Cat: %4, Page: %5")
                       .arg(key.startDate, key.endDate,
@@ -195,10 +212,10 @@ QCoro::Task<ExpenseReportPage> ReportService::getExpenseReport(ExpenseReportPage
                                         {QStringLiteral("location_id"), optionalId(key.locationId)},
                                         {QStringLiteral("category_id"), optionalId(key.categoryId)},
                                         {QStringLiteral("page"), key.page},
-                                        {QStringLiteral("per_page"), kExpenseReportPerPage}});
+                                        {QStringLiteral("per_page"), ReportRepository::kExpenseReportPerPage}});
     ApiResponse r;
     try {
-        r = co_await dio().get(QStringLiteral("/reports/expense-report"), query);
+        r = co_await client.get(QStringLiteral("/reports/expense-report"), query);
     } catch (const ApiError& failure) {
         logger().error(QStringLiteral("[ReportService] DioException fetching expense report: ") + failure.message());
         throw BaseService::handleDioError(failure, QStringLiteral("Failed to load expense report due to network or server error."));
@@ -237,7 +254,7 @@ QCoro::Task<ExpenseReportPage> ReportService::getExpenseReport(ExpenseReportPage
     }
 }
 
-QCoro::Task<ReportAnswer<QList<TrendingProduct>>> ReportService::getTrendingProducts(TrendingProductsQuery q) const
+QCoro::Task<ReportAnswer<QList<TrendingProduct>>> trendingProducts(ApiClient& client, TrendingProductsQuery q)
 {
     logger().info(QStringLiteral("[ReportService] Fetching Trending Products. Dates: %1-%2, Loc: %3")
                       .arg(q.startDate, q.endDate, q.locationId ? QString::number(*q.locationId) : QStringLiteral("null")));
@@ -248,7 +265,6 @@ QCoro::Task<ReportAnswer<QList<TrendingProduct>>> ReportService::getTrendingProd
                                         {QStringLiteral("brand_id"), optionalId(q.brandId)},
                                         {QStringLiteral("unit_id"), optionalId(q.unitId)},
                                         {QStringLiteral("limit"), q.limit}});
-    ApiClient& client = dio();
     const auto call = [&client, query]() -> QCoro::Task<ReportAnswer<QList<TrendingProduct>>> {
         const ApiResponse r = co_await client.get(QStringLiteral("/reports/trending-products"), query);
         logReportAnswer(QStringLiteral("TrendingProducts"), r);
@@ -274,7 +290,20 @@ QCoro::Task<ReportAnswer<QList<TrendingProduct>>> ReportService::getTrendingProd
     co_return co_await reportCall<ReportAnswer<QList<TrendingProduct>>>(call, texts);
 }
 
-QCoro::Task<QList<BusinessLocation>> ReportService::getBusinessLocations() const
+} // namespace
+
+QCoro::Task<ExpenseReportPage> ReportRepository::getExpenseReport(ExpenseReportPageKey key) const
+{
+    logger().info(QStringLiteral("[ReportRepo] Fetching Expense Report. Page: %1").arg(key.page));
+    co_return co_await loggedReport(expenseReportPage(dio(), key), QStringLiteral("Expense Report"));
+}
+
+QCoro::Task<ReportAnswer<QList<TrendingProduct>>> ReportRepository::getTrendingProducts(TrendingProductsQuery query) const
+{
+    co_return co_await loggedReport(trendingProducts(dio(), query), QStringLiteral("Trending Products"));
+}
+
+QCoro::Task<QList<BusinessLocation>> ReportRepository::getBusinessLocations() const
 {
     try {
         const ApiResponse r = co_await dio().get(QStringLiteral("/desktopapi/api/business-locations"));

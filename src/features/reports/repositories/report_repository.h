@@ -6,20 +6,21 @@
 
 #include <QCoroTask>
 
-// The reports' client. Every report but profit and loss is accepted only with
+// The reports, from the server alone (nothing is stored here but the offline
+// read cache's copy). Every report but profit and loss is accepted only with
 // status 200, a map body whose "success" is true and a "data" of the report's
 // shape; any other answer fails with the server's own words when it gave some,
-// else the report's invalid-answer text.
-class ReportService : public BaseService
+// else the report's invalid-answer text. Those reports log their failure under
+// "[ReportRepo]" before passing it on.
+class ReportRepository : public BaseService
 {
 public:
     using BaseService::BaseService;
 
-    QCoro::Task<ReportAnswer<ProfitLossReportData>> getProfitLossReport(QDateTime startDate, QDateTime endDate,
-                                                                        std::optional<int> locationId) const;
+    QCoro::Task<ReportAnswer<ProfitLossReportData>> fetchProfitLossReport(QDateTime startDate, QDateTime endDate,
+                                                                          std::optional<int> locationId) const;
     QCoro::Task<ReportAnswer<QList<BusinessLocation>>> getStockAdjustmentReportFilters() const;
-    QCoro::Task<ReportAnswer<StockAdjustmentReportData>> getStockAdjustmentReport(QString startDate, QString endDate,
-                                                                                  std::optional<int> locationId) const;
+    QCoro::Task<ReportAnswer<StockAdjustmentReportData>> getStockAdjustmentReport(ReportApiFilters filters) const;
     QCoro::Task<ReportAnswer<ExpenseReportFiltersData>> getExpenseReportFilters() const;
     QCoro::Task<ExpenseReportPage> getExpenseReport(ExpenseReportPageKey key) const;
     QCoro::Task<ReportAnswer<QList<TrendingProduct>>> getTrendingProducts(TrendingProductsQuery query) const;

@@ -1,4 +1,4 @@
-#include "features/tables/service/table_service.h"
+#include "features/tables/repositories/table_repository.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -18,16 +18,15 @@ class TableParseFailure : public std::runtime_error
 public:
     TableParseFailure() : std::runtime_error("Exception: Failed to parse table data from API response.") {}
 };
-} // namespace
 
-QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locationId)
+QCoro::Task<QList<TableModel>> listTables(ApiClient& client, std::optional<int> locationId)
 {
     logger().info(QStringLiteral("[TableService] Fetching tables (locationId: %1)...").arg(keyText(locationId)));
     ApiQuery query;
     if (locationId)
         query.append({QStringLiteral("location_id"), QString::number(*locationId)});
     try {
-        const ApiResponse response = co_await dio().get(QStringLiteral("/table"), query);
+        const ApiResponse response = co_await client.get(QStringLiteral("/table"), query);
         logger().info(QStringLiteral("[TableService] List Tables Response Status: %1").arg(response.statusCode));
         const QJsonValue data = response.data.isObject() ? response.data.toObject().value(QStringLiteral("data")) : QJsonValue();
         if (response.statusCode != 200 || !data.isArray()) {
@@ -68,5 +67,17 @@ QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locat
         throw AppException(QStringLiteral("An unexpected error occurred fetching tables: ") + QString::fromUtf8(error.what()));
     }
 }
+} // namespace
 
-const Provider<TableService> tableServiceProvider{QStringLiteral("tableService"), &createService<TableService>};
+QCoro::Task<QList<TableModel>> TableRepository::getTables(std::optional<int> locationId)
+{
+    logger().info(QStringLiteral("[TableRepository] Fetching tables (locationId: %1)...").arg(keyText(locationId)));
+    try {
+        const QList<TableModel> tables = co_await listTables(dio(), locationId);
+        logger().info(QStringLiteral("[TableRepository] Fetched %1 tables from service.").arg(tables.size()));
+        co_return tables;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("[TableRepository] Error fetching tables: Exception: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
