@@ -24,7 +24,8 @@ endfunction()
 # build (-DPOS_WARNINGS_AS_ERRORS=OFF lets a newer compiler's new warnings
 # through while they are fixed). Only the project's targets get the flag;
 # other projects' headers come in as system headers (-isystem), whose
-# warnings stay off.
+# warnings stay off. The sanitizer preset leaves it off: GCC's flow analysis
+# of instrumented code warns of things that cannot happen.
 option(POS_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" ON)
 
 function(_pos_common_options target)
