@@ -1,4 +1,5 @@
 #include "features/tables/repositories/table_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -56,7 +57,7 @@ QCoro::Task<QList<TableModel>> listTables(ApiClient& client, std::optional<int> 
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load tables"));
-        throw AppException(QStringLiteral("Failed to load tables: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.tables_failure_load(detail); });
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[TableService] List Tables Error General: ") + QString::fromUtf8(error.what())
                        + QLatin1Char('\n') + stackTraceOf(error));

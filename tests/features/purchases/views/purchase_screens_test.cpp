@@ -4,6 +4,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/widgets/info_bar.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
@@ -597,7 +598,7 @@ TEST_F(PurchaseScreensTest, Screenshots)
         AppTheme::apply(*app, dark);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
-            const QLocale locale(lang);
+            const QLocale locale = l10n::interfaceLocale(lang);
             QLocale::setDefault(locale);
             app->setLayoutDirection(locale.textDirection());
             {
