@@ -160,7 +160,7 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
                                                : QStringLiteral("Failed to load contacts: ") + message);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Get Contacts Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching contacts: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_fetchUnexpected(errorTextOf(e)); });
     }
 }
 
@@ -239,7 +239,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
         throw withMessage(e, QStringLiteral("Failed to create contact: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Create Contact Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred creating contact: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_createUnexpected(errorTextOf(e)); });
     }
 }
 
@@ -422,7 +422,7 @@ QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
         throw withMessage(e, QStringLiteral("Failed to update contact: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Update Contact Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred updating contact: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_updateUnexpected(errorTextOf(e)); });
     }
 }
 
@@ -533,7 +533,7 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
                                               : QStringLiteral("Failed to add payment: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Add Payment Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred adding payment: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_paymentUnexpected(errorTextOf(e)); });
     }
 }
 

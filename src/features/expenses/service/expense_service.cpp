@@ -94,7 +94,7 @@ QCoro::Task<Expense> ExpenseService::createExpense(QJsonObject& payload)
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred creating expense: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_createUnexpected(errorText(e)); });
     }
 }
 
@@ -135,7 +135,7 @@ QCoro::Task<Expense> ExpenseService::updateExpense(qint64 id, QJsonObject& paylo
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred updating expense: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_updateUnexpected(errorText(e)); });
     }
 }
 
@@ -177,7 +177,7 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
         if (text.startsWith(QLatin1String("Exception: Error processing expense data")))
             throw;
         logger().info(QStringLiteral("[ExpenseService] GetExpenses Error General: ") + text);
-        throw AppException(QStringLiteral("An unexpected error occurred fetching expenses: ") + text);
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_listUnexpected(text); });
     }
 }
 
@@ -205,7 +205,7 @@ QCoro::Task<Expense> ExpenseService::getExpenseDetails(qint64 id)
         throw AppException(e.message());
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching expense details: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_detailsUnexpected(errorText(e)); });
     }
 }
 
@@ -228,7 +228,7 @@ QCoro::Task<void> ExpenseService::deleteExpense(qint64 id)
         throw AppException(message);
     } catch (const std::exception& e) {
         logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred deleting expense: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_deleteUnexpected(errorText(e)); });
     }
 }
 

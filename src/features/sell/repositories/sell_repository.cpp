@@ -554,7 +554,7 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
     if (!row) {
         if (id < 1)
             throw AppException(QStringLiteral("Sell with Local ID %1 not found.").arg(-id));
-        throw AppException(QStringLiteral("Sell with Server ID %1 not found locally.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_notStoredServer(QString::number(id)); });
     }
     if (!row->serverId) {
         co_await deleteLocalSellAndQueueEntry(row->localId);

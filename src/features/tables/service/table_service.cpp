@@ -66,7 +66,7 @@ QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locat
             logger().error(QStringLiteral("Error processing/parsing table list data: ") + QString::fromUtf8(error.what()));
             throw AppException(QStringLiteral("Error processing table list data from server."));
         }
-        throw AppException(QStringLiteral("An unexpected error occurred fetching tables: ") + QString::fromUtf8(error.what()));
+        throw l10n::failure([&](const S& s) { return s.tables_failure_unexpected(QString::fromUtf8(error.what())); });
     }
 }
 
