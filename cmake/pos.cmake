@@ -20,8 +20,19 @@ function(_pos_fast_link target)
   endif()
 endfunction()
 
+# The project's own code builds without a warning, and a new one fails the
+# build (-DPOS_WARNINGS_AS_ERRORS=OFF lets a newer compiler's new warnings
+# through while they are fixed). Only the project's targets get the flag;
+# other projects' headers come in as system headers (-isystem), whose
+# warnings stay off. The sanitizer preset leaves it off: GCC's flow analysis
+# of instrumented code warns of things that cannot happen.
+option(POS_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" ON)
+
 function(_pos_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(POS_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS_WARNINGS)
   if(POS_UNITY_BUILD)
     # In a unity unit every source but the first is an included file, so GCC
@@ -33,21 +44,26 @@ endfunction()
 # Unity build: each target compiles its sources in batches, one unit per batch,
 # so the precompiled header is loaded, the project's own headers are read and
 # the templates they share are instantiated once per batch instead of once per
-# source (a cold build costs about a third). Helpers of a source's anonymous
-# namespace therefore share a scope with those of the other sources of its
-# target: give them names of their own, or one shared helper where they are the
-# same. Sources that must stay alone set SKIP_UNITY_BUILD_INCLUSION.
+# source. What a cold build costs is the CPU time of its units, and that falls
+# with every source a batch takes in: in batches of sixteen nearly every target
+# is one unit, and the libraries' units cost about a fifth less than in
+# batches of eight or fewer (scripts/build-cost, both ways side by side).
+# Helpers of a source's anonymous namespace therefore share a scope with those
+# of the other sources of its target: give them names of their own, or one
+# shared helper where they are the same. Sources that must stay alone set
+# SKIP_UNITY_BUILD_INCLUSION.
 option(POS_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(POS_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
+set(POS_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity unit")
 if(POS_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH_SIZE})
 endif()
 
 # UNITY_BATCH <n> (pos_add_library, pos_add_test, pos_add_test_library): a
-# target whose sources are heavy compiles them in smaller batches, so that no
-# unit takes much longer than the others (a 2-core machine waits for its
-# slowest units at the end of a build). scripts/build-cost names the slowest.
+# target whose sources must compile in smaller batches. Smaller batches make
+# the build dearer (each unit reads the headers and instantiates the templates
+# again), so no target in the tree sets one; it is there for a target that
+# cannot compile in one scope until its helpers are renamed.
 function(_pos_unity_batch target size)
   if(size)
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
@@ -62,7 +78,7 @@ endfunction()
 # (QT_CORE_LIB, QT_NO_DEBUG in release, -fcoroutines) and hold no header that
 # reads a QT_<MODULE>_LIB macro. ccache caches units that use them when its
 # sloppiness holds pch_defines,time_macros (scripts/build sets it).
-set(POS_TEST_OPTIMIZATION "$<$<NOT:$<CONFIG:Debug>>:-O1>")
+set(POS_TEST_OPTIMIZATION "$<$<NOT:$<CONFIG:Debug>>:-Og>")
 option(POS_PRECOMPILED_HEADERS "Compile the common headers once and share them between targets" ON)
 
 function(_pos_make_pch name header)
@@ -104,9 +120,10 @@ function(pos_use_pch target)
   endif()
 endfunction()
 
-# Test code is compiled at -O1 outside debug builds: the libraries it tests keep
-# the build's own optimisation, and -O1 costs a test unit about two thirds of
-# what -O3 does (-O0 costs more: nothing is inlined, so more code is emitted).
+# Test code is compiled at -Og outside debug builds: the libraries it tests keep
+# the build's own optimisation. -O1 costs a test unit about two thirds of what
+# -O3 does and -Og about a tenth less again; -O0 costs more than either, since
+# nothing is inlined and more code is emitted.
 # Every test unit sees the Qt value printers: from the test header when it is
 # precompiled (it must come first), else forced in.
 function(_pos_test_options target)

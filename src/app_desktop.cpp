@@ -75,15 +75,25 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.
     container_.read(authProvider);
-    // The services that watch the network and sync start once the window is
-    // up: the start-up's own turn of the event loop shows it, the next one
-    // queues this, and the one after runs it. Creating the sync service starts
-    // its timers; it lives as long as the container.
-    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { startServices(); }); });
+    // The services that watch the network and sync start once the first page
+    // (the sign-in card) has been painted, so that its first frame waits for
+    // neither; a window that is not painted (started minimised) has them a
+    // second after the start. Creating the sync service starts its timers; it
+    // lives as long as the container.
+    QTimer::singleShot(kServicesAtTheLatestMs, this, [this] { startServices(); });
 
-    container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
-    container_.listen<LocaleNotifier>(localeProvider, this, [this](LocaleNotifier& n) { applyLocale(n.state()); },
-                                      true);
+    // The theme and the language are read on the next turn, after the sign-in
+    // state has asked the database whether a sign-in is kept: a kept one then
+    // asks the keyring for its token (slow at the first answer of a start)
+    // while the first page is built.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
+            container_.listen<LocaleNotifier>(localeProvider, this,
+                                              [this](LocaleNotifier& n) { applyLocale(n.state()); }, true);
+        },
+        Qt::QueuedConnection);
 
     // Touch mode follows the last pointer that went down anywhere in the window.
     qApp->installEventFilter(this);
@@ -91,6 +101,9 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
 
 void MyAppDesktop::startServices()
 {
+    if (servicesStarted_)
+        return;
+    servicesStarted_ = true;
     container_.read(connectivityServiceProvider);
     container_.read(syncServiceProvider);
 }
@@ -183,6 +196,11 @@ void MyAppDesktop::applyLocale(const QString& code)
 
 bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!servicesStarted_ && event->type() == QEvent::Paint && watched == pages_->currentWidget()
+        && outer_->currentWidget() == pages_) {
+        // After this frame has reached the screen.
+        QTimer::singleShot(0, this, [this] { startServices(); });
+    }
     std::optional<bool> touch;
     switch (event->type()) {
     case QEvent::TouchBegin: touch = true; break;

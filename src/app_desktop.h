@@ -36,4 +36,6 @@ private:
     QLabel* errorPage_ = nullptr; // made when the theme cannot be read
     QStackedWidget* pages_;
     bool started_ = false;
+    bool servicesStarted_ = false;
+    static constexpr int kServicesAtTheLatestMs = 1000;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -260,7 +262,13 @@ int main(int argc, char** argv)
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
+        // The system's font list is read while the module loads: the first
+        // text of the sign-in card needs it, and reading it takes about as
+        // long as loading the module. The thread ends before the module
+        // builds anything.
+        std::thread fonts([] { QFontDatabase::families(); });
         backend = loadAppModule(&error);
+        fonts.join();
         if (backend) {
             backend->startMain(window);
         } else {

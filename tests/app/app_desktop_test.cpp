@@ -380,8 +380,9 @@ TEST_F(MyAppDesktopTest, HeadingsKeepTheirFontsThroughPrintingThemeAndLanguage)
     auto expectUnchanged = [&](const char* step, bool samePixels = false) {
         SCOPED_TRACE(step);
         EXPECT_EQ(QApplication::font(), app);
-        if (samePixels)
+        if (samePixels) {
             EXPECT_TRUE(h.bold->grab().toImage() == drawn) << "the heading is drawn otherwise";
+        }
         const Headings::Look b = Headings::of(h.bold);
         const Headings::Look t = Headings::of(h.title);
         EXPECT_EQ(b.weight, bold.weight) << b.family.toStdString() << " " << b.style.toStdString();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sandbox {
@@ -58,7 +59,7 @@ public:
     const std::string& name() const { return name_; }
 
     // Statements that make the resource's tables in a new data folder.
-    void tables(std::string sql) { tables_.push_back(std::move(sql)); }
+    void tables(std::string_view sql) { tables_.emplace_back(sql); }
     // Rows a new data folder starts with.
     void seed(std::string sql);
     void seed(DatabaseWork rows) { seeds_.push_back(std::move(rows)); }

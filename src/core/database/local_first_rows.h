@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/table.h"
@@ -56,21 +57,25 @@ int restoreDeleted(Connection& c, const Table<Row, Comp>& table, qint64 localId)
 }
 
 // The server took the row: it gets the server's id and nothing is left to send.
-// When the answer to its create was lost, a download may have stored the
-// server's copy meanwhile, as a row of its own: that plain copy goes, or the
-// id would be held twice (and the replay fail for ever on the unique index).
-// Only a row stored after this one was made and with nothing of its own to
-// send is such a copy; any other row holding the id still makes this fail.
-// Call it inside a transaction.
+// When the answer to its create was lost, or a download ran while it was on
+// its way, that download may have stored the server's copy meanwhile, as a
+// row of its own: that copy merges into this row (booked_copy::markBooked),
+// or the id would be held twice (and the replay fail for ever on the unique
+// index). Call it inside a transaction.
 template <class Row, class Comp>
-int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, qint64 serverId)
+int markAsSynced(Connection& c, const Table<Row, Comp>& table, qint64 localId, qint64 serverId, const QString& entityType)
 {
-    table.deleteWhere(c, table.col(&Row::serverId) == serverId && table.col(&Row::localId) > localId
-                             && table.col(&Row::needsSync) == false);
-    Comp comp;
-    comp.serverId = std::optional<qint64>(serverId);
-    comp.needsSync = false;
-    return table.update(c, comp, table.col(&Row::localId) == localId);
+    int changed = 0;
+    booked_copy::RecordLinks links;
+    links.table = table.name();
+    links.entityType = entityType;
+    booked_copy::markBooked(c, links, localId, serverId, [&] {
+        Comp comp;
+        comp.serverId = std::optional<qint64>(serverId);
+        comp.needsSync = false;
+        changed = table.update(c, comp, table.col(&Row::localId) == localId);
+    });
+    return changed;
 }
 
 // Whether a row stored before the one of `localId` was made holds `serverId`:

@@ -17,19 +17,19 @@ struct QueuedOperation {
     static inline const QString kStatusFailed = QStringLiteral("failed");
 
     qint64 id = 0;
-    QString operationType;
-    QString entityType;
+    QString operationType{};
+    QString entityType{};
     qint64 localEntityId = 0;
-    std::optional<QString> serverEntityId;
-    std::optional<QString> payload; // JSON text of the request body
-    QString status;
+    std::optional<QString> serverEntityId{};
+    std::optional<QString> payload{}; // JSON text of the request body
+    QString status{};
     qint64 retryCount = 0;
-    QDateTime createdAt; // whole seconds, local time
-    std::optional<QString> failureReason;
+    QDateTime createdAt{}; // whole seconds, local time
+    std::optional<QString> failureReason{};
     // The run (one process of the program) that last started sending this
     // operation; none when no attempt was ever started. A row "processing"
     // under another run than this process's was left by a process that ended.
-    std::optional<QString> claimedBy;
+    std::optional<QString> claimedBy{};
 
     bool operator==(const QueuedOperation&) const = default;
 };

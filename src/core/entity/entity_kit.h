@@ -383,7 +383,7 @@ public:
     // The server took the row: its id, nothing left to send.
     ENTITY_KIT_ONCE QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
     {
-        auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId); };
+        auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId, E::names().entity); };
         co_return co_await db_.transaction(work);
     }
     // A replayed update: nothing left to send; no other column changes.

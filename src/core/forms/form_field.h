@@ -80,8 +80,8 @@ using FormChoiceLoader = std::function<QCoro::Task<FormChoiceItems>(ProviderCont
 // loading, failed with the message to show, or the items.
 struct FormChoiceState {
     bool loading = false;
-    std::optional<QString> problem;
-    FormChoiceItems items;
+    std::optional<QString> problem{};
+    FormChoiceItems items{};
 };
 struct FormLiveChoices {
     std::function<FormChoiceState(ProviderContainer&, const S&)> read;

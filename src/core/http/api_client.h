@@ -12,13 +12,13 @@ class HttpTransport;
 class QNetworkAccessManager;
 
 struct ApiClientOptions {
-    QString baseUrl;
+    QString baseUrl{};
     ApiHeaders headers{{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
                        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     std::chrono::milliseconds connectTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
     // A PEM file of authorities trusted for HTTPS besides the system's.
-    QString caFile;
+    QString caFile{};
 };
 
 // The one HTTP client for the business server's API: one QNetworkAccessManager

@@ -127,6 +127,13 @@ QString compact(const QJsonValue& value)
 
 QString maskedJson(const QJsonValue& value) { return compact(mask(value)); }
 
+QString searchForLog(const std::optional<QString>& search)
+{
+    if (!search)
+        return QStringLiteral("null");
+    return QStringLiteral("(%1 characters)").arg(search->size());
+}
+
 QString answerForLog(const QByteArray& bytes)
 {
     const QString size = QStringLiteral("(%1 bytes)").arg(bytes.size());

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 namespace log_masking {
 
 // Whether a key names a secret ("password", "token", "pin", ... in any letter case).
@@ -23,6 +25,11 @@ QString maskedFields(const ApiFormFields& fields);
 // number; a sale's, payment's or payroll's note): masked wherever a body is
 // logged, since the log is read by whoever services the machine.
 bool isPersonalKey(const QString& key);
+
+// A search the user typed, for the log: its length, never its words (a
+// customer's or lead's name or mobile number is what is searched for);
+// "null" for none.
+QString searchForLog(const std::optional<QString>& search);
 
 // An answer for the log, never its records: the status of its JSON ("success",
 // "message", "msg", "error" and "errors", secrets and personal values masked)

@@ -546,8 +546,9 @@ void ListShellBase::addFilterWidget(QWidget* widget)
     filtersToggle_->setVisible(!notice_->isVisibleTo(this));
 }
 
-void ListShellBase::showNotice(const QString& text)
+void ListShellBase::showNotice(const QString& text, Qt::TextFormat format)
 {
+    notice_->setTextFormat(format);
     notice_->setText(text);
     notice_->show();
     card_->hide();

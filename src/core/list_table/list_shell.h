@@ -338,7 +338,8 @@ protected:
     void start();
     // A message in place of the list (no right to see it, its rights could not
     // be read); clearNotice brings the list back.
-    void showNotice(const QString& text);
+    // Plain text unless the caller composed markup (its outside words escaped).
+    void showNotice(const QString& text, Qt::TextFormat format = Qt::PlainText);
     void clearNotice();
     void setShowPageCount(bool show);
     // A list whose server pages hold a fixed number of rows: no page-size

@@ -36,8 +36,10 @@ void runPaneVisitHooks(QWidget* screen, bool leaving)
     // is still there when its turn comes.
     QList<QPointer<PaneVisitHooks>> hooks;
     // Found by name: the class has no meta-object of its own to be found by.
+    // A window of its own opened from the screen (a dialog) is still on show.
+    const QWidget* window = screen->window();
     for (QObject* o : screen->findChildren<QObject*>(QLatin1String(kPaneVisitHooks)))
-        if (auto* h = dynamic_cast<PaneVisitHooks*>(o))
+        if (auto* h = dynamic_cast<PaneVisitHooks*>(o); h && static_cast<QWidget*>(h->parent())->window() == window)
             hooks.append(h);
     for (const QPointer<PaneVisitHooks>& h : hooks)
         if (h)
@@ -51,7 +53,7 @@ void pane_visit::enter(QWidget* screen) { runPaneVisitHooks(screen, false); }
 
 bool pane_visit::isLeft(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (w->property(kPaneScreenLeft).toBool())
             return true;
     return false;

@@ -125,7 +125,7 @@ struct OnlineForm {
     QString (S::*added)() const = nullptr;
     QString (S::*updated)() const = nullptr;
     std::vector<OnlineField> fields;
-    QJsonObject defaults;                                  // a new record's values
+    QJsonObject defaults = {};                             // a new record's values
     std::function<QJsonObject()> initial = {};            // made when the form opens (today), over `defaults`
     std::function<QJsonObject(const Row&)> values;        // a record's values
     std::function<std::optional<QString>(const S&, const QJsonObject&)> refusal = {};

@@ -33,19 +33,19 @@ class ScrollRowsModel;
 // What one cell shows: a line (strong for a name), a caption under it, a
 // coloured icon with its tooltip, or the row's edit and delete buttons.
 struct ScrollCell {
-    QString text;
-    QString caption;     // a second, smaller line
+    QString text{};
+    QString caption{};     // a second, smaller line
     bool strong = false; // the first line in bold
     bool captionOnly = false; // both lines in the caption style
     char16_t glyph = 0;  // an icon instead of text, centred
-    QColor color;
-    QString tooltip;
+    QColor color{};
+    QString tooltip{};
     bool edit = false;   // the row's edit button, at the end of the cell
     bool remove = false; // and its delete button
-    QString editTip;
-    QString removeTip;
+    QString editTip{};
+    QString removeTip{};
     // The laid-out lines at the width last drawn, kept by the view.
-    mutable std::shared_ptr<struct ScrollCellCache> drawn;
+    mutable std::shared_ptr<struct ScrollCellCache> drawn{};
 };
 
 // One column: its header, its share of the width, its alignment and its cell.

@@ -3,6 +3,9 @@
 #include "core/logging/logger.h"
 #include "core/secrets/secure_store_backend.h"
 
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -120,6 +123,15 @@ QCoro::Task<QString> SecretProtector::protect(QString clear)
 {
     const QByteArray k = co_await key(true);
     co_return kPrefix + QString::fromLatin1(seal(k, clear.toUtf8()).toBase64());
+}
+
+QCoro::Task<QString> SecretProtector::fingerprint(QString text)
+{
+    const QByteArray k = co_await key(true);
+    // Not the sealing key itself: a key of its own, derived from it.
+    const QByteArray subkey = QCryptographicHash::hash(QByteArrayLiteral("fingerprint:") + k, QCryptographicHash::Sha256);
+    co_return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(text.toUtf8(), subkey, QCryptographicHash::Sha256).toHex());
 }
 
 QCoro::Task<QString> SecretProtector::unprotect(QString stored)

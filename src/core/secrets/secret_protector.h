@@ -37,6 +37,13 @@ public:
     // was altered.
     QCoro::Task<QString> unprotect(QString stored);
 
+    // A fingerprint of `text` under this computer's key (HMAC-SHA256 under a
+    // key derived from it, in hexadecimal): the same text gives the same
+    // fingerprint here, and nobody without the key can tell the text from it.
+    // Where a value must be found again by equality without being readable
+    // (the search words in the key of an offline copy).
+    QCoro::Task<QString> fingerprint(QString text);
+
     static bool isProtected(const QString& value) { return value.startsWith(kPrefix); }
 
 private:

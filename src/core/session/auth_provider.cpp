@@ -14,8 +14,8 @@
 
 #include <exception>
 
-AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container, AuthState initial)
-    : Notifier<AuthState>(std::move(initial)), gateway_(gateway), container_(container)
+AuthNotifier::AuthNotifier(SignInGateway* gateway, ProviderContainer* container, const AuthState& initial)
+    : Notifier<AuthState>(initial), gateway_(gateway), container_(container)
 {
 }
 
@@ -80,6 +80,9 @@ QCoro::Task<void> AuthNotifier::resumeSavedSession()
     try {
         const bool stored = co_await repository->hasStoredSignIn();
         if (stored) {
+            // The keyring's first answer of a start is slow: it is asked while
+            // the kept-session setting is read and the first page is built.
+            repository->readAhead();
             const bool keep = co_await repository->keepsSignedIn();
             notKept = !keep;
         }

@@ -20,7 +20,7 @@ class AuthNotifier : public Notifier<AuthState>
 {
     Q_OBJECT
 public:
-    AuthNotifier(SignInGateway* gateway, ProviderContainer* container, AuthState initial = AuthState::initial());
+    AuthNotifier(SignInGateway* gateway, ProviderContainer* container, const AuthState& initial = AuthState::initial());
 
     QCoro::Task<void> login(QString username, QString password, bool rememberMe);
     QCoro::Task<void> checkAuthStatus();

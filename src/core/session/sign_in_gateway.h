@@ -29,6 +29,9 @@ public:
     // True when the last getLoggedInUser could not reach the server and
     // answered the user saved on this computer.
     virtual bool sessionIsOffline() const { return false; }
+    // A stored sign-in is about to be checked: what the check will read from
+    // the keyring (the token) may be asked for now, while other work goes on.
+    virtual void readAhead() {}
     // Online unless `offline`. Throws the failure that failureText() words.
     virtual QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) = 0;
     virtual QCoro::Task<void> logout() = 0;

@@ -18,7 +18,9 @@
 
 namespace {
 constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
-constexpr int kPerPage = 100;
+// The most a page of the server holds: a shop's 30 days of sales come in one
+// or a few requests at sign-in, not one for each hundred.
+constexpr int kPerPage = 500;
 constexpr int kMaxPages = 100;
 
 QString dayText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd")); }

@@ -23,7 +23,12 @@ void AppFonts::load()
         return;
     loaded = true;
     initThemeResources();
-    QDirIterator fonts(QStringLiteral(":/fonts/cairo"), {QStringLiteral("*.woff2")});
+    // One face a weight, holding the Latin, extended Latin and Arabic
+    // letters together: with a file a script, the toolkit took one of them as
+    // the weight's face and the others' letters came from whichever font the
+    // fallback found, Cairo or another, by the order things were first drawn.
+    // Plain TrueType: nothing to unpack at each start.
+    QDirIterator fonts(QStringLiteral(":/fonts/cairo"), {QStringLiteral("*.ttf")});
     int cairoFaces = 0;
     while (fonts.hasNext()) {
         if (QFontDatabase::addApplicationFont(fonts.next()) >= 0)

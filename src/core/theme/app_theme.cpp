@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyle>
@@ -53,9 +54,20 @@ public:
     // passes through before it is first shown, and its format set again.
     // A box shown before the program turns right to left (the language
     // changed while it runs) is turned when the direction reaches it.
+    //
+    // A label shows its text as it stands. Most of them show what came from
+    // the server (a name, a note, a refusal), and in Qt's automatic format a
+    // name such as "<b>Acme</b>" or one with an image tag would be drawn as
+    // markup; a label that is to draw markup says so (Qt::RichText), and
+    // keeps it. Tooltips and message boxes are labels too.
     void polish(QWidget* widget) override
     {
         QProxyStyle::polish(widget);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+            return;
+        }
         if (auto* box = qobject_cast<QDateTimeEdit*>(widget)) {
             readLeftToRight(box);
             box->removeEventFilter(this);

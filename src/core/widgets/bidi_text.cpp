@@ -13,8 +13,11 @@ const char* const kTextProperty = "bidiText";
 void apply(QWidget* widget)
 {
     const QString text = widget->property(kTextProperty).toString();
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        // Titles carry names from the server: shown as they are, never read as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setText(bidi::forLayout(text, label));
+    }
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setPlaceholderText(bidi::forLayout(text, edit));
 }

@@ -1,5 +1,7 @@
 #include "core/widgets/custom_date_picker.h"
 
+#include "core/l10n/interface_locale.h"
+
 #include "generated/phrases.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/widget_icons.h"
@@ -104,7 +106,9 @@ void CustomDatePicker::setLabel(const QString& label)
         caption->setText(label);
 }
 
-QString CustomDatePicker::shownText() const { return value_.toString(pattern_); }
+// In the interface's locale: a pattern with a month's name reads in the
+// user's language (Western digits in Arabic, as the rest of the program).
+QString CustomDatePicker::shownText() const { return l10n::interfaceLocale(locale()).toString(value_, pattern_); }
 
 std::optional<QDateTime> CustomDatePicker::pickResult(const QDateTime& value, const QDate& day)
 {

@@ -36,6 +36,8 @@ CustomTextFormBox::CustomTextFormBox(const QString& label, Validator validator, 
     setFocusProxy(editor());
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("fieldError"));
+    // A field's error may be the server's words about it: never read as markup.
+    error_->setTextFormat(Qt::PlainText);
     error_->setProperty("severity", QStringLiteral("error"));
     QPalette p = error_->palette();
     p.setColor(QPalette::WindowText, QColor(0xc4, 0x2b, 0x1c));

@@ -16,8 +16,11 @@ EmptyStateWidget::EmptyStateWidget(const QString& message, const QIcon& icon, QW
     outer->addWidget(card);
     auto* v = static_cast<QVBoxLayout*>(card->body()->layout());
     v->addWidget(new CircleBadge(icon, std::nullopt, 56, card->body()), 0, Qt::AlignHCenter);
-    message_ = new QLabel(message, card->body());
+    message_ = new QLabel(card->body());
     message_->setObjectName(QStringLiteral("emptyMessage"));
+    // It may quote a search the user typed: shown as typed, never read as markup.
+    message_->setTextFormat(Qt::PlainText);
+    message_->setText(message);
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     QFont f = message_->font();

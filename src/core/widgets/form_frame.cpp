@@ -20,6 +20,8 @@ FormErrorBar addFormErrorBar(QWidget* form, QBoxLayout* column)
     row->setContentsMargins(10, 6, 6, 6);
     e.text = new QLabel(e.bar);
     e.text->setProperty("role", "error");
+    // The server's refusals are shown as they came, never read as markup.
+    e.text->setTextFormat(Qt::PlainText);
     e.text->setWordWrap(true);
     e.close = new QToolButton(e.bar);
     e.close->setText(QStringLiteral("\u2715"));

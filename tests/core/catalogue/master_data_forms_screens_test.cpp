@@ -180,8 +180,9 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
     auto categories = open<CategoryListScreenDesktop>();
     expectArabic(categories.get(), "categories");
     for (const CategoryListRow& r : categories->table()->rows())
-        if (r.depth > 0)
+        if (r.depth > 0) {
             EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
+        }
     auto units = open<UnitListScreenDesktop>();
     expectArabic(units.get(), "units");
     auto warranties = open<WarrantyListScreenDesktop>();

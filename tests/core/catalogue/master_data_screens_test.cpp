@@ -253,8 +253,9 @@ TEST_F(MasterDataScreensTest, TheCatalogueServicesWordTheirFailures)
         } else {
             EXPECT_EQ(failure, c.failure);
         }
-        if (QString::fromLatin1(c.what).contains("deletion"))
+        if (QString::fromLatin1(c.what).contains("deletion")) {
             EXPECT_TRUE(refused) << "a deletion the server answered no to is refused, never queued";
+        }
     }
 }
 

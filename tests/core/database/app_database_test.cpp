@@ -295,9 +295,10 @@ TEST_F(AppDatabaseTest, AFailedOpenReachesTheCallerAndALaterStatementTriesAgain)
     EXPECT_EQ(await(db->run([](Connection& c) { return itemsTable.count(c); })), 0);
 
     AppDatabase noSchema(DatabaseOptions{path(QStringLiteral("other.sqlite")), nullptr});
-    if (!applicationSchema())
+    if (!applicationSchema()) {
         EXPECT_EQ(failureOf(noSchema.run([](Connection& c) { return c.userVersion(); })),
                   QStringLiteral("The local database has no schema."));
+    }
 }
 
 TEST_F(AppDatabaseTest, CloseFinishesQueuedWorkAndLaterStatementsFail)

@@ -176,8 +176,9 @@ TEST_F(EntityKitSandboxTest, ACreateWhoseAnswerWasLostIsLookedUpNotPostedAgain)
     const TestRecord second = awaitTask(repository_->create(form(fresh, QStringLiteral("First try"))));
     const int lookupsBefore = requestsTo("GET");
     for (const QueuedOperation& op : queued())
-        if (op.localEntityId == second.localId.value())
+        if (op.localEntityId == second.localId.value()) {
             EXPECT_TRUE(awaitTask(handler_->handle(op)));
+        }
     EXPECT_EQ(requestsTo("GET"), lookupsBefore);
     EXPECT_EQ(deliveriesOf(fresh), 1);
     EXPECT_TRUE(row(second.localId.value())->serverId);

@@ -196,4 +196,13 @@ TEST(WorkflowNotices, ErrorDropsTheFirstExceptionPrefixAndHiddenContextShowsNoth
     // They go by themselves after three seconds.
     QPointer<InfoBar> gone(ok);
     EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }, 3600));
+
+    // Their titles are in the language of the screen they stand on.
+    window.setLocale(QLocale(QLocale::Arabic));
+    InfoBar* arabic = showWorkflowSuccess(&window, QStringLiteral("تم"));
+    ASSERT_NE(arabic, nullptr);
+    EXPECT_EQ(arabic->title(), QStringLiteral("تم بنجاح"));
+    InfoBar* arabicError = showWorkflowError(&window, QStringLiteral("x"));
+    ASSERT_NE(arabicError, nullptr);
+    EXPECT_EQ(arabicError->title(), QStringLiteral("خطأ"));
 }

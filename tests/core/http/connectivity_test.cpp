@@ -119,8 +119,9 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
         const QString path = QString::fromStdString(r.path).remove(QStringLiteral("/desktopapi/api"));
         if (fifteen.contains(path) && !asked.contains(path))
             asked << path;
-        if (path == QLatin1String("/sales-targets"))
+        if (path == QLatin1String("/sales-targets")) {
             EXPECT_EQ(r.status, 404);
+        }
     }
     EXPECT_EQ(asked, fifteen);
     const auto record = awaitTask(cacheStore_->find(OfflineGetCache::scopedKey("1", OfflineWarmup::kRecordKey)));

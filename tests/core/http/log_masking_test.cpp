@@ -177,7 +177,8 @@ TEST(LogMasking, AnAnswerForTheLogIsItsStatusAndErrorOnly)
     for (const Case& c : cases) {
         const QString logged = log_masking::answerForLog(QByteArray(c.body));
         EXPECT_TRUE(logged.contains(QLatin1String(c.shown))) << c.body << " -> " << logged.toStdString();
-        if (*c.hidden)
+        if (*c.hidden) {
             EXPECT_FALSE(logged.contains(QLatin1String(c.hidden))) << c.body << " -> " << logged.toStdString();
+        }
     }
 }

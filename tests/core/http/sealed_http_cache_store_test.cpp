@@ -39,7 +39,8 @@ TEST(SealedHttpCacheStoreTest, CopiesAreKeptSealedAndReadBackAsTheyCame)
         EXPECT_FALSE(row.body.contains(QLatin1String("2083.28")));
         EXPECT_FALSE(row.body.contains(QLatin1String("DE8937")));
     }
-    EXPECT_EQ(s.inner->rows().first().key, QStringLiteral("u:1|/desktopapi/api/payrolls?page=1")) << "keys stay findable";
+    for (const HttpCacheRow& row : s.inner->rows())
+        EXPECT_TRUE(row.key.startsWith(QStringLiteral("u:1|/desktopapi/api/payrolls?#"))) << row.key.toStdString();
 
     const std::optional<HttpCacheRow> found = awaitTask(s.store->find(QStringLiteral("u:1|/desktopapi/api/payrolls?page=1")));
     ASSERT_TRUE(found.has_value());
@@ -48,6 +49,40 @@ TEST(SealedHttpCacheStoreTest, CopiesAreKeptSealedAndReadBackAsTheyCame)
     const QList<HttpCacheRow> pages = awaitTask(s.store->withKeyPrefix(QStringLiteral("u:1|/desktopapi/api/payrolls?")));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages.at(1).body, QStringLiteral("[]"));
+    EXPECT_EQ(pages.at(1).key, QStringLiteral("u:1|/desktopapi/api/payrolls?page=2")) << "read back with its own key";
+}
+
+// A search typed into a list (a lead's mobile number, a name) is part of the
+// copy's key: stored as a fingerprint, it is found again by the same search
+// and read by nobody; the user and path stay readable for the offline list.
+TEST(SealedHttpCacheStoreTest, TheSearchWordsOfAKeyAreNotKeptReadable)
+{
+    Sealed s;
+    const QString byMobile = QStringLiteral("u:1|/desktopapi/api/crm/leads?name=+49 176 4242 7781&page=1");
+    const QString byName = QStringLiteral("u:1|/desktopapi/api/crm/leads?name=Scanlead&page=1");
+    awaitTask(s.store->put({byMobile, QStringLiteral("{\"data\":[]}"), QStringLiteral("t1")}));
+    awaitTask(s.store->put({byName, QStringLiteral("{\"data\":[1]}"), QStringLiteral("t2")}));
+    ASSERT_EQ(s.inner->rows().size(), 2);
+    for (const HttpCacheRow& row : s.inner->rows()) {
+        EXPECT_FALSE(row.key.contains(QLatin1String("4242"))) << row.key.toStdString();
+        EXPECT_FALSE(row.key.contains(QLatin1String("Scanlead"))) << row.key.toStdString();
+    }
+    EXPECT_NE(s.inner->rows().at(0).key, s.inner->rows().at(1).key);
+    EXPECT_EQ(awaitTask(s.store->find(byName))->body, QStringLiteral("{\"data\":[1]}"));
+    EXPECT_FALSE(awaitTask(s.store->find(QStringLiteral("u:1|/desktopapi/api/crm/leads?name=Scan&page=1"))).has_value());
+    const QList<HttpCacheRow> all = awaitTask(s.store->withKeyPrefix(QStringLiteral("u:1|/desktopapi/api/crm/leads?")));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.at(0).key, byMobile);
+    // A prefix that reaches into the query is compared once the keys are open.
+    const QList<HttpCacheRow> named = awaitTask(s.store->withKeyPrefix(QStringLiteral("u:1|/desktopapi/api/crm/leads?name=Scan")));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().key, byName);
+    EXPECT_TRUE(awaitTask(s.store->withKeyPrefix(QStringLiteral("u:2|/desktopapi/api/crm/leads?"))).isEmpty()) << "another user's";
+
+    // Sealed by an older run with the search in its key: no copy.
+    HttpCacheRow older{byName, awaitTask(s.protector.protect(QStringLiteral("{\"data\":[2]}"))), QStringLiteral("t0")};
+    awaitTask(s.inner->put(older));
+    EXPECT_EQ(awaitTask(s.store->withKeyPrefix(QStringLiteral("u:1|/desktopapi/api/crm/leads?"))).size(), 2);
 }
 
 // A copy in clear (an older run's), one sealed under a key this keyring no

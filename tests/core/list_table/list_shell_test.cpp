@@ -15,6 +15,7 @@
 #include "test_support/await_task.h"
 #include "test_support/wait.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QUuid>
+#include <QVBoxLayout>
 #include <QCoroSignal>
 #include <gtest/gtest.h>
 
@@ -313,8 +315,9 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         SCOPED_TRACE(QStringLiteral("%1 rows, page %2").arg(step.rows).arg(step.page).toStdString());
         source_.items = items(step.rows);
         ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
-        if (list->page() != step.page)
+        if (list->page() != step.page) {
             ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(step.page); }));
+        }
         EXPECT_EQ(pagerShown(*list), step.shown);
         const QList<std::pair<QString, QRect>> places = pagerPlaces(*list);
         ASSERT_EQ(places.size(), step.shown.size() + 3) << placesText(places);
@@ -328,12 +331,14 @@ TEST_F(ListShellTest, ThePagerStripIsLaidOutAsANewOneAcrossPageCounts)
         for (int i = 2; i + 1 < places.size(); ++i) {
             EXPECT_FALSE(places[i].second.isEmpty()) << placesText(places);
             EXPECT_TRUE(strip.contains(places[i].second)) << placesText(places);
-            if (i > 2)
+            if (i > 2) {
                 EXPECT_LT(places[i - 1].second.right(), places[i].second.left()) << placesText(places);
+            }
         }
         auto fresh = open();
-        if (fresh->page() != step.page)
+        if (fresh->page() != step.page) {
             ASSERT_TRUE(nextLoad(*fresh, [&] { fresh->goToPage(step.page); }));
+        }
         EXPECT_EQ(placesText(places), placesText(pagerPlaces(*fresh)));
     }
 }
@@ -775,6 +780,24 @@ TEST_F(ListShellTest, ALeftScreenHoldsNoRowsAndReadsTheSameViewOnReturn)
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(list->rows().empty());
+}
+
+// A dialog opened from the screen is a window of its own, still on show
+// when the screen behind it is left: its list keeps its rows.
+TEST_F(ListShellTest, AListInADialogOfALeftScreenKeepsItsRows)
+{
+    QWidget screen;
+    screen.show();
+    QDialog dialog(&screen);
+    auto* list = new ItemsList(source_, keys_);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return list->hasLoaded() && !list->isLoading(); }));
+    pane_visit::leave(&screen);
+    EXPECT_FALSE(list->rowsLetGo());
+    EXPECT_FALSE(list->rows().empty());
+    EXPECT_FALSE(pane_visit::isLeft(list));
 }
 
 // Rows handed to a list are kept while away (it cannot read them again);

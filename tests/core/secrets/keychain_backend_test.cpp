@@ -153,8 +153,9 @@ TEST_F(KeychainBackendTest, EachAnswerOfTheKeyringIsTakenAsItIs)
         awaitTask(std::move(write));
         EXPECT_EQ(backend->keyringAvailable(), !c.memoryTakesOver);
         EXPECT_EQ(told_, c.told ? 1 : 0);
-        if (c.memoryTakesOver)
+        if (c.memoryTakesOver) {
             EXPECT_EQ(awaitTask(backend->read(QStringLiteral("k"))), std::optional<QString>(QStringLiteral("v")));
+        }
     }
 
     auto backend = makeBackend();

@@ -227,13 +227,13 @@ TEST_F(RecentSellsTest, WindowStartsThirtyDaysBackFirstThenOneDayBeforeTheLastCa
 {
     setNow(0, 12);
     cache();
-    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-02-09..2024-03-10 p1/100")}) << "no meta: one page only";
+    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-02-09..2024-03-10 p1/500")}) << "no meta: one page only";
     ASSERT_TRUE(dateSetting(recent_.fullCacheAtKey).has_value());
 
     requests_.clear();
     setNow(2, 12);
     cache();
-    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-03-09..2024-03-12 p1/100")});
+    EXPECT_EQ(requests_, QStringList{QStringLiteral("2024-03-09..2024-03-12 p1/500")});
 }
 
 TEST_F(RecentSellsTest, FollowsLastPageAndMovesTheWindowOnlyWhenEveryPageWasStored)

@@ -127,8 +127,9 @@ TEST_F(MasterDataReplayTest, ADeleteTheServerNoLongerKnowsIsDoneAnyOtherFailureK
         EXPECT_EQ(threw, c.throws);
         EXPECT_EQ(remote, c.remoteCalls);
         EXPECT_EQ(local, c.localCalls);
-        if (c.remoteCalls)
+        if (c.remoteCalls) {
             EXPECT_EQ(remoteIds, std::vector<qint64>{5});
+        }
     }
 }
 

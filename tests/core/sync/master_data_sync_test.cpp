@@ -418,8 +418,9 @@ TEST_F(MasterDataSyncTest, OfflineCreateEditAndDeleteAreReplayedInOrderOnceTheSe
             const QJsonObject payload = QJsonDocument::fromJson(ops.first().payload->toUtf8()).object();
             EXPECT_EQ(payload.value(e.kind == Kind::unit ? QStringLiteral("actual_name") : QStringLiteral("name")).toString(),
                       renamed);
-            if (e.kind == Kind::unit)
+            if (e.kind == Kind::unit) {
                 EXPECT_EQ(payload.value(QStringLiteral("business_id")).toInt(), 1) << "the create keeps its business id";
+            }
         }
         const qint64 dropped = create(e, QStringLiteral("Dropped ") + e.type);
         remove(e, dropped);

@@ -75,8 +75,9 @@ TEST(Formatters, TryParseCurrencyCases)
     for (const Case& c : cases) {
         const auto got = Formatters::tryParseCurrency(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << (c.text ? c.text->toStdString() : "<absent>");
-        if (got)
+        if (got) {
             EXPECT_DOUBLE_EQ(*got, *c.value) << c.text->toStdString();
+        }
     }
 }
 
@@ -132,8 +133,9 @@ TEST(Validators, Email)
     for (const Case& c : cases) {
         const auto r = Validators::isValidEmail(QString::fromUtf8(c.text), msg);
         EXPECT_EQ(!r.has_value(), c.valid) << c.text;
-        if (r)
+        if (r) {
             EXPECT_EQ(*r, msg);
+        }
     }
     EXPECT_EQ(Validators::isValidEmail(std::nullopt, msg), std::nullopt);
 }

@@ -68,9 +68,10 @@ TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
             const QSizeF drawn = shown.text.size();
             EXPECT_LE(drawn.width(), width + 0.5) << text.toStdString() << " at " << width;
             EXPECT_LE(shown.advance, width) << text.toStdString() << " at " << width;
-            if (width < full)
+            if (width < full) {
                 EXPECT_TRUE(shown.text.text().isEmpty() || shown.text.text().contains(QChar(0x2026)))
                     << text.toStdString() << " at " << width << " is cut unseen";
+            }
         }
     }
 }

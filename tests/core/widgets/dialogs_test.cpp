@@ -1,4 +1,9 @@
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
+#include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/dialog_title.h"
+#include "core/widgets/form_frame.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -17,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +129,76 @@ TEST(ConfirmDialog, ServerTextIsShownAsPlainText)
     ASSERT_NE(bar, nullptr);
     for (const char* label : {"infoBarTitle", "infoBarMessage"})
         EXPECT_EQ(bar->findChild<QLabel*>(QLatin1String(label))->textFormat(), Qt::PlainText) << label;
+}
+
+// The widgets every screen shows server text in (a failure, an empty list's
+// words around a typed search, a title naming a record, a refused field), and
+// any label under the program's style: a name with tags is shown as typed. A
+// label that is to draw markup says so and keeps it.
+TEST(SharedWidgets, OutsideTextIsShownAsTypedNotAsMarkup)
+{
+    const QString name = QStringLiteral("<b>Acme</b> <img src=\"http://example.test/x.png\">");
+    // Drawn as markup: rich text, or automatic text that looks like it.
+    const auto drawsMarkup = [](const QLabel* l) {
+        return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    };
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    struct Case {
+        const char* widget;
+        QLabel* label;
+    };
+    auto* error = new ErrorDisplayWidget(name, {}, name, &screen);
+    auto* empty = new EmptyStateWidget(name, QIcon(), nullptr, &screen);
+    auto* box = new CustomTextFormBox(
+        QStringLiteral("Name"), [name](const QString&) { return std::optional<QString>(name); }, 1, &screen);
+    box->validate();
+    QWidget form(&screen);
+    auto* formColumn = new QVBoxLayout(&form);
+    const FormErrorBar bar = addFormErrorBar(&form, formColumn);
+    bar.text->setText(name);
+    auto* titled = new QLabel(&screen);
+    bidi::setText(titled, name);
+    for (QWidget* w : {static_cast<QWidget*>(error), static_cast<QWidget*>(empty), static_cast<QWidget*>(box)})
+        column->addWidget(w);
+    const Case cases[] = {
+        {"error title", error->findChild<QLabel*>(QStringLiteral("errorTitle"))},
+        {"error message", error->findChild<QLabel*>(QStringLiteral("errorMessage"))},
+        {"empty list", empty->findChild<QLabel*>(QStringLiteral("emptyMessage"))},
+        {"field error", box->findChild<QLabel*>(QStringLiteral("fieldError"))},
+        {"form error", bar.text},
+        {"dialog title", dialogTitleLabel(name, &screen)},
+        {"title", titled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        ASSERT_NE(c.label, nullptr);
+        EXPECT_TRUE(c.label->text().contains(QStringLiteral("<b>Acme</b>")));
+        EXPECT_FALSE(drawsMarkup(c.label));
+    }
+
+    // Under the program's style every other label too, a tooltip's and a message box's among them.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppTheme::apply(*app, false);
+    QWidget styled;
+    auto* v = new QVBoxLayout(&styled);
+    auto* any = new QLabel(name, &styled);
+    auto* marked = new QLabel(QStringLiteral("<b>sum</b>"), &styled);
+    marked->setTextFormat(Qt::RichText);
+    v->addWidget(any);
+    v->addWidget(marked);
+    styled.show();
+    any->setText(QStringLiteral("Delete ") + name + QStringLiteral("?"));
+    EXPECT_FALSE(drawsMarkup(any)) << "set before and after it was shown";
+    EXPECT_EQ(marked->textFormat(), Qt::RichText);
+    QMessageBox message(QMessageBox::Warning, name, name, QMessageBox::NoButton, &styled);
+    message.show();
+    for (const QLabel* l : message.findChildren<QLabel*>()) {
+        if (l->text().contains(QStringLiteral("Acme"))) {
+            EXPECT_FALSE(drawsMarkup(l));
+        }
+    }
+    message.hide();
 }
 
 TEST(ConfirmDialog, TheWindowUnderItShowsDimmedAroundTheCard)

@@ -336,6 +336,77 @@ TEST_F(LoginScreenTest, SplitLayoutShowsTheBrandPanelFrom900Pixels)
     EXPECT_EQ(button.text(), "Go");
 }
 
+// The sign-in pages are styled from one sheet on the page and draw their
+// shadows from pictures beneath the widgets: no widget inside carries a sheet
+// of its own (each is styled again, with all it holds, whenever it or a widget
+// around it changes parent) nor a graphics effect (which renders the card off
+// screen at each typed key). What the first frame leaves out comes after it.
+TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
+{
+    LoginScreenDesktop* login = screen();
+    ASSERT_NE(login, nullptr);
+    auto* brand = login->findChild<AuthBrandPanel*>();
+    ASSERT_NE(brand, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return brand->isFilled(); }));
+    EXPECT_TRUE(login->languageBox()->currentText().startsWith(QString::fromUtf8("\U0001F1FA\U0001F1F8")))
+        << login->languageBox()->currentText().toStdString();
+
+    ForgotPasswordScreenDesktop forgot(container());
+    forgot.resize(1000, 700);
+    forgot.show();
+    for (QWidget* page : {static_cast<QWidget*>(login), static_cast<QWidget*>(&forgot)}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        EXPECT_FALSE(page->styleSheet().isEmpty());
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            // The logo's stand-in word has its size from the logo's height.
+            const std::string name = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+            if (w->objectName() != QLatin1String("brandLogoText")) {
+                EXPECT_TRUE(w->styleSheet().isEmpty()) << name;
+            }
+            EXPECT_EQ(w->graphicsEffect(), nullptr) << name;
+        }
+    }
+
+    // The card's shadow lies beneath it and follows it when it grows.
+    auto* card = login->findChild<QWidget*>(QStringLiteral("authCard"));
+    ASSERT_NE(card, nullptr);
+    const auto shadowOf = [](QWidget* target) -> QWidget* {
+        const auto shadows =
+            target->parentWidget()->findChildren<QWidget*>(QStringLiteral("dropShadow"), Qt::FindDirectChildrenOnly);
+        for (QWidget* w : shadows)
+            if (w->geometry().contains(target->geometry()))
+                return w;
+        return nullptr;
+    };
+    QWidget* shadow = shadowOf(card);
+    ASSERT_NE(shadow, nullptr);
+    const QList<QObject*> siblings = card->parentWidget()->children();
+    EXPECT_LT(siblings.indexOf(shadow), siblings.indexOf(card)) << "beneath the card";
+    // Its picture comes after the first frame: darker just below the card.
+    ASSERT_TRUE(waitUntil([&] {
+        return shadow->isVisible()
+               && shadow->grab().toImage().pixelColor(shadow->width() / 2, 40 + card->height() + 5).alpha() > 0;
+    }));
+    const int before = card->height();
+    login->usernameField()->clear();
+    login->submit();
+    ASSERT_TRUE(waitUntil([&] { return card->height() > before; }));
+    EXPECT_EQ(shadow->geometry().adjusted(40, 40, -40, -50), card->geometry());
+
+    // Busy, the button is grey and flat; then it has its shadow again.
+    AuthPrimaryButton* button = login->signInButton();
+    QWidget* buttonShadow = shadowOf(button);
+    ASSERT_NE(buttonShadow, nullptr);
+    EXPECT_TRUE(buttonShadow->isVisible());
+    const QColor idle = button->grab().toImage().pixelColor(8, button->height() / 2);
+    button->setBusy(true);
+    EXPECT_FALSE(buttonShadow->isVisible());
+    EXPECT_EQ(button->grab().toImage().pixelColor(8, button->height() / 2), QColor(0x9C, 0xA3, 0xAF));
+    button->setBusy(false);
+    EXPECT_TRUE(buttonShadow->isVisible());
+    EXPECT_EQ(button->grab().toImage().pixelColor(8, button->height() / 2), idle);
+}
+
 TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)
 {
     auto fake = std::make_unique<FakeReset>();

@@ -16,8 +16,8 @@ protected:
     AuthService& service() { return container().read(authServiceProvider); }
 
     struct Failure {
-        QString message;
-        std::optional<int> status;
+        QString message{};
+        std::optional<int> status{};
         bool unreachable = false;
         bool typed = false;
     };

@@ -2,6 +2,10 @@
 
 #include "core/logging/logging_service.h"
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 namespace {
 
 // A store that fails the operations it is told to.
@@ -57,9 +61,13 @@ TEST(SecureStorage, FailuresAreLoggedAndNeverThrown)
 {
     Capture& log = capture();
     auto backend = std::make_shared<FailingBackend>();
+    {
+        SecureStorageService earlier(backend);
+        authtest::sync(earlier.setToken("tok"));
+        authtest::sync(earlier.setSavedPassword("hunter22"));
+    }
+    // A later start, which has read nothing yet.
     SecureStorageService storage(backend);
-    authtest::sync(storage.setToken("tok"));
-    authtest::sync(storage.setSavedPassword("hunter22"));
     backend->failRead = {SecureStorageService::kAccessTokenKey, SecureStorageService::kSavedPasswordKey};
     backend->failWrite = {SecureStorageService::kRefreshTokenKey, SecureStorageService::kOfflineLoginsKey};
     log.text.clear();
@@ -102,6 +110,72 @@ TEST(SecureStorage, DeleteTokensStopsAtAFailedAccessTokenDelete)
     backend->failRemove.clear();
     authtest::sync(storage.deleteTokens());
     EXPECT_EQ(backend->removed, (QStringList{SecureStorageService::kAccessTokenKey, SecureStorageService::kRefreshTokenKey}));
+    EXPECT_EQ(authtest::sync(storage.getToken()), std::nullopt);
+}
+
+// Each request reads the access token: the keyring is asked once a session,
+// then what was read or written stands until it is replaced or deleted; a
+// write the keyring refused or a read that failed keeps nothing.
+TEST(SecureStorage, TokensAreReadFromTheKeyringOnceASession)
+{
+    struct Counting : FailingBackend {
+        int reads = 0;
+        QCoro::Task<std::optional<QString>> read(QString key) override
+        {
+            ++reads;
+            co_return co_await FailingBackend::read(key);
+        }
+    };
+    auto backend = std::make_shared<Counting>();
+    authtest::sync(backend->inner.write(SecureStorageService::kAccessTokenKey, "kept"));
+    SecureStorageService storage(backend);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(authtest::sync(storage.getToken()), std::optional<QString>("kept"));
+    EXPECT_EQ(backend->reads, 1);
+
+    authtest::sync(storage.setToken("renewed"));
+    EXPECT_EQ(authtest::sync(storage.getToken()), std::optional<QString>("renewed"));
+    EXPECT_EQ(backend->reads, 1);
+
+    backend->failWrite = {SecureStorageService::kAccessTokenKey};
+    authtest::sync(storage.setToken("refused"));
+    EXPECT_EQ(authtest::sync(storage.getToken()), std::optional<QString>("renewed")) << "the keyring's, read again";
+    EXPECT_EQ(backend->reads, 2);
+    backend->failWrite.clear();
+
+    authtest::sync(storage.deleteTokens());
+    EXPECT_EQ(authtest::sync(storage.getToken()), std::nullopt);
+    EXPECT_EQ(authtest::sync(storage.getToken()), std::nullopt);
+    EXPECT_EQ(backend->reads, 4) << "no token: asked each time";
+
+    backend->failRead = {SecureStorageService::kRefreshTokenKey};
+    authtest::sync(backend->inner.write(SecureStorageService::kRefreshTokenKey, "r"));
+    EXPECT_EQ(authtest::sync(storage.getRefreshToken()), std::nullopt);
+    backend->failRead.clear();
+    EXPECT_EQ(authtest::sync(storage.getRefreshToken()), std::optional<QString>("r"));
+}
+
+// A read the keyring answers after the tokens were deleted neither keeps nor
+// hands out the deleted token: the delete stands.
+TEST(SecureStorage, AReadAnsweredAcrossADeleteKeepsNothing)
+{
+    struct Held : MemorySecureStoreBackend {
+        QCoro::Task<std::optional<QString>> read(QString key) override
+        {
+            const std::optional<QString> value = co_await MemorySecureStoreBackend::read(key);
+            while (!released)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_return value;
+        }
+        bool released = false;
+    };
+    auto backend = std::make_shared<Held>();
+    authtest::sync(backend->write(SecureStorageService::kAccessTokenKey, "old"));
+    SecureStorageService storage(backend);
+    auto reading = storage.getToken();
+    authtest::sync(storage.deleteTokens());
+    backend->released = true;
+    EXPECT_EQ(authtest::sync(std::move(reading)), std::nullopt);
     EXPECT_EQ(authtest::sync(storage.getToken()), std::nullopt);
 }
 

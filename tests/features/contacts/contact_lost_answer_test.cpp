@@ -57,7 +57,7 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
         {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
         {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
         {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "supplier"},
-        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "lead"},
+        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "both"},
         {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
          FaultRule::fail(500, 1, "/contacts-list"), "customer"},
         {"malformed, and the look-up malformed", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"),
@@ -96,6 +96,53 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
         awaitTask(repo().waitForOngoingCache());
         EXPECT_EQ(serverRows(first), 1) << "after the queue ran";
         EXPECT_EQ(localRows(first), 1);
+    }
+}
+
+// A lead is the server's record only: whatever became of its create, no row
+// of it is kept here and nothing is queued. One that may have been saved is
+// said so, and given again it is looked up before it is sent.
+TEST_F(ContactLostAnswerTest, ALeadWhoseAnswerWasLostIsBookedOnceAndKeptNowhereHere)
+{
+    struct Case {
+        const char* name;
+        FaultRule post;
+        std::optional<FaultRule> lookUp;
+        bool settled; // known after the first action
+    };
+    const Case cases[] = {
+        {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt, true},
+        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, true},
+        {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
+         FaultRule::fail(500, 1, "/contacts-list"), false},
+        {"500 twice", FaultRule::fail(500, 2, "/contacts-web").onlyFor("POST"), std::nullopt, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->faults().clear();
+        const QString first = QStringLiteral("Leadlost%1").arg(++n);
+        server_->addFault(c.post);
+        if (c.lookUp)
+            server_->addFault(*c.lookUp);
+        const QJsonObject lead = contact(first, QStringLiteral("lead"));
+        std::optional<Contact> made;
+        try {
+            made = awaitTask(repo().createContact(lead));
+        } catch (const LeadMayHaveBeenSaved&) {
+        }
+        EXPECT_EQ(made.has_value(), c.settled);
+        EXPECT_EQ(serverRows(first), std::string(c.name) == "500 twice" ? 0 : 1) << "after the first action";
+        if (!made) {
+            // Save pressed again with the same lead: looked up, adopted or sent once.
+            made = awaitTask(repo().createContact(lead));
+        }
+        EXPECT_GT(made->id, 0);
+        EXPECT_EQ(serverRows(first), 1) << "after Save again";
+        awaitTask(repo().waitForOngoingCache());
+        EXPECT_EQ(localRows(first), 0) << "no lead is kept here";
+        auto queued = [](Connection& conn) { return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table")); };
+        EXPECT_EQ(awaitTask(db().run(queued))->toInt64(), 0) << "nor queued";
     }
 }
 

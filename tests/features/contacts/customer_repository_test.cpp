@@ -15,8 +15,16 @@ QJsonObject newCustomer(const QString& first = QStringLiteral("Nora"))
 
 TEST_F(ContactsTest, DownloadFillsTheTableAndKeepsLocalWork)
 {
+    // A lead an older run stored here, mobile and all: it goes with the download.
+    awaitTask(db().run([](Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO customers_table (server_id, name, type, mobile, is_synced, needs_sync) "
+                                 "VALUES (7, 'Omar Haddad', 'lead', '+49 451 555 0505', 1, 0)"));
+    }));
     awaitTask(repo().performFullCustomerSync());
-    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
+    // Twenty-six contacts of the business on the server, twenty-one of them leads,
+    // which stay there.
+    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 5);
+    EXPECT_FALSE(awaitTask(dao().getCustomerByServerId(7)));
     const auto jamie = awaitTask(dao().getCustomerByServerId(2));
     ASSERT_TRUE(jamie);
 
@@ -39,6 +47,8 @@ TEST_F(ContactsTest, DownloadFillsTheTableAndKeepsLocalWork)
 
 TEST_F(ContactsTest, ChangeCheckSkipsADownloadWhenTheCountsAgree)
 {
+    // The test server makes its leads at the first use of the lead list.
+    awaitTask(client().get(QStringLiteral("/crm/leads")));
     awaitTask(repo().performFullCustomerSync());
     const int before = server_->stats().requestCount("/desktopapi/api/contacts");
     EXPECT_FALSE(awaitTask(repo().syncCustomersIfChanged()));
@@ -55,7 +65,7 @@ TEST_F(ContactsTest, FirstPageFailingThreeTimesLeavesTheTableAlone)
     awaitTask(repo().performFullCustomerSync());
     server_->addFault(sandbox::FaultRule::fail(500, 3, "/contacts"));
     EXPECT_THROW(awaitTask(repo().performFullCustomerSync()), AppException) << "the caller hears the download failed";
-    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 6);
+    EXPECT_EQ(awaitTask(dao().countSyncedContacts()), 5);
 }
 
 // A server that answers its first page whatever page is asked for: the

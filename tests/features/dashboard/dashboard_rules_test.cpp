@@ -10,6 +10,7 @@
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/sales_chart_card.h"
 #include "features/dashboard/views/sales_chart_plot.h"
+#include "core/widgets/custom_date_picker.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -355,6 +356,32 @@ TEST(DashboardRules, QuickActionsFollowTheRights)
     EXPECT_TRUE(labels(nullptr).isEmpty());
     EXPECT_TRUE(quickActions(&admin)[0].primary);
     EXPECT_FALSE(quickActions(&admin)[1].primary);
+}
+
+// In Arabic the pickers name the month in Arabic, the range's arrow points
+// from the first day (at the right) to the last, and each date has a line.
+TEST(DashboardRules, DateRangeDialogSpeaksTheLanguageOfTheScreen)
+{
+    // The program sets the language as the default locale; so does this test, for its length.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    const std::shared_ptr<void> restore(nullptr, [before](void*) { QLocale::setDefault(before); });
+    QWidget host;
+    host.setLayoutDirection(Qt::RightToLeft);
+    host.resize(800, 600);
+    host.show();
+    DashboardFiltersNotifier filters([] { return QDateTime(QDate(2027, 1, 14), QTime(9, 0)); });
+    DashboardDateRangeDialog dialog(filters, &host, [] { return QDateTime(QDate(2027, 1, 14), QTime(9, 0)); });
+    dialog.pickEnd(QDate(2027, 1, 15));
+    const QList<CustomDatePicker*> pickers = dialog.findChildren<CustomDatePicker*>();
+    ASSERT_EQ(pickers.size(), 2);
+    for (const CustomDatePicker* picker : pickers)
+        EXPECT_TRUE(picker->shownText().contains(QStringLiteral("يناير"))) << picker->shownText().toStdString();
+    const QStringList lines = dialog.summaryText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << dialog.summaryText().toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("14 يناير 2027")) && lines[1].contains(QChar(0x2190))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("15 يناير 2027"))) << lines[2].toStdString();
+    EXPECT_FALSE(dialog.summaryText().contains(QChar(0x2192)));
 }
 
 TEST(DashboardRules, DateRangeDialogAppliesOnlyAValidRange)

@@ -47,8 +47,9 @@ TEST(ExpenseModels, ReadingIsStrictAndUtcIsWrittenWithZ)
                          Bad{"lines not a list", {{QStringLiteral("id"), 3}, {QStringLiteral("finalTotal"), 1}, {QStringLiteral("paymentLines"), 4}}, false}}) {
         SCOPED_TRACE(b.name);
         EXPECT_THROW(Expense::fromJson(b.json), JsonReadError);
-        if (b.listItemToo)
+        if (b.listItemToo) {
             EXPECT_THROW(ExpenseListItem::fromJson(b.json), JsonReadError);
+        }
     }
 
     QJsonObject dated = minimal;

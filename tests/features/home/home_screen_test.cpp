@@ -73,7 +73,7 @@ TEST_P(HomeSignIn, PaneFollowsRightsAndConnectivity)
 INSTANTIATE_TEST_SUITE_P(SandboxUsers, HomeSignIn,
                          ::testing::Values(SignInCase{"admin", "admin-demo", panes::kAdminOnline,
                                                       panes::kAdminOffline, true},
-                                           SignInCase{"cashier", "cashier-demo", panes::kCashierOnline,
+                                           SignInCase{"cashier", "cashier-demo", panes::kSandboxCashierOnline,
                                                       panes::kCashierOffline, true}),
                          [](const ::testing::TestParamInfo<SignInCase>& info) {
                              return std::string(info.param.user);
@@ -119,7 +119,7 @@ TEST_F(HomeTest, OfflineSignInsInTurnKeepEachUsersRights)
     ASSERT_TRUE(authtest::waitUntil([&] { return roles() == QStringList{QStringLiteral("Stale")}; }));
     setConnected(true);
     ASSERT_TRUE(authtest::waitUntil([&] { return roles() == cashierRoles; })) << roles().join(',').toStdString();
-    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kCashierOnline; })) << paneOf(home).toStdString();
+    ASSERT_TRUE(authtest::waitUntil([&] { return paneOf(home) == panes::kSandboxCashierOnline; })) << paneOf(home).toStdString();
 }
 
 TEST_F(HomeTest, RefreshingPermissionsKeepsTheOpenScreenAndItsInput)
@@ -252,8 +252,8 @@ TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));
     HomeScreenDesktop* home = openHome();
     const int last = int(home->selectableEntries().size()) - 1;
-    home->selectIndex(last); // list_pos, the last selectable entry
-    EXPECT_EQ(home->selectedKey(), QStringLiteral("list_pos"));
+    home->selectIndex(last); // the cashier's to-dos, the last selectable entry
+    EXPECT_EQ(home->selectedKey(), QStringLiteral("ess_todos"));
     // A profile that no longer has the rights for it: back to the first entry.
     exec(QStringLiteral("SELECT 1"));
     keepProfile(R"({"permissions":["user.view"]})");
@@ -447,6 +447,31 @@ TEST_F(HomeTest, ALeftScreenStaysAndIsToldToLetGoOfWhatItRead)
     QCoreApplication::processEvents();
     EXPECT_EQ(left, 1);
     EXPECT_EQ(back, 1);
+}
+
+// A long session keeps the screens left last, not every one it opened: the
+// one left longest ago goes, and opening it again builds it anew.
+TEST_F(HomeTest, OnlyTheScreensLeftLastStayBuilt)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    std::vector<std::pair<int, QPointer<QWidget>>> opened;
+    const int count = int(home->selectableEntries().size());
+    for (int i = 0; i < count && int(opened.size()) < HomeScreenDesktop::kKeptScreens + 1; ++i) {
+        home->selectIndex(i);
+        if (QWidget* body = home->currentBody())
+            opened.emplace_back(i, body);
+    }
+    ASSERT_EQ(int(opened.size()), HomeScreenDesktop::kKeptScreens + 1);
+    EXPECT_TRUE(authtest::waitUntil([&] { return !opened.front().second; })) << "the one left longest ago goes";
+    for (size_t i = 1; i < opened.size(); ++i)
+        EXPECT_TRUE(opened[i].second) << "screen " << opened[i].first << " stays";
+
+    home->selectIndex(opened.front().first);
+    ASSERT_NE(home->currentBody(), nullptr);
+    EXPECT_TRUE(authtest::waitUntil([&] { return !opened[1].second; }));
+    for (size_t i = 2; i < opened.size(); ++i)
+        EXPECT_TRUE(opened[i].second) << "screen " << opened[i].first << " stays";
 }
 
 TEST_F(HomeTest, SignOutHandsBackToSignInOnce)

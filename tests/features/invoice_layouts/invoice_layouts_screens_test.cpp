@@ -192,8 +192,9 @@ TEST_F(InvoiceSettingsTest, EditingOneFieldKeepsEveryOtherFieldOnTheServer)
     const QJsonObject after = storedFields(layout.id);
     EXPECT_EQ(after.value("name"), "Detailed A4 (new)");
     for (auto it = before.begin(); it != before.end(); ++it) {
-        if (it.key() != "name")
+        if (it.key() != "name") {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
     }
     EXPECT_EQ(after.value("show_landmark"), "false"); // a flag the server never had goes as false
     const auto row = serverRow("SELECT logo_url FROM invoice_layouts WHERE id = ?", {static_cast<long long>(layout.id)});

@@ -47,13 +47,14 @@ TEST(PosPermissions, EachRestrictionAndSettingTakesItsFeatureAway)
     };
     for (const Case& c : cases) {
         EXPECT_TRUE((user({}).*c.getter)());
-        if (c.permission)
+        if (c.permission) {
             EXPECT_FALSE((user({QString::fromLatin1(c.permission)}).*c.getter)()) << c.permission;
+        }
         if (c.setting) {
-            for (const QJsonValue on : {QJsonValue(1), QJsonValue(1.0), QJsonValue(QStringLiteral("1")), QJsonValue(true)})
+            for (const QJsonValue& on : {QJsonValue(1), QJsonValue(1.0), QJsonValue(QStringLiteral("1")), QJsonValue(true)})
                 EXPECT_FALSE((user({}, {{QString::fromLatin1(c.setting), on}}).*c.getter)()) << c.setting;
-            for (const QJsonValue off : {QJsonValue(QStringLiteral("true")), QJsonValue(QStringLiteral("yes")),
-                                         QJsonValue(0), QJsonValue(false)})
+            for (const QJsonValue& off : {QJsonValue(QStringLiteral("true")), QJsonValue(QStringLiteral("yes")),
+                                          QJsonValue(0), QJsonValue(false)})
                 EXPECT_TRUE((user({}, {{QString::fromLatin1(c.setting), off}}).*c.getter)()) << c.setting;
         }
     }

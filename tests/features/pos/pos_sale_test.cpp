@@ -360,7 +360,7 @@ TEST_F(LocalSaleTest, ACompletedSaleKeepsItsReferenceOrIsGivenOne)
 TEST_F(LocalSaleTest, DraftsAndQuotationsLowerNoStock)
 {
     PosRepository repo = repository();
-    for (const QString status : {QStringLiteral("draft"), QStringLiteral("quotation")}) {
+    for (const QString& status : {QStringLiteral("draft"), QStringLiteral("quotation")}) {
         const SellDetailsModel sale = await(repo.createSell(request(status)));
         EXPECT_LT(sale.id, 0) << status.toStdString();
         EXPECT_EQ(stock(1010), 20) << status.toStdString();

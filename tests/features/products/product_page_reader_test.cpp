@@ -290,10 +290,11 @@ void expectSameRecords(const QList<ProductPage::Record>& got, const QList<Produc
         EXPECT_EQ(got.at(i).key, want.at(i).key) << what << " record " << i;
         EXPECT_EQ(got.at(i).problem, want.at(i).problem) << what << " record " << i;
         ASSERT_EQ(got.at(i).product.has_value(), want.at(i).product.has_value()) << what << " record " << i;
-        if (want.at(i).product)
+        if (want.at(i).product) {
             EXPECT_TRUE(*got.at(i).product == *want.at(i).product)
                 << what << " record " << i << ": " << got.at(i).product->toString().toStdString() << " vs "
                 << want.at(i).product->toString().toStdString();
+        }
     }
 }
 
@@ -304,9 +305,10 @@ TEST(ProductPageReaderTest, ReadsEveryRecordAsTheDecodedPageReadsIt)
         const std::optional<product_page_reader::Answer> read = product_page_reader::read(c.page, QStringLiteral("p"));
         ASSERT_TRUE(read && read->records) << c.what;
         const QJsonObject decoded = QJsonDocument::fromJson(c.page).object();
-        if (QByteArray(c.what) == "plain products")
+        if (QByteArray(c.what) == "plain products") {
             for (const ProductPage::Record& r : *read->records)
                 EXPECT_TRUE(r.product && r.problem.isEmpty()) << r.problem.toStdString();
+        }
         expectSameRecords(*read->records,
                           ProductService::readRecords(decoded.value(QStringLiteral("data")).toArray(), QStringLiteral("p")),
                           c.what);
@@ -527,8 +529,9 @@ TEST(ProductPageReaderTest, RecordsReadForTheStoreGiveTheRowsOfTheirProducts)
                     EXPECT_FALSE(r.entry || r.product) << what;
                     continue;
                 }
-                if (std::string(c.what) == "plain products")
+                if (std::string(c.what) == "plain products") {
                     EXPECT_TRUE(r.entry) << what;
+                }
                 if (!r.entry) {
                     ASSERT_TRUE(r.product) << what;
                     EXPECT_TRUE(*r.product == *w.product) << what;

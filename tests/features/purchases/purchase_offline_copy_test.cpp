@@ -101,8 +101,9 @@ TEST_F(PurchaseOfflineCopyTest, QueryFiltersWordsSortAndPaging)
         const PurchaseOfflinePage p = query(c.filters, c.page, c.per);
         EXPECT_EQ(p.total, c.total);
         EXPECT_EQ(ids(p).mid(0, c.first.size()), c.first);
-        if (c.first.isEmpty() && c.total == 0)
+        if (c.first.isEmpty() && c.total == 0) {
             EXPECT_DOUBLE_EQ(p.sum, 0);
+        }
     }
     EXPECT_EQ(query({}, 1, 25, QStringLiteral("expense")).total, 1);
 }

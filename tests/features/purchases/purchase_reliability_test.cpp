@@ -104,7 +104,7 @@ TEST_F(PurchaseReliability, EveryOfflinePurchaseIsBookedOnceAndTheStockAgreesDes
 
     int starts = 0, kills = 0, faults = 0, exitCode = -1;
     long long killAt = 3 + random.bounded(6);
-    std::optional<int> armFaultAt;
+    int armFaultAt = -1; // the request count at which the next fault is armed; -1 none
     while (starts < kKills + 10 && exitCode != 0) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -122,11 +122,11 @@ TEST_F(PurchaseReliability, EveryOfflinePurchaseIsBookedOnceAndTheStockAgreesDes
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const int served = server().stats().totalRequests();
             if (server().faults().rules().empty()) {
-                if (!armFaultAt)
+                if (armFaultAt < 0) {
                     armFaultAt = served + 1 + int(random.bounded(4));
-                else if (served >= *armFaultAt) {
+                } else if (served >= armFaultAt) {
                     server().addFault(fault(faults++));
-                    armFaultAt.reset();
+                    armFaultAt = -1;
                 }
             }
             if (kills < kKills && !killTime && booked() >= killAt)

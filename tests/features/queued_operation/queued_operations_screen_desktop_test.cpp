@@ -253,8 +253,9 @@ TEST_F(QueuedOperationsScreenTest, DiscardingAFailedOperationTakesTheRightToDele
         awaitTask(screen_->handleDelete(id));
         EXPECT_EQ(asked, c.discardable ? 1 : 0) << c.entity;
         EXPECT_EQ(allRows().size(), c.discardable ? 0 : 1) << c.entity;
-        if (!c.discardable)
+        if (!c.discardable) {
             EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Error: ") + S::of(screen_.get()).queuedOperations_deleteNotAllowed());
+        }
         screen_.reset();
         for (const QueuedOperation& op : allRows())
             QCoro::waitFor(dao().deleteOperation(op.id));

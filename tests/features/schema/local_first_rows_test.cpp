@@ -127,7 +127,7 @@ TYPED_TEST(LocalFirstRowsTest, ALocalRowCarriesItsFlagsUntilTheServerHasIt)
     EXPECT_TRUE(made.needsSync);
     EXPECT_FALSE(made.serverId);
 
-    this->onWorker([&](Connection& c) { return local_first::markAsSynced(c, table, made.localId, 70); });
+    this->onWorker([&](Connection& c) { return local_first::markAsSynced(c, table, made.localId, 70, QStringLiteral("Record")); });
     const auto synced = this->onWorker([&](Connection& c) { return local_first::singleByServerId(c, table, 70); });
     ASSERT_TRUE(synced);
     EXPECT_EQ(synced->localId, made.localId);
@@ -139,7 +139,7 @@ TYPED_TEST(LocalFirstRowsTest, ALocalRowCarriesItsFlagsUntilTheServerHasIt)
     EXPECT_EQ(this->stored(), QStringList{"Made-"});
     EXPECT_EQ(this->onWorker([&](Connection& c) { return local_first::deleteByLocalId(c, table, made.localId); }), 1);
     EXPECT_FALSE(this->onWorker([&](Connection& c) { return local_first::byLocalId(c, table, made.localId); }));
-    EXPECT_EQ(this->onWorker([&](Connection& c) { return local_first::markAsSynced(c, table, made.localId, 71); }), 0);
+    EXPECT_EQ(this->onWorker([&](Connection& c) { return local_first::markAsSynced(c, table, made.localId, 71, QStringLiteral("Record")); }), 0);
 }
 
 TYPED_TEST(LocalFirstRowsTest, ServerIdsAreReadInSlicesBeyondTheParameterLimit)

@@ -518,4 +518,25 @@ TEST_F(RecentSellsDownloadTest, AFullDownloadDropsStaleCopiesOnlyOnceItArrivedWh
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sell_payment_lines_table WHERE local_sell_id = ?"), {copyOfFirst}), 1);
 }
 
+// A shop's 30 days of sales (here 700 besides the demo's) come in the
+// fewest pages the server gives, each asked for once.
+TEST_F(RecentSellsDownloadTest, ThirtyDaysOfSalesComeInTheFewestPagesEachAskedOnce)
+{
+    server().database().exec(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)
+INSERT INTO transactions (business_id, location_id, status, is_quotation, payment_status, contact_id, invoice_no,
+                          transaction_date, total_before_tax, final_total, created_by, created_at, updated_at)
+SELECT 1, 1, 'final', 0, 'paid', 2, printf('B%04d', i), datetime('now', 'localtime', printf('-%d minutes', i * 30)), 5, 5, 1,
+       strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now'), strftime('%Y-%m-%dT%H:%M:%S.000000Z', 'now') FROM n)SQL");
+    server().stats().reset();
+    awaitTask(refresher().cacheRecentRecords());
+    QStringList asked;
+    for (const sandbox::RequestRecord& r : server().stats().requests())
+        if (r.path.ends_with("/new_sell"))
+            asked << QString::fromStdString(r.query);
+    EXPECT_EQ(asked.size(), 2) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()).size(), asked.size()) << "a page asked for twice";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sells_table WHERE invoice_no LIKE 'B%'")), 700);
+}
+
 } // namespace

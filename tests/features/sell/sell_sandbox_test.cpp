@@ -130,12 +130,13 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
             return conn.scalar(QStringLiteral("SELECT invoice_no FROM sells_table WHERE local_id = ?"), {localId})->toString();
         });
         EXPECT_EQ(invoice, booked->value("invoice_no").toString()) << c.name;
-        if (stale)
+        if (stale) {
             EXPECT_EQ(db().runBlocking([&](Connection& conn) {
                 return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sells_table WHERE local_id = ?"), {*stale})->toInt64();
             }),
                       0)
                 << "the stale copy gives way to the sale the server booked";
+        }
         server().clearFaults();
     }
 }

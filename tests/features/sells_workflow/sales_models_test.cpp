@@ -22,7 +22,7 @@ TEST(SaleListRowTest, ReadsWhatTheServerSendsForgivingly)
     EXPECT_DOUBLE_EQ(SaleListRow(QJsonObject{{"final_total", "12.50"}}).finalTotal(), 12.5);
     EXPECT_TRUE(SaleListRow(QJsonObject{{"status", "  final "}}).isFinal());
     EXPECT_FALSE(SaleListRow(QJsonObject{{"status", "   "}}).status().has_value());
-    for (const QJsonValue v : {QJsonValue(1), QJsonValue("true")})
+    for (const QJsonValue& v : {QJsonValue(1), QJsonValue("true")})
         EXPECT_FALSE(SaleListRow(QJsonObject{{"has_workflow", v}}).hasWorkflow());
     EXPECT_TRUE(SaleListRow(QJsonObject{{"has_workflow", true}}).hasWorkflow());
     EXPECT_FALSE(SaleListRow(QJsonObject{{"is_export", "1"}}).isExport());

@@ -34,7 +34,7 @@ inline void forEachStockLook(const std::function<void(const QString& theme, cons
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
             const QLocale locale(language);
             QLocale::setDefault(locale);
             app->setLayoutDirection(locale.textDirection());

@@ -267,8 +267,9 @@ TEST_F(TaxRatesTest, ARefusedWriteChangesNothingAndSaysWhy)
             awaitTask(c.write());
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const AppException& e) {
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(e.message(), c.message) << c.what;
+            }
         }
         EXPECT_EQ(listRequests(), lists) << c.what << ": no refresh after a refusal";
         EXPECT_EQ(names(awaitTask(repo().getAllTaxesForDropdown())), (QStringList{"VAT 19%", "VAT 7%"})) << c.what;

@@ -123,9 +123,10 @@ TEST_F(UserScreensTest, EachStepTakesItsOwnHeightAndOpensAtItsTop)
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << "step " << step;
         EXPECT_LE(scroll->widget()->height(), qMax(scroll->viewport()->height(), page->sizeHint().height() + 200)) << "step " << step;
         EXPECT_GE(dialog.nextButton(step)->height(), dialog.nextButton(step)->minimumSizeHint().height()) << "step " << step;
-        if (step == 3)
+        if (step == 3) {
             for (const char* key : {"permanentAddress", "currentAddress"})
                 EXPECT_EQ(dialog.areaBox(key)->height(), dialog.areaBox(key)->minimumHeight()) << key;
+        }
     }
     // The step rail shows every subtitle whole, also where it takes two lines
     // (a large font makes each of them wrap here).

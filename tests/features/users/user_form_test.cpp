@@ -44,8 +44,6 @@ struct FieldCase {
     UserFormValue wrongKind;
 };
 
-QString text(const char* t) { return QString::fromUtf8(t); }
-
 } // namespace
 
 TEST_F(UserFormTest, EveryKeySetsItsFieldAbsentTakesItsDefaultAndAWrongKindChangesNothing)

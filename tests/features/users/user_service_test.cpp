@@ -76,8 +76,9 @@ TEST(UserServiceAnswers, EachAnswerIsASuccessOnlyWhereItsRuleSaysSo)
             transient = e.isTransient();
         }
         EXPECT_EQ(failure, c.failure);
-        if (failure)
+        if (failure) {
             EXPECT_FALSE(transient) << "an answer of the server is its verdict, not a lost connection";
+        }
     }
 }
 

@@ -90,8 +90,9 @@ TEST(UserIdentityTest, UnsentUsersAreToldApartByTheirLocalRow)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a == c.b, c.same) << c.a.id << "/" << c.a.localId << " vs " << c.b.id << "/" << c.b.localId;
-        if (c.same)
+        if (c.same) {
             EXPECT_EQ(qHash(c.a), qHash(c.b));
+        }
     }
 }
 

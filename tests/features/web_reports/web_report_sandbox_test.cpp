@@ -121,8 +121,9 @@ TEST_F(WebReportSandboxTest, EveryDefinitionIsDescribedAndItsFirstPagesAgreeWith
         ASSERT_TRUE(d.value("filters").isArray());
         ASSERT_TRUE(d.value("tables").isArray());
         const QJsonArray tables = d.value("tables").toArray(), panels = d.value("panels").toArray();
-        if (tables.isEmpty() && panels.isEmpty())
+        if (tables.isEmpty() && panels.isEmpty()) {
             EXPECT_TRUE(d.value("html").toString().contains("<table")) << "neither tables nor panels: an HTML report";
+        }
         const WebReportFilterValues values = valuesFor(d);
 
         for (const QJsonValue& p : panels) {

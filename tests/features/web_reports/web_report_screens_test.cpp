@@ -40,8 +40,6 @@ const char* kColumns = R"([{"key":"date","name":"date","title":"Date"},
     {"key":"total","name":"total","title":"Total"},
     {"key":"action","name":"action","title":"Action","orderable":false}])";
 
-QJsonObject objectOf(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
 QString queryOf(const ApiRequest& r, const QString& key) { return r.queryValue(key).value_or(QString()); }
 
 // A described report: filters, two tables, and two panels unless `panels` is false.

@@ -276,23 +276,43 @@ TEST_F(CrmScreensTest, FollowUpsFilteredByStatusUserContactAndDates)
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items)
         EXPECT_TRUE(std::any_of(v->users.cbegin(), v->users.cend(), [](const User& u) { return u.id == 5; }));
-    f = FollowUpFilter{};
-    f.contactId = 3;
-    screen->applyFilter(f);
+    FollowUpFilter byContact;
+    byContact.contactId = 3;
+    screen->applyFilter(byContact);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items)
         EXPECT_EQ(v->contactId, 3);
-    f = FollowUpFilter{};
-    f.startDate = QDate::currentDate();
-    f.endDate = QDate::currentDate().addDays(10);
-    screen->applyFilter(f);
+    FollowUpFilter byDays;
+    byDays.startDate = QDate::currentDate();
+    byDays.endDate = QDate::currentDate().addDays(10);
+    screen->applyFilter(byDays);
     ASSERT_TRUE(waitUntil([&] { return !screen->notifier().state().isLoadingInitial; }));
     ASSERT_FALSE(screen->notifier().state().items.isEmpty());
     for (const auto& v : screen->notifier().state().items) {
-        EXPECT_GE(v->startDatetime->date(), *f.startDate);
-        EXPECT_LE(v->startDatetime->date(), *f.endDate);
+        EXPECT_GE(v->startDatetime->date(), *byDays.startDate);
+        EXPECT_LE(v->startDatetime->date(), *byDays.endDate);
     }
+}
+
+// Most follow-ups are with leads, whom the local customers do not hold: each
+// is named by the contact the server sent with it, never "Contact 18".
+TEST_F(CrmScreensTest, FollowUpsOfLeadsNameTheirLead)
+{
+    auto screen = open<FollowUpListScreen>();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 15; }, 10000));
+    int leads = 0;
+    for (const auto& v : screen->notifier().state().items) {
+        if (!v->contactId)
+            continue;
+        const QString label = screen->contactLabel(*v);
+        EXPECT_FALSE(label.startsWith(QStringLiteral("Contact "))) << label.toStdString();
+        if (v->contact && v->contact->type == QStringLiteral("lead")) {
+            ++leads;
+            EXPECT_EQ(label, v->contact->name.value_or(QString()));
+        }
+    }
+    EXPECT_GT(leads, 0) << "the demo's follow-ups are mostly with leads";
 }
 
 TEST_F(CrmScreensTest, FilterDialogChecksAndClears)
@@ -461,8 +481,9 @@ TEST_F(CallLogFaultsTest, ACallIsLoggedOnceWhateverTheFault)
     }
 }
 
-// The page stays open while a lead is added elsewhere: the lead is offered at
-// once, beside the customers; suppliers are not.
+// The page stays open while a lead is added elsewhere: typing its name asks
+// the server, where leads are kept, and offers it beside the customers;
+// suppliers are not offered, and no lead is stored here for it.
 TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
 {
     awaitTask(container().read(customerRepositoryProvider).performFullCustomerSync());
@@ -470,16 +491,21 @@ TEST_F(CrmScreensTest, CallLogOffersALeadAddedAMomentBefore)
     ASSERT_TRUE(waitUntil([&] { return !screen->contactBox()->entries().isEmpty(); }, 10000));
     EXPECT_EQ(screen->contactBox()->matches(QStringLiteral("Lena Brandt")).size(), 1) << "a customer that is a supplier too";
     for (const Contact& c : container().read(contactListProvider).state().value())
-        if (c.type == QLatin1String("supplier") && c.name)
+        if (c.type == QLatin1String("supplier") && c.name) {
             EXPECT_TRUE(screen->contactBox()->matches(*c.name).isEmpty()) << c.name->toStdString();
+        }
 
     const Contact made = awaitTask(container().read(customerRepositoryProvider).createContact(
         QJsonObject{{"type", "lead"}, {"first_name", "Quirin"}, {"last_name", "Zeller"}, {"name", "Quirin Zeller"},
                     {"mobile", "+49 40 555"}}));
+    EXPECT_FALSE(awaitTask(container().read(customerRepositoryProvider).storedContact(made.id))) << "kept on the server only";
+    screen->contactBox()->lineEdit()->setFocus();
+    QTest::keyClicks(screen->contactBox()->lineEdit(), QStringLiteral("quirin"));
     ASSERT_TRUE(waitUntil([&] { return screen->contactBox()->matches(QStringLiteral("quirin")).size() == 1; }, 10000))
-        << "the lead just added is found";
+        << "the lead just added is found; typed: " << screen->contactBox()->text().toStdString();
     screen->contactBox()->choose(screen->contactBox()->matches(QStringLiteral("quirin")).first());
     EXPECT_EQ(screen->chosenContact()->id, made.id);
+    EXPECT_EQ(screen->chosenContact()->mobileText(), QStringLiteral("+49 40 555"));
 }
 
 TEST(CallLogEntry, BodyOfOneCall)

@@ -6,6 +6,10 @@
 
 #include "modules/essentials/attendance/views/attendance.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimeZone>
 
 namespace {
@@ -118,6 +122,53 @@ TEST_F(AttendanceTest, TheCellsOfARecord)
     const auto sent = sentWith("GET").front(); // a copy: the list is a temporary
     EXPECT_EQ(sent.queryValue("per_page"), QStringLiteral("500"));
     EXPECT_EQ(sent.queryValue("page"), QStringLiteral("1"));
+}
+
+// Beside the pane of a 1366 wide window, in English and in Arabic, the record
+// does not scroll sideways: the shift at its end is never cut at the edge.
+TEST_F(AttendanceTest, TheRecordFitsBesideThePaneAt1366)
+{
+    QJsonArray rows;
+    for (int i = 1; i <= 3; ++i) {
+        QJsonObject r = record(i);
+        r.insert("clock_in_location", "Main Store");
+        r.insert("clock_out_location", "Main Store");
+        r.insert("shift_name", "Morning shift");
+        rows.append(r);
+    }
+    server_->on("GET", "/attendance", hrPage(rows));
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        QWidget window;
+        window.setLocale(QLocale(QString::fromLatin1(lang)));
+        window.setLayoutDirection(QLatin1String(lang) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new QWidget(&window);
+        pane->setFixedWidth(280);
+        row->addWidget(pane);
+        auto* screen = new AttendanceListScreen(container(), attendanceList(), &window);
+        row->addWidget(screen, 1);
+        window.resize(1366, 768);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return settled(*screen) && screen->rows().size() == 3u; }));
+        waitUntil([] { return false; }, 200); // laid out
+        QTableView* view = screen->table()->view();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "scrolls sideways";
+        const auto& columns = screen->allColumns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (view->isColumnHidden(int(i)))
+                continue;
+            EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(int(i)) + view->horizontalHeader()->sectionSize(int(i)),
+                      view->viewport()->width())
+                << columns[i].key.toStdString();
+            if (columns[i].key == QLatin1String("shift") || columns[i].key == QLatin1String("date")) {
+                EXPECT_LE(view->fontMetrics().horizontalAdvance(columns[i].text(screen->rows()[0])) + 16,
+                          view->horizontalHeader()->sectionSize(int(i)))
+                    << columns[i].key.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(AttendanceTest, EveryPageOfTheRecordIsReached)

@@ -160,8 +160,11 @@ TEST_F(PayrollScreensTest, TheListSaysAGroupMayHaveBeenSavedWhenNoAnswerCame)
         form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
         answersLost_ = answered ? 0 : 1;
         groupReadsFail_ = answered ? 0 : 1;
+        // As in the program, the page is hidden under the form while it saves.
+        list.hide();
         awaitTask(form->save());
-        EXPECT_EQ(reads, 1) << answered;
+        list.show();
+        EXPECT_TRUE(waitUntil([&] { return reads == 1; })) << answered;
         const S& s = S::of(&list);
         EXPECT_EQ(messages(list), QStringList{answered ? s.payrollList_success_groupCreated() : s.online_lostAnswer()}) << answered;
         groups_.clear();

@@ -21,6 +21,21 @@ bool hasUser(const QJsonObject& record, const char* key, int id)
     return false;
 }
 
+// The demo's leads and follow-ups are there as the sandbox starts: asking for
+// the module's lists makes none of them.
+TEST_F(SandboxCrmTest, TheDemoLeadsAreContactsFromTheStart)
+{
+    const auto count = [this](const char* sql) { return server().database().row(sql)->value("c").toInt(); };
+    const int leads = count("SELECT COUNT(*) AS c FROM contacts WHERE business_id = 1 AND type = 'lead' AND deleted_at IS NULL");
+    const int followUps = count("SELECT COUNT(*) AS c FROM crm_schedules");
+    EXPECT_EQ(leads, 21);
+    EXPECT_GT(followUps, 0);
+    for (const char* path : {"/crm/leads", "/crm/follow-ups", "/crm/call-logs"})
+        ASSERT_EQ(call("GET", path).status, 200) << path;
+    EXPECT_EQ(count("SELECT COUNT(*) AS c FROM contacts WHERE business_id = 1 AND type = 'lead' AND deleted_at IS NULL"), leads);
+    EXPECT_EQ(count("SELECT COUNT(*) AS c FROM crm_schedules"), followUps);
+}
+
 TEST_F(SandboxCrmTest, LeadsAndFollowUpsArePagedFilteredAndOrdered)
 {
     struct Case

@@ -257,10 +257,10 @@ TEST_F(SandboxHrTest, AMissingOrWrongFieldIsA422NamingItAndStoresNothing)
 
 TEST_F(SandboxHrTest, RightsAreCheckedForEachAction)
 {
-    // The cashier's role holds none of the module's rights until given these.
+    // The cashier's role holds only its own leave of the module's rights until given these.
     for (const char* right : {"essentials.crud_own_leave", "essentials.view_holidays", "essentials.view_own_attendance",
                               "essentials.view_message"})
-        server().database().exec("INSERT INTO role_has_permissions (role_id, permission_id) SELECT 2, id FROM permissions "
+        server().database().exec("INSERT OR IGNORE INTO role_has_permissions (role_id, permission_id) SELECT 2, id FROM permissions "
                                  "WHERE name = ?",
                                  {std::string(right)});
     rawSignIn("cashier", "cashier-demo");
@@ -319,6 +319,27 @@ TEST_F(SandboxHrTest, RightsAreCheckedForEachAction)
         EXPECT_EQ(call(method, path, {{"leave_type", "X"}}).status, 404);
     }
     EXPECT_EQ(allPages("/leaves", 25).size(), 2);
+}
+
+// The demo's cashier applies for their own leave as the sandbox starts, and
+// sees only their own requests; nothing else of the module is theirs.
+TEST_F(SandboxHrTest, TheDemoCashierAppliesForTheirOwnLeaveFromTheStart)
+{
+    rawSignIn("cashier", "cashier-demo");
+    const Answer rights = call("GET", "/permissions/current-permissions");
+    ASSERT_EQ(rights.status, 200) << rights.body;
+    EXPECT_TRUE(rights.data().toObject().value("permissions").toArray().contains(QJsonValue("essentials.crud_own_leave")));
+    EXPECT_EQ(call("GET", "/leave-types").status, 200);
+    const QJsonArray before = allPages("/leaves", 25);
+    for (const QJsonValue& v : before)
+        EXPECT_EQ(v.toObject().value("user_id"), 2);
+    const Answer applied = call("POST", "/leaves", {{"essentials_leave_type_id", 1}, {"start_date", "2026-09-07"},
+                                                    {"end_date", "2026-09-09"}, {"reason", "Family visit"}});
+    ASSERT_EQ(applied.status, 200) << applied.body;
+    EXPECT_EQ(applied.data().toObject().value("status"), "pending");
+    EXPECT_EQ(allPages("/leaves", 25).size(), before.size() + 1);
+    for (const auto& [method, path] : {std::pair{"POST", "/leaves/1/change-status"}, {"GET", "/holidays"}, {"GET", "/payrolls"}})
+        EXPECT_EQ(call(method, path, {{"status", "approved"}}).status, 403) << path;
 }
 
 TEST_F(SandboxHrTest, PayrollPaymentsSettleEachPayrollAndTheGroup)

@@ -19,10 +19,12 @@ constexpr const char* kAllTime = "start_date=2000-01-01&end_date=2100-01-01";
 class SandboxReportsTest : public SandboxModuleTest
 {
 protected:
-    // A final sale of two espresso bags (bought at 12.00 each) for 32.10 at a location.
-    void ringSale(int location, double paid)
+    // A final sale of two espresso bags (bought at 12.00 each) for 32.10 at a
+    // location, and its shipping charge on top of that.
+    void ringSale(int location, double paid, double shipping = 0)
     {
-        const QJsonObject sale{{"location_id", location}, {"contact_id", 2}, {"status", "final"}, {"final_total", "32.1000"},
+        const QJsonObject sale{{"location_id", location}, {"contact_id", 2}, {"status", "final"},
+                               {"final_total", QString::number(32.1 + shipping, 'f', 4)}, {"shipping_charges", shipping},
                                {"products", QJsonArray{QJsonObject{{"product_id", 1}, {"variation_id", 1}, {"quantity", 2},
                                                                    {"unit_price", "15.0000"}, {"unit_price_inc_tax", "16.0500"}}}},
                                {"payments", QJsonArray{QJsonObject{{"amount", paid}, {"method", "cash"}}}}};
@@ -110,8 +112,9 @@ TEST_F(SandboxReportsTest, DashboardListsTheLowestStockAlertsOfALargeCatalogue)
             EXPECT_GE(stock, last);
             EXPECT_LE(stock, alert.value("alertQuantity").toDouble());
             last = stock;
-            if (!location.empty())
+            if (!location.empty()) {
                 EXPECT_EQ(alert.value("locationId"), 2);
+            }
         }
         // Hundreds of rows stand at 0: the ten listed are among them.
         EXPECT_EQ(last, 0);
@@ -171,6 +174,14 @@ TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
     EXPECT_NEAR(after.value("grossProfit").toDouble() - before.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_NEAR(after.value("netProfit").toDouble() - before.value("netProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_EQ(call("GET", "/profit-loss-report?start_date=2026-01-01").status, 422);
+
+    // Its shipping is in the sale's total and in the shipping line, and the net counts it once.
+    ringSale(1, 37.1, 5.0);
+    const QJsonObject shipped = profitLoss(kAllTime);
+    EXPECT_NEAR(shipped.value("totalSell").toDouble() - after.value("totalSell").toDouble(), 37.1, 1e-9);
+    EXPECT_NEAR(shipped.value("totalSellShippingCharge").toDouble() - after.value("totalSellShippingCharge").toDouble(), 5.0, 1e-9);
+    EXPECT_NEAR(shipped.value("grossProfit").toDouble() - after.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
+    EXPECT_NEAR(shipped.value("netProfit").toDouble() - after.value("netProfit").toDouble(), 37.1 - 24.0, 1e-9);
 }
 
 // The demo business agrees with itself: what the Expenses list holds for a day

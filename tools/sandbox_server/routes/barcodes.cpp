@@ -171,7 +171,7 @@ void updateSetting(Call& call)
         sets += ", " + column + " = ?";
         args.push_back(value);
     }
-    args.push_back(id);
+    args.emplace_back(id);
     call.ctx.db().exec("UPDATE barcodes SET " + sets + " WHERE id = ?", args);
     if (body.value(QStringLiteral("is_default")).toBool())
         makeDefault(call, id);

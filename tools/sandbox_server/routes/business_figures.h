@@ -32,7 +32,9 @@ struct BusinessFigures
     // purchase prices now (closing) and before the range's sales and purchases (opening).
     double costOfSales = 0, closingStock = 0, openingStock = 0;
 
-    double grossProfit() const { return totalSell - totalSellReturn - costOfSales; }
+    // A sale's total holds the shipping it charged: that is no earning on goods,
+    // so it is taken out of the gross and counted once, as its own line, in the net.
+    double grossProfit() const { return totalSell - sellShipping - totalSellReturn - costOfSales; }
     double netProfit() const
     {
         return grossProfit() + sellShipping - purchaseShipping - transferShipping - totalExpense - totalAdjustment + totalRecovered;

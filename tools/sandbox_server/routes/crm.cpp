@@ -2,9 +2,8 @@
 // Unlike the human-resources routes these answer the desktop API's camelCase
 // records (a follow-up keeps the server's "assigned_to" and its contact in
 // snake_case under "customer"); the pages' "meta" is the paginator's snake_case.
-// The module's demo rows (leads among the contacts, follow-ups) are made at its
-// first request in a data folder, so that the contact lists of the other screens
-// stay as they were until the module is used.
+// The module's demo rows (leads among the contacts, follow-ups) are made when a
+// data folder starts, with every other demo row: opening a screen makes nothing.
 //
 //   GET  "/crm/leads" ?page, per_page (15), name (part of the name, business name or
 //        mobile), order_by (name|created_at|id), direction (asc|desc) -> a page of
@@ -94,9 +93,6 @@ QJsonValue userOf(SandboxDatabase& db, long long id)
     return row ? QJsonValue(camelKeys(*row)) : QJsonValue(QJsonValue::Null);
 }
 
-// The demo rows, the first time the module is used in a data folder.
-void ensureCrmRows(SandboxDatabase& db);
-
 // ---- leads
 
 QJsonValue categoryOf(SandboxDatabase& db, const QJsonValue& id)
@@ -150,7 +146,6 @@ QJsonObject leadJson(Call& call, const QJsonObject& row)
 
 void listLeads(Call& call)
 {
-    ensureCrmRows(call.ctx.db());
     const bool all = holds(call, "crm.access_all_leads");
     if (!all)
         requireAny(call, {"crm.access_own_leads"});
@@ -208,7 +203,6 @@ QJsonObject followUpJson(Call& call, const QJsonObject& row)
 
 void listFollowUps(Call& call)
 {
-    ensureCrmRows(call.ctx.db());
     const bool all = holds(call, "crm.access_all_schedule");
     if (!all)
         requireAny(call, {"crm.access_own_schedule"});
@@ -236,7 +230,6 @@ void listFollowUps(Call& call)
 
 void followUpResources(Call& call)
 {
-    ensureCrmRows(call.ctx.db());
     requireAny(call, {"crm.access_all_schedule", "crm.access_own_schedule"});
     // Written as text: QJsonObject would sort the keys, and the dictionaries keep the server's order.
     const std::string text =
@@ -257,7 +250,6 @@ QJsonObject callLogJson(QJsonObject row)
 
 void saveCallLogs(Call& call)
 {
-    ensureCrmRows(call.ctx.db());
     call.requirePermission("crm.add_call_logs");
     const QJsonValue list = call.input().value(QStringLiteral("call_logs"));
     if (!list.isArray() || list.toArray().isEmpty())
@@ -325,7 +317,6 @@ void saveCallLogs(Call& call)
 
 void listCallLogs(Call& call)
 {
-    ensureCrmRows(call.ctx.db());
     requireAny(call, {"crm.view_call_logs", "crm.add_call_logs"});
     const PageRequest page = pageRequest(call, 15);
     std::string sql = "SELECT * FROM crm_call_logs WHERE business_id = ?";
@@ -424,17 +415,13 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
     }
 }
 
-void ensureCrmRows(SandboxDatabase& db)
-{
-    ensureModuleTables(db, "crm", "SELECT 1", seedCrm);
-}
-
 } // namespace
 
 void declareCrm(Resource& r)
 {
     r.onStart([](SandboxContext& ctx) {
         ensureModuleTables(ctx.db(), "crm_tables", kCrmTables, [](SQLite::Database&) {});
+        ensureModuleTables(ctx.db(), "crm", "SELECT 1", seedCrm);
         grantModulePermissions(ctx.db(), {"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads",
                                           "crm.view_follow_ups", "crm.access_all_schedule", "crm.access_own_schedule",
                                           "crm.view_call_logs", "crm.add_call_logs"});

@@ -13,6 +13,8 @@
 //        -> 200 {"success", "msg", "data": request}, filed "pending"
 //   POST "/leaves/{id}/change-status" (essentials.approve_leave) {"status":
 //        pending|approved|cancelled, "status_note"?} -> 200 {"success", "msg"}
+//
+// The demo's "Cashier" role holds essentials.crud_own_leave from the start.
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/module_lists.h"
@@ -233,6 +235,15 @@ void declareHrLeave(Resource& r)
         ensureModuleTables(ctx.db(), "hr_leave", kLeaveTables, seedLeaves);
         grantModulePermissions(ctx.db(), {"essentials.crud_leave_type", "essentials.crud_all_leave", "essentials.crud_own_leave",
                                           "essentials.approve_leave"});
+        // The demo's cashier applies for their own leave. Granted once per data
+        // folder, so that an owner who takes the right away keeps it taken.
+        ensureModuleTables(ctx.db(), "hr_leave_cashier_rights", "SELECT 1", [](SQLite::Database& d) {
+            d.exec(R"SQL(
+INSERT INTO role_has_permissions (role_id, permission_id)
+  SELECT r.id, p.id FROM roles r, permissions p WHERE r.business_id = 1 AND r.name = 'Cashier'
+  AND p.name = 'essentials.crud_own_leave'
+  AND NOT EXISTS (SELECT 1 FROM role_has_permissions x WHERE x.role_id = r.id AND x.permission_id = p.id))SQL");
+        });
     });
     r.get("/leave-types", Access::User, listLeaveTypes);
     r.post("/leave-types", Access::User, storeLeaveType);

@@ -698,7 +698,7 @@ ListQuery listQuery(Call& call, const std::string& list)
     for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         q.where += " AND LOWER(COALESCE(ref_no, '') || ' ' || COALESCE(supplier, '') || ' ' || COALESCE(location_name, '') || ' ' || "
                    "COALESCE(added_by, '') || ' ' || COALESCE(parent_purchase, '')) LIKE ?";
-        q.args.push_back("%" + word.toStdString() + "%");
+        q.args.emplace_back((QLatin1Char('%') + word + QLatin1Char('%')).toStdString());
     }
     return q;
 }

@@ -2,6 +2,7 @@
 
 #include "core/utils/app_exception.h"
 #include "core/widgets/info_bar.h"
+#include "generated/phrases.h"
 
 #include <QWidget>
 
@@ -22,7 +23,8 @@ InfoBar* showNotice(QWidget* context, const QString& title, const QString& messa
 
 InfoBar* showWorkflowSuccess(QWidget* context, const QString& message)
 {
-    return showNotice(context, QStringLiteral("Success"), message, InfoBarSeverity::success, false);
+    // The title in the language of the screen, as the message is.
+    return showNotice(context, l10n::tr(context, QStringLiteral("Success")), message, InfoBarSeverity::success, false);
 }
 
 InfoBar* showWorkflowError(QWidget* context, const QString& error)
@@ -31,7 +33,7 @@ InfoBar* showWorkflowError(QWidget* context, const QString& error)
     const qsizetype at = text.indexOf(QLatin1String("Exception: "));
     if (at >= 0)
         text.remove(at, 11);
-    return showNotice(context, QStringLiteral("Error"), text, InfoBarSeverity::error, true);
+    return showNotice(context, l10n::tr(context, QStringLiteral("Error")), text, InfoBarSeverity::error, true);
 }
 
 InfoBar* showWorkflowError(QWidget* context, const std::exception& error)

@@ -267,6 +267,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::printInvoice()
         if (!fellBack && self) {
             const S& s = S::of(this);
             QMessageBox box(QMessageBox::Warning, s.receipt_printError(failure), failure, QMessageBox::NoButton, this);
+            box.setTextFormat(Qt::PlainText); // the server's or the printer's words
             fitToScreen(&box);
             box.addButton(s.common_close(), QMessageBox::RejectRole);
             box.exec();

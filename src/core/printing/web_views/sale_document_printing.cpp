@@ -111,6 +111,7 @@ void fillDefaults(SaleDocumentPrinting& p)
     if (!p.showLocked)
         p.showLocked = [](QWidget* context, const QString& text) {
             QMessageBox box(QMessageBox::Warning, S::of(context).printing_reprintLockedTitle(), text, QMessageBox::NoButton, context);
+            box.setTextFormat(Qt::PlainText); // the server's words
             fitToScreen(&box);
             box.addButton(S::of(context).common_close(), QMessageBox::RejectRole);
             box.exec();
@@ -118,6 +119,7 @@ void fillDefaults(SaleDocumentPrinting& p)
     if (!p.confirmReprint)
         p.confirmReprint = [](QWidget* context, const QString& question) {
             QMessageBox box(QMessageBox::Question, S::of(context).printing_alreadyPrintedTitle(), question, QMessageBox::NoButton, context);
+            box.setTextFormat(Qt::PlainText); // it names the invoice
             fitToScreen(&box);
             box.addButton(S::of(context).common_cancel(), QMessageBox::RejectRole);
             QPushButton* again = box.addButton(S::of(context).printing_printAgain(), QMessageBox::AcceptRole);

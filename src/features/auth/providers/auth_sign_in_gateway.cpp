@@ -33,6 +33,7 @@ public:
     }
     QCoro::Task<std::optional<User>> getLoggedInUser() override { return repository_.getLoggedInUser(); }
     bool sessionIsOffline() const override { return repository_.sessionIsOffline(); }
+    void readAhead() override { repository_.readTokenAhead(); }
     QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) override
     {
         co_await repository_.login(std::move(username), std::move(password), rememberMe, offline);

@@ -199,6 +199,12 @@ QCoro::Task<void> AuthRepository::manageSavedCredentials(QString password, bool 
     }
 }
 
+namespace {
+QCoro::Task<void> readToken(SecureStorageService& storage) { co_await storage.getToken(); }
+} // namespace
+
+void AuthRepository::readTokenAhead() { readToken(storage_); }
+
 QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
 {
     if (!(co_await storage_.getToken())) {

@@ -47,6 +47,8 @@ public:
     // True when the last getLoggedInUser could not reach the server and answered
     // the saved user: the session runs on local data only.
     bool sessionIsOffline() const { return sessionOffline_; }
+    // Asks the keyring for the token now; the storage keeps it for the check.
+    void readTokenAhead();
     QCoro::Task<std::optional<User>> getCachedUserDetails();
     // "rememberMe" (bool); when true also "username" and "password" (text or null).
     QCoro::Task<QVariantMap> getSavedCredentials();

@@ -23,16 +23,17 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readEntry(QString key,
     co_return std::nullopt;
 }
 
-QCoro::Task<void> SecureStorageService::writeEntry(QString key, QString value, QString text)
+QCoro::Task<bool> SecureStorageService::writeEntry(QString key, QString value, QString text)
 {
     std::exception_ptr error;
     try {
         co_await backend_->write(key, value);
-        co_return;
+        co_return true;
     } catch (...) {
         error = std::current_exception();
     }
     logger().info(text + exceptionText(error));
+    co_return false;
 }
 
 QCoro::Task<void> SecureStorageService::deleteEntry(QString key, QString text)
@@ -47,29 +48,64 @@ QCoro::Task<void> SecureStorageService::deleteEntry(QString key, QString text)
     logger().info(text + exceptionText(error));
 }
 
+QCoro::Task<std::optional<QString>> SecureStorageService::readToken(QString key, std::optional<QString>* kept,
+                                                                    QString failureText)
+{
+    // Every request asks for the access token: after the first read it is
+    // the one this session read or wrote, without a trip to the keyring each
+    // time (the first after a start takes a tenth of a second, the others
+    // wait their turn behind each other).
+    // (Copies: the task's co_return moves from what it is given.)
+    if (*kept)
+        co_return std::optional<QString>(*kept);
+    const quint64 generation = generation_;
+    std::optional<QString> read = co_await readEntry(key, failureText);
+    // A write or delete while the keyring answered decides what is true.
+    if (generation != generation_)
+        co_return std::optional<QString>(*kept);
+    *kept = read;
+    co_return read;
+}
+
+QCoro::Task<void> SecureStorageService::writeToken(QString key, QString value, std::optional<QString>* kept,
+                                                   QString failureText)
+{
+    ++generation_;
+    kept->reset();
+    const QString written = value;
+    if (co_await writeEntry(key, std::move(value), failureText))
+        *kept = written;
+}
+
 QCoro::Task<std::optional<QString>> SecureStorageService::getToken()
 {
-    return readEntry(kAccessTokenKey, QStringLiteral("Error reading token: "));
+    return readToken(kAccessTokenKey, &accessToken_, QStringLiteral("Error reading token: "));
 }
 QCoro::Task<void> SecureStorageService::setToken(QString token)
 {
-    return writeEntry(kAccessTokenKey, std::move(token), QStringLiteral("Error writing token: "));
+    return writeToken(kAccessTokenKey, std::move(token), &accessToken_, QStringLiteral("Error writing token: "));
 }
 QCoro::Task<std::optional<QString>> SecureStorageService::getRefreshToken()
 {
-    return readEntry(kRefreshTokenKey, QStringLiteral("Error reading refresh token: "));
+    return readToken(kRefreshTokenKey, &refreshToken_, QStringLiteral("Error reading refresh token: "));
 }
 QCoro::Task<void> SecureStorageService::setRefreshToken(QString token)
 {
-    return writeEntry(kRefreshTokenKey, std::move(token), QStringLiteral("Error writing refresh token: "));
+    return writeToken(kRefreshTokenKey, std::move(token), &refreshToken_,
+                      QStringLiteral("Error writing refresh token: "));
 }
 
 QCoro::Task<void> SecureStorageService::deleteTokens()
 {
     std::exception_ptr error;
     try {
+        // Each is forgotten once the keyring no longer holds it.
+        ++generation_;
         co_await backend_->remove(kAccessTokenKey);
+        accessToken_.reset();
+        ++generation_;
         co_await backend_->remove(kRefreshTokenKey);
+        refreshToken_.reset();
         co_return;
     } catch (...) {
         error = std::current_exception();
@@ -83,7 +119,7 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getSavedPassword()
 }
 QCoro::Task<void> SecureStorageService::setSavedPassword(QString password)
 {
-    return writeEntry(kSavedPasswordKey, std::move(password), QStringLiteral("Error writing saved password: "));
+    co_await writeEntry(kSavedPasswordKey, std::move(password), QStringLiteral("Error writing saved password: "));
 }
 QCoro::Task<void> SecureStorageService::deleteSavedPassword()
 {
@@ -96,9 +132,11 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getOfflineLogins()
 }
 QCoro::Task<void> SecureStorageService::setOfflineLogins(std::optional<QString> text)
 {
-    if (!text)
-        return deleteEntry(kOfflineLoginsKey, QStringLiteral("Error writing offline logins: "));
-    return writeEntry(kOfflineLoginsKey, std::move(*text), QStringLiteral("Error writing offline logins: "));
+    if (!text) {
+        co_await deleteEntry(kOfflineLoginsKey, QStringLiteral("Error writing offline logins: "));
+        co_return;
+    }
+    co_await writeEntry(kOfflineLoginsKey, std::move(*text), QStringLiteral("Error writing offline logins: "));
 }
 
 namespace {

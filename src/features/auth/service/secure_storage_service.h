@@ -12,7 +12,8 @@
 
 // The secrets of the sign-in, one entry per key of the platform's secure
 // store. No operation ever fails towards its caller: a store failure is
-// logged, a read then gives none and a write or delete changes nothing.
+// logged, a read then gives none and a write or delete changes nothing. The
+// tokens, once read or written, are answered from memory until deleted.
 class SecureStorageService : public TokenStore
 {
 public:
@@ -42,10 +43,18 @@ public:
 
 private:
     QCoro::Task<std::optional<QString>> readEntry(QString key, QString failureText);
-    QCoro::Task<void> writeEntry(QString key, QString value, QString failureText);
+    // False when the store refused it.
+    QCoro::Task<bool> writeEntry(QString key, QString value, QString failureText);
     QCoro::Task<void> deleteEntry(QString key, QString failureText);
+    QCoro::Task<std::optional<QString>> readToken(QString key, std::optional<QString>* kept, QString failureText);
+    QCoro::Task<void> writeToken(QString key, QString value, std::optional<QString>* kept, QString failureText);
 
     std::shared_ptr<SecureStoreBackend> backend_;
+    std::optional<QString> accessToken_;
+    std::optional<QString> refreshToken_;
+    // Counts the writes and deletes of tokens: a read that was answered
+    // across one keeps nothing.
+    quint64 generation_ = 0;
 };
 
 // One service for the life of the container; it also becomes the API

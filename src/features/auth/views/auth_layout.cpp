@@ -4,7 +4,10 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,8 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,15 +36,6 @@ QLabel* glyphLabel(char16_t glyph, int px, const QColor& color, QWidget* parent)
     return label;
 }
 
-QGraphicsDropShadowEffect* shadow(QWidget* owner, const QColor& color, int blur, int dy)
-{
-    auto* effect = new QGraphicsDropShadowEffect(owner);
-    effect->setColor(color);
-    effect->setBlurRadius(blur);
-    effect->setOffset(0, dy);
-    return effect;
-}
-
 QLinearGradient brandGradient(const QRectF& r)
 {
     QLinearGradient g(r.topLeft(), r.bottomRight());
@@ -51,29 +47,178 @@ QLinearGradient brandGradient(const QRectF& r)
 
 } // namespace
 
+QString authstyle::styleSheet()
+{
+    // Every widget of the sign-in pages is styled from this one sheet, set on
+    // the page before its widgets are made. A widget with a sheet of its own
+    // is styled again, with all it holds, each time it or a widget around it
+    // moves into a new parent, as the card's parts do while the page is put
+    // together: that alone cost the first frame tens of milliseconds.
+    static const QString sheet =
+        QStringLiteral(
+            "QLabel#authFieldLabel { font-size: 13px; font-weight: 600; color: #1F2937; }"
+            "QLineEdit[authField=\"true\"] { background: #F1F5F9; border: 1px solid #D1D5DB; border-radius: 10px;"
+            " padding: 10px 12px 10px 4px; font-size: 14.5px; color: #111827; }"
+            "QLineEdit[authField=\"true\"]:focus { background: #FFFFFF; border: 1.6px solid %1; }"
+            "QLabel[role=\"error\"] { font-size: 12.5px; color: #DC2626; }"
+            "QToolButton[authLink=\"true\"] { font-size: 13px; font-weight: 600; color: %1; border: none; }"
+            "#authFormSide { background: %3; }"
+            "QScrollArea#authScrollArea { background: transparent; }"
+            "#authScrollHolder { background: transparent; }"
+            "#authCard { background: #FFFFFF; border: 1px solid #EDE9FE; border-radius: 24px; }"
+            "QFrame#authCardBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 #EF4444);"
+            " border-radius: 2px; }"
+            "QLabel#authCardTitle { font-size: 26px; font-weight: 800; color: #111827; }"
+            "QLabel#authCardSubtitle { font-size: 13.5px; color: #6B7280; }"
+            "QLabel#authStaffAccess { font-size: 12.5px; font-weight: 600; color: #15803D; }"
+            "QLabel#authCopyright { font-size: 12px; color: #6B7280; }"
+            "#authPrimaryButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
+            " border: none; border-radius: 12px; color: white; font-size: 16px; font-weight: 700; }"
+            "#authPrimaryButton:hover { background: %2; }"
+            "#authPrimaryButton[busy=\"true\"] { background: #9CA3AF; }"
+            "#brandLogoCard { background: white; border-radius: 16px; }"
+            "QLabel#brandLogoText { font-weight: 800; color: %1; }"
+            "#desktopAppBadge { background: rgba(255,255,255,41); border: 1px solid rgba(255,255,255,89);"
+            " border-radius: 14px; }"
+            "QLabel#desktopAppBadgeText { font-size: 12.5px; font-weight: 700; color: white; background: transparent; }"
+            "QLabel#authBrandHeadline { font-size: 38px; font-weight: 800; color: white; }"
+            "QLabel#authBrandParagraph { font-size: 15px; color: rgba(255,255,255,217); }"
+            "QFrame#authBrandTile { background: rgba(255,255,255,36); border-radius: 9px; }"
+            "QLabel#authBrandFeature { font-size: 15px; color: white; }"
+            "QLabel#authBrandContact { font-size: 12px; color: rgba(255,255,255,191); }"
+            "#authLoadingPage ProgressRing { color: white; }"
+            "QLabel#authLoadingTitle { font-size: 18px; font-weight: 600; color: white; }"
+            "QLabel#authLoadingHint { font-size: 13px; color: rgba(255,255,255,204); }"
+            "#loginErrorBar { background: #FEF2F2; border: 1px solid #FECACA; border-radius: 10px; }"
+            "QLabel#loginErrorTitle { font-size: 13px; font-weight: 600; color: #DC2626; background: transparent; }"
+            "QLabel#loginErrorDetail { font-size: 12px; color: #6B7280; background: transparent; }"
+            "QCheckBox#rememberMe { color: #374151; font-size: 13px; }"
+            "#sentBox { background: #DCFCE7; border-radius: 12px; }"
+            "QLabel#sentAddress { font-weight: 600; color: #14532D; background: transparent; }")
+            .arg(QLatin1String(kAccent), QLatin1String(kAccentDark), QLatin1String(kFormSide));
+    return sheet;
+}
+
+// --- DropShadow ------------------------------------------------------------
+
+DropShadow::DropShadow(QWidget* target, const QColor& color, int blur, int dy, int radius)
+    : target_(target), color_(color), blur_(blur), dy_(dy), radius_(radius)
+{
+    setObjectName(QStringLiteral("dropShadow"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    target->installEventFilter(this);
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    follow();
+}
+
+void DropShadow::setShown(bool shown)
+{
+    shown_ = shown;
+    follow();
+}
+
+bool DropShadow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == target_) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange: follow(); break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+void DropShadow::follow()
+{
+    if (!target_)
+        return;
+    QWidget* parent = target_->parentWidget();
+    if (parentWidget() != parent) {
+        if (!parent) {
+            // Until the target has a place, the shadow waits inside it, hidden.
+            setParent(target_);
+            hide();
+            return;
+        }
+        setParent(parent);
+    }
+    if (!parent)
+        return;
+    setGeometry(target_->geometry().adjusted(-blur_, -blur_, blur_, blur_ + dy_));
+    stackUnder(target_);
+    setVisible(shown_ && !target_->isHidden());
+}
+
+void DropShadow::paintEvent(QPaintEvent*)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || picture_.size() != size() * ratio) {
+        // Made after the frame that first shows it, so that the first frame
+        // waits for no blur; below a fading or just shown widget that is
+        // never seen.
+        if (!pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                makePicture();
+                update();
+            });
+        }
+        if (picture_.isNull())
+            return;
+    }
+    QPainter(this).drawImage(rect(), picture_);
+}
+
+void DropShadow::makePicture()
+{
+    if (!target_ || size().isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    // The toolkit's own drop shadow, of the target's outline alone, rendered
+    // once: the same blur as the effect it replaces.
+    QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(size())));
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(blur_, blur_, target_->width(), target_->height()), radius_, radius_);
+    auto* shape = scene.addPath(outline, Qt::NoPen, Qt::white);
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setColor(color_);
+    effect->setBlurRadius(blur_);
+    effect->setOffset(0, dy_);
+    shape->setGraphicsEffect(effect);
+    QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene.render(&p, QRectF(QPointF(0, 0), QSizeF(size())), scene.sceneRect());
+    // The outline itself is the target's to draw.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(outline, Qt::black);
+    p.end();
+    picture_ = std::move(picture);
+}
+
 QLabel* authFieldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("authFieldLabel"));
-    label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #1F2937;"));
     return label;
 }
 
 QIcon authFieldIcon(char16_t glyph) { return WidgetIcons::glyph(glyph, QColor(0x6B, 0x72, 0x80)); }
 
-QString authFieldDecoration()
-{
-    return QStringLiteral("QLineEdit { background: #F1F5F9; border: 1px solid #D1D5DB; border-radius: 10px;"
-                          " padding: 10px 12px 10px 4px; font-size: 14.5px; color: #111827; }"
-                          "QLineEdit:focus { background: #FFFFFF; border: 1.6px solid %1; }")
-        .arg(QLatin1String(authstyle::kAccent));
-}
-
 QLineEdit* authField(const QString& placeholder, char16_t glyph, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(placeholder);
-    field->setStyleSheet(authFieldDecoration());
+    field->setProperty("authField", true);
     field->addAction(authFieldIcon(glyph), QLineEdit::LeadingPosition);
     field->setMinimumHeight(44);
     return field;
@@ -92,7 +237,6 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("authFormSide"));
     side->setAttribute(Qt::WA_StyledBackground);
-    side->setStyleSheet(QStringLiteral("#authFormSide { background: %1; }").arg(QLatin1String(authstyle::kFormSide)));
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,12 +247,11 @@ AuthSplitLayout::AuthSplitLayout(QWidget* content, QWidget* topBar, QWidget* par
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->setObjectName(QStringLiteral("authScrollArea"));
     // The holder goes into the scroll area before the content goes into it:
     // each move of a widget into a new parent styles all its widgets again.
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("authScrollHolder"));
-    holder->setStyleSheet(QStringLiteral("#authScrollHolder { background: transparent; }"));
     auto* centre = new QVBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
     scroll_->setWidget(holder);
@@ -137,8 +280,7 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("authCard"));
-    setStyleSheet(QStringLiteral("#authCard { background: #FFFFFF; border: 1px solid #EDE9FE; border-radius: 24px; }"));
-    setGraphicsEffect(shadow(this, QColor(0x6D, 0x28, 0xD9, 40), 40, 10));
+    new DropShadow(this, QColor(0x6D, 0x28, 0xD9, 40), 40, 10, 24);
     setMinimumWidth(360);
 
     auto* column = new QVBoxLayout(this);
@@ -146,23 +288,19 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     column->setSpacing(0);
 
     auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("authCardBar"));
     bar->setFixedSize(56, 4);
-    bar->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 #EF4444);"
-                                      " border-radius: 2px;")
-                           .arg(QLatin1String(authstyle::kAccent)));
     column->addWidget(bar, 0, Qt::AlignLeading);
     column->addSpacing(26);
 
     title_ = new QLabel(title, this);
     title_->setObjectName(QStringLiteral("authCardTitle"));
     title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800; color: #111827;"));
     column->addWidget(title_);
     column->addSpacing(6);
     subtitle_ = new QLabel(subtitle, this);
     subtitle_->setObjectName(QStringLiteral("authCardSubtitle"));
     subtitle_->setWordWrap(true);
-    subtitle_->setStyleSheet(QStringLiteral("font-size: 13.5px; color: #6B7280;"));
     column->addWidget(subtitle_);
     column->addSpacing(24);
     for (QWidget* child : children)
@@ -184,7 +322,6 @@ AuthCardFooter::AuthCardFooter(const QString& staffAccess, const QString& copyri
     row->addWidget(glyphLabel(kLockGlyph, 12, green, this));
     auto* access = new QLabel(staffAccess, this);
     access->setObjectName(QStringLiteral("authStaffAccess"));
-    access->setStyleSheet(QStringLiteral("font-size: 12.5px; font-weight: 600; color: #15803D;"));
     row->addWidget(access);
     row->addStretch(1);
     column->addLayout(row);
@@ -192,7 +329,6 @@ AuthCardFooter::AuthCardFooter(const QString& staffAccess, const QString& copyri
     copyright->setObjectName(QStringLiteral("authCopyright"));
     copyright->setAlignment(Qt::AlignCenter);
     copyright->setWordWrap(true);
-    copyright->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
     column->addWidget(copyright);
 }
 
@@ -205,7 +341,7 @@ AuthPrimaryButton::AuthPrimaryButton(const QString& label, QWidget* parent) : QP
     setCursor(Qt::PointingHandCursor);
     ring_ = new ProgressRing(this, 22);
     ring_->hide();
-    restyle();
+    shadow_ = new DropShadow(this, QColor(0x6D, 0x28, 0xD9, 80), 24, 6, 12);
 }
 
 void AuthPrimaryButton::setBusy(bool busy)
@@ -217,7 +353,12 @@ void AuthPrimaryButton::setBusy(bool busy)
     setText(busy ? QString() : label_);
     ring_->setVisible(busy);
     ring_->move((width() - 22) / 2, (height() - 22) / 2);
-    restyle();
+    // Grey and flat while busy: the sheet's busy rule, read again.
+    setProperty("busy", busy);
+    style()->unpolish(this);
+    style()->polish(this);
+    shadow_->setShown(!busy);
+    update();
 }
 
 void AuthPrimaryButton::setLabel(const QString& label)
@@ -227,28 +368,12 @@ void AuthPrimaryButton::setLabel(const QString& label)
         setText(label_);
 }
 
-void AuthPrimaryButton::restyle()
-{
-    if (busy_) {
-        setGraphicsEffect(nullptr);
-        setStyleSheet(QStringLiteral("#authPrimaryButton { background: #9CA3AF; border: none; border-radius: 12px; color: white; }"));
-        return;
-    }
-    setStyleSheet(QStringLiteral("#authPrimaryButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, "
-                                 "stop:1 %2); border: none; border-radius: 12px; color: white; font-size: 16px; "
-                                 "font-weight: 700; }"
-                                 "#authPrimaryButton:hover { background: %2; }")
-                      .arg(QLatin1String(authstyle::kAccent), QLatin1String(authstyle::kAccentDark)));
-    setGraphicsEffect(shadow(this, QColor(0x6D, 0x28, 0xD9, 80), 24, 6));
-}
-
 // --- brand ------------------------------------------------------------------
 
 BrandLogoCard::BrandLogoCard(int logoHeight, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("brandLogoCard"));
-    setStyleSheet(QStringLiteral("#brandLogoCard { background: white; border-radius: 16px; }"));
-    setGraphicsEffect(shadow(this, QColor(0, 0, 0, 70), 24, 6));
+    new DropShadow(this, QColor(0, 0, 0, 70), 24, 6, 16);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
     auto* logo = new QLabel(this);
@@ -258,9 +383,9 @@ BrandLogoCard::BrandLogoCard(int logoHeight, QWidget* parent) : QFrame(parent)
     } else {
         // Without the image asset: the word mark in the brand colours.
         logo->setText(QStringLiteral("Morquent"));
-        logo->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 800; color: %2;")
-                                .arg(qMax(14, logoHeight / 3))
-                                .arg(QLatin1String(authstyle::kAccent)));
+        logo->setObjectName(QStringLiteral("brandLogoText"));
+        // Its size follows the logo's height: the one rule of its own.
+        logo->setStyleSheet(QStringLiteral("font-size: %1px;").arg(qMax(14, logoHeight / 3)));
         logo->setFixedHeight(logoHeight);
     }
     layout->addWidget(logo);
@@ -274,14 +399,12 @@ DesktopAppIdentity::DesktopAppIdentity(int size, QWidget* parent) : QWidget(pare
     column->addWidget(new BrandLogoCard(int(size * 0.66), this), 0, Qt::AlignLeading);
     auto* badge = new QFrame(this);
     badge->setObjectName(QStringLiteral("desktopAppBadge"));
-    badge->setStyleSheet(QStringLiteral("#desktopAppBadge { background: rgba(255,255,255,41); border: 1px solid "
-                                        "rgba(255,255,255,89); border-radius: 14px; }"));
     auto* row = new QHBoxLayout(badge);
     row->setContentsMargins(12, 5, 14, 5);
     row->setSpacing(7);
     row->addWidget(glyphLabel(kMonitorGlyph, 15, Qt::white, badge));
     auto* text = new QLabel(QStringLiteral("Desktop App for Windows"), badge);
-    text->setStyleSheet(QStringLiteral("font-size: 12.5px; font-weight: 700; color: white; background: transparent;"));
+    text->setObjectName(QStringLiteral("desktopAppBadgeText"));
     row->addWidget(text);
     column->addWidget(badge, 0, Qt::AlignLeading);
 }
@@ -299,6 +422,14 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(44, 44, 44, 32);
     column->setSpacing(0);
+}
+
+void AuthBrandPanel::fill()
+{
+    if (filled_)
+        return;
+    filled_ = true;
+    auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(new DesktopAppIdentity(132, this), 0, Qt::AlignLeading);
     column->addStretch(2);
     // The panel's texts are English in every language; in a right-to-left
@@ -306,7 +437,7 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
     auto* headline = new QLabel(this);
     bidi::setText(headline, QStringLiteral("Point of sale that works offline"));
     headline->setWordWrap(true);
-    headline->setStyleSheet(QStringLiteral("font-size: 38px; font-weight: 800; color: white;"));
+    headline->setObjectName(QStringLiteral("authBrandHeadline"));
     column->addWidget(headline);
     column->addSpacing(18);
     auto* paragraph = new QLabel(this);
@@ -314,7 +445,7 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
                                             "business automatically when you are back online."));
     paragraph->setWordWrap(true);
     paragraph->setMaximumWidth(460);
-    paragraph->setStyleSheet(QStringLiteral("font-size: 15px; color: rgba(255,255,255,217);"));
+    paragraph->setObjectName(QStringLiteral("authBrandParagraph"));
     column->addWidget(paragraph);
     column->addSpacing(28);
     const std::pair<char16_t, const char*> features[] = {
@@ -327,14 +458,14 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
         row->setSpacing(14);
         auto* tile = new QFrame(this);
         tile->setFixedSize(34, 34);
-        tile->setStyleSheet(QStringLiteral("background: rgba(255,255,255,36); border-radius: 9px;"));
+        tile->setObjectName(QStringLiteral("authBrandTile"));
         auto* tileLayout = new QHBoxLayout(tile);
         tileLayout->setContentsMargins(9, 9, 9, 9);
         tileLayout->addWidget(glyphLabel(glyph, 16, Qt::white, tile));
         row->addWidget(tile);
         auto* label = new QLabel(this);
         bidi::setText(label, QLatin1String(text));
-        label->setStyleSheet(QStringLiteral("font-size: 15px; color: white;"));
+        label->setObjectName(QStringLiteral("authBrandFeature"));
         row->addWidget(label, 1);
         column->addLayout(row);
         column->addSpacing(14);
@@ -342,7 +473,7 @@ AuthBrandPanel::AuthBrandPanel(QWidget* parent) : QWidget(parent)
     column->addStretch(3);
     auto* contact = new QLabel(this);
     bidi::setText(contact, contactLine());
-    contact->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(255,255,255,191);"));
+    contact->setObjectName(QStringLiteral("authBrandContact"));
     column->addWidget(contact);
 }
 
@@ -350,6 +481,12 @@ void AuthBrandPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), brandGradient(rect()));
+    // The panel's words and pictures come after its first frame: the sign-in
+    // card beside it shows, and takes typing, without waiting for their fonts.
+    if (!filled_ && !fillPending_) {
+        fillPending_ = true;
+        QTimer::singleShot(0, this, [this] { fill(); });
+    }
 }
 
 void AuthGradientBackground::paintEvent(QPaintEvent*)

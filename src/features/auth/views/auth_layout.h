@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -12,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
+class DropShadow;
 class ProgressRing;
 
 // The shared look of the sign-in pages: a brand panel beside a form side that
@@ -23,6 +27,10 @@ inline constexpr const char* kAccent = "#6D28D9";
 inline constexpr const char* kAccentDark = "#4C1D95";
 // The flat colour of the form side, behind the card.
 inline constexpr const char* kFormSide = "#F5F3FF";
+// The sheet of the sign-in pages, set once on a page's root before its
+// widgets are made; the widgets carry the object names and properties it
+// names ("authField", "authLink", "busy", role "error").
+QString styleSheet();
 }
 
 // The label above a field: 13 px, semi-bold.
@@ -32,8 +40,35 @@ QIcon authFieldIcon(char16_t glyph);
 // A one-line field drawn with the sign-in box: light fill and 1 px border,
 // white fill and a 1.6 px accent border while focused, 10 px corners.
 QLineEdit* authField(const QString& placeholder, char16_t glyph, QWidget* parent = nullptr);
-// The style sheet of such a field (also for fields made elsewhere).
-QString authFieldDecoration();
+
+// A soft shadow of a widget with rounded corners, `blur` px wide and `dy` px
+// lower: a widget of its own beneath the target in the target's parent, which
+// follows it and paints a picture made once per size. (A graphics effect on
+// the target renders it and all it holds off screen and blurs that again at
+// every repaint of any of it: each typed key and each blink of the cursor.)
+class DropShadow : public QWidget
+{
+public:
+    DropShadow(QWidget* target, const QColor& color, int blur, int dy, int radius);
+    void setShown(bool shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+    void makePicture();
+
+    QPointer<QWidget> target_;
+    QColor color_;
+    int blur_;
+    int dy_;
+    int radius_;
+    bool shown_ = true;
+    bool pending_ = false;
+    QImage picture_;
+};
 
 // A full page: brand panel (51) and form side (49) from 900 px up, the form
 // side alone below. The form side shows the optional top bar, then the content
@@ -96,11 +131,10 @@ public:
     QString label() const { return label_; }
 
 private:
-    void restyle();
-
     QString label_;
     bool busy_ = false;
     ProgressRing* ring_ = nullptr;
+    DropShadow* shadow_ = nullptr;
 };
 
 // The logo on a white card.
@@ -128,9 +162,17 @@ public:
 
     // The contact line of this installation (support address, web domain).
     static QString contactLine();
+    // Makes the logo, the words and the feature rows now (else after the
+    // panel's first frame); true once they are there.
+    void fill();
+    bool isFilled() const { return filled_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool filled_ = false;
+    bool fillPending_ = false;
 };
 
 // The brand gradient behind the loading view.

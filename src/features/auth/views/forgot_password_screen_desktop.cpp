@@ -65,6 +65,7 @@ ForgotPasswordScreenDesktop::ForgotPasswordScreenDesktop(ProviderContainer& cont
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
+    setStyleSheet(authstyle::styleSheet());
     const S& s = S::of(this);
 
     auto* label = authFieldLabel(s.emailAddressLabel());
@@ -79,8 +80,8 @@ ForgotPasswordScreenDesktop::ForgotPasswordScreenDesktop(ProviderContainer& cont
             submit();
     });
     error_ = new QLabel;
+    error_->setProperty("role", QStringLiteral("error"));
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("font-size: 12.5px; color: #DC2626;"));
     error_->hide();
     send_ = new AuthPrimaryButton(s.sendResetLink());
     connect(send_, &QPushButton::clicked, this, [this] { submit(); });
@@ -89,8 +90,7 @@ ForgotPasswordScreenDesktop::ForgotPasswordScreenDesktop(ProviderContainer& cont
     back->setText(QStringLiteral("\u2190 ") + s.backToLogin());
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; border: none; }")
-                            .arg(QLatin1String(authstyle::kAccent)));
+    back->setProperty("authLink", true);
     connect(back, &QToolButton::clicked, this, [this] { leave(); });
     auto* backRow = new QWidget;
     auto* br = new QHBoxLayout(backRow);
@@ -105,14 +105,13 @@ ForgotPasswordScreenDesktop::ForgotPasswordScreenDesktop(ProviderContainer& cont
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("sentBox"));
-    box->setStyleSheet(QStringLiteral("#sentBox { background: #DCFCE7; border-radius: 12px; }"));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(14, 12, 14, 12);
     auto* check = new QLabel(box);
     check->setPixmap(WidgetIcons::glyph(kCheckGlyph, QColor(0x15, 0x80, 0x3D)).pixmap(20, 20));
     boxRow->addWidget(check);
     sentAddress_ = new QLabel(box);
-    sentAddress_->setStyleSheet(QStringLiteral("font-weight: 600; color: #14532D; background: transparent;"));
+    sentAddress_->setObjectName(QStringLiteral("sentAddress"));
     boxRow->addWidget(sentAddress_, 1);
     auto* backButton = new AuthPrimaryButton(s.backToLogin());
     connect(backButton, &QPushButton::clicked, this, [this] { leave(); });

@@ -18,6 +18,7 @@
 #include "generated/l10n/s.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <QAction>
@@ -66,13 +67,18 @@ const QString kFirmName = QStringLiteral("Morquent Software");
 // the card keeps painting straight to the window (an opacity effect renders
 // it and its shadow off screen on every frame), so a key typed from the first
 // frame on shows in its field at once. The veil takes no input.
+//
+// While it covers all, it is opaque: the first frame paints the veil alone,
+// not the card beneath it, and the card's texts are drawn from the fade's
+// first step on. `painted` runs once that first frame is on the screen.
 class SignInCardVeil : public QWidget
 {
 public:
-    explicit SignInCardVeil(QWidget* over) : QWidget(over)
+    SignInCardVeil(QWidget* over, std::function<void()> painted) : QWidget(over), painted_(std::move(painted))
     {
         setObjectName(QStringLiteral("signInCardVeil"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(over->rect());
         over->installEventFilter(this);
@@ -81,6 +87,7 @@ public:
     void setCover(double cover)
     {
         cover_ = std::clamp(cover, 0.0, 1.0);
+        setAttribute(Qt::WA_OpaquePaintEvent, cover_ >= 1.0);
         update();
     }
     double cover() const { return cover_; }
@@ -97,17 +104,19 @@ protected:
         QColor colour(QLatin1String(authstyle::kFormSide));
         colour.setAlphaF(float(cover_));
         QPainter(this).fillRect(rect(), colour);
+        if (painted_)
+            QTimer::singleShot(0, this, std::exchange(painted_, {}));
     }
 
 private:
     double cover_ = 1.0;
+    std::function<void()> painted_;
 };
 
 QLabel* errorLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setProperty("role", QStringLiteral("error"));
-    label->setStyleSheet(QStringLiteral("font-size: 12.5px; color: #DC2626;"));
     label->setWordWrap(true);
     label->hide();
     return label;
@@ -146,7 +155,8 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("loginScreen"));
-    buildPages();
+    setStyleSheet(authstyle::styleSheet());
+    pages_ = new QStackedLayout(this);
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
     // A session checked while this screen opens was kept from an earlier run:
@@ -167,11 +177,13 @@ LoginScreenDesktop::~LoginScreenDesktop()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void LoginScreenDesktop::buildPages()
+// Made when first shown: a start that resumes a kept session shows the
+// loading view until the main window opens and never needs it, and the check
+// of that session goes on sooner without it.
+void LoginScreenDesktop::ensureSignInPage()
 {
-    pages_ = new QStackedLayout(this);
-
-
+    if (signInPage_)
+        return;
     fadeHolder_ = new QWidget;
     auto* holderLayout = new QVBoxLayout(fadeHolder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -179,13 +191,19 @@ void LoginScreenDesktop::buildPages()
     signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
     pages_->addWidget(signInPage_);
     // The card is veiled from its first frame; the fade lifts the veil.
-    veil_ = new SignInCardVeil(fadeHolder_->parentWidget());
+    veil_ = new SignInCardVeil(fadeHolder_->parentWidget(), [this] { afterFirstFrame(); });
     // Tab walks the form as it is filled in: name, password, sign-in; the
     // link and the options after them, the bar above last.
     QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     retranslate();
+    signIn_->setBusy(container_.read(authProvider).state().isLoading());
+    // The fade and the saved sign-in once the card is on its way to the screen.
+    QTimer::singleShot(0, this, [this] {
+        startCardFade();
+        loadSavedCredentials();
+    });
 }
 
 // Made when first shown: a start without a saved session never shows it,
@@ -195,19 +213,19 @@ void LoginScreenDesktop::ensureLoadingPage()
     if (loadingPage_)
         return;
     loadingPage_ = new AuthGradientBackground(this);
+    loadingPage_->setObjectName(QStringLiteral("authLoadingPage"));
     auto* column = new QVBoxLayout(loadingPage_);
     column->addStretch(1);
     column->addWidget(new DesktopAppIdentity(120, loadingPage_), 0, Qt::AlignHCenter);
     column->addSpacing(24);
     auto* ring = new ProgressRing(loadingPage_, 36);
-    ring->setStyleSheet(QStringLiteral("color: white;"));
     column->addWidget(ring, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     loadingLabel_ = new QLabel(loadingPage_);
-    loadingLabel_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: white;"));
+    loadingLabel_->setObjectName(QStringLiteral("authLoadingTitle"));
     column->addWidget(loadingLabel_, 0, Qt::AlignHCenter);
     pleaseWait_ = new QLabel(loadingPage_);
-    pleaseWait_->setStyleSheet(QStringLiteral("font-size: 13px; color: rgba(255,255,255,204);"));
+    pleaseWait_->setObjectName(QStringLiteral("authLoadingHint"));
     column->addWidget(pleaseWait_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     pages_->addWidget(loadingPage_);
@@ -253,8 +271,6 @@ QWidget* LoginScreenDesktop::buildCard()
 {
     errorBar_ = new QFrame;
     errorBar_->setObjectName(QStringLiteral("loginErrorBar"));
-    errorBar_->setStyleSheet(QStringLiteral("#loginErrorBar { background: #FEF2F2; border: 1px solid #FECACA; "
-                                            "border-radius: 10px; }"));
     auto* errorRow = new QHBoxLayout(errorBar_);
     errorRow->setContentsMargins(12, 10, 8, 10);
     auto* icon = new QLabel(errorBar_);
@@ -262,15 +278,15 @@ QWidget* LoginScreenDesktop::buildCard()
     errorRow->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     errorTitle_ = new QLabel(errorBar_);
+    errorTitle_->setObjectName(QStringLiteral("loginErrorTitle"));
     errorTitle_->setWordWrap(true);
-    errorTitle_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #DC2626; background: transparent;"));
     // Semi-bold glyphs reach a pixel or two past the width their line was
     // broken for; a little room on both sides keeps the first and last
     // letters whole in either direction.
     errorTitle_->setContentsMargins(3, 0, 3, 0);
     errorDetail_ = new QLabel(errorBar_);
+    errorDetail_->setObjectName(QStringLiteral("loginErrorDetail"));
     errorDetail_->setWordWrap(true);
-    errorDetail_->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280; background: transparent;"));
     texts->addWidget(errorTitle_);
     texts->addWidget(errorDetail_);
     errorRow->addLayout(texts, 1);
@@ -297,8 +313,7 @@ QWidget* LoginScreenDesktop::buildCard()
     forgot_->setObjectName(QStringLiteral("forgotPasswordLink"));
     forgot_->setAutoRaise(true);
     forgot_->setCursor(Qt::PointingHandCursor);
-    forgot_->setStyleSheet(QStringLiteral("QToolButton { font-size: 13px; font-weight: 600; color: %1; border: none; }")
-                               .arg(QLatin1String(authstyle::kAccent)));
+    forgot_->setProperty("authLink", true);
     connect(forgot_, &QToolButton::clicked, this, [this] {
         AppNavigator& navigator = container_.read(appNavigatorProvider);
         if (navigator.host())
@@ -320,8 +335,7 @@ QWidget* LoginScreenDesktop::buildCard()
 
     remember_ = new QCheckBox;
     remember_->setObjectName(QStringLiteral("rememberMe"));
-    // The card is white in both themes: the text keeps its dark colour.
-    remember_->setStyleSheet(QStringLiteral("QCheckBox { color: #374151; font-size: 13px; }"));
+    // The card is white in both themes: the text keeps its dark colour (the sheet's).
     signIn_ = new AuthPrimaryButton(QString());
     connect(signIn_, &QPushButton::clicked, this, [this] { submit(); });
 
@@ -368,6 +382,10 @@ void LoginScreenDesktop::retranslate()
         loadingLabel_->setText(container_.read(authProvider).state().isInitial() ? s.verifying() : s.loggingIn());
         pleaseWait_->setText(s.pleaseWait());
     }
+    if (!signInPage_) {
+        updateKeyboardButton();
+        return;
+    }
     title_->setText(s.login_welcomeBack());
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
@@ -386,7 +404,10 @@ void LoginScreenDesktop::retranslate()
     for (int i = 0; i < languages; ++i) {
         const LanguageEntry& entry = kLanguages[i];
         const auto name = entry.name;
-        language_->setItemText(i, QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)());
+        // The flags need the emoji font, which takes longer to find and load
+        // than the whole card: they join the names after the first frame.
+        language_->setItemText(i, flagsShown_ ? QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)()
+                                              : (s.*name)());
     }
     const int current = language_->findData(container_.read(localeProvider).state().left(2));
     language_->setCurrentIndex(current);
@@ -408,7 +429,7 @@ void LoginScreenDesktop::changeEvent(QEvent* event)
 
 bool LoginScreenDesktop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == errorBar_ && event->type() == QEvent::Resize)
+    if (errorBar_ && watched == errorBar_ && event->type() == QEvent::Resize)
         fitErrorTexts();
     return QWidget::eventFilter(watched, event);
 }
@@ -437,7 +458,7 @@ void LoginScreenDesktop::updateKeyboardButton()
 
 void LoginScreenDesktop::updateKeyboardForFocus()
 {
-    const bool fieldFocused = username_->hasFocus() || password_->hasFocus();
+    const bool fieldFocused = username_ && (username_->hasFocus() || password_->hasFocus());
     const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
                                        container_.read(forceVirtualKeyboardProvider).state());
     if (wanted && fieldFocused)
@@ -467,10 +488,12 @@ void LoginScreenDesktop::showPageFor(const AuthState& state)
         loadingLabel_->setText(s.loggingIn());
         pages_->setCurrentWidget(loadingPage_);
     } else {
+        ensureSignInPage();
         pages_->setCurrentWidget(signInPage_);
         takeFirstFocus();
     }
-    signIn_->setBusy(state.isLoading());
+    if (signIn_)
+        signIn_->setBusy(state.isLoading());
 }
 
 void LoginScreenDesktop::takeFirstFocus()
@@ -566,6 +589,7 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
 
 void LoginScreenDesktop::showError(const QString& message)
 {
+    ensureSignInPage();
     errorMessage_ = message;
     const auto [title, detail] = errorTexts(this, message);
     errorTitle_->setText(bidi::forLayout(title, errorTitle_));
@@ -578,12 +602,15 @@ void LoginScreenDesktop::showError(const QString& message)
 void LoginScreenDesktop::hideError()
 {
     errorMessage_.reset();
+    if (!errorBar_)
+        return;
     errorBar_->hide();
     errorSpacer_->hide();
 }
 
 bool LoginScreenDesktop::validate()
 {
+    ensureSignInPage();
     const S& s = S::of(this);
     QString userError;
     if (username_->text().trimmed().isEmpty())
@@ -605,6 +632,7 @@ void LoginScreenDesktop::submit()
 {
     if (container_.read(authProvider).state().isLoading())
         return;
+    ensureSignInPage();
     username_->clearFocus();
     password_->clearFocus();
     hideError();
@@ -626,8 +654,14 @@ void LoginScreenDesktop::afterFirstShow()
     if (state.isAuthenticated())
         goTo(routes::kHome);
     // The check may have ended before this screen was built.
-    else if (state.message() == AuthNotifier::kSessionExpired && errorBar_->isHidden())
+    else if (state.message() == AuthNotifier::kSessionExpired && !errorMessage_)
         showError(AuthNotifier::kSessionExpired);
+}
+
+void LoginScreenDesktop::startCardFade()
+{
+    if (!veil_)
+        return;
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(600);
     fade->setStartValue(0.0);
@@ -637,7 +671,12 @@ void LoginScreenDesktop::afterFirstShow()
     connect(fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setCover(1.0 - v.toDouble()); });
     connect(fade, &QVariantAnimation::finished, veil, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    loadSavedCredentials();
+}
+
+void LoginScreenDesktop::afterFirstFrame()
+{
+    flagsShown_ = true;
+    retranslate();
 }
 
 void LoginScreenDesktop::loadSavedCredentials()

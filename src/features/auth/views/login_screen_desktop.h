@@ -28,18 +28,19 @@ public:
     // Runs the sign-in as the button does (validation first).
     void submit();
 
-    QLineEdit* usernameField() const { return username_; }
-    QLineEdit* passwordField() const { return password_; }
-    QCheckBox* rememberBox() const { return remember_; }
-    AuthPrimaryButton* signInButton() const { return signIn_; }
-    QComboBox* languageBox() const { return language_; }
-    QToolButton* keyboardButton() const { return keyboard_; }
-    QToolButton* passwordToggle() const { return eye_; }
-    QLabel* usernameError() const { return usernameError_; }
-    QLabel* passwordError() const { return passwordError_; }
-    QFrame* errorBar() const { return errorBar_; }
-    QLabel* errorTitle() const { return errorTitle_; }
-    QLabel* errorDetail() const { return errorDetail_; }
+    // The card's parts; the card is made first if it is not yet.
+    QLineEdit* usernameField() const { return card().username_; }
+    QLineEdit* passwordField() const { return card().password_; }
+    QCheckBox* rememberBox() const { return card().remember_; }
+    AuthPrimaryButton* signInButton() const { return card().signIn_; }
+    QComboBox* languageBox() const { return card().language_; }
+    QToolButton* keyboardButton() const { return card().keyboard_; }
+    QToolButton* passwordToggle() const { return card().eye_; }
+    QLabel* usernameError() const { return card().usernameError_; }
+    QLabel* passwordError() const { return card().passwordError_; }
+    QFrame* errorBar() const { return card().errorBar_; }
+    QLabel* errorTitle() const { return card().errorTitle_; }
+    QLabel* errorDetail() const { return card().errorDetail_; }
     // True while the loading view covers the card.
     bool showsLoadingView() const;
     QString loadingText() const;
@@ -55,7 +56,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPages();
+    const LoginScreenDesktop& card() const
+    {
+        const_cast<LoginScreenDesktop*>(this)->ensureSignInPage();
+        return *this;
+    }
+    void ensureSignInPage();
     void ensureLoadingPage();
     QWidget* buildTopBar();
     QWidget* buildCard();
@@ -68,6 +74,9 @@ private:
     void fitErrorTexts();
     bool validate();
     void afterFirstShow();
+    void startCardFade();
+    // What the card's first frame did not wait for: the flags of the languages.
+    void afterFirstFrame();
     void takeFirstFocus();
     void loadSavedCredentials();
     void goTo(const QString& route);
@@ -82,6 +91,7 @@ private:
     bool resuming_ = false;
     bool openedAtStart_ = false;
     bool focusTaken_ = false;
+    bool flagsShown_ = false;
     QPointer<QWidget> veil_;
 
     QStackedLayout* pages_ = nullptr;

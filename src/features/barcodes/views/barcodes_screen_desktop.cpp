@@ -147,7 +147,8 @@ void BarcodesScreenDesktop::render()
         const QString icon = QStringLiteral("<span style=\"font-family:'%1'; font-size:48px; color:%2\">%3</span>")
                                  .arg(WidgetIcons::fontFamily(), kOfflineOrange.name(), WidgetIcons::text(glyphs::kCloudOff));
         showNotice(icon + QStringLiteral("<br><b>") + s.productStock_offline_message_title().toHtmlEscaped()
-                   + QStringLiteral("</b><br>") + s.productStock_offline_message_body().toHtmlEscaped());
+                       + QStringLiteral("</b><br>") + s.productStock_offline_message_body().toHtmlEscaped(),
+                   Qt::RichText);
         return;
     }
     clearNotice();

@@ -34,8 +34,7 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
             logger().error(QStringLiteral("Error processing/parsing business details data: ") + QString::fromUtf8(error.what()));
             throw AppException(QStringLiteral("Error processing business details received from server."));
         }
-        throw AppException(QStringLiteral("An unexpected error occurred fetching business details: ")
-                           + QString::fromUtf8(error.what()));
+        throw l10n::failure([&](const S& s) { return s.settings_failure_businessUnexpected(QString::fromUtf8(error.what())); });
     }
 }
 

@@ -180,7 +180,7 @@ QCoro::Task<BusinessSettingsApiResponse> BusinessSettingsService::updateBusiness
         throw AppException(text);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[BusinessSettingsService] An unexpected error occurred during update"), e);
-        throw AppException(QStringLiteral("An unexpected error occurred during update: ") + messageOf(e));
+        throw l10n::failure([&](const S& s) { return s.settings_failure_updateUnexpected(messageOf(e)); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/cash_register/database/cash_register_dao.h"
 
 #include "core/database/app_settings_dao.h"
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/database/queued_operation.h"
 #include "core/logging/logger.h"
@@ -252,10 +253,21 @@ QCoro::Task<int> CashRegisterDao::markRegisterSynced(qint64 localId, qint64 serv
     comp.serverUpdatedAt = serverUpdatedAt;
     comp.isSynced = true;
     comp.needsSync = false;
-    auto work = [localId](Connection& c, const CashRegistersTableCompanion& changes) {
-        return cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == localId);
+    auto work = [localId, serverId](Connection& c, const CashRegistersTableCompanion& changes) {
+        // A check of the open register may have stored the server's copy of
+        // this register while its open was on its way: that copy merges into it.
+        booked_copy::RecordLinks links;
+        links.table = cashRegistersTable.name();
+        links.entityType = kEntity;
+        links.parts = {{cashRegisterDetailsTable.name(), QStringLiteral("cash_register_local_id")}};
+        links.hasDeletedLocally = false;
+        int changed = 0;
+        booked_copy::markBooked(c, links, localId, serverId, [&] {
+            changed = cashRegistersTable.update(c, changes, col(&CashRegisterDbEntity::localId) == localId);
+        });
+        return changed;
     };
-    co_return co_await db_.run(work, comp);
+    co_return co_await db_.transaction(work, comp);
 }
 
 QCoro::Task<int> CashRegisterDao::markRegisterClosedSynced(qint64 serverId, std::optional<QDateTime> closedAt,

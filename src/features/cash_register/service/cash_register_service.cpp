@@ -115,17 +115,16 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterService::checkMyOpenRegiste
         if (status == 404) {
             notFound = true;
         } else if (status == 400) {
-            throw CashRegisterApiException(QStringLiteral("Failed to check register status: ")
-                                               + answerMessage(e).value_or(QStringLiteral("Bad request")),
-                                           status);
+            const QString detail = answerMessage(e).value_or(QStringLiteral("Bad request"));
+            throw CashRegisterApiException(
+                l10n::failure([&](const S& s) { return s.openRegister_failure_checkStatusShort(detail); }), status);
         } else {
             const QString detail = answerMessageOr(e, QStringLiteral("Network error occurred"));
             throw CashRegisterApiException(
                 l10n::failure([&](const S& s) { return s.openRegister_failure_checkStatus(detail); }), status);
         }
     } catch (const std::exception& e) {
-        throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred checking cash register: ") + exceptionMessage(e), std::nullopt);
+        throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_checkUnexpected(exceptionMessage(e)); }), std::nullopt);
     }
     Q_UNUSED(notFound);
     co_return std::nullopt;
@@ -158,14 +157,11 @@ QCoro::Task<CashRegister> CashRegisterService::openRegister(qint64 locationId, d
     } catch (const ApiError& e) {
         const QString message = answerMessageOr(e, QStringLiteral("Failed to open register"));
         if (e.statusCode() == 409)
-            throw CashRegisterApiException(
-                QStringLiteral("Failed to open register: ") + message + QStringLiteral(". You might already have an open register."),
-                409);
+            throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_openConflict(message); }), 409);
         throw CashRegisterApiException(
             l10n::failure([&](const S& s) { return s.openRegister_failure_open(message); }), e.statusCode());
     } catch (const std::exception& e) {
-        throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred opening cash register: ") + exceptionMessage(e), std::nullopt);
+        throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_openUnexpected(exceptionMessage(e)); }), std::nullopt);
     }
 }
 
@@ -201,21 +197,18 @@ QCoro::Task<CashRegister> CashRegisterService::closeRegister(qint64 serverId, do
         const QString message = answerMessageOr(e, QStringLiteral("Failed to close register"));
         const std::optional<int> status = e.statusCode();
         if (status == 409)
-            throw CashRegisterApiException(
-                QStringLiteral("Failed to close register: ") + message + QStringLiteral(". It might already be closed."), status);
+            throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_closeConflict(message); }), status);
         if (status == 403)
             throw CashRegisterApiException(
                 l10n::failure([](const S& s) { return s.openRegister_failure_closeNotAuthorized(); }), status);
         if (status == 404)
-            throw CashRegisterApiException(
-                QStringLiteral("Failed to close register: Register with ID %1 not found.").arg(serverId), status);
+            throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_closeNotFound(QString::number(serverId)); }), status);
         throw CashRegisterApiException(
             l10n::failure([&](const S& s) { return s.openRegister_failure_close(message); }), status);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[CashRegisterService] Close Register Error General: ") + exceptionMessage(e)
                        + QStringLiteral("\nStacktrace: ") + stackTraceOf(e));
-        throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred closing cash register: ") + exceptionMessage(e), std::nullopt);
+        throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_closeUnexpected(exceptionMessage(e)); }), std::nullopt);
     }
 }
 
@@ -260,8 +253,7 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
         throw CashRegisterApiException(
             l10n::failure([&](const S& s) { return s.openRegister_failure_list(detail); }), e.statusCode());
     } catch (const std::exception& e) {
-        throw CashRegisterApiException(
-            QStringLiteral("An unexpected error occurred fetching cash registers: ") + exceptionMessage(e), std::nullopt);
+        throw CashRegisterApiException(l10n::failure([&](const S& s) { return s.openRegister_failure_listUnexpected(exceptionMessage(e)); }), std::nullopt);
     }
 }
 

@@ -247,7 +247,8 @@ QWidget* RegisterReportScreenDesktop::actionsOf(const RegisterRow& row, QWidget*
     const S& s = S::of(this);
     const LoggedInUser& signedIn = container_.read(loggedInUserProvider).state();
     const auto* me = signedIn.valueOrNull();
-    const std::optional<qint64> myId = me && *me ? std::optional<qint64>((*me)->id) : std::nullopt;
+    // The signed-in user's own register, which only they may close.
+    const bool mine = me && *me && row.reg.userId == (*me)->id;
     auto* actions = new QWidget(parent);
     auto* h = new QHBoxLayout(actions);
     h->setContentsMargins(2, 0, 2, 0);
@@ -263,7 +264,7 @@ QWidget* RegisterReportScreenDesktop::actionsOf(const RegisterRow& row, QWidget*
         });
         h->addWidget(b);
     }
-    if (mayClose() && row.reg.status != CashRegister::kStatusClose && myId && row.reg.userId == *myId) {
+    if (mayClose() && row.reg.status != CashRegister::kStatusClose && mine) {
         auto* b = new QPushButton(s.registerReport_close(), actions);
         b->setObjectName(QStringLiteral("registerClose"));
         b->setIcon(WidgetIcons::glyph(kCancelGlyph, QColor(0xc4, 0x2b, 0x1c)));

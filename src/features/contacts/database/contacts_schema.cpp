@@ -1,6 +1,7 @@
 // What the contacts bring to the local database: the customers.
 
 #include "core/database/schema_parts.h"
+#include "features/contacts/database/customer_dao.h"
 #include "features/contacts/database/customers_table.h"
 
 const Table<CustomerDbEntity, CustomersTableCompanion> customersTable{
@@ -61,5 +62,10 @@ POS_SCHEMA(feature_contacts)
     parts.table(4, customersTable);
     // The customers' index by type and name, made on every open when missing.
     parts.onOpenSql(20, kCustomersTypeNameIndexSql);
+    // Leads are kept on the server only; an older run stored them here with
+    // their mobile numbers in clear. After the sales tables, whose unsent
+    // sales may still point to such a row.
+    parts.onOpen(340, QStringLiteral("drop leads kept by an older run"),
+                 [](Connection& c) { CustomerDao::deleteStoredLeadsIn(c, {}); });
     parts.clearOnReset(ResetPhase::BeforeSales, 60, customersTable.name());
 }

@@ -1,5 +1,6 @@
 #include "features/contacts/database/customer_dao.h"
 
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
 
@@ -61,7 +62,9 @@ QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getAllCustomers(int limit, int
                                                                   std::optional<QString> type)
 {
     logger().info(QStringLiteral("[CustomerDao] getAllCustomers: Type=%1, Search=%2, Limit=%3, Offset=%4")
-                      .arg(orNull(type), orNull(searchTerm))
+                      // The words typed are a customer's name or mobile: their length only.
+                      .arg(orNull(type), searchTerm ? QStringLiteral("(%1 characters)").arg(searchTerm->size())
+                                                    : QStringLiteral("null"))
                       .arg(limit)
                       .arg(offset));
     SqlExpr where = notDeleted();
@@ -70,7 +73,6 @@ QCoro::Task<QList<CustomerDbEntity>> CustomerDao::getAllCustomers(int limit, int
         where = where && typeFilter(type);
     }
     if (searchTerm && !searchTerm->isEmpty()) {
-        logger().debug(QStringLiteral("[CustomerDao] Applying search term filter: ") + *searchTerm);
         static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
         const QStringList words = searchTerm->toLower().split(kSpaces, Qt::SkipEmptyParts);
         QString digits = *searchTerm;
@@ -224,6 +226,38 @@ QCoro::Task<int> CustomerDao::deleteCustomersMissingFrom(QSet<qint64> serverIds,
     co_return co_await db_.transaction(work, serverIds, keep);
 }
 
+int CustomerDao::deleteStoredLeadsIn(Connection& c, const QSet<qint64>& serverIds)
+{
+    SqlExpr lead = customersTable.col(&CustomerDbEntity::type) == QStringLiteral("lead");
+    if (!serverIds.isEmpty())
+        lead = lead || customersTable.col(&CustomerDbEntity::serverId).in(toArgs(serverIds));
+    SqlExpr where = customersTable.col(&CustomerDbEntity::needsSync) == false && lead;
+    const QSet<qint64> spared = contactsOfUnsyncedSales(c);
+    if (!spared.isEmpty())
+        where = where && customersTable.col(&CustomerDbEntity::localId).notIn(toArgs(spared));
+    if (customersTable.count(c, where) == 0)
+        return 0;
+    c.executeScript(QStringLiteral("PRAGMA secure_delete=ON;"));
+    int deleted = 0;
+    try {
+        deleted = customersTable.deleteWhere(c, where);
+    } catch (...) {
+        c.executeScript(QStringLiteral("PRAGMA secure_delete=OFF;"));
+        throw;
+    }
+    c.executeScript(QStringLiteral("PRAGMA secure_delete=OFF;"));
+    return deleted;
+}
+
+QCoro::Task<int> CustomerDao::deleteStoredLeads(QSet<qint64> serverIds)
+{
+    auto work = [](Connection& c, const QSet<qint64>& ids) { return deleteStoredLeadsIn(c, ids); };
+    const int deleted = co_await db_.run(work, serverIds);
+    if (deleted > 0)
+        logger().info(QStringLiteral("DAO: Removed %1 leads from the local contacts.").arg(deleted));
+    co_return deleted;
+}
+
 QCoro::Task<int> CustomerDao::markCustomerAsDeletedLocally(qint64 localId)
 {
     CustomersTableCompanion comp;
@@ -243,13 +277,35 @@ QCoro::Task<int> CustomerDao::deleteSyncedDeletedCustomer(qint64 localId)
     co_return co_await db_.run(work);
 }
 
+namespace {
+
+// A contact made here and the rows that point at it: a copy of it that a
+// download stored while its create was on its way merges into it.
+booked_copy::RecordLinks contactLinks()
+{
+    booked_copy::RecordLinks links;
+    links.table = customersTable.name();
+    links.entityType = QStringLiteral("Customer");
+    links.references = {{QStringLiteral("sells_table"), QStringLiteral("contact_local_id")}};
+    return links;
+}
+
+} // namespace
+
 QCoro::Task<int> CustomerDao::markCustomerAsSynced(qint64 localId, qint64 serverId)
 {
-    CustomersTableCompanion comp;
-    comp.serverId = std::optional<qint64>(serverId);
-    comp.isSynced = true;
-    comp.needsSync = false;
-    co_return co_await updateCustomer(localId, comp);
+    auto work = [localId, serverId](Connection& c) {
+        int changed = 0;
+        booked_copy::markBooked(c, contactLinks(), localId, serverId, [&] {
+            CustomersTableCompanion comp;
+            comp.serverId = std::optional<qint64>(serverId);
+            comp.isSynced = true;
+            comp.needsSync = false;
+            changed = customersTable.update(c, comp, customersTable.col(&CustomerDbEntity::localId) == localId);
+        });
+        return changed;
+    };
+    co_return co_await db_.transaction(work);
 }
 
 QCoro::Task<int> CustomerDao::adoptServerCopy(qint64 localId, CustomersTableCompanion serverCopy)
@@ -258,22 +314,14 @@ QCoro::Task<int> CustomerDao::adoptServerCopy(qint64 localId, CustomersTableComp
         if (!copy.serverId.present() || !copy.serverId.value())
             throw AppException(QStringLiteral("The server's copy of contact %1 has no id.").arg(localId));
         const qint64 serverId = *copy.serverId.value();
-        const auto& t = customersTable;
-        for (const CustomerDbEntity& other : t.select(c, Query(t.col(&CustomerDbEntity::serverId) == serverId))) {
-            if (other.localId == localId)
-                continue;
-            if (other.needsSync || other.isDeletedLocally)
-                throw AppException(QStringLiteral("Contact %1 is stored twice here (local IDs %2 and %3) and both have "
-                                                  "changes; it needs to be merged by hand.")
-                                       .arg(serverId)
-                                       .arg(localId)
-                                       .arg(other.localId));
-            t.deleteWhere(c, t.col(&CustomerDbEntity::localId) == other.localId);
-        }
-        CustomersTableCompanion changes = copy;
-        changes.localId = Value<qint64>();
-        changes.locationId = Value<std::optional<qint64>>();
-        return t.update(c, changes, t.col(&CustomerDbEntity::localId) == localId);
+        int changed = 0;
+        booked_copy::markBooked(c, contactLinks(), localId, serverId, [&] {
+            CustomersTableCompanion changes = copy;
+            changes.localId = Value<qint64>();
+            changes.locationId = Value<std::optional<qint64>>();
+            changed = customersTable.update(c, changes, customersTable.col(&CustomerDbEntity::localId) == localId);
+        });
+        return changed;
     };
     co_return co_await db_.transaction(work, serverCopy);
 }

@@ -49,17 +49,28 @@ public:
     // After a complete download: rows without a pending change whose server id
     // the server no longer lists, again sparing what unsynced sales point to.
     QCoro::Task<int> deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep);
+    // Leads are the server's records only: rows of type "lead", and rows of
+    // `serverIds` (contacts the server now has as leads), go unless a change
+    // of theirs still waits or an unsynced sale points to them. Their pages
+    // are zeroed as they are freed, so that no mobile number lingers in the
+    // file. Rows deleted.
+    QCoro::Task<int> deleteStoredLeads(QSet<qint64> serverIds = {});
+    // The same on the worker (the open step that drops what an older run kept).
+    static int deleteStoredLeadsIn(Connection& c, const QSet<qint64>& serverIds);
     QCoro::Task<int> markCustomerAsDeletedLocally(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedCustomer(qint64 localId);
     // Local ids of rows marked deleted here whose deletion the server has.
     QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
+    // A replayed create: the server's id, synced. A copy of the contact that a
+    // download stored meanwhile as a row of its own merges into this row (see
+    // booked_copy::markBooked): the sales that point at it and its queued
+    // changes follow. Rows changed.
     QCoro::Task<int> markCustomerAsSynced(qint64 localId, qint64 serverId);
     QCoro::Task<int> markCustomerNoLongerNeedsSync(qint64 localId);
     // A contact made here found on the server (its create's answer was lost):
     // the row of `localId` takes the server's copy (its server id among it)
     // and keeps its local id, which sales made meanwhile point to. A copy of
-    // it that a download stored meanwhile as a row of its own goes; one with
-    // changes of its own fails the call. Rows changed.
+    // it that a download stored meanwhile merges into it as above. Rows changed.
     QCoro::Task<int> adoptServerCopy(qint64 localId, CustomersTableCompanion serverCopy);
     // The highest local id so far (0 for an empty table): rows above it were
     // stored after the call.

@@ -261,6 +261,29 @@ CustomersTableCompanion CustomerRepository::toCompanion(const Contact& contact)
     return c;
 }
 
+bool CustomerRepository::keptLocally(const Contact& contact) { return contact.type != QLatin1String("lead"); }
+
+bool CustomerRepository::isLead(const QJsonObject& request)
+{
+    return request.value(QStringLiteral("type")).toString() == QLatin1String("lead");
+}
+
+namespace {
+// The server ids of the leads among `contacts`, which are taken out of it.
+QSet<qint64> takeLeads(QList<Contact>& contacts)
+{
+    QSet<qint64> leads;
+    contacts.removeIf([&leads](const Contact& c) {
+        if (CustomerRepository::keptLocally(c))
+            return false;
+        if (c.id > 0)
+            leads.insert(c.id);
+        return true;
+    });
+    return leads;
+}
+} // namespace
+
 QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
 {
     if (!isOnline())
@@ -338,6 +361,16 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
         logger().info(QStringLiteral("CustomerRepository: the server sent no contacts; the local table is kept."));
         co_return;
     }
+    const QSet<qint64> leads = takeLeads(fetched);
+    try {
+        co_await dao_.deleteStoredLeads(leads);
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: Could not remove stored leads (%1).").arg(errorText(e)));
+    }
+    if (fetched.isEmpty()) {
+        logger().info(QStringLiteral("CustomerRepository: the server listed leads only; the local table is kept."));
+        co_return;
+    }
     if (failedPages.isEmpty()) {
         // Only rows the server no longer lists go; the others are refreshed in
         // place below and keep their local ids, which offline sales refer to.
@@ -365,6 +398,8 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
 
 QCoro::Task<void> CustomerRepository::cacheContacts(QList<Contact> contacts)
 {
+    if (const QSet<qint64> leads = takeLeads(contacts); !leads.isEmpty())
+        co_await dao_.deleteStoredLeads(leads);
     if (contacts.isEmpty())
         co_return;
     constexpr int kBatch = 200;
@@ -401,10 +436,14 @@ void CustomerRepository::cacheContactsInBackground(QList<Contact> contacts)
         auto work = [](QPointer<AppDatabase> db, CustomerDao* dao, std::shared_ptr<int> running,
                        QList<Contact> contacts) -> QCoro::Task<void> {
             try {
+                // A contact the server now has as a lead leaves the table.
+                const QSet<qint64> leads = takeLeads(contacts);
+                if (db && !leads.isEmpty())
+                    co_await dao->deleteStoredLeads(leads);
                 QList<CustomersTableCompanion> rows;
                 for (const Contact& c : contacts)
                     rows.append(toCompanion(c));
-                if (db)
+                if (db && !rows.isEmpty())
                     co_await dao->upsertCustomers(rows);
             } catch (const std::exception& e) {
                 logger().info(QStringLiteral("CustomerRepository: Background cache error (non-fatal): ") + errorText(e));
@@ -436,6 +475,19 @@ QCoro::Task<bool> CustomerRepository::syncCustomersIfChanged()
         const std::optional<qint64> total =
             totalValue.isDouble() ? std::optional<qint64>(qint64(totalValue.toDouble())) : std::nullopt;
         const int local = co_await dao_.countSyncedContacts();
+        // The server's total counts its leads, which are not stored here.
+        if (total && *total != local && *total > local) {
+            try {
+                if (*total - co_await service_.countLeads() == local) {
+                    logger().info(QStringLiteral("CustomerRepository: %1 contacts besides the leads already up to date; "
+                                                 "skipping download.")
+                                      .arg(local));
+                    co_return false;
+                }
+            } catch (const std::exception& e) {
+                logger().info(QStringLiteral("CustomerRepository: the lead count is not known (%1).").arg(errorText(e)));
+            }
+        }
         if (total && *total == local) {
             logger().info(QStringLiteral("CustomerRepository: %1 contacts already up to date; skipping download.").arg(local));
             co_return false;
@@ -468,6 +520,8 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
     // The server's own checks, before anything is sent or saved: a contact that
     // fails them would only fail again in every sync.
     ContactService::checkNewContact(data);
+    if (isLead(data))
+        co_return co_await createLead(data);
     std::optional<QString> lostAnswer;
     if (online) {
         const QDateTime since = QDateTime::currentDateTimeUtc();
@@ -496,6 +550,54 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
         }
     }
     co_return co_await createContactOfflineAndQueue(data, lostAnswer);
+}
+
+QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
+{
+    // No copy is kept here to fall back on: a failure reaches the form, which keeps what was typed.
+    if (!isOnline())
+        throw l10n::failure([](const S& s) { return s.leadList_serverOnly(); });
+    const auto unsettled = std::find_if(unsettledLeads_.begin(), unsettledLeads_.end(),
+                                        [&data](const UnsettledLead& u) { return u.data == data; });
+    if (unsettled != unsettledLeads_.end()) {
+        const UnsettledLead earlier = *unsettled;
+        // Sent before with its answer lost: looked for on the server before it is sent again.
+        std::optional<Contact> found;
+        try {
+            QCoro::Task<std::optional<Contact>> finding = findLostCreate(earlier.data, earlier.since, earlier.rowsBefore);
+            found = co_await std::move(finding);
+        } catch (const std::exception& e) {
+            logger().warning(QStringLiteral("CustomerRepository: Could not confirm whether the lead was saved: ") + errorText(e));
+            throw LeadMayHaveBeenSaved(QStringLiteral("The server could not confirm whether the lead was saved: ") +
+                                       errorText(e).left(150));
+        }
+        unsettledLeads_.removeIf([&data](const UnsettledLead& u) { return u.data == data; });
+        if (found) {
+            logger().info(QStringLiteral("CustomerRepository: The lead is on the server already (ID %1).").arg(found->id));
+            co_return *found;
+        }
+    }
+    const QDateTime since = QDateTime::currentDateTimeUtc();
+    const qint64 rowsBefore = co_await dao_.maxLocalId();
+    std::optional<QString> lostAnswer;
+    try {
+        const Contact created = co_await service_.createContact(data);
+        logger().info(QStringLiteral("CustomerRepository: Lead created via API (Server ID: %1).").arg(created.id));
+        co_return created;
+    } catch (const std::exception& e) {
+        if (!shouldQueueAfterFailure(e) && !mayBeBookedAnswer(e))
+            throw; // refused on its merits
+        lostAnswer = server_first::lostAnswerOf(e);
+        if (!lostAnswer)
+            throw; // it never reached the server
+        logger().warning(QStringLiteral("CustomerRepository: API create of a lead answered nothing readable (%1).").arg(errorText(e)));
+    }
+    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+    const Settled settled = co_await std::move(settling);
+    if (settled.server)
+        co_return *settled.server;
+    unsettledLeads_.append({data, since, rowsBefore});
+    throw LeadMayHaveBeenSaved(settled.unknown.value_or(*lostAnswer));
 }
 
 std::optional<qint64> CustomerRepository::signedInUserId() const
@@ -577,7 +679,7 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         co_return toModel(*stored);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact save/queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(errorText(e)); });
     }
 }
 
@@ -712,7 +814,7 @@ QCoro::Task<Contact> CustomerRepository::updateContact(qint64 id, QJsonObject da
     if (!serverId && id >= 1)
         serverId = id;
     if (!row && !online)
-        throw AppException(QStringLiteral("Cannot update contact offline: Local record not found for ID %1.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_updateOfflineMissing(QString::number(id)); });
     if (!data.contains(QStringLiteral("type")))
         data.insert(QStringLiteral("type"), row ? row->type : QStringLiteral("customer"));
     ContactService::checkContactUpdate(data);
@@ -729,7 +831,8 @@ QCoro::Task<Contact> CustomerRepository::updateContact(qint64 id, QJsonObject da
             co_await completeQueuedOperations(localId);
         co_return updated;
     } catch (const std::exception& e) {
-        if (!shouldQueueAfterFailure(e))
+        // Without a stored row (a lead, a contact not downloaded yet) there is nothing to keep it in.
+        if (!shouldQueueAfterFailure(e) || !row)
             throw;
         logger().warning(QStringLiteral("CustomerRepository: API updateContact failed (%1). Queuing update.").arg(errorText(e)));
     }
@@ -764,10 +867,10 @@ QCoro::Task<Contact> CustomerRepository::updateContactOfflineAndQueue(qint64 loc
         co_return toModel(*stored);
     } catch (const AppException& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + e.message());
-        throw AppException(QStringLiteral("Failed to save contact locally: Exception: ") + e.message());
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(QStringLiteral("Exception: ") + e.message()); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(errorText(e)); });
     }
 }
 
@@ -777,7 +880,7 @@ QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
     logger().info(QStringLiteral("[CustomerRepository] deleteContact ID %1 called (Online: %2)").arg(id).arg(boolText(online)));
     const std::optional<CustomerDbEntity> row = co_await findRow(id);
     if (!row && !online)
-        throw AppException(QStringLiteral("Cannot delete contact offline: Local record not found for ID %1.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_deleteOfflineMissing(QString::number(id)); });
     if (!row) {
         logger().info(QStringLiteral("CustomerRepository: Contact %1 not found locally, attempting API delete as device is "
                                      "online.")
@@ -1049,7 +1152,7 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject 
         co_await queue_.addOperation(op);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline payment queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to queue contact payment: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_queuePayment(errorText(e)); });
     }
     contacts::PaymentLine line;
     line.id = -1;

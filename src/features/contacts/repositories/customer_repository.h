@@ -3,6 +3,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "core/providers/provider_container.h"
 #include "core/connectivity/network_status_source.h"
+#include "core/utils/app_exception.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
@@ -49,9 +50,24 @@ struct ContactListRequest {
 // server may have saved it; it is looked up there before it is sent again).
 enum class ContactSaveOutcome { sent, keptForLater, mayHaveBeenSaved };
 
+// A lead sent whose answer was lost and that the server could not be shown
+// to hold: it may have been saved. Leads are not kept here, so nothing is
+// queued; the same lead given to createContact again is looked up on the
+// server before it is sent.
+class LeadMayHaveBeenSaved : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
 // Contacts for the whole client: the download into "customers_table", the
 // server-first writes with their local fallback and queue ("Customer"), the
 // contact payments ("ContactPayment") and the ledger.
+//
+// Leads are the customer-relationship module's records and stay on the
+// server: none is stored in "customers_table" (the till's offline contacts)
+// nor queued, so that their names and mobile numbers are in no file; their
+// lists are read through the sealed offline read cache.
 //
 // A write falls back to the local table and the queue only when the server
 // could not judge it (no connection, a time-out, a server-side failure); a
@@ -70,6 +86,9 @@ public:
     static Contact toModel(const CustomerDbEntity& row);
     // The row of a contact as the server has it: synced, nothing to send.
     static CustomersTableCompanion toCompanion(const Contact& contact);
+    // Whether a contact is kept in the local table: every type but "lead".
+    static bool keptLocally(const Contact& contact);
+    static bool isLead(const QJsonObject& request);
 
     // --- download ---
     // Fails with "Offline" without a connection; otherwise always completes.
@@ -139,6 +158,7 @@ public:
 
 private:
     QCoro::Task<Contact> createContactOfflineAndQueue(QJsonObject data, std::optional<QString> lostAnswer = std::nullopt);
+    QCoro::Task<Contact> createLead(QJsonObject data);
     struct Settled {
         std::optional<Contact> server; // found on the server, or sent and answered
         std::optional<QString> unknown; // still not known; why
@@ -166,6 +186,14 @@ private:
     // Local ids whose create is on its way to the server (a screen's Save
     // again, or the sync): the other waits instead of sending it a second time.
     QSet<qint64> sending_;
+    // Leads sent whose answers were lost and that no look-up found: looked
+    // for again before the same lead is sent a second time.
+    struct UnsettledLead {
+        QJsonObject data;
+        QDateTime since;
+        qint64 rowsBefore = 0;
+    };
+    QList<UnsettledLead> unsettledLeads_;
     // Background caches still running; shared with the scheduled work, which may outlive this object.
     std::shared_ptr<int> runningCaches_ = std::make_shared<int>(0);
 };

@@ -160,8 +160,19 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
                                                : QStringLiteral("Failed to load contacts: ") + message);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Get Contacts Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching contacts: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_fetchUnexpected(errorTextOf(e)); });
     }
+}
+
+QCoro::Task<qint64> ContactService::countLeads()
+{
+    const ApiQuery query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("1")}};
+    const QString path = QStringLiteral("/crm/leads");
+    const ApiResponse r = co_await dio().get(path, query);
+    const QJsonValue total = r.data.toObject().value(QStringLiteral("meta")).toObject().value(QStringLiteral("total"));
+    if (r.statusCode != 200 || !total.isDouble())
+        throw ApiError::badResponse(r, QStringLiteral("The lead count could not be read."));
+    co_return qint64(total.toDouble());
 }
 
 QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
@@ -239,7 +250,7 @@ QCoro::Task<Contact> ContactService::createContact(QJsonObject& data)
         throw withMessage(e, QStringLiteral("Failed to create contact: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Create Contact Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred creating contact: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_createUnexpected(errorTextOf(e)); });
     }
 }
 
@@ -382,9 +393,9 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
             throw AppException(QStringLiteral("Error processing data from server: ") + QString::fromUtf8(e.what()));
         }
     }
-    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search \"%2\").")
+    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search %2).")
                       .arg(found.size())
-                      .arg(search));
+                      .arg(log_masking::searchForLog(search)));
     co_return found;
 }
 
@@ -422,7 +433,7 @@ QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
         throw withMessage(e, QStringLiteral("Failed to update contact: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Update Contact Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred updating contact: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_updateUnexpected(errorTextOf(e)); });
     }
 }
 
@@ -533,7 +544,7 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
                                               : QStringLiteral("Failed to add payment: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ContactService] Add Payment Error General: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred adding payment: ") + errorTextOf(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_paymentUnexpected(errorTextOf(e)); });
     }
 }
 

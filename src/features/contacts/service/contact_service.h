@@ -44,6 +44,10 @@ public:
     };
 
     QCoro::Task<ContactPage> getContacts(int page, int perPage, std::optional<QString> type = std::nullopt);
+    // How many leads the server keeps ("/crm/leads", its "meta"."total"):
+    // the contacts of the download that are not stored here. Throws when the
+    // server does not say.
+    QCoro::Task<qint64> countLeads();
     // Puts "type" = "customer" into the map when it has none. "/contacts" is
     // tried only when the server has no "/contacts-web" (404); an answer of a
     // success status that cannot be read is ContactAnswerUnreadable.

@@ -521,7 +521,7 @@ void ContactFormContentDesktop::setSaving(bool saving)
     saving_ = saving;
     // A contact that may be on the server already stays as it was sent.
     for (FormFieldGrid* grid : grids_)
-        grid->setEnabled(!saving && !kept_);
+        grid->setEnabled(!saving && !kept_ && !unsettledLead_);
     footer_->setBusy(saving);
 }
 
@@ -532,7 +532,8 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
     const S& s = S::of(this);
     const ContactFormValues v = values();
     const std::optional<Contact> kept = kept_;
-    if (const auto error = v.firstError(); error && !kept) {
+    const std::optional<QJsonObject> unsettledLead = unsettledLead_;
+    if (const auto error = v.firstError(); error && !kept && !unsettledLead) {
         const QString message = *error == QLatin1String("contactForm_error_firstNameRequired") ? s.contactForm_error_firstNameRequired()
                                 : *error == QLatin1String("contactForm_error_mobileRequired")  ? s.contactForm_error_mobileRequired()
                                                                                                : s.contactForm_error_businessNameRequired();
@@ -543,11 +544,12 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
     QPointer<ContactFormContentDesktop> self(this);
     CustomerRepository& repository = container_.read(customerRepositoryProvider);
     const bool editing = contact_ && contact_->id != 0;
-    const QJsonObject body = editing ? v.changesFrom(opened_) : v.requestBody(false);
+    const QJsonObject body = unsettledLead ? *unsettledLead : editing ? v.changesFrom(opened_) : v.requestBody(false);
     const QString typeName = getContactTypeName();
     std::optional<Contact> saved;
     ContactSaveOutcome outcome = ContactSaveOutcome::sent;
     QString failure;
+    bool leadMayHaveBeenSaved = false;
     try {
         if (kept) {
             logger().info(QStringLiteral("Looking up contact %1 on the server before sending it again.").arg(kept->id));
@@ -563,19 +565,32 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         }
         if (!editing)
             outcome = co_await repository.outcomeOf(saved->id);
+    } catch (const LeadMayHaveBeenSaved& e) {
+        leadMayHaveBeenSaved = true;
+        logger().warning(QStringLiteral("The lead may have been saved: ") + e.message());
     } catch (const std::exception& e) {
         failure = withoutExceptionPrefix(QString::fromUtf8(e.what()));
         logger().error(QStringLiteral("Contact save failed: ") + failure);
     }
     if (!self)
         co_return;
-    if (saved && outcome == ContactSaveOutcome::mayHaveBeenSaved) {
+    if (!saved && unsettledLead && !leadMayHaveBeenSaved) {
+        // Settled by the look-up: not on the server, and sending it again failed on its merits.
+        unsettledLead_.reset();
+        notice_->hide();
+    }
+    if (leadMayHaveBeenSaved) {
+        unsettledLead_ = body;
+        notice_->setText(s.contactForm_leadMayHaveBeenSaved());
+        notice_->show();
+    } else if (saved && outcome == ContactSaveOutcome::mayHaveBeenSaved) {
         kept_ = saved;
         // Said where it stays until the contact is confirmed, not in a passing bar.
         notice_->setText(s.contactForm_mayHaveBeenSaved(typeName));
         notice_->show();
     } else if (saved) {
         kept_.reset();
+        unsettledLead_.reset();
         notice_->hide();
         AppUtils::showInfoBar(this, editing ? s.contactForm_success_updated(typeName) : s.contactForm_success_added(typeName),
                               InfoBarSeverity::success);

@@ -70,6 +70,8 @@ public:
     // A new contact sent whose answer was lost, kept here: it may have been
     // saved. The form is locked, and Save looks it up on the server first.
     const std::optional<Contact>& keptUnconfirmed() const { return kept_; }
+    // The same for a lead, which is not kept here: what was sent, locked.
+    bool leadUnconfirmed() const { return unsettledLead_.has_value(); }
     // The notice of a contact that may have been saved; empty when none shows.
     QString noticeText() const;
     QTabWidget* tabs() const { return tabs_; }
@@ -105,6 +107,9 @@ private:
     ContactFormValues opened_;
     bool saving_ = false;
     std::optional<Contact> kept_;
+    // A lead sent whose answer was lost: sent as it stands again, which the
+    // repository looks up on the server first.
+    std::optional<QJsonObject> unsettledLead_;
 
     QTabWidget* tabs_ = nullptr;
     std::vector<FormFieldGrid*> grids_;

@@ -80,16 +80,24 @@ QString dayCountText(int days)
     return QString::number(days) + QStringLiteral(" day") + (days == 1 ? QString() : QStringLiteral("s"));
 }
 
+// From the first day to the last in the reading direction: a right-to-left
+// line reads the first date at its right, so the arrow points left.
+QString rangeArrow(const QLocale& locale)
+{
+    return locale.textDirection() == Qt::RightToLeft ? QStringLiteral("\u2190") : QStringLiteral("\u2192");
+}
+
 QString rangeText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
     const QString pattern = QStringLiteral("ddd, dd MMM yyyy");
-    return locale.toString(start, pattern) + QStringLiteral("  \u2192  ") + locale.toString(end, pattern);
+    return locale.toString(start, pattern) + QStringLiteral("  ") + rangeArrow(locale) + QStringLiteral("  ")
+           + locale.toString(end, pattern);
 }
 
 QString appliedText(const QDateTime& start, const QDateTime& end, const QLocale& locale)
 {
     const QString pattern = QStringLiteral("dd MMM yyyy");
-    return locale.toString(start, pattern) + QStringLiteral(" \u2192 ") + locale.toString(end, pattern);
+    return locale.toString(start, pattern) + QLatin1Char(' ') + rangeArrow(locale) + QLatin1Char(' ') + locale.toString(end, pattern);
 }
 
 } // namespace dashboard_dates

@@ -55,7 +55,9 @@ bool valid(const QDateTime& start, const QDateTime& end);
 int dayCount(const QDateTime& start, const QDateTime& end);
 // "1 day", "7 days".
 QString dayCountText(int days);
-// "Tue, 14 Jan 2027  →  Wed, 15 Jan 2027", English whatever the language.
+// The arrow from the first day to the last: "←" in a right-to-left language.
+QString rangeArrow(const QLocale& locale);
+// "Tue, 14 Jan 2027  →  Wed, 15 Jan 2027" in `locale` (English by default).
 QString rangeText(const QDateTime& start, const QDateTime& end, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
 // The message of the info bar after a range applied without a preset.
 QString appliedText(const QDateTime& start, const QDateTime& end, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));

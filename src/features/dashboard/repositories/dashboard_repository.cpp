@@ -64,7 +64,7 @@ QCoro::Task<DashboardAnswer> DashboardRepository::getDashboardData(std::optional
             logger().error(QStringLiteral("[DashboardService] Dashboard data error: ") + QString::fromUtf8(error.what()));
             throw l10n::failure([](const S& s) { return s.dashboard_failure_unreadable(); });
         }
-        throw AppException(QStringLiteral("An unexpected error occurred fetching dashboard data: ") + textForm(error));
+        throw l10n::failure([&](const S& s) { return s.dashboard_failure_unexpected(textForm(error)); });
     }
 }
 

@@ -43,7 +43,6 @@ QString bannerGradient(bool dark)
     return dark ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0B3A5B, stop:1 #1E3A8A)")
                 : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0369A1, stop:1 #2563EB)");
 }
-QColor bannerColor(bool dark) { return dark ? QColor(0x1E40AF) : QColor(0x0369A1); }
 
 // The banner, with a faint decorative cross near its top end corner: in the
 // free space between the filter controls and the stat cards, drawn whole or

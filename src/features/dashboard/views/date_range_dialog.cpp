@@ -182,8 +182,15 @@ void DashboardDateRangeDialog::render()
     const bool valid = dashboard_dates::valid(start_, end_);
     apply_->setEnabled(valid);
     if (valid) {
-        summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n')
-                               + bidi::embed(dashboard_dates::rangeText(start_, end_, l10n::interfaceLocale(locale())), this)
+        const QLocale shown = l10n::interfaceLocale(locale());
+        // Arabic dates are long: each stands on a line of its own, as a
+        // range wrapped inside its embedding lost the edge of its first line.
+        const QString range = shown.textDirection() == Qt::RightToLeft
+                                  ? bidi::embed(shown.toString(start_, QStringLiteral("ddd, dd MMM yyyy")) + QLatin1Char(' ')
+                                                    + dashboard_dates::rangeArrow(shown), this)
+                                        + QLatin1Char('\n') + bidi::embed(shown.toString(end_, QStringLiteral("ddd, dd MMM yyyy")), this)
+                                  : bidi::embed(dashboard_dates::rangeText(start_, end_, shown), this);
+        summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n') + range
                                + QLatin1Char('\n') + S::of(this).home_dayCount(dashboard_dates::dayCount(start_, end_)));
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")
                                     .arg(dark ? QStringLiteral("#111827") : QStringLiteral("#F3F4F6")));

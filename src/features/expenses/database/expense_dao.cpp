@@ -54,7 +54,7 @@ QCoro::Task<std::optional<ExpenseDbEntity>> ExpenseDao::getExpenseByServerId(qin
 QCoro::Task<int> ExpenseDao::markExpenseSynced(qint64 localId, qint64 serverId)
 {
     auto work = [localId, serverId](Connection& c) {
-        const int changed = local_first::markAsSynced(c, expensesTable, localId, serverId);
+        const int changed = local_first::markAsSynced(c, expensesTable, localId, serverId, QStringLiteral("Expense"));
         ExpensesTableCompanion comp;
         comp.isSynced = true;
         expensesTable.update(c, comp, expensesTable.col(&ExpenseDbEntity::localId) == localId);

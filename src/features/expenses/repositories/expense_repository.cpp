@@ -211,7 +211,7 @@ QCoro::Task<Expense> ExpenseRepository::createOfflineAndQueue(QJsonObject payloa
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseRepo] Error during offline expense save/queue: ")
                        + service_answers::errorText(e) + QStringLiteral("\n") + stackTraceOf(e));
-        throw AppException(QStringLiteral("Failed to save expense locally: ") + service_answers::errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_saveLocally(service_answers::errorText(e)); });
     }
 }
 
@@ -351,7 +351,7 @@ QCoro::Task<Expense> ExpenseRepository::updateOfflineAndQueue(qint64 key, QJsonO
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ExpenseRepo] Error during offline expense update/queue: ")
                        + service_answers::errorText(e));
-        throw AppException(QStringLiteral("Failed to update expense locally: ") + service_answers::errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_updateLocally(service_answers::errorText(e)); });
     }
 }
 
@@ -423,7 +423,7 @@ QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
         co_return;
     }
     if (id < 1)
-        throw AppException(QStringLiteral("Expense not found locally."));
+        throw l10n::failure([](const S& s) { return s.expenseScreens_failure_notFoundLocally(); });
     ExpenseService* service = &service_;
     auto call = [service, id]() -> QCoro::Task<bool> {
         try {

@@ -92,9 +92,9 @@ QCoro::Task<Expense> ExpenseService::createExpense(QJsonObject& payload)
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + errorText(e) + QStringLiteral("\n")
+        logger().info(QStringLiteral("[ExpenseService] Create Expense Error General: ") + service_answers::errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred creating expense: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_createUnexpected(service_answers::errorText(e)); });
     }
 }
 
@@ -133,9 +133,9 @@ QCoro::Task<Expense> ExpenseService::updateExpense(qint64 id, QJsonObject& paylo
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + errorText(e) + QStringLiteral("\n")
+        logger().info(QStringLiteral("[ExpenseService] Update Expense Error General: ") + service_answers::errorText(e) + QStringLiteral("\n")
                       + stackTraceOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred updating expense: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_updateUnexpected(service_answers::errorText(e)); });
     }
 }
 
@@ -173,11 +173,11 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
         const QString detail = messageOr(e, QStringLiteral("Network error occurred"));
         throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_list(detail); });
     } catch (const std::exception& e) {
-        const QString text = errorText(e);
+        const QString text = service_answers::errorText(e);
         if (text.startsWith(QLatin1String("Exception: Error processing expense data")))
             throw;
         logger().info(QStringLiteral("[ExpenseService] GetExpenses Error General: ") + text);
-        throw AppException(QStringLiteral("An unexpected error occurred fetching expenses: ") + text);
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_listUnexpected(text); });
     }
 }
 
@@ -204,8 +204,8 @@ QCoro::Task<Expense> ExpenseService::getExpenseDetails(qint64 id)
     } catch (const DataFormatError& e) {
         throw AppException(e.message());
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching expense details: ") + errorText(e));
+        logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Error General: ") + service_answers::errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_detailsUnexpected(service_answers::errorText(e)); });
     }
 }
 
@@ -227,8 +227,8 @@ QCoro::Task<void> ExpenseService::deleteExpense(qint64 id)
         throwUnjudged(e, message);
         throw AppException(message);
     } catch (const std::exception& e) {
-        logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + errorText(e));
-        throw AppException(QStringLiteral("An unexpected error occurred deleting expense: ") + errorText(e));
+        logger().info(QStringLiteral("[ExpenseService] Delete Expense Error General: ") + service_answers::errorText(e));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_deleteUnexpected(service_answers::errorText(e)); });
     }
 }
 

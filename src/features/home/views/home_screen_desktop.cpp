@@ -386,6 +386,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
             selectedKey_ = heldKey_;
             appBar_->setTitle(shownTitle_.isEmpty() ? std::nullopt : std::optional<QString>(shownTitle_));
             showBody(held);
+            keepRecent(heldKey_);
             return;
         }
         heldKey_.clear();
@@ -416,6 +417,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
     }
     const bool changed = bodyStack_->currentWidget() != body;
     showBody(body);
+    keepRecent(entry->key);
     if (animate && changed && isVisible()) {
         // Each new screen enters sideways from a quarter of the way in.
         auto* slide = new QPropertyAnimation(body, "pos", body);
@@ -447,6 +449,24 @@ void HomeScreenDesktop::showBody(QWidget* body)
         pane_visit::leave(before);
         freed_memory::giveBackSoon();
     }, Qt::QueuedConnection);
+}
+
+void HomeScreenDesktop::keepRecent(const QString& key)
+{
+    recentKeys_.removeAll(key);
+    recentKeys_.prepend(key);
+    // Screens the pane or a change of language let go of are no longer counted.
+    recentKeys_.removeIf([this](const QString& k) { return !bodies_.value(k); });
+    while (recentKeys_.size() > kKeptScreens) {
+        const QString oldest = recentKeys_.takeLast();
+        QWidget* body = bodies_.value(oldest);
+        if (body == bodyStack_->currentWidget())
+            continue;
+        bodies_.remove(oldest);
+        bodyStack_->removeWidget(body);
+        body->deleteLater();
+        freed_memory::giveBackSoon();
+    }
 }
 
 void HomeScreenDesktop::selectIndex(int index)

@@ -46,6 +46,11 @@ public:
 
     explicit HomeScreenDesktop(ProviderContainer& container, QWidget* parent = nullptr);
     HomeScreenDesktop(ProviderContainer& container, Timings timings, QWidget* parent = nullptr);
+
+    // How many pane screens stay built: the one on show and those left last.
+    // One left longer ago goes, and is built anew when the user comes back,
+    // so that a long session holds a few screens, not every one it opened.
+    static constexpr int kKeptScreens = 5;
     ~HomeScreenDesktop() override;
 
     Phase phase() const { return phase_; }
@@ -81,6 +86,8 @@ private:
     // Puts `body` on show: a pane screen left lets go of what it read, one
     // shown again reads it anew (core/navigation/pane_visit.h).
     void showBody(QWidget* body);
+    // `key`'s screen is on show: the least recent beyond kKeptScreens goes.
+    void keepRecent(const QString& key);
     void dropScreensOfOtherLanguage();
     void announceConnection(bool next);
     void checkWelcomeScreen();
@@ -106,6 +113,7 @@ private:
     QJsonObject profile_;
     PaneEntries entries_;
     QHash<QString, QPointer<QWidget>> bodies_;
+    QStringList recentKeys_; // of bodies_, the one on show first
 
     QStackedWidget* phases_ = nullptr;
     QWidget* loadingPage_ = nullptr;

@@ -13,24 +13,24 @@
 // the JSON form carries only the inputs. Changes go through copyWith.
 struct CartState {
     QList<CartItem> items;
-    std::optional<Contact> customer;
-    std::optional<QString> saleNote;
+    std::optional<Contact> customer{};
+    std::optional<QString> saleNote{};
     QString overallDiscountType = CartItem::kFixed;
     double overallDiscountValue = 0.0;
-    std::optional<int> overallTaxId;
+    std::optional<int> overallTaxId{};
     double overallTaxPercent = 0.0;
     double shippingCharges = 0.0;
     double packingCharges = 0.0;
-    std::optional<QString> shippingDetails;
-    std::optional<QString> shippingAddress;
-    std::optional<QString> shippingStatus;
-    std::optional<QString> deliveredTo;
+    std::optional<QString> shippingDetails{};
+    std::optional<QString> shippingAddress{};
+    std::optional<QString> shippingStatus{};
+    std::optional<QString> deliveredTo{};
     // Each map holds "amount", "method" and "paid_on" as the payment dialog builds them.
-    std::optional<QList<QJsonObject>> payments;
-    std::optional<QString> staffNote;
-    std::optional<int> commissionAgentId;
-    std::optional<int> serviceStaffId;
-    std::optional<int> sellingPriceGroupId;
+    std::optional<QList<QJsonObject>> payments{};
+    std::optional<QString> staffNote{};
+    std::optional<int> commissionAgentId{};
+    std::optional<int> serviceStaffId{};
+    std::optional<int> sellingPriceGroupId{};
     double exchangeRate = 1.0;
     double originallyPaidAmount = 0.0;
 

@@ -1,6 +1,7 @@
 #include "features/products/database/product_dao.h"
 
 #include "core/database/app_database.h"
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/database/database_exception.h"
 #include "core/database/multi_row_insert.h"
@@ -1166,10 +1167,14 @@ struct StockWrite {
 // to be sent move; any second row of the pair goes.
 void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, StockWrite& w)
 {
-    const std::optional<qint64> variationServerId = s.variationServerId.present() ? s.variationServerId.value() : std::nullopt;
+    // The variation's local id is found by its server id only: where there is
+    // one, the server id is there too.
+    qint64 variationServerId = 0;
     std::optional<qint64> variationLocalId;
-    if (variationServerId)
-        variationLocalId = w.variations.localId(*variationServerId);
+    if (s.variationServerId.present() && s.variationServerId.value()) {
+        variationServerId = *s.variationServerId.value();
+        variationLocalId = w.variations.localId(variationServerId);
+    }
     const qint64 locationId = s.locationId.value();
     if (variationLocalId) {
         s.variationLocalId = variationLocalId;
@@ -1184,10 +1189,10 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         row = w.stock.localId(*serverId);
     }
     bool found = false;
-    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, *variationServerId, locationId)) {
+    if (!row && variationLocalId && w.stocked.mayHave(*variationLocalId, variationServerId, locationId)) {
         w.queued.flush();
         w.find.reset();
-        w.find.bindAll({locationId, *variationLocalId, *variationServerId});
+        w.find.bindAll({locationId, *variationLocalId, variationServerId});
         if (w.find.step())
             row = w.find.int64(0);
         w.find.reset();
@@ -1196,7 +1201,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
     const auto& t = variationLocationDetailsTable;
     // Only a row with its variation's local id is ever searched for again.
     if (variationLocalId)
-        w.stocked.noteWritten(*variationServerId, locationId);
+        w.stocked.noteWritten(variationServerId, locationId);
     if (!row) {
         w.queued.add(s, serverId);
         return;
@@ -1208,7 +1213,7 @@ void storeServerStock(Connection& c, VariationLocationDetailsTableCompanion& s, 
         w.stock.forget();
     if (variationLocalId) {
         w.doubles.reset();
-        w.doubles.bindAll({locationId, *variationLocalId, *variationServerId, *row});
+        w.doubles.bindAll({locationId, *variationLocalId, variationServerId, *row});
         if (w.doubles.exec() > 0)
             w.stock.forget();
     }
@@ -1793,8 +1798,21 @@ QCoro::Task<bool> ProductDao::applyCreatedProduct(qint64 localId, qint64 serverI
                                                   std::optional<QString> serverSku)
 {
     auto work = [localId, serverId, serverVariations, serverSku](Connection& c) {
-        c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
-                  {serverId, localId});
+        // A download while the create was on its way may have stored the
+        // server's copy of this product: it merges into this row, its
+        // variations and stock rows going (the server's ids go to this row's
+        // below), the sale and purchase lines that name it following.
+        booked_copy::RecordLinks links;
+        links.table = QStringLiteral("products_table");
+        links.entityType = QStringLiteral("Product");
+        links.parts = {{QStringLiteral("variations"), QStringLiteral("product_local_id")},
+                       {QStringLiteral("variation_location_details_table"), QStringLiteral("product_local_id")}};
+        links.references = {{QStringLiteral("sell_lines_table"), QStringLiteral("product_local_id")},
+                            {QStringLiteral("purchase_lines_table"), QStringLiteral("product_local_id")}};
+        booked_copy::markBooked(c, links, localId, serverId, [&] {
+            c.execute(QStringLiteral("UPDATE products_table SET server_id = ?, is_synced = 1, needs_sync = 0 WHERE local_id = ?"),
+                      {serverId, localId});
+        });
         // A product added without a SKU gets the one the server made for it,
         // so the list, its details and its labels show it before the next download.
         if (serverSku && !serverSku->isEmpty())

@@ -81,7 +81,7 @@ struct ProductCacheOptions {
     // Server ids of products the download sent but could not read: with
     // replaceCatalogue, their stored rows (variations and stock too) stay as
     // they were instead of going as products the server no longer has.
-    QList<qint64> keepUnreadable;
+    QList<qint64> keepUnreadable{};
     // Each product's location list is replaced by the one given, also when it
     // is empty: a page of a whole download, stored as it arrives.
     bool rewriteLocations = false;
@@ -105,7 +105,7 @@ struct CatalogueSeen {
     QList<qint64> variationServerIds;
     QList<qint64> stockServerIds;
     // Server ids of products it sent but could not read: their stored rows stay.
-    QList<qint64> keepUnreadable;
+    QList<qint64> keepUnreadable{};
 };
 
 // Reads and writes of the local product catalogue.
@@ -220,9 +220,9 @@ public:
     // One variation of the server's answer to a create, in its order.
     struct CreatedVariation {
         qint64 id = 0;
-        std::optional<QString> subSku;
-        std::optional<qint64> groupId;     // its variation group on the server
-        std::optional<QString> groupName;
+        std::optional<QString> subSku{};
+        std::optional<qint64> groupId{};   // its variation group on the server
+        std::optional<QString> groupName{};
     };
     // Sets the server ids after a create (the product's, its variations' and
     // their groups', and the server's SKU where none was given); throws, with

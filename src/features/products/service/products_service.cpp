@@ -446,8 +446,7 @@ QCoro::Task<Product> ProductService::createProduct(QJsonObject productData)
         throw;
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[ProductService] Error creating product"), e);
-        throw AppException(QStringLiteral("An unexpected error occurred while creating the product: ") +
-                           QString::fromUtf8(e.what()));
+        throw l10n::failure([&](const S& s) { return s.productList_failure_createUnexpected(QString::fromUtf8(e.what())); });
     }
 }
 

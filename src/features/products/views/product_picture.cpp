@@ -173,6 +173,7 @@ ProductPictureDialog::ProductPictureDialog(ProductImageCache& cache, const QStri
     ring_ = new ProgressRing(view_, 48);
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("pictureError"));
+    error_->setTextFormat(Qt::RichText); // the broken-picture sign over the escaped text
     error_->setAlignment(Qt::AlignCenter);
     error_->hide();
     column->addWidget(error_, 1);

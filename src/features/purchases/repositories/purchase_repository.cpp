@@ -1,4 +1,5 @@
 #include "features/purchases/repositories/purchase_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_database.h"
 #include "core/database/connection.h"
@@ -253,7 +254,7 @@ QCoro::Task<PurchaseDetails> PurchaseRepository::getPurchaseDetails(qint64 purch
     }
     std::optional<PurchaseDetails> local = co_await localPurchaseDetails(purchaseId);
     if (!local)
-        throw AppException(QStringLiteral("Offline: Purchase details for ID %1 not found in local cache.").arg(purchaseId));
+        throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_offlineDetails(QString::number(purchaseId)); });
     co_return *local;
 }
 

@@ -1,4 +1,5 @@
 #include "features/purchases/service/purchase_api_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/api_client.h"
 #include "core/http/api_error.h"
@@ -72,7 +73,7 @@ QCoro::Task<QJsonObject> PurchaseApiService::createPurchase(PurchaseCreateModel 
         throw AppException(QStringLiteral("API Error creating purchase: ") + detail);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PurchaseApiService] Create Generic Error: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred while creating purchase."));
+        throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_createUnexpected(); });
     }
 }
 
@@ -158,12 +159,12 @@ QCoro::Task<PurchaseDetails> PurchaseApiService::getPurchaseDetails(qint64 serve
         const QString detail = replyMessage(e.response())
                                    .value_or(e.message().isEmpty() ? QStringLiteral("Failed to load purchase details")
                                                                    : e.message());
-        throw AppException(QStringLiteral("Failed to load purchase details: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_details(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PurchaseService] Get Details Error General: ") + QString::fromUtf8(e.what()));
         failure = QString::fromUtf8(e.what());
     }
-    throw AppException(QStringLiteral("An unexpected error occurred fetching purchase details: ") + failure);
+    throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_detailsUnexpected(failure); });
 }
 
 QCoro::Task<QJsonArray> PurchaseApiService::getLatestPurchasesWithDetails()
@@ -188,10 +189,10 @@ QCoro::Task<QJsonArray> PurchaseApiService::getLatestPurchasesWithDetails()
                            .arg(statusText(e), bodyText(e)));
         const QString detail =
             replyMessage(e.response()).value_or(e.message().isEmpty() ? QStringLiteral("Network error occurred") : e.message());
-        throw AppException(QStringLiteral("Failed to fetch latest purchases: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_latest(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PurchaseApiService] Get Latest Purchases General Error: ") + QString::fromUtf8(e.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching latest purchases."));
+        throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_latestUnexpected(); });
     }
 }
 

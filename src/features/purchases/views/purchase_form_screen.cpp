@@ -283,6 +283,7 @@ void PurchaseFormScreenDesktop::build()
     lp->addWidget(new ProgressRing(loadingPage, 32), 0, Qt::AlignCenter);
     lp->addStretch();
     businessError_ = new QLabel(body_);
+    businessError_->setTextFormat(Qt::RichText); // its sign and lines; the failure's words are escaped
     businessError_->setAlignment(Qt::AlignCenter);
     businessError_->setWordWrap(true);
     scroll_ = new QScrollArea(body_);

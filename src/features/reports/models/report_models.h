@@ -228,12 +228,12 @@ struct TrendingProductsFilterState {
 
 // The trending report's query values of a filter state.
 struct TrendingProductsQuery {
-    QString startDate;
-    QString endDate;
-    std::optional<int> locationId;
-    std::optional<int> categoryId;
-    std::optional<int> brandId;
-    std::optional<int> unitId;
+    QString startDate{};
+    QString endDate{};
+    std::optional<int> locationId{};
+    std::optional<int> categoryId{};
+    std::optional<int> brandId{};
+    std::optional<int> unitId{};
     int limit = TrendingProductsFilterState::kDefaultLimit;
 
     static TrendingProductsQuery of(const TrendingProductsFilterState& state);

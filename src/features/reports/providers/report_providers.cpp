@@ -4,12 +4,8 @@
 #include "features/discount_rules/providers/discount_providers.h"
 #include "features/reports/repositories/report_repository.h"
 
-const Provider<ReportService> reportServiceProvider{QStringLiteral("reportService"),
-                                                    [](Ref& ref) { return createService<ReportService>(ref); }};
-
 const Provider<ReportRepository> reportRepositoryProvider{
-    QStringLiteral("reportRepository"),
-    [](Ref& ref) { return std::make_unique<ReportRepository>(ref.watch(reportServiceProvider)); }};
+    QStringLiteral("reportRepository"), [](Ref& ref) { return createService<ReportRepository>(ref); }};
 
 const Provider<FetchNotifier<QList<BusinessLocation>>> reportBusinessLocationsProvider{
     QStringLiteral("reportBusinessLocations"), [](Ref& ref) {

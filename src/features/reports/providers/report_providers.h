@@ -1,6 +1,6 @@
 #pragma once
 
-// The reports' service, repository and filters. The filters live as long as
+// The reports' repository and filters. The filters live as long as
 // the container: a report reopened shows the choices made before.
 
 #include "core/providers/provider_container.h"
@@ -10,10 +10,8 @@
 
 #include <QCoroTask>
 
-class ReportService;
 class ReportRepository;
 
-extern const Provider<ReportService> reportServiceProvider;
 extern const Provider<ReportRepository> reportRepositoryProvider;
 
 // The reports' own list of business locations (GET "/desktopapi/api/business-locations"),

@@ -1,4 +1,5 @@
 #include "features/roles/repositories/role_repository.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 
@@ -81,8 +82,7 @@ QCoro::Task<RoleFormData> RoleRepository::offlineRoleFormData(std::optional<qint
 {
     const QList<PermissionDbEntity> catalogue = co_await permissions_.getAllPermissions();
     if (catalogue.isEmpty())
-        throw AppException(QStringLiteral(
-            "Cannot create/edit roles offline. Please connect to the internet once to sync available permissions."));
+        throw l10n::failure([](const S& s) { return s.roleScreens_failure_offline(); });
     RoleFormData form;
     form.offline = true;
     for (const PermissionDbEntity& row : catalogue)

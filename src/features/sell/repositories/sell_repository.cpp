@@ -45,8 +45,6 @@ double numberOf(const std::optional<QString>& text)
     return doubleFromString(QJsonValue(*text)).value_or(0.0);
 }
 
-std::optional<double> numberOf(const std::optional<double>& v) { return v; }
-
 // --- on the database worker --------------------------------------------------
 
 std::optional<qint64> customerLocalIdByServerId(Connection& c, qint64 serverId)
@@ -554,7 +552,7 @@ QCoro::Task<void> SellRepository::deleteSell(qint64 id)
     if (!row) {
         if (id < 1)
             throw AppException(QStringLiteral("Sell with Local ID %1 not found.").arg(-id));
-        throw AppException(QStringLiteral("Sell with Server ID %1 not found locally.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_notStoredServer(QString::number(id)); });
     }
     if (!row->serverId) {
         co_await deleteLocalSellAndQueueEntry(row->localId);

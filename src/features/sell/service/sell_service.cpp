@@ -1,4 +1,5 @@
 #include "features/sell/service/sell_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/http/api_client.h"
@@ -114,7 +115,7 @@ QCoro::Task<QJsonObject> SellService::getSells(SellListQuery q)
                                  + firstOf(bodyMessage(e), e.message(), QStringLiteral("Failed to load sells")));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[SellService] Get Sells List Error General: ") + textOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred fetching sells: ") + textOf(e));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_listUnexpected(textOf(e)); });
     }
 }
 
@@ -162,7 +163,7 @@ QCoro::Task<SellDetailsModel> SellService::getSellDetails(qint64 id)
         }
         if (const auto* app = dynamic_cast<const AppException*>(&e); app && app->message().contains(QStringLiteral("Sell with ID")))
             throw AppException(app->message());
-        throw AppException(QStringLiteral("An unexpected error occurred fetching sell details: ") + textOf(e));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_detailsUnexpected(textOf(e)); });
     }
 }
 
@@ -206,7 +207,7 @@ QCoro::Task<void> SellService::deleteSell(qint64 id)
         throw withMessage(e, parseDioError(e, QStringLiteral("Failed to delete sell")));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[SellService] Delete Sell Error General: ") + textOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred while deleting the sell: ") + textOf(e));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_deleteUnexpected(textOf(e)); });
     }
 }
 
@@ -316,7 +317,7 @@ QCoro::Task<SellDetailsModel> SellService::updateSell(qint64 serverId, QJsonObje
         throw AppException(parseDioError(e, QStringLiteral("Failed to update sell")));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PosService] Update Sell Error General: ") + textOf(e));
-        throw AppException(QStringLiteral("An unexpected error occurred while updating the sell: ") + textOf(e));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_updateUnexpected(textOf(e)); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
 #include "generated/failure_text.h"
 
+#include "core/http/log_masking.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_exception.h"
@@ -95,7 +96,7 @@ QCoro::Task<void> PaginatedSellsNotifier::fetchPage(int page, SellFilter filter,
     setState(loading);
     logger().info(QStringLiteral("[Notifier Sells] Fetching Page: %1, Filter: %2, UnsyncedOnly: %3")
                       .arg(page)
-                      .arg(filter.searchTerm.value_or(QStringLiteral("null")), flag(filter.showOnlyUnsynced)));
+                      .arg(log_masking::searchForLog(filter.searchTerm), flag(filter.showOnlyUnsynced)));
 
     QPointer<PaginatedSellsNotifier> self(this);
     SellsPageQuery query;

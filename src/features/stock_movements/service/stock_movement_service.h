@@ -31,19 +31,19 @@ public:
     using BaseService::BaseService;
 
     struct Texts {
-        QString path;            // "/stock-adjustments"
-        QString record;          // "Stock adjustment", as in "... with ID 4 not found."
-        QString detailsFailed;   // "Failed to load adjustment details"
-        QString createFailed;    // "Failed to create stock adjustment" (the answer's fallback adds a full stop)
-        QString updateFailed;    // "Failed to update stock adjustment"
+        QString path{};            // "/stock-adjustments"
+        QString record{};          // "Stock adjustment", as in "... with ID 4 not found."
+        QString detailsFailed{};   // "Failed to load adjustment details"
+        QString createFailed{};    // "Failed to create stock adjustment" (the answer's fallback adds a full stop)
+        QString updateFailed{};    // "Failed to update stock adjustment"
         // Logged before a create or an update, followed by the data sent
         // (the update's with "%1" for the id); empty logs nothing.
-        QString createLog;
-        QString updateLog;
+        QString createLog{};
+        QString updateLog{};
         // Logged with "%1" for the answer's status; empty logs nothing.
-        QString createStatusLog;
-        QString updateStatusLog;
-        QString detailsLog;      // with "%1" for the id; empty logs nothing
+        QString createStatusLog{};
+        QString updateStatusLog{};
+        QString detailsLog{};      // with "%1" for the id; empty logs nothing
         // The statuses an update is accepted with (200 always).
         bool updateAccepts201 = false;
     };

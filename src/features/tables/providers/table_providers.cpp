@@ -22,7 +22,7 @@ QCoro::Task<void> TableListNotifier::reload()
 
 const Provider<TableRepository> tableRepositoryProvider{
     QStringLiteral("tableRepository"),
-    [](Ref& ref) { return std::make_unique<TableRepository>(ref.watch(tableServiceProvider)); }};
+    [](Ref& ref) { return createService<TableRepository>(ref); }};
 
 const ProviderFamily<TableListNotifier, std::optional<int>> tableListProvider{
     QStringLiteral("tableList"),

@@ -2,7 +2,6 @@
 
 #include "core/providers/provider_container.h"
 #include "features/tables/repositories/table_repository.h"
-#include "features/tables/service/table_service.h"
 
 #include <QCoroTask>
 #include <QList>

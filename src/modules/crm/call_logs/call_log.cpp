@@ -6,6 +6,7 @@
 #include <QJsonArray>
 
 ONLINE_RECORD_DEFINITIONS(CallLog, CALL_LOG_FIELDS)
+ONLINE_RECORD_DEFINITIONS(CallLead, CALL_LEAD_FIELDS)
 
 namespace call_log_endpoints {
 namespace {
@@ -14,6 +15,8 @@ const CrmOperation kSaveCallLogs{"SaveCallLogs", "Failed to save call logs: ", n
 const CrmOperation kListCallLogs{"ListCallLogs", "Failed to load call logs: ",
                                  "Invalid paginated call log response format from API.",
                                  "An unexpected error occurred while fetching call logs."};
+const CrmOperation kCallLeads{"ListLeads", "Failed to load leads: ", "Invalid paginated lead response format from API.",
+                              "An unexpected error occurred while fetching leads."};
 } // namespace
 
 QCoro::Task<void> save(const CrmRepository& repository, QList<QJsonObject> logs)
@@ -41,5 +44,17 @@ QCoro::Task<OnlinePage<CallLog>> list(const CrmRepository& repository, int page,
                                      {QStringLiteral("per_page"), CrmRepository::kPerPage},
                                      {QStringLiteral("contact_id"), double(contactId)}}};
     co_return co_await repository.page<CallLog>(kListCallLogs, e, "call logs");
+}
+
+QCoro::Task<OnlinePage<CallLead>> leads(const CrmRepository& repository, QString name)
+{
+    const OnlineEndpoint e{.operation = QString::fromLatin1(kCallLeads.name),
+                           .path = QStringLiteral("/crm/leads"),
+                           .query = {{QStringLiteral("page"), 1},
+                                     {QStringLiteral("per_page"), CrmRepository::kPerPage},
+                                     {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(name)},
+                                     {QStringLiteral("order_by"), QStringLiteral("name")},
+                                     {QStringLiteral("direction"), QStringLiteral("asc")}}};
+    co_return co_await repository.page<CallLead>(kCallLeads, e, "leads");
 }
 } // namespace call_log_endpoints

@@ -1,11 +1,13 @@
 #include "modules/crm/leads/lead_providers.h"
 
+#include "core/http/log_masking.h"
+
 ONLINE_VALUE_DEFINITIONS(LeadFilter, LEAD_FILTER_FIELDS)
 
 PaginatedLeadNotifier::PaginatedLeadNotifier(const CrmRepository& repository)
     : ScrollPagedNotifier<Lead, LeadFilter>(
           [&repository](int page, LeadFilter filter) { return lead_endpoints::read(repository, page, filter.name); },
-          QStringLiteral("[LeadNotifier]"), [](const LeadFilter& f) { return f.name.value_or(QStringLiteral("null")); },
+          QStringLiteral("[LeadNotifier]"), [](const LeadFilter& f) { return log_masking::searchForLog(f.name); },
           CrmRepository::kPerPage)
 {
 }

@@ -101,7 +101,7 @@ QStackedWidget* loadStack(QWidget* parent, QWidget* control, QLabel*& problem, b
 
 namespace {
 bool fillFrom(const ContactListNotifier& list, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts,
-              bool (*wanted)(const Contact&))
+              bool (*wanted)(const Contact&), const QList<Contact>& more = {})
 {
     const auto& state = list.state();
     const QList<Contact>* loaded = state.valueOrNull();
@@ -113,6 +113,7 @@ bool fillFrom(const ContactListNotifier& list, QStackedWidget* stack, SuggestBox
     for (const Contact& contact : *loaded)
         if (!wanted || wanted(contact))
             contacts.append(contact);
+    contacts += more;
     box->setEntries(contactEntries(contacts, S::of(box).common_notApplicable()));
     stack->setCurrentIndex(0);
     return true;
@@ -124,10 +125,13 @@ bool fillContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, 
     return fillFrom(c.read(customerListProvider), stack, box, contacts, nullptr);
 }
 
-bool fillCallContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts)
+bool fillCallContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts,
+                      const QList<Contact>& leads)
 {
-    return fillFrom(c.read(contactListProvider), stack, box, contacts,
-                    [](const Contact& contact) { return contact.type != QLatin1String("supplier"); });
+    return fillFrom(
+        c.read(contactListProvider), stack, box, contacts,
+        [](const Contact& contact) { return contact.type == QLatin1String("customer") || contact.type == QLatin1String("both"); },
+        leads);
 }
 
 void success(QWidget* place, const QString& message)

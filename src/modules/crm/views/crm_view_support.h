@@ -45,10 +45,11 @@ QStackedWidget* loadStack(QWidget* parent, QWidget* control, QLabel*& problem, b
 // The contact box over the local customers: their suggestions once they are
 // there (kept in `contacts`), else the ring or the failure. True when filled.
 bool fillContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts);
-// The same over every stored customer and lead, however many (a call is
-// logged with a lead as often as with a customer, and one added a moment
-// ago is stored at once): no suppliers, no first hundred only.
-bool fillCallContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts);
+// The same over every stored customer, however many (no first hundred
+// only), followed by `leads` (asked of the server, where leads are kept; a
+// call is logged with a lead as often as with a customer). No suppliers.
+bool fillCallContacts(ProviderContainer& c, QStackedWidget* stack, SuggestBox* box, QList<Contact>& contacts,
+                      const QList<Contact>& leads);
 
 // Shows a success or error bar over `place`, if it is still there.
 void success(QWidget* place, const QString& message);

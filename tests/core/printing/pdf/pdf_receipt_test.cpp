@@ -92,13 +92,15 @@ TEST_P(ReceiptPages, HoldTheSaleAndLookAsApproved)
     else
         EXPECT_TRUE(text.contains(QStringLiteral("INV-2026-0042"))) << text.toStdString();
     // Qt writes shaped Arabic as presentation forms: only Latin texts are compared.
-    if (!arabic)
+    if (!arabic) {
         EXPECT_TRUE(text.contains(QStringLiteral("Total Payable"))) << text.toStdString();
+    }
     EXPECT_TRUE(text.contains(QString::number(data.total, 'f', 2))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0.4"))) << "a quantity of 0.4 keeps its decimals";
-    if (!arabic)
+    if (!arabic) {
         for (const ReceiptLineItem& l : data.lines)
             EXPECT_TRUE(text.contains(l.name)) << l.name.toStdString();
+    }
 
     const Pages pages = pagesOf(pdf);
     if (c.type == PdfPageType::roll80)
@@ -250,8 +252,9 @@ TEST(ReceiptDocument, EmbedsItsFontsAndDrawsOtherScriptsWithFallbacks)
     const qsizetype emb = lines.value(0).indexOf(QStringLiteral("emb"));
     ASSERT_GT(emb, 0) << fonts.toStdString();
     for (const QString& line : lines.mid(2))
-        if (!line.trimmed().isEmpty())
+        if (!line.trimmed().isEmpty()) {
             EXPECT_EQ(line.mid(emb, 3), QStringLiteral("yes")) << "not embedded: " << line.toStdString();
+        }
 }
 
 TEST(ReceiptDocument, FailsWholeWhenTheTemplateLacksAStyle)

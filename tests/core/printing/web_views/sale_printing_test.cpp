@@ -20,6 +20,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,6 +290,72 @@ TEST(ReceiptHtmlDialog, ShowsTheFragmentWithoutRunningItsScripts)
     }
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
     EXPECT_TRUE(dialog.lastPrintError().isEmpty());
+}
+
+// What a page of the server's may fetch: the server's own origin and inline
+// data, nothing else (a template naming another site, a local file, a script URL).
+TEST(ReceiptHtmlDialog, PagesFetchOnlyFromTheServerAndInlineData)
+{
+    const QString base = QStringLiteral("https://pos.example.com/desktop");
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://pos.example.com/uploads/logo.png", true},
+        {"https://POS.example.com:443/css/print.css", true},
+        {"data:image/png;base64,iVBORw0KGgo=", true},
+        {"about:blank", true},
+        {"https://pos.example.com:8443/x.png", false},
+        {"http://pos.example.com/x.png", false},
+        {"https://cdn.example.net/track.js", false},
+        {"https://pos.example.com.evil.example/x.png", false},
+        {"https://user@evil.example/x.png", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"blob:https://pos.example.com/1d2c", false},
+        {"qrc:/images/x.png", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReceiptHtmlDialog::isServerResource(QUrl(QString::fromLatin1(c.url)), base), c.allowed) << c.url;
+    EXPECT_FALSE(ReceiptHtmlDialog::isServerResource(QUrl(QStringLiteral("https://pos.example.com/x")), QString()))
+        << "no server configured: nothing but inline data";
+    EXPECT_TRUE(ReceiptHtmlDialog::isServerResource(QUrl(QStringLiteral("data:text/css,p{}")), QString()));
+}
+
+// The purchase print view (and any page confined to the server) runs no
+// script and fetches nothing from another origin: a picture of the server's
+// is asked for, one of another site never is.
+TEST(ReceiptHtmlDialog, AConfinedPageRunsNoScriptAndFetchesNothingOffTheServer)
+{
+    QTcpServer server, elsewhere;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(elsewhere.listen(QHostAddress::LocalHost));
+    int toServer = 0, toElsewhere = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            ++toServer;
+            s->close();
+        }
+    });
+    QObject::connect(&elsewhere, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = elsewhere.nextPendingConnection()) {
+            ++toElsewhere;
+            s->close();
+        }
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    const QString other = QStringLiteral("http://localhost:%1").arg(elsewhere.serverPort());
+    const QString html = QStringLiteral("<p>Purchase</p><img src=\"/uploads/logo.png\"><img src=\"%1/pixel.png\">"
+                                        "<link rel=\"stylesheet\" href=\"%1/print.css\">"
+                                        "<script>document.title='ran';</script>")
+                             .arg(other);
+    ReceiptHtmlDialog dialog(QStringLiteral("PO/1"), html, base, ReceiptHtmlDialog::Resources::serverOnly);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.isReady() || !dialog.errorText().isEmpty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return toServer > 0; }, 30000)) << "the server's picture is asked for";
+    EXPECT_EQ(toElsewhere, 0) << "nothing is fetched from another origin";
+    ASSERT_NE(dialog.view(), nullptr);
+    EXPECT_NE(dialog.view()->title(), QStringLiteral("ran"));
 }
 
 // The print is logged on the server once the printer took the page, never

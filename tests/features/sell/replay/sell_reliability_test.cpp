@@ -310,7 +310,7 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
     // fast one and still gets through.
     int exitCode = -1;
     long long killAt = 3 + random.bounded(8);
-    std::optional<int> armFaultAt;
+    int armFaultAt = -1; // the request count at which the next fault is armed; -1 none
     int armedAt = 0;
     constexpr int kFaultPatience = 12;
     while (f.starts < kKills + 10 && exitCode != 0) {
@@ -326,12 +326,12 @@ TEST_F(SellReliability, EveryOfflineSaleEndsOnTheServerOnceDespiteLostAnswersAnd
             // A fault waits for the sale calls most of the time.
             const int served = server().stats().totalRequests();
             if (server().faults().rules().empty()) {
-                if (!armFaultAt)
+                if (armFaultAt < 0) {
                     armFaultAt = served + 1 + int(random.bounded(4));
-                else if (served >= *armFaultAt) {
+                } else if (served >= armFaultAt) {
                     server().addFault(fault(f.faults++));
                     armedAt = served;
-                    armFaultAt.reset();
+                    armFaultAt = -1;
                 }
             } else if (served - armedAt > kFaultPatience) {
                 // A look-up fault waits for a look-up that may not come (no

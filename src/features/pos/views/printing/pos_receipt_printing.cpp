@@ -48,6 +48,8 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
     if (!screen)
         co_return;
     const QPointer<QDialog> dialog = new QDialog(screen->window());
+    // The window names the sale, as the page inside it does, not the program.
+    dialog->setWindowTitle(S::of(screen).receipt_invoiceNo() + QLatin1Char(' ') + sale.invoiceNo);
     fitToScreen(dialog);
     dialog->setMaximumSize(800, 700);
     dialog->resize(760, 680);

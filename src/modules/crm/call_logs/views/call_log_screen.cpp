@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,7 +116,15 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     v->addStretch(1);
 
     connect(contact_, &SuggestBox::chosen, this, [this](int i) { chooseContact(contacts_.at(i)); });
-    connect(contact_, &SuggestBox::cleared, this, [this] { chosen_.reset(); });
+    connect(contact_, &SuggestBox::cleared, this, [this] {
+        chosen_.reset();
+        leadSearch_->start();
+    });
+    leadSearch_ = new QTimer(this);
+    leadSearch_->setSingleShot(true);
+    leadSearch_->setInterval(400);
+    connect(contact_, &SuggestBox::edited, leadSearch_, qOverload<>(&QTimer::start));
+    connect(leadSearch_, &QTimer::timeout, this, [this] { loadLeads(contact_->text().trimmed()); });
     // Typing the text away keeps the chosen contact; any redraw names it again.
     connect(type_, &QComboBox::currentIndexChanged, this, [this](int) { render(); });
     connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
@@ -129,6 +138,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     fillContacts();
+    loadLeads(QString());
 }
 
 void CallLogScreen::retranslate()
@@ -158,10 +168,44 @@ void CallLogScreen::retranslate()
     fillContacts();
 }
 
-void CallLogScreen::fillContacts()
+void CallLogScreen::fillContacts(bool redraw)
 {
-    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_))
+    if (crm_view::fillCallContacts(container_, contactStack_, contact_, contacts_, leads_) && redraw)
         render();
+}
+
+QCoro::Task<void> CallLogScreen::loadLeads(QString name)
+{
+    const int ask = ++leadAsk_;
+    QPointer<CallLogScreen> self(this);
+    QList<Contact> found;
+    try {
+        QCoro::Task<OnlinePage<CallLead>> reading = call_log_endpoints::leads(container_.read(crmRepositoryProvider), name);
+        const OnlinePage<CallLead> page = co_await std::move(reading);
+        for (const CallLead& lead : page.data) {
+            Contact c;
+            c.id = lead.id;
+            c.type = QStringLiteral("lead");
+            c.name = lead.name;
+            if (lead.mobile)
+                c.mobile = *lead.mobile;
+            found.append(c);
+        }
+    } catch (const std::exception& e) {
+        // The customers are offered still; the leads come with the next ask.
+        logger().warning(QStringLiteral("[CallLogScreen] The leads could not be loaded: ") + QString::fromUtf8(e.what()));
+        if (self && ask == leadAsk_)
+            Q_EMIT leadsLoaded();
+        co_return;
+    }
+    if (!self || ask != leadAsk_)
+        co_return; // a later ask is under way
+    leads_ = found;
+    // The typed text stays: the suggestions follow it with the leads it found.
+    fillContacts(false);
+    if (contact_->lineEdit()->hasFocus() && !contact_->text().isEmpty())
+        contact_->showSuggestions();
+    Q_EMIT leadsLoaded();
 }
 
 void CallLogScreen::chooseContact(const Contact& c)

@@ -13,11 +13,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class SuggestBox;
 
 // Logs one call with a customer on the server: the contact (auto-suggest
-// over the local customers), the call type, and an optional subject,
+// over the local customers and the server's leads of the typed name), the
+// call type, and an optional subject,
 // duration in minutes and description. Nothing is kept here; a call is
 // logged only while the server can be reached, and only for a contact the
 // server knows.
@@ -44,14 +46,21 @@ public:
     const std::optional<Contact>& chosenContact() const { return chosen_; }
     void chooseContact(const Contact& c);
     bool isSaving() const { return saving_; }
+    // The leads last asked of the server for the typed name; and the ask
+    // itself, which the box's typing starts 400 ms after the last key.
+    const QList<Contact>& leads() const { return leads_; }
+    QCoro::Task<void> loadLeads(QString name);
 
     QCoro::Task<void> saveLog();
 
 Q_SIGNALS:
     void saveEnded(bool saved);
+    void leadsLoaded();
 
 private:
-    void fillContacts();
+    // The box's suggestions from the stored customers and the leads; a
+    // redraw also names the chosen contact in the box again.
+    void fillContacts(bool redraw = true);
     void setError(const std::optional<QString>& error);
     void setSaving(bool saving);
     void retranslate();
@@ -59,6 +68,9 @@ private:
 
     ProviderContainer& container_;
     QList<Contact> contacts_;
+    QList<Contact> leads_;
+    QTimer* leadSearch_ = nullptr;
+    int leadAsk_ = 0;
     std::optional<Contact> chosen_;
     std::optional<QString> error_;
     bool saving_ = false;

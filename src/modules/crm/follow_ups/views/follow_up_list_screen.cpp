@@ -147,6 +147,10 @@ QString FollowUpListScreen::contactLabel(const Visit& v) const
     const auto it = contactNames_.constFind(*v.contactId);
     if (it != contactNames_.cend())
         return *it;
+    // The local customers hold no leads, whom most follow-ups are with: the
+    // contact the server sent with the follow-up names them.
+    if (v.contact && v.contact->name && !v.contact->name->trimmed().isEmpty())
+        return *v.contact->name;
     return S::of(this).users_form_contactDefaultName(QString::number(*v.contactId));
 }
 

@@ -36,7 +36,8 @@ public:
     PaginatedFollowUpNotifier& notifier() const;
 
     static FollowUpStatusDisplay statusDisplay(const QWidget* place, const std::optional<QString>& status);
-    // "Contact 42" for a contact the local list does not hold; visitTo or "-" without one.
+    // The local customer's name, else the name of the contact the follow-up
+    // came with (a lead), else "Contact 42"; visitTo or "-" without a contact.
     QString contactLabel(const Visit& v) const;
     static QString assignedText(const Visit& v, const QString& unassigned);
 

@@ -45,14 +45,16 @@ QString clockCell(const std::optional<QDateTime>& at, const std::optional<QStrin
 
 } // namespace attendance_text
 
+// The columns fit the page beside the pane at 1366 wide: the record never
+// scrolls sideways, so the shift at its end is not cut at the edge.
 OnlineList<Attendance> attendanceList()
 {
     using namespace attendance_text;
     return {
         .phrase = QStringLiteral("Attendance"),
         .title = &S::attendanceList_title,
-        .columns = {listColumn<Attendance>("date", "Date", 110, [](const Attendance& a) { return dayOf(a.clockInTime); }),
-                    listColumn<Attendance>("employee", "Employee", 180,
+        .columns = {listColumn<Attendance>("date", "Date", 100, [](const Attendance& a) { return dayOf(a.clockInTime); }),
+                    listColumn<Attendance>("employee", "Employee", 140,
                                            [](const Attendance& a) { return a.userFullName.value_or(QString::number(a.userId)); }),
                     listColumn<Attendance>("clockIn", "Clock in", 200, [](const Attendance& a) {
                         return clockCell(a.clockInTime, a.clockInNote, a.clockInLocation, l10n::interfaceLocale(QLocale()));
@@ -60,11 +62,11 @@ OnlineList<Attendance> attendanceList()
                     listColumn<Attendance>("clockOut", "Clock out", 200, [](const Attendance& a) {
                         return clockCell(a.clockOutTime, a.clockOutNote, a.clockOutLocation, l10n::interfaceLocale(QLocale()));
                     }),
-                    listColumn<Attendance>("workDuration", "Work Duration", 130,
+                    listColumn<Attendance>("workDuration", "Work Duration", 110,
                                            [](const Attendance& a) { return formatDuration(a.workDurationSeconds); }),
-                    listColumn<Attendance>("ipAddress", "IP Address", 130,
+                    listColumn<Attendance>("ipAddress", "IP Address", 110,
                                            [](const Attendance& a) { return a.ipAddress.value_or(QString()); }),
-                    listColumn<Attendance>("shift", "Shift", 140, [](const Attendance& a) { return a.shiftName.value_or(QString()); })},
+                    listColumn<Attendance>("shift", "Shift", 120, [](const Attendance& a) { return a.shiftName.value_or(QString()); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<Attendance>(attendance_endpoints::list(r.page));
         },

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 template class OnlineListScreen<PayrollGroup>;
@@ -79,14 +80,18 @@ void followPayrollForm(PayrollFormScreen* form, QWidget* page, std::function<voi
     QObject::connect(form, &PayrollFormScreen::closedWith, page, [list, reload = std::move(reload)](int outcome) {
         if (outcome == PayrollFormScreen::Left || !list)
             return;
-        reload();
-        const S& s = S::of(list);
-        // No answer came: the group may be on the server, and the list read
-        // again shows it if so; the user is told rather than left guessing.
-        if (outcome == PayrollFormScreen::MaybeSaved)
-            showInfoBar(list, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
-        else
-            showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
+        // The form says how it closed before it leaves the screen: the list
+        // speaks once it is on show again.
+        QTimer::singleShot(0, list, [list, reload, outcome] {
+            reload();
+            const S& s = S::of(list);
+            // No answer came: the group may be on the server, and the list read
+            // again shows it if so; the user is told rather than left guessing.
+            if (outcome == PayrollFormScreen::MaybeSaved)
+                showInfoBar(list, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
+            else
+                showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
+        });
     });
 }
 

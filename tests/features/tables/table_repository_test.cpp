@@ -1,7 +1,6 @@
 #include "features/business_locations/business_test_support.h"
 #include "features/tables/models/table_model.h"
 #include "features/tables/repositories/table_repository.h"
-#include "features/tables/service/table_service.h"
 #include "core/json/json_readers.h"
 
 #include <QJsonArray>
@@ -26,12 +25,11 @@ TEST(TableModelJson, ReadsCamelCaseKeysStrictly)
         EXPECT_THROW(TableModel::fromJson(parseObject(bad)), JsonReadError) << bad;
 }
 
-TEST(TableServiceTest, ListsTablesAndReportsEveryFailureAsItsText)
+TEST(TableRepositoryTest, ListsTablesAndReportsEveryFailureAsItsText)
 {
     ensureLogging();
     ScriptedClient server;
-    TableService service(*server.client);
-    TableRepository repository(service);
+    TableRepository repository(*server.client);
 
     server.answer(200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Table 1"}}, QJsonObject{{"id", 2}}}}});
     const QList<TableModel> all = await(repository.getTables(std::nullopt));
@@ -41,7 +39,7 @@ TEST(TableServiceTest, ListsTablesAndReportsEveryFailureAsItsText)
     EXPECT_TRUE(server.lastRequest().query.isEmpty()) << "no location, no parameter at all";
 
     server.answer(200, QJsonObject{{"data", QJsonArray()}});
-    EXPECT_TRUE(await(service.listTables(3)).isEmpty());
+    EXPECT_TRUE(await(repository.getTables(3)).isEmpty());
     EXPECT_EQ(server.lastRequest().queryValue("location_id"), QStringLiteral("3"));
 
     struct Case {
@@ -64,5 +62,5 @@ TEST(TableServiceTest, ListsTablesAndReportsEveryFailureAsItsText)
         server.answer(c.status, c.body);
         EXPECT_EQ(failureOf(repository.getTables(1)), c.failure) << c.what;
     }
-    EXPECT_EQ(failureOf(service.listTables(std::nullopt)), QStringLiteral("Failed to load tables: Connection refused"));
+    EXPECT_EQ(failureOf(repository.getTables(std::nullopt)), QStringLiteral("Failed to load tables: Connection refused"));
 }

@@ -1,4 +1,4 @@
-// The report service against a stand-in server: the answer convention of each
+// The reports' repository against a stand-in server: the answer convention of each
 // report as a table of answers, what each request carries, and the reading of
 // the answers and filters.
 
@@ -18,13 +18,12 @@
 
 namespace {
 
-class ReportServiceTest : public ::testing::Test
+class ReportRepositoryTest : public ::testing::Test
 {
 protected:
-    ReportServiceTest() : client_(fakeResourceClient(server_)), service_(*client_), repository_(service_) {}
+    ReportRepositoryTest() : client_(fakeResourceClient(server_)), repository_(*client_) {}
     FakeResourceServer* server_ = nullptr;
     std::unique_ptr<ApiClient> client_;
-    ReportService service_;
     ReportRepository repository_;
 };
 
@@ -55,7 +54,7 @@ void runAnswers(FakeResourceServer* server, const QString& path, const std::vect
 const char* kSarData = R"("data":{"totalAdjustmentAmount":12,"totalAmountRecovered":2.5,"totalNormalAdjustment":8,
     "totalAbnormalAdjustment":4,"netAdjustmentAmount":9.5})";
 
-TEST_F(ReportServiceTest, StockAdjustmentReportAcceptsOnlyASuccessfulMapAnswer)
+TEST_F(ReportRepositoryTest, StockAdjustmentReportAcceptsOnlyASuccessfulMapAnswer)
 {
     const std::string ok = std::string("{\"success\":true,") + kSarData + "}";
     const std::string noFlag = std::string("{") + kSarData + "}";
@@ -83,7 +82,7 @@ TEST_F(ReportServiceTest, StockAdjustmentReportAcceptsOnlyASuccessfulMapAnswer)
                });
 }
 
-TEST_F(ReportServiceTest, TrendingProductsAcceptBothShapes)
+TEST_F(ReportRepositoryTest, TrendingProductsAcceptBothShapes)
 {
     runAnswers(server_, "/reports/trending-products",
                {
@@ -106,7 +105,7 @@ TEST_F(ReportServiceTest, TrendingProductsAcceptBothShapes)
                });
 }
 
-TEST_F(ReportServiceTest, ExpenseReportAndFiltersFailWithTheirOwnTexts)
+TEST_F(ReportRepositoryTest, ExpenseReportAndFiltersFailWithTheirOwnTexts)
 {
     runAnswers(server_, "/reports/expense-report",
                {
@@ -149,7 +148,7 @@ TEST_F(ReportServiceTest, ExpenseReportAndFiltersFailWithTheirOwnTexts)
                });
 }
 
-TEST_F(ReportServiceTest, ProfitAndLossReadsAnyStatusTheClientAcceptsAndFailsWhole)
+TEST_F(ReportRepositoryTest, ProfitAndLossReadsAnyStatusTheClientAcceptsAndFailsWhole)
 {
     runAnswers(server_, "/profit-loss-report",
                {
@@ -172,43 +171,43 @@ TEST_F(ReportServiceTest, ProfitAndLossReadsAnyStatusTheClientAcceptsAndFailsWho
                });
 }
 
-TEST_F(ReportServiceTest, RequestsCarryDaysInEnglishDigitsAndOnlyTheFiltersSet)
+TEST_F(ReportRepositoryTest, RequestsCarryDaysInEnglishDigitsAndOnlyTheFiltersSet)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     server_->on("GET", "/profit-loss-report", FakeAnswer{200, R"({"data":{}})"});
-    awaitTask(service_.getProfitLossReport(QDateTime(QDate(2026, 2, 1), QTime(9, 0)), QDateTime(QDate(2026, 2, 28), QTime()),
+    awaitTask(repository_.fetchProfitLossReport(QDateTime(QDate(2026, 2, 1), QTime(9, 0)), QDateTime(QDate(2026, 2, 28), QTime()),
                                            std::nullopt));
     EXPECT_EQ(server_->sent().back().query, (ApiQuery{{"start_date", "2026-02-01"}, {"end_date", "2026-02-28"}}))
         << "no location_id for all locations, Western digits whatever the language";
-    awaitTask(service_.getProfitLossReport(QDateTime(QDate(2026, 2, 1), QTime()), QDateTime(QDate(2026, 2, 28), QTime()), 4));
+    awaitTask(repository_.fetchProfitLossReport(QDateTime(QDate(2026, 2, 1), QTime()), QDateTime(QDate(2026, 2, 28), QTime()), 4));
     EXPECT_EQ(server_->sent().back().queryValue("location_id"), QStringLiteral("4"));
 
     server_->on("GET", "/reports/expense-report", FakeAnswer{200, R"({"success":true,"data":[],"links":{},"meta":{}})"});
     ExpenseReportFilterState expense = ExpenseReportFilterState::initial(QDateTime(QDate(2026, 12, 19), QTime(15, 0)));
-    awaitTask(service_.getExpenseReport(expense.pageKey(2)));
+    awaitTask(repository_.getExpenseReport(expense.pageKey(2)));
     EXPECT_EQ(server_->sent().back().query, (ApiQuery{{"start_date", "2026-12-19"}, {"end_date", "2026-12-19"},
                                                       {"page", "2"}, {"per_page", "15"}}));
 
     server_->on("GET", "/reports/trending-products", FakeAnswer{200, R"({"data":[]})"});
     TrendingProductsFilterState trending = TrendingProductsFilterState::initial(QDateTime(QDate(2026, 12, 19), QTime(15, 0)));
-    awaitTask(service_.getTrendingProducts(TrendingProductsQuery::of(trending)));
+    awaitTask(repository_.getTrendingProducts(TrendingProductsQuery::of(trending)));
     EXPECT_EQ(server_->sent().back().query, (ApiQuery{{"start_date", "2026-12-19"}, {"end_date", "2026-12-19"}, {"limit", "10"}}));
     trending.selectedBrand = Brand{};
     trending.selectedBrand->id = 6;
-    awaitTask(service_.getTrendingProducts(TrendingProductsQuery::of(trending)));
+    awaitTask(repository_.getTrendingProducts(TrendingProductsQuery::of(trending)));
     EXPECT_EQ(server_->sent().back().queryValue("brand_id"), QStringLiteral("6"));
     QLocale::setDefault(before);
 }
 
-TEST_F(ReportServiceTest, TheReportsLocationListIsEmptyRatherThanAFailure)
+TEST_F(ReportRepositoryTest, TheReportsLocationListIsEmptyRatherThanAFailure)
 {
     for (const char* body : {R"({"data":{}})", R"({"data":[{"id":1,"name":"Main"},{"id":"x"}]})", "<html>"}) {
         server_->on("GET", "/business-locations", FakeAnswer{200, body});
-        EXPECT_TRUE(awaitTask(service_.getBusinessLocations()).isEmpty()) << body;
+        EXPECT_TRUE(awaitTask(repository_.getBusinessLocations()).isEmpty()) << body;
     }
     server_->on("GET", "/business-locations", FakeAnswer{200, R"({"data":[{"id":1,"name":"Main"},{"id":2,"name":"Depot"}]})"});
-    const QList<BusinessLocation> locations = awaitTask(service_.getBusinessLocations());
+    const QList<BusinessLocation> locations = awaitTask(repository_.getBusinessLocations());
     ASSERT_EQ(locations.size(), 2);
     EXPECT_EQ(locations[1].name, QStringLiteral("Depot"));
     EXPECT_EQ(server_->sent().back().path, QStringLiteral("/business-locations"));
@@ -291,8 +290,9 @@ TEST(ProfitLossColours, SignDecidesColourAndTrend)
     for (const Case& c : {Case{12.5, report_ui::kGreen, 1}, Case{-3, report_ui::kRed, -1}, Case{0, std::nullopt, 0},
                           Case{std::nullopt, std::nullopt, 0}, Case{std::nan(""), report_ui::kRed, 0}}) {
         EXPECT_EQ(report_ui::amountColour(c.amount), c.colour) << (c.amount ? *c.amount : -999);
-        if (c.amount)
+        if (c.amount) {
             EXPECT_EQ(report_ui::trendOf(*c.amount), c.trend) << *c.amount;
+        }
     }
 }
 
