@@ -556,7 +556,7 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
 {
     // No copy is kept here to fall back on: a failure reaches the form, which keeps what was typed.
     if (!isOnline())
-        throw AppException(QStringLiteral("Leads are saved on the server only. Connect to the server and save again."));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_leadsServerOnly(); });
     const auto unsettled = std::find_if(unsettledLeads_.begin(), unsettledLeads_.end(),
                                         [&data](const UnsettledLead& u) { return u.data == data; });
     if (unsettled != unsettledLeads_.end()) {
