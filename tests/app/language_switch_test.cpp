@@ -255,11 +255,16 @@ TEST_F(LanguageSwitch, OpenScreensAndTheDialogLeaveNoEnglishBehind)
     EXPECT_FALSE(englishLeft(dialog).isEmpty());
 
     awaitTask(container().read(localeProvider).setLocale(QStringLiteral("ar")));
-    waitUntil([] { return false; }, 500);
-    // The screens that relabel themselves or were built anew.
+    // The screens that relabel themselves or were built anew; a screen built
+    // anew may take a turn of the event loop to come up.
     ASSERT_TRUE(dialog);
-    QWidget* tillNow = page();
-    ASSERT_TRUE(waitUntil([&] { return tillNow->findChild<QWidget*>(QStringLiteral("posHeader")) != nullptr; }, 8000));
+    QWidget* tillNow = nullptr;
+    waitUntil([&] {
+        tillNow = page();
+        return tillNow && tillNow->findChild<QWidget*>(QStringLiteral("posHeader")) != nullptr
+               && englishLeft(tillNow).isEmpty() && englishLeft(dialog).isEmpty();
+    }, 8000);
+    ASSERT_TRUE(tillNow && tillNow->findChild<QWidget*>(QStringLiteral("posHeader"))) << "the selling screen";
     EXPECT_EQ(englishLeft(tillNow), QStringList()) << "the till";
     EXPECT_EQ(englishLeft(dialog), QStringList()) << "the date-range dialog";
     EXPECT_EQ(S::of(dialog).localeName(), QStringLiteral("ar"));
@@ -268,10 +273,10 @@ TEST_F(LanguageSwitch, OpenScreensAndTheDialogLeaveNoEnglishBehind)
     ASSERT_TRUE(waitUntil([&] { return page() == home_; }, 5000));
     for (const char* key : {"customers_list", "web_report_profit_loss", "home_dashboard"}) {
         ASSERT_TRUE(select(QString::fromLatin1(key)));
-        waitUntil([] { return false; }, 300);
+        const bool labels = QLatin1String(key) != QLatin1String("web_report_profit_loss");
+        waitUntil([&] { return home_->currentBody() && englishLeft(home_->currentBody(), labels).isEmpty(); }, 5000);
         ASSERT_NE(home_->currentBody(), nullptr) << key;
-        EXPECT_EQ(englishLeft(home_->currentBody(), QLatin1String(key) != QLatin1String("web_report_profit_loss")), QStringList())
-            << key;
+        EXPECT_EQ(englishLeft(home_->currentBody(), labels), QStringList()) << key;
     }
     // The report kept its filters' choices open: the same screen relabelled.
     EXPECT_TRUE(report) << "the report was built anew instead of relabelling itself";

@@ -6,16 +6,23 @@ It reads every source under src/ and looks at what is handed to the calls that
 put a text in front of the user: the text, title, placeholder, tool tip and
 items of a widget, a label, button, badge or info bar made with a text, a
 message box, the columns of a table, the info bars and error pages of the
-shared widgets, and the message of an AppException (which an error bar shows).
-A string literal among those arguments that holds a word is a fault, unless it
-is
+shared widgets, and the message of an AppException (which an error bar shows)
+in every layer: a service's, store's or sync step's failure reaches the screen
+that called it. A string literal among those arguments that holds a word is a
+fault, unless it is
 
 - an English phrase handed to l10n::tr() that the catalogue holds as a
   phrase_ message (the shared tables translate it by its English text);
 - a pattern without words (separators, "%1 / %2", HTML tags), a date or time
   pattern given to toString(), a resource path, an icon's glyph;
 - one of ALLOWED below: English that the system fixes as English, with the
-  reason.
+  reason;
+- a failure's text listed in user_texts_diagnostics.txt: the reports of a
+  fault in stored or received data, a queued operation, the configuration or
+  the local database, which name keys, ids and operations of the program and
+  are read in the log and in a fault report as they stand.
+
+A failure made with l10n::failure takes its words from the catalogue.
 
 Run: check_user_texts.py <source root>. Prints each fault as path:line: text.
 """
@@ -77,6 +84,8 @@ CTORS = [
     'EmptyStateWidget', 'AppBarButtonDesktop', 'QTableWidgetItem', 'QTreeWidgetItem', 'QListWidgetItem', 'QStandardItem',
 ]
 EXCEPTIONS = re.compile(r'\bthrow\s+[A-Za-z_:]*Exception\s*\(')
+# A failure made outside the views: any exception type built with a text.
+FAILURES = re.compile(r'(?<![\w:])(?!catch\b)(?:[A-Z]\w*Exception|LostAnswerError|NoAnswerError)\s*[({](?!\s*[)}])')
 
 CALL_RE = re.compile(r'(?:\.|->|\b)(%s)\s*\(' % '|'.join(c.replace(':', r'\:') for c in CALLS))
 CTOR_RE = re.compile(r'\b(?:new\s+|make_unique<|[A-Za-z_:]*::)?(%s)(?:\s+[a-z]\w*)?\s*[({]' % '|'.join(CTORS))
@@ -177,9 +186,31 @@ def is_view(path):
     return bool(VIEW_PATH.match(path)) and not NOT_VIEW.search(path)
 
 
+def failure_faults(path, code, allowed):
+    """Literal words handed to a failure in a layer below the views."""
+    out = []
+    seen = set()
+    for m in FAILURES.finditer(code):
+        before = code[max(0, m.start() - 12):m.start()]
+        if re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before):
+            continue
+        start, end = argument_span(code, m.end() - 1)
+        for lm in LITERAL_RE.finditer(code, start, end):
+            if lm.start() in seen:
+                continue
+            seen.add(lm.start())
+            s = unescape(lm.group(1))
+            if is_wordless(s) or IDENTIFIER.match(s):
+                continue
+            if s in allowed.get(path, ()) or s in ALLOWED_EVERYWHERE:
+                continue
+            out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
+    return out
+
+
 def faults_in(path, text, phrases, allowed):
     if not is_view(path):
-        return []
+        return failure_faults(path, strip_comments(text), allowed) if path.startswith('src/') else []
     code = strip_comments(text)
     spans = []
     for m in CALL_RE.finditer(code):
@@ -236,10 +267,25 @@ def faults_in(path, text, phrases, allowed):
     return out
 
 
+def diagnostics(root):
+    """(path, literal) of each failure text kept in English as a diagnostic."""
+    out = []
+    with open(os.path.join(root, 'tests', 'build', 'user_texts_diagnostics.txt'), encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            path, literal = line.split('\t', 1)
+            out.append((path, unescape(literal)))
+    return out
+
+
 def check(root):
     phrases = phrase_texts(root)
     allowed = {}
     for path, literal, _why in ALLOWED:
+        allowed.setdefault(path, set()).add(literal)
+    for path, literal in diagnostics(root):
         allowed.setdefault(path, set()).add(literal)
     faults = []
     for base, _dirs, names in os.walk(os.path.join(root, 'src')):
@@ -250,8 +296,6 @@ def check(root):
                 continue
             path = os.path.join(base, name)
             rel = os.path.relpath(path, root).replace(os.sep, '/')
-            if not is_view(rel):
-                continue
             with open(path, encoding='utf-8') as f:
                 faults += faults_in(rel, f.read(), phrases, allowed)
     return faults

@@ -53,9 +53,24 @@ class UserTextCheckTest(unittest.TestCase):
         for code in cases:
             self.assertEqual(faults(code), [], code)
 
-    def test_only_the_view_layers_are_read_and_the_allow_list_holds(self):
-        code = 'throw AppException(QStringLiteral("Server said no"));'
-        self.assertEqual(faults(code, 'src/features/example/service/example_service.cpp'), [])
+    def test_failures_of_every_layer_are_read_and_the_allow_list_holds(self):
+        service = 'src/features/example/service/example_service.cpp'
+        cases = [
+            ('throw AppException(QStringLiteral("Server said no"));', ['Server said no']),
+            ('throw NotFoundException(QStringLiteral("Sale %1 not found.").arg(id));', ['Sale %1 not found.']),
+            ('return AppException(QStringLiteral("Failed to load tables: ") + detail);', ['Failed to load tables: ']),
+            ('failure = CashRegisterApiException(QStringLiteral("Failed to open: ") + m, 409);', ['Failed to open: ']),
+            ('throw l10n::failure([&](const S& s) { return s.tables_failure_load(detail); });', []),
+            ('throw AppException(message);', []),
+            ('} catch (const AppException& e) { log(QStringLiteral("Kept the rows")); }', []),
+            ('logger().error(QStringLiteral("[Sync] Payload missing"));', []),
+        ]
+        for code, expected in cases:
+            self.assertEqual(faults(code, service), expected, code)
+        # Files outside the program's sources are not read.
+        self.assertEqual(faults('throw AppException(QStringLiteral("Server said no"));', 'tools/x/y.cpp'), [])
+        self.assertEqual(faults('throw AppException(QStringLiteral("Server said no"));', service,
+                                {service: {'Server said no'}}), [])
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent"));', allowed={VIEW: {'Morquent'}}), [])
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent!"));', allowed={VIEW: {'Morquent'}}), ['Morquent!'])
 

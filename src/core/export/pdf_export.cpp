@@ -1,4 +1,5 @@
 #include "core/export/pdf_export.h"
+#include "generated/failure_text.h"
 
 #include "core/export/export_cells.h"
 #include "core/utils/app_exception.h"
@@ -201,12 +202,12 @@ QByteArray PdfExport::bytes(const TableExportData& data, const QPageSize& pageSi
                                          QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt), QPageLayout::Point));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw AppException(QStringLiteral("Could not build the PDF document."));
+            throw l10n::failure([](const S& s) { return s.printing_failure_pdf(); });
         paint(data, painter, writer);
         painter.end();
     }
     buffer.close();
     if (bytes.isEmpty())
-        throw AppException(QStringLiteral("Could not build the PDF document."));
+        throw l10n::failure([](const S& s) { return s.printing_failure_pdf(); });
     return bytes;
 }

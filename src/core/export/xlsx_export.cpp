@@ -1,4 +1,5 @@
 #include "core/export/xlsx_export.h"
+#include "generated/failure_text.h"
 
 #include "core/export/export_cells.h"
 #include "core/plugins/plugin_loader.h"
@@ -133,13 +134,13 @@ QByteArray zipEntries(const QList<std::pair<QString, QByteArray>>& entries)
 {
     ZipBackend* zip = plugins::backend<ZipBackend>(kZipModule);
     if (!zip)
-        throw AppException(QStringLiteral("Could not build the spreadsheet: the program's zip module (%1) is missing.")
-                               .arg(kZipModule));
+        throw l10n::failure([&](const S& s) { return s.printing_failure_zipMissing(QString(kZipModule)); });
     QString why;
     QByteArray out = zip->pack(entries, &why);
+    if (out.isEmpty() && why.isEmpty())
+        throw l10n::failure([](const S& s) { return s.printing_failure_spreadsheet(); });
     if (out.isEmpty())
-        throw AppException(why.isEmpty() ? QStringLiteral("Could not build the spreadsheet.")
-                                         : QStringLiteral("Could not build the spreadsheet: ") + why);
+        throw l10n::failure([&](const S& s) { return s.printing_failure_spreadsheetWhy(why); });
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include "core/http/salary_masking.h"
+#include "generated/failure_text.h"
 
 std::optional<QString> apiErrorMessage(const QJsonValue& body)
 {
@@ -103,11 +104,11 @@ AppException BaseService::handleGenericError(const std::exception& error, const 
     logger().error(QStringLiteral("[BaseService] General Error: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n')
                    + stackTraceOf(error));
     if (const auto* read = dynamic_cast<const JsonReadError*>(&error))
-        return AppException(QStringLiteral("Failed to parse data from server: ") + read->message());
+        return l10n::failure([&](const S& s) { return s.serverFailure_parse(read->message()); });
     if (dynamic_cast<const DataFormatError*>(&error))
-        return AppException(QStringLiteral("Error processing data from server: ") + DataFormatError::typeName());
+        return l10n::failure([](const S& s) { return s.serverFailure_processing(DataFormatError::typeName()); });
     if (dynamic_cast<const DataTypeError*>(&error))
-        return AppException(QStringLiteral("Error processing data from server: ") + DataTypeError::typeName());
+        return l10n::failure([](const S& s) { return s.serverFailure_processing(DataTypeError::typeName()); });
     return AppException(context + QStringLiteral(": ") + QString::fromUtf8(error.what()));
 }
 
@@ -131,9 +132,10 @@ AppException BaseService::handleException(const QString& operation, const std::e
     logger().info(QStringLiteral("Error in EssentialsService.") + operation + QStringLiteral(": ")
                   + QString::fromUtf8(error.what()));
     const auto* failure = dynamic_cast<const ApiError*>(&error);
-    if (!failure)
-        return AppException(QStringLiteral("Unexpected error in ") + operation + QStringLiteral(": ")
-                            + QString::fromUtf8(error.what()));
+    if (!failure) {
+        const QString text = QString::fromUtf8(error.what());
+        return l10n::failure([&](const S& s) { return s.serverFailure_unexpected(operation, text); });
+    }
 
     const QJsonValue body = failure->response() ? failure->response()->data : QJsonValue();
     QString serverText = apiErrorMessage(body).value_or(failure->message());
@@ -141,11 +143,11 @@ AppException BaseService::handleException(const QString& operation, const std::e
         serverText = QStringLiteral("API Error");
     const std::optional<int> status = failure->statusCode();
     if (status == 401)
-        return AppException(QStringLiteral("Unauthenticated."));
+        return l10n::failure([](const S& s) { return s.serverFailure_unauthenticated(); });
     if (status == 403)
-        return AppException(QStringLiteral("Permission Denied."));
+        return l10n::failure([](const S& s) { return s.serverFailure_permissionDenied(); });
     if (status == 404)
-        return AppException(operation + QStringLiteral(": Resource not found."));
+        return l10n::failure([&](const S& s) { return s.serverFailure_notFound(operation); });
     if (status == 422) {
         const JsonMembers fields = failure->response() ? serverErrorFields(*failure->response()) : JsonMembers();
         if (!fields.isEmpty()) {
@@ -158,12 +160,12 @@ AppException BaseService::handleException(const QString& operation, const std::e
             else if (messages.isString())
                 first = messages.toString();
             if (first)
-                return AppException(QStringLiteral("Validation Error: ") + field + QStringLiteral(" - ") + *first);
+                return l10n::failure([&](const S& s) { return s.serverFailure_validationField(field, *first); });
         }
-        return AppException(QStringLiteral("Validation Error: ") + serverText);
+        return l10n::failure([&](const S& s) { return s.serverFailure_validation(serverText); });
     }
-    return AppException(operation + QStringLiteral(" Failed: ") + serverText + QStringLiteral(" (Status: ")
-                        + (status ? QString::number(*status) : QStringLiteral("null")) + QLatin1Char(')'));
+    const QString statusText = status ? QString::number(*status) : QStringLiteral("null");
+    return l10n::failure([&](const S& s) { return s.serverFailure_failed(operation, serverText, statusText); });
 }
 
 QString BaseService::answerMessageOr(const ApiError& failure, const QString& fallback)

@@ -6,6 +6,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
+#include "core/navigation/pane_visit.h"
 #include "generated/phrases.h"
 #include "core/widgets/app_utils.h"
 #include "core/widgets/bidi_text.h"
@@ -290,9 +291,36 @@ ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent
         // they were made in: the rows on show are drawn again, not read again.
         rebuildRows();
     });
+    pane_visit::follow(this, [this] { leaveScreen(); }, [this] { returnToScreen(); });
 }
 
 ListShellBase::~ListShellBase() = default;
+
+void ListShellBase::leaveScreen()
+{
+    if (!readAgainOnReturn_ || !started_ || rowsLetGo_)
+        return;
+    rowsLetGo_ = true;
+    // A page still on its way is not shown.
+    nextGeneration();
+    dropRows();
+}
+
+void ListShellBase::returnToScreen()
+{
+    if (!rowsLetGo_)
+        return;
+    rowsLetGo_ = false;
+    reload();
+}
+
+void ListShellBase::dropRows()
+{
+    local_ = false;
+    forgetHeldTexts();
+    letGoOfRows();
+    table_->forgetLaidOutTexts();
+}
 
 void ListShellBase::build()
 {
@@ -721,6 +749,13 @@ void ListShellBase::finishWithPage(int total, int lastPage, bool offline)
     updatePager();
     ++loads_;
     Q_EMIT loaded();
+    // Rows that reached a list whose screen was left meanwhile go too.
+    if (rowsLetGo_) {
+        QTimer::singleShot(0, this, [this] {
+            if (rowsLetGo_)
+                dropRows();
+        });
+    }
 }
 
 void ListShellBase::finishWithError(const QString& message)

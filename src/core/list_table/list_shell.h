@@ -252,6 +252,9 @@ public:
     QStringList hiddenColumns() const { return hidden_; }
     // "loading", "error", "empty", "rows", or "notice" while a notice stands in for the list.
     QString stateName() const;
+    // The rows were let go of while the list's pane screen is away; they are
+    // read again when it is on show.
+    bool rowsLetGo() const { return rowsLetGo_; }
 
     // The request of the current view (or of one export page).
     ListRequest request(bool fresh = false, std::optional<int> page = std::nullopt,
@@ -342,8 +345,17 @@ protected:
     // choice is offered ("Show N entries" is hidden) and none is kept.
     void setFixedPageSize(int rows);
 
+    // The list lets go of its rows while its pane screen is not on show and
+    // reads them again when the user comes back, with the page, sort, search
+    // and filters as they were: for a list whose row source reads them anew
+    // (a page source does, so such a list does this by itself). Rows handed
+    // to the list by its owner (a notifier's, a page's) are kept.
+    void setReadAgainOnReturn(bool on) { readAgainOnReturn_ = on; }
+
     // Filled by ListShell<Row>.
     void setTable(AppDataTableWidget* table);
+    // Drops every row the typed part holds.
+    virtual void letGoOfRows() = 0;
     virtual QCoro::Task<void> loadPage(ListRequest request);
     virtual QCoro::Task<TableExportData> buildExport();
     std::vector<std::pair<QString, QString>> chooserColumns() const; // key, title
@@ -401,6 +413,9 @@ private:
     void fillChooser();
     LocalListView localView(const ListRequest& r) const;
     void showLocalPage(const ListRequest& r);
+    void leaveScreen();
+    void returnToScreen();
+    void dropRows();
 
     std::vector<ListColumnShape> shapes_;
     PageRequester requester_;
@@ -419,6 +434,8 @@ private:
     mutable HeldTexts held_;
     bool local_ = false;
     bool allOffline_ = false;
+    bool readAgainOnReturn_ = false;
+    bool rowsLetGo_ = false;
 
     QString titlePhrase_;
     ListPrefsKeys prefs_;
@@ -552,7 +569,11 @@ public:
         setColumnShapes(std::move(shapes));
         rebuildColumns();
     }
-    void setPageSource(PageSource source) { source_ = std::move(source); }
+    void setPageSource(PageSource source)
+    {
+        source_ = std::move(source);
+        setReadAgainOnReturn(bool(source_));
+    }
     void setExportSource(PageSource source) { exportSource_ = std::move(source); }
     void setRowActions(RowActions actions, double width = 120)
     {
@@ -634,6 +655,12 @@ public:
 
 protected:
     int rowsOnPage() const override { return int(rows_.size()); }
+    void letGoOfRows() override
+    {
+        std::vector<Row>().swap(rows_);
+        std::vector<Row>().swap(all_);
+        table_->setRows({});
+    }
 
     void rebuildColumns() override
     {

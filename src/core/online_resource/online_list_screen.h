@@ -234,8 +234,7 @@ public:
         if (!list_.searchable)
             this->searchBox()->hide();
         // A list without actions has no action column: no cell is made per row.
-        if ((list_.form && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty())
-            this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
+        hasRowActions_ = (list_.form && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty();
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(list_.edit) && list_.form)
                 openForm(r);
@@ -255,6 +254,7 @@ public:
         } else {
             // The whole list is read at once and paged, searched and sorted here.
             this->setPageRequester([this](ListRequest) { return readWhole(); });
+            this->setReadAgainOnReturn(true);
         }
         // An offline copy shown while the connection counts as up (the server
         // failed a read or two, not enough to call it gone) is read again on
@@ -272,7 +272,7 @@ public:
         container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
             render();
             // Back online: the live list replaces the offline copy at once.
-            if (online() && copy_.offline() && !this->isLoading())
+            if (online() && copy_.offline() && !this->isLoading() && !this->rowsLetGo())
                 readAgain();
         }, false);
         if (list_.access.onChange)
@@ -299,6 +299,29 @@ public:
     {
         return !rights.isEmpty() && online() && !copy_.offline() && list_.access.holds
                && list_.access.holds(container_, rights);
+    }
+    // Some row menu can hold an entry now: a right to edit with a form, to
+    // delete, or to one of the list's own actions (or one offered always).
+    bool offersRowActions() const
+    {
+        if (list_.form && may(list_.edit))
+            return true;
+        if (list_.destroy && may(list_.remove))
+            return true;
+        return std::any_of(list_.actions.cbegin(), list_.actions.cend(),
+                           [this](const OnlineRowAction<Row>& a) { return a.always || may(a.rights); });
+    }
+    // The column of row menus is there while some menu can hold an entry.
+    void syncRowActions()
+    {
+        const bool on = hasRowActions_ && offersRowActions();
+        if (on == rowActionsShown_)
+            return;
+        rowActionsShown_ = on;
+        if (on)
+            this->setRowActions([this](const Row&) { return rowActions(); }, list_.actionsWidth);
+        else
+            this->setRowActions({}, list_.actionsWidth);
     }
     // The add command is offered: a form or a command of its own, and the right to add now.
     bool offersAdd() const { return (bool(list_.form) || bool(list_.create)) && may(list_.add); }
@@ -387,9 +410,11 @@ private:
     void render()
     {
         add_->setVisible(offersAdd());
-        // A user who may not choose sees no column of empty cells.
+        // A user who may not choose sees no column of empty cells, nor one of
+        // row menus when the rights or the connection leave every menu empty.
         if (list_.choice)
             this->setWithheldColumn(list_.choice->key, !may(list_.choice->rights));
+        syncRowActions();
         if (list_.addText)
             add_->setText(QStringLiteral(" ") + (S::of(this).*list_.addText)());
         bool loading = false;
@@ -439,6 +464,7 @@ private:
             copyRetryNext_ = 0;
         }
         add_->setVisible(offersAdd());
+        syncRowActions();
         if (wasOffline != copy.offline())
             this->rebuildRows(); // the row menus follow where the rows came from
         if (copy.offline()) {
@@ -477,4 +503,6 @@ private:
     QTimer* copyRetry_ = nullptr;
     int copyRetryFirst_ = 10000;
     int copyRetryNext_ = 0;
+    bool hasRowActions_ = false;
+    bool rowActionsShown_ = false;
 };

@@ -1,4 +1,5 @@
 #include "core/sync/sync_service.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/connection.h"
@@ -371,17 +372,17 @@ QCoro::Task<FullRefreshOutcome> SyncService::forceFullDataRefresh()
 {
     const running_work::Scope running = running_work::enter(this);
     if (isSyncing_ || isRefreshing_)
-        throw AppException(QStringLiteral("A sync or update is already in progress."));
+        throw l10n::failure([](const S& s) { return s.sync_failure_busy(); });
     if (!online()) {
         setStatus(SyncStatus::offline);
-        throw AppException(QStringLiteral("Full data update cannot be performed while offline."));
+        throw l10n::failure([](const S& s) { return s.sync_failure_refreshOffline(); });
     }
     logger().info(QStringLiteral("SyncService: Full data refresh requested."));
     const std::optional<FullRefreshOutcome> outcome = co_await performFullDataRefresh();
     // The one caller that waits for the answer hears how it went: a refresh
     // that did not run, failed or failed in part is not a success.
     if (!outcome)
-        throw AppException(QStringLiteral("Full data update cannot be performed while signed out."));
+        throw l10n::failure([](const S& s) { return s.sync_failure_refreshSignedOut(); });
     const QString failure = outcome->failureText();
     if (!failure.isEmpty())
         throw AppException(failure);

@@ -13,6 +13,12 @@ AppException::AppException(const QString& message)
 {
 }
 
+AppException::AppException(const QString& message, const QString& englishText)
+    : std::runtime_error(message.toStdString()), message_(message), englishText_(englishText),
+      stackTrace_(currentStackTrace(2))
+{
+}
+
 QString currentStackTrace(int skipFrames)
 {
 #if defined(__GLIBC__)
@@ -63,6 +69,8 @@ QString exceptionText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const AppException& e) {
+        return e.englishText();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

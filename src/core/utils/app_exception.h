@@ -10,12 +10,18 @@ class AppException : public std::runtime_error
 {
 public:
     explicit AppException(const QString& message);
+    // A message in the user's language, with the same words in English for
+    // the log (l10n::failure makes both from one catalogue message).
+    AppException(const QString& message, const QString& englishText);
 
     QString message() const { return message_; }
+    // The message in English: the log's words for it.
+    QString englishText() const { return englishText_.isNull() ? message_ : englishText_; }
     const QString& stackTrace() const { return stackTrace_; }
 
 private:
     QString message_;
+    QString englishText_;
     QString stackTrace_;
 };
 
@@ -37,8 +43,8 @@ QString stackTraceOf(const std::exception& e);
 // else what() of any other exception.
 QString exceptionMessage(const std::exception& e);
 
-// what() of a caught failure for the log; "unknown failure" for one that is
-// no std::exception.
+// A caught failure for the log: an AppException's English words, what() of
+// any other exception, "unknown failure" for one that is no std::exception.
 QString exceptionText(std::exception_ptr error);
 
 // A message with the first "Exception: " a layer below put in front of it

@@ -8,6 +8,11 @@ namespace freed_memory {
 
 void giveBack();
 
+// The same once the event loop has been idle for a moment: for what many
+// small steps free (the screens the user leaves one after another), so that
+// a run of them is followed by one give-back, not one each.
+void giveBackSoon();
+
 // Gives the freed memory back when it goes out of scope: declared before the
 // values of a large piece of work, it runs once they are gone, however the
 // work ends.

@@ -89,9 +89,22 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        QSize s;
+        if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid()) {
+            s = hint.toSize();
+        } else {
+            // Measured on the part a cell can show: never a huge text whole.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.text = CutTextCache::shownPart(opt.text);
+            const QWidget* w = option.widget;
+            QStyle* style = w ? w->style() : QApplication::style();
+            s = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w);
+        }
         return QSize(s.width() + 2 * kCellPadding, qMax(s.height() + 8, option.fontMetrics.height() + 9));
     }
+
+    void forgetLaidOutTexts() { shown_.clear(); }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
@@ -99,8 +112,10 @@ public:
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.trimmed().isEmpty() && isCut(text, option))
-            QToolTip::showText(event->globalPos(), text, view);
+        // A huge text shows its start: a tooltip lays out all it is given.
+        const QString part = CutTextCache::shownPart(text);
+        if (!part.trimmed().isEmpty() && (part.size() < text.size() || isCut(part, option)))
+            QToolTip::showText(event->globalPos(), part.size() < text.size() ? part + QChar(0x2026) : text, view);
         else
             QToolTip::hideText();
         return true;
@@ -519,6 +534,13 @@ void AppDataTableWidget::detachRows()
     hasFooter_ = false;
     shapeSet_ = false;
     model_->setShape(model_->columns(), 0, {}, {});
+}
+
+void AppDataTableWidget::forgetLaidOutTexts()
+{
+    for (QTableView* v : {view_, pinnedView_})
+        if (auto* cells = dynamic_cast<CellTextDelegate*>(v->itemDelegate()))
+            cells->forgetLaidOutTexts();
 }
 
 void AppDataTableWidget::setShape(std::vector<TableColumnSpec> columns, int rows, AppTableModel::TextAt text,

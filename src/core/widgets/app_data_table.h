@@ -115,6 +115,9 @@ public:
     // No rows and no footer from here on: for an owner whose part that gives
     // the cell texts is being destroyed while the views still paint.
     void detachRows();
+    // The cells' texts laid out for drawing are let go of (the rows are gone
+    // for a while, a list whose screen the user left).
+    void forgetLaidOutTexts();
 
     // Test seam: the window width that picks the layout mode.
     void setWindowWidthForTesting(std::optional<int> width);

@@ -25,6 +25,16 @@ QString cutByHand(const QString& text, int width, const QFontMetrics& metrics)
 }
 } // namespace
 
+QString CutTextCache::shownPart(const QString& text)
+{
+    if (text.size() <= kMostShownChars)
+        return text;
+    qsizetype n = kMostShownChars;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
 const CutTextCache::Text& CutTextCache::text(const QString& text, int width, const QFont& font,
                                              const QFontMetrics& metrics)
 {
@@ -32,14 +42,20 @@ const CutTextCache::Text& CutTextCache::text(const QString& text, int width, con
         texts_.clear();
         font_ = font;
     }
-    QString key = text;
-    key += QChar(0x1F);
+    const QString part = shownPart(text);
+    const bool longer = part.size() < text.size();
+    // The key holds the part shown only, so a huge text is not copied for it.
+    QString key = part;
+    key += QChar(longer ? u'\x1E' : u'\x1F');
     key += QString::number(width);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+        QString cut = metrics.elidedText(part, Qt::ElideRight, width);
+        // A part that fits whole still ends with the ellipsis: there is more.
+        if (longer && cut == part)
+            cut += QChar(0x2026);
         if (metrics.horizontalAdvance(cut) > width)
-            cut = cutByHand(text, width, metrics);
+            cut = cutByHand(part, width, metrics);
         Text made;
         made.text.setText(cut);
         made.text.setTextFormat(Qt::PlainText);

@@ -20,6 +20,15 @@ public:
         int advance = 0;  // its width in pixels
     };
     const Text& text(const QString& text, int width, const QFont& font, const QFontMetrics& metrics);
+    void clear() { texts_.clear(); }
+
+    // No cell is this many characters wide: a longer text (a note pasted
+    // whole, megabytes of it) is cut to this before it is measured or laid
+    // out, since laying out its whole length costs dozens of times its size.
+    static constexpr qsizetype kMostShownChars = 1000;
+    // The start of `text` that a cell (or its tooltip) can show, whole
+    // characters only; `text` itself when it is no longer.
+    static QString shownPart(const QString& text);
 
 private:
     static constexpr int kMostTexts = 4096;

@@ -1,8 +1,10 @@
 #include "core/http/base_service.h"
 #include "core/json/json_readers.h"
 #include "services_test_support.h"
+#include "generated/l10n/s.h"
 
 #include <QJsonDocument>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,4 +120,39 @@ TEST(BaseService, EssentialsStatusMapping)
     }
     EXPECT_EQ(BaseService::handleException("getLeaves", std::runtime_error("x")).message(),
               "Unexpected error in getLeaves: x");
+}
+
+// The user reads a mapped failure in the language in force; the log reads it
+// in English, word for word as the English screen shows it.
+TEST(BaseService, EssentialsFailuresSpeakTheUsersLanguageAndLogInEnglish)
+{
+    testLog();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    const S& ar = S::forLanguage(l10n::Language::Ar);
+    struct Case {
+        ApiError error;
+        QString arabic;
+        QString english;
+    };
+    const Case cases[] = {
+        {failure(403, R"({})"), ar.serverFailure_permissionDenied(), "Permission Denied."},
+        {failure(404, R"({})"), ar.serverFailure_notFound("getLeaves"), "getLeaves: Resource not found."},
+        {failure(422, R"({"errors":{"start_date":["is required"]}})"), ar.serverFailure_validationField("start_date", "is required"),
+         "Validation Error: start_date - is required"},
+        {failure(500, R"({"message":"Server down"})"), ar.serverFailure_failed("getLeaves", "Server down", "500"),
+         "getLeaves Failed: Server down (Status: 500)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english.toStdString());
+        const AppException e = BaseService::handleException("getLeaves", c.error);
+        EXPECT_EQ(e.message(), c.arabic);
+        EXPECT_NE(e.message(), c.english);
+        EXPECT_EQ(e.englishText(), c.english);
+        EXPECT_EQ(exceptionText(std::make_exception_ptr(e)), c.english);
+    }
+    // A failure of the server's words alone has no other English.
+    const AppException plain(QStringLiteral("Server down"));
+    EXPECT_EQ(plain.englishText(), plain.message());
+    QLocale::setDefault(before);
 }

@@ -7,6 +7,7 @@
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/interface_locale.h"
+#include "core/navigation/pane_visit.h"
 #include "core/providers/notifier.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_size_box.h"
@@ -712,6 +713,113 @@ TEST_F(ListShellTest, ArabicMirrorsTheShellAndTranslatesItsTexts)
     EXPECT_GT(x(list->pagerLabel()), x(list->previousButton()));
     EXPECT_GT(x(list->titleLabel()), x(list->searchBox()));
     EXPECT_GT(x(list->pageSizeBox()), x(list->searchBox()));
+}
+
+// A list held whole whose owner hands it its rows, or whose requester reads them.
+class WholeList : public ListShell<Item>
+{
+public:
+    explicit WholeList(ListPrefsKeys keys) : ListShell<Item>(QStringLiteral("Customers"), std::move(keys))
+    {
+        setColumns({listColumn<Item>(QStringLiteral("name"), QStringLiteral("Name"), 200, [](const Item& i) { return i.name; },
+                                     QStringLiteral("name"))});
+    }
+    using ListShellBase::setReadAgainOnReturn;
+};
+
+// The user leaves the list's pane screen and comes back: while away it holds
+// no row (nor its table), and on return it reads the same page, sort and
+// search again; an answer that arrives while it is away is not kept either.
+TEST_F(ListShellTest, ALeftScreenHoldsNoRowsAndReadsTheSameViewOnReturn)
+{
+    auto list = open();
+    ASSERT_TRUE(nextLoad(*list, [&] { list->sortBy(QStringLiteral("amount")); }));
+    list->searchBox()->setText(QStringLiteral("Item 0"));
+    ASSERT_TRUE(nextLoad(*list, [&] { list->reload(); }));
+    ASSERT_TRUE(nextLoad(*list, [&] { list->goToPage(2); }));
+    const ListRequest shown = source_.requests.back();
+    ASSERT_EQ(list->rows().size(), 49u);
+    const size_t reads = source_.requests.size();
+
+    pane_visit::leave(list.get());
+    EXPECT_TRUE(pane_visit::isLeft(list->table()));
+    EXPECT_TRUE(list->rowsLetGo());
+    EXPECT_TRUE(list->rows().empty());
+    EXPECT_EQ(list->table()->rows().size(), 0u);
+    EXPECT_EQ(list->table()->model()->rowCount(), 0);
+    EXPECT_EQ(source_.requests.size(), reads) << "nothing is read while away";
+
+    ASSERT_TRUE(nextLoad(*list, [&] { pane_visit::enter(list.get()); }));
+    EXPECT_FALSE(list->rowsLetGo());
+    ASSERT_EQ(source_.requests.size(), reads + 1);
+    const ListRequest again = source_.requests.back();
+    EXPECT_EQ(again.page, shown.page);
+    EXPECT_EQ(again.sortKey, shown.sortKey);
+    EXPECT_EQ(again.ascending, shown.ascending);
+    EXPECT_EQ(again.search, shown.search);
+    EXPECT_EQ(list->rows().size(), 49u);
+    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(list->searchBox()->text(), QStringLiteral("Item 0"));
+
+    // A page asked for just before the user left comes after it.
+    NotifierBase gate;
+    bool answered = false;
+    list->setPageSource([&](ListRequest r) -> QCoro::Task<ListPage<Item>> {
+        co_await qCoro(&gate, &NotifierBase::changed);
+        answered = true;
+        co_return source_.answer(r);
+    });
+    list->reload();
+    pane_visit::leave(list.get());
+    QMetaObject::invokeMethod(&gate, [&gate] { Q_EMIT gate.changed(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->rows().empty());
+}
+
+// Rows handed to a list are kept while away (it cannot read them again);
+// a list whose requester reads them lets go of them, also of rows that
+// arrive while it is away, and asks the requester again on return.
+TEST_F(ListShellTest, WhatALeftListKeepsFollowsWhereItsRowsComeFrom)
+{
+    WholeList handed(keys_);
+    handed.showAllRows(items(30));
+    pane_visit::leave(&handed);
+    EXPECT_EQ(handed.rows().size(), 30u);
+    EXPECT_FALSE(handed.rowsLetGo());
+    pane_visit::enter(&handed);
+
+    WholeList read(keys_);
+    int asked = 0;
+    NotifierBase gate;
+    bool held = false;
+    read.setPageRequester([&](ListRequest) -> QCoro::Task<void> {
+        ++asked;
+        if (held)
+            co_await qCoro(&gate, &NotifierBase::changed);
+        read.showAllRows(items(30));
+    });
+    read.setReadAgainOnReturn(true);
+    read.reload();
+    ASSERT_TRUE(waitUntil([&] { return read.rows().size() == 30u; }));
+    pane_visit::leave(&read);
+    EXPECT_TRUE(read.rows().empty());
+    const int loadsBefore = read.loads();
+    pane_visit::enter(&read);
+    ASSERT_TRUE(waitUntil([&] { return read.loads() > loadsBefore; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(read.rows().size(), 30u);
+
+    held = true;
+    read.reload(true);
+    pane_visit::leave(&read);
+    QMetaObject::invokeMethod(&gate, [&gate] { Q_EMIT gate.changed(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return read.loads() >= 3; }));
+    EXPECT_TRUE(waitUntil([&] { return read.rows().empty(); }));
+    held = false;
+    pane_visit::enter(&read);
+    EXPECT_TRUE(waitUntil([&] { return read.rows().size() == 30u; }));
+    EXPECT_EQ(asked, 4);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "fake_resource_server.h"
 
+#include "core/navigation/pane_visit.h"
 #include "core/online_resource/online_list_screen.h"
 #include "core/online_resource/online_write.h"
 #include "core/widgets/info_bar.h"
@@ -207,6 +208,40 @@ TEST_F(OnlineListScreenTest, EachActionAsksForItsOwnRight)
     EXPECT_TRUE(screen->rowMenu(screen->rows().front()).empty()) << "a right to view grants no write";
 }
 
+// The column of row menus, where the table has one.
+bool hasActionColumn(const OnlineListScreen<Item>& screen)
+{
+    const auto& columns = screen.table()->columns();
+    return std::any_of(columns.cbegin(), columns.cend(), [](const auto& c) { return c.key == QLatin1String("action"); });
+}
+
+TEST_F(OnlineListScreenTest, AUserWhomNoRowOffersAnythingSeesNoActionColumn)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    rights_ = {QStringLiteral("item.view")};
+    OnlineList<Item> list = declaration();
+    list.destroy = [](ProviderContainer&, Item) -> QCoro::Task<void> { co_return; };
+    list.remove = {QStringLiteral("item.delete")};
+    auto screen = std::make_unique<OnlineListScreen<Item>>(container(), std::move(list));
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->hasLoaded(); }));
+    EXPECT_FALSE(hasActionColumn(*screen)) << "a reader sees no column of empty cells";
+
+    rights_ = {QStringLiteral("item.delete")};
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && hasActionColumn(*screen); }));
+    const auto menu = screen->rowMenu(screen->rows().front());
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu.front().text, QStringLiteral("Delete"));
+
+    server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
+    setConnected(false);
+    screen->readAgain();
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->copy().offline(); }));
+    EXPECT_FALSE(hasActionColumn(*screen)) << "offline nothing can be changed, so no menus are offered";
+}
+
 TEST_F(OnlineListScreenTest, APageOfItsOwnAddsAndAViewIsOfferedOffline)
 {
     server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));
@@ -276,6 +311,51 @@ TEST_F(OnlineListScreenTest, SaveSendsOncePerPressAndAFailureKeepsTheForm)
 // The copy came while the connection still read as up, and the connection
 // never changes: the list is read again on its own, without Refresh, and
 // offers its writes once the live list is in.
+// The user leaves the list's pane screen: the list lets go of the rows it
+// read and, on return, reads them again as they were asked for (the same
+// page of a paged list; a whole list with the same search).
+TEST_F(OnlineListScreenTest, ALeftListReadsItsRowsAgainOnReturn)
+{
+    server_->on("GET", "/items", itemPage(1, 3));
+    auto paged = open();
+    server_->on("GET", "/items", itemPage(2, 3));
+    paged->goToPage(2);
+    ASSERT_TRUE(waitUntil([&] { return !paged->isLoading() && paged->page() == 2 && paged->rows().size() == 2u; }));
+    const int before = gets();
+    pane_visit::leave(paged.get());
+    EXPECT_TRUE(paged->rows().empty());
+    EXPECT_EQ(gets(), before);
+    pane_visit::enter(paged.get());
+    ASSERT_TRUE(waitUntil([&] { return !paged->isLoading() && paged->rows().size() == 2u; }));
+    EXPECT_EQ(gets(), before + 1);
+    EXPECT_EQ(server_->sent().back().queryValue(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(paged->rows().front().id, 3);
+
+    OnlineList<Item> whole = declaration();
+    whole.paged = {};
+    whole.serverPageSize = 0;
+    OnlineService* service = service_.get();
+    whole.whole = [service](ProviderContainer&, OnlineFilterValues) {
+        return service->rows<Item>(QStringLiteral("listItems"), QStringLiteral("/items"));
+    };
+    server_->on("GET", "/items", itemPage(1, 1));
+    OnlineListScreen<Item> list(container(), std::move(whole));
+    list.resize(1366, 768);
+    list.show();
+    ASSERT_TRUE(waitUntil([&] { return list.hasLoaded() && !list.isLoading(); }));
+    list.searchBox()->setText(QStringLiteral("Item 2"));
+    list.reload();
+    ASSERT_EQ(list.rows().size(), 1u);
+    const int wholeBefore = gets();
+    pane_visit::leave(&list);
+    EXPECT_TRUE(list.rows().empty());
+    pane_visit::enter(&list);
+    ASSERT_TRUE(waitUntil([&] { return gets() > wholeBefore && !list.isLoading() && !list.rows().empty(); }));
+    ASSERT_EQ(list.rows().size(), 1u) << "the search still holds";
+    EXPECT_EQ(list.rows().front().name, QStringLiteral("Item 2"));
+    EXPECT_EQ(list.searchBox()->text(), QStringLiteral("Item 2"));
+}
+
 TEST_F(OnlineListScreenTest, AnOfflineCopyShownWhileOnlineIsReadAgainWithoutRefresh)
 {
     server_->on("GET", "/items", itemPage(1, 1, {{"x-offline-cache", "2026-12-18T17:45:00.000"}}));

@@ -1,9 +1,13 @@
 #include "core/widgets/app_data_table.h"
+#include "core/utils/freed_memory.h"
+#include "core/widgets/cut_text_cache.h"
 #include "core/widgets/density_toggle.h"
 #include "core/widgets/min_width_table.h"
 #include "widgets_test_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,7 +50,91 @@ protected:
     void SetUp() override { useTemporaryPreferences(); }
 };
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); -1 when unread.
+qint64 processBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The peak the process reaches from here on starts at what it holds now.
+bool restartPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace
+
+// A note pasted whole into a record (megabytes of it) is one cell among
+// others: drawing it, measuring its row and showing its tooltip lay out the
+// start a cell can show, never the whole text, which cost dozens of times
+// its size. Wide windows (rows of one height) and narrow ones (rows measured).
+TEST_F(AppDataTableTest, AHugeCellTextIsLaidOutOnlyAsFarAsACellShows)
+{
+    QString huge;
+    huge.reserve(2'100'000);
+    while (huge.size() < 2'000'000)
+        huge += QStringLiteral("abcdefghij klmnopqrst ");
+    const qint64 textBytes = huge.size() * qint64(sizeof(QChar));
+    for (const int window : {1200, 800}) {
+        SCOPED_TRACE(window);
+        Table table(saleColumns());
+        table.setWindowWidthForTesting(window);
+        table.resize(900, 300);
+        table.show();
+        freed_memory::giveBack();
+        const bool peakRead = restartPeak();
+        const qint64 before = processBytes("VmRSS");
+        table.setRows({{huge, 1}, {QStringLiteral("INV-2"), 2}});
+        QCoreApplication::processEvents();
+        table.grab();
+        QTableView* view = table.view();
+        const QRect cell = view->visualRect(table.model()->index(0, 0));
+        ASSERT_TRUE(cell.isValid());
+        QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        const QString tip = QToolTip::text();
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("abcdefghij klmnopqrst"))) << tip.left(40).toStdString();
+        EXPECT_LE(tip.size(), CutTextCache::kMostShownChars + 1);
+        EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+        QToolTip::hideText();
+        if (peakRead) {
+            const qint64 grown = processBytes("VmHWM") - before;
+            EXPECT_LT(grown, 3 * textBytes) << "grew " << grown / 1048576 << " MB for a text of " << textBytes / 1048576
+                                            << " MB";
+        }
+    }
+}
+
+// The cut keeps to the start a cell shows and says there is more, however
+// wide the cell; a text no longer than that is cut only where it overflows.
+TEST(CutTextCache, AHugeTextShowsItsStartAndAnEllipsis)
+{
+    QFont font;
+    const QFontMetrics metrics(font);
+    CutTextCache cache;
+    const QString huge = QString(300'000, QLatin1Char('x')) + QStringLiteral("END");
+    for (const int width : {120, 100'000}) {
+        SCOPED_TRACE(width);
+        const CutTextCache::Text& shown = cache.text(huge, width, font, metrics);
+        EXPECT_LE(shown.text.text().size(), CutTextCache::kMostShownChars + 1);
+        EXPECT_TRUE(shown.text.text().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(shown.text.text().startsWith(QStringLiteral("xxx")));
+        EXPECT_LE(shown.advance, width);
+    }
+    EXPECT_EQ(cache.text(QStringLiteral("INV-2"), 400, font, metrics).text.text(), QStringLiteral("INV-2"));
+    // A pair of surrogates is never split at the end of the part shown.
+    QString emoji = QString(CutTextCache::kMostShownChars - 1, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail");
+    const QString part = CutTextCache::shownPart(emoji);
+    EXPECT_EQ(part.size(), CutTextCache::kMostShownChars - 1);
+    EXPECT_FALSE(part.back().isHighSurrogate());
+}
 
 TEST(TableLayout, FillsTheWidthAndPinsOnlyALeadingActionColumn)
 {

@@ -10,6 +10,7 @@
 #include "core/l10n/retranslate.h"
 #include "generated/phrases.h"
 #include "core/navigation/navigation_screens.h"
+#include "core/navigation/pane_visit.h"
 #include "core/navigation/pane_description.h"
 #include "core/navigation/widgets/navigation_pane_view.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
@@ -396,6 +397,56 @@ TEST_F(HomeTest, LanguageChangeReachesEveryScreen)
     EXPECT_EQ(placeholderNow->findChild<QLabel*>(QStringLiteral("soonBadge"))->text(), QStringLiteral("قريبًا"));
     EXPECT_EQ(home->pane()->userCard()->subtitle(), QStringLiteral("المسؤول"));
     EXPECT_EQ(home->pane()->searchBox()->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("ابحث في القائمة..."));
+}
+
+// A screen the user leaves stays, with what was typed in it, but is told to
+// let go of what it read; coming back tells it to read again. Leaving and
+// coming straight back before the window has drawn lets go of nothing.
+TEST_F(HomeTest, ALeftScreenStaysAndIsToldToLetGoOfWhatItRead)
+{
+    // Counted past the test's end: the window may still switch as it closes.
+    auto visits = std::make_shared<std::pair<int, int>>(0, 0);
+    int& left = visits->first;
+    int& back = visits->second;
+    container().read(navigationScreensProvider).registerScreen(QStringLiteral("customer_groups"), [visits](ProviderContainer&) {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("readingScreen"));
+        auto* typed = new QLineEdit(w);
+        typed->setObjectName(QStringLiteral("typed"));
+        pane_visit::follow(typed, [visits] { ++visits->first; }, [visits] { ++visits->second; });
+        return w;
+    });
+    signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+    HomeScreenDesktop* home = openHome();
+    const int reading = screenIndex(home, QStringLiteral("customer_groups"));
+    const int other = screenIndex(home, QStringLiteral("home_dashboard"));
+    ASSERT_GE(reading, 0);
+    ASSERT_GE(other, 0);
+    home->selectIndex(reading);
+    QPointer<QWidget> page = home->currentBody();
+    ASSERT_TRUE(page);
+    QPointer<QLineEdit> typed = page->findChild<QLineEdit*>(QStringLiteral("typed"));
+    ASSERT_TRUE(typed);
+    typed->setText(QStringLiteral("half-typed"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(back, 0) << "a screen built anew has nothing to read again";
+
+    home->selectIndex(other);
+    ASSERT_TRUE(authtest::waitUntil([&] { return left == 1; }));
+    EXPECT_TRUE(pane_visit::isLeft(typed));
+    home->selectIndex(reading);
+    EXPECT_EQ(back, 1);
+    EXPECT_FALSE(pane_visit::isLeft(typed));
+    EXPECT_EQ(home->currentBody(), page.data());
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text(), QStringLiteral("half-typed"));
+
+    home->selectIndex(other);
+    home->selectIndex(reading);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(back, 1);
 }
 
 TEST_F(HomeTest, SignOutHandsBackToSignInOnce)

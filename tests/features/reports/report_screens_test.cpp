@@ -262,7 +262,7 @@ TEST_F(ReportScreensTest, StockAdjustmentAndProfitLossAgreeWithTheRecordsOfTheRa
                                "AND date(transaction_date) = ?", {today()}));
 }
 
-TEST_F(ReportScreensTest, AReportSeenOnlineIsShownOfflineWithTheTimeOfItsCopy)
+TEST_F(ReportScreensTest, AReportSeenOnlineIsShownOfflineWithTheTimeOfItsCopyAndLiveAgainWhenTheConnectionReturns)
 {
     container().read(apiSessionProvider).setCacheOwner(QStringLiteral("1"));
     {
@@ -276,6 +276,11 @@ TEST_F(ReportScreensTest, AReportSeenOnlineIsShownOfflineWithTheTimeOfItsCopy)
     EXPECT_TRUE(screen->body()->offlineNotice()->isVisibleTo(screen.get()));
     EXPECT_TRUE(screen->body()->offlineNotice()->text().contains(QStringLiteral("Offline copy of")))
         << screen->body()->offlineNotice()->text().toStdString();
+
+    // Back online, the live figures replace the copy without a press of Refresh.
+    setConnected(true);
+    EXPECT_TRUE(waitUntil([&] { return !screen->body()->showsCopy() && screen->body()->stateName() == QLatin1String("content"); }));
+    EXPECT_FALSE(screen->body()->offlineNotice()->isVisibleTo(screen.get()));
 }
 
 // ---- against a stand-in server ---------------------------------------------------------

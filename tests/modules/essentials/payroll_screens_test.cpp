@@ -16,6 +16,7 @@
 #include "modules/essentials/payroll/views/payroll_list.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
+#include "core/widgets/info_bar.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -136,6 +137,37 @@ protected:
 // A group whose answer was lost after it was booked is looked for among the
 // groups; found, it is saved. When the look-up cannot be done the form says it
 // may have been saved, and the group entered again is looked for before it is sent.
+// The page a group's form came from reads the payrolls again when the form
+// closes, and says which it was: saved, or perhaps saved when no answer came
+// and the group could not be looked up (the form is gone, the user is told).
+TEST_F(PayrollScreensTest, TheListSaysAGroupMayHaveBeenSavedWhenNoAnswerCame)
+{
+    const auto messages = [](QWidget& page) {
+        QStringList out;
+        for (InfoBar* bar : page.findChildren<InfoBar*>())
+            out << bar->message();
+        return out;
+    };
+    for (const bool answered : {true, false}) {
+        QWidget list;
+        list.resize(1366, 768);
+        list.show();
+        int reads = 0;
+        auto form = openForm();
+        followPayrollForm(form.get(), &list, [&reads] { ++reads; });
+        form->nameBox()->setText(QStringLiteral("July"));
+        form->setLocation(1);
+        form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
+        answersLost_ = answered ? 0 : 1;
+        groupReadsFail_ = answered ? 0 : 1;
+        awaitTask(form->save());
+        EXPECT_EQ(reads, 1) << answered;
+        const S& s = S::of(&list);
+        EXPECT_EQ(messages(list), QStringList{answered ? s.payrollList_success_groupCreated() : s.online_lostAnswer()}) << answered;
+        groups_.clear();
+    }
+}
+
 TEST_F(PayrollScreensTest, AGroupWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 {
     const auto fill = [&](PayrollFormScreen& form) {

@@ -1,4 +1,5 @@
 #include "features/auth/service/auth_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -61,7 +62,7 @@ QCoro::Task<AuthResponse> AuthService::login(QString username, QString password)
         QString detail = mapText(response.data, "error_description")
                              .value_or(mapText(response.data, "message")
                                            .value_or(QStringLiteral("Login failed with status %1").arg(response.statusCode)));
-        throw AppException(QStringLiteral("Failed to login: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.loginFailed_detail(detail); });
     } catch (const LoginFailure&) {
         throw;
     } catch (const ApiError& e) {
@@ -77,7 +78,7 @@ QCoro::Task<AuthResponse> AuthService::login(QString username, QString password)
         general = QString::fromUtf8(e.what());
     }
     logger().info(QStringLiteral("Login Error General: ") + general);
-    throw AppException(QStringLiteral("An unexpected error occurred during login."));
+    throw l10n::failure([](const S& s) { return s.loginFailed_unexpected(); });
 }
 
 QCoro::Task<User> AuthService::getLoggedInUser()
@@ -98,12 +99,12 @@ QCoro::Task<User> AuthService::getLoggedInUser()
         const QJsonValue data = e.response() ? e.response()->data : QJsonValue();
         const QString detail =
             mapText(data, "message").value_or(e.message().isEmpty() ? QStringLiteral("Failed to get user details") : e.message());
-        throw AppException(QStringLiteral("Failed to get user details: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.loginFailed_userDetails(detail); });
     } catch (const std::exception& e) {
         general = QString::fromUtf8(e.what());
     }
     logger().info(QStringLiteral("Get User Error General: ") + general);
-    throw AppException(QStringLiteral("An unexpected error occurred fetching user details."));
+    throw l10n::failure([](const S& s) { return s.loginFailed_userDetailsUnexpected(); });
 }
 
 const Provider<AuthService> authServiceProvider{QStringLiteral("authService"), [](Ref& ref) {

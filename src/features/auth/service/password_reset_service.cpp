@@ -1,4 +1,5 @@
 #include "features/auth/service/password_reset_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -97,7 +98,7 @@ QCoro::Task<QString> PasswordResetService::sendResetLink(QString email)
         cookieParts.append(QString::fromUtf8(cookie.left(cookie.indexOf(';') < 0 ? cookie.size() : cookie.indexOf(';'))));
     const QString cookieText = cookieParts.join(QStringLiteral("; "));
     if (!match.hasMatch() || cookieText.isEmpty())
-        throw AppException(QStringLiteral("Could not reach the password reset page."));
+        throw l10n::failure([](const S& s) { return s.resetPasswordSubtitle_pageUnreachable(); });
 
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("_token"), match.captured(1));
@@ -130,7 +131,9 @@ QCoro::Task<QString> PasswordResetService::sendResetLink(QString email)
     }
     // The page may repeat the address typed: only the status and the server's message go to the log.
     logger().warning(QStringLiteral("[PasswordReset] Failed (%1): %2").arg(answer.status).arg(log_masking::answerForLog(answer.body)));
-    throw AppException(firstError.value_or(message.value_or(QStringLiteral("Could not send the reset link. Please try again."))));
+    if (const std::optional<QString> said = firstError ? firstError : message)
+        throw AppException(*said);
+    throw l10n::failure([](const S& s) { return s.resetPasswordSubtitle_sendFailed(); });
 }
 
 const Provider<PasswordResetService> passwordResetServiceProvider{

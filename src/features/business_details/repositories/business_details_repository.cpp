@@ -1,4 +1,5 @@
 #include "features/business_details/repositories/business_details_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "features/business_locations/database/location_dao.h"
@@ -231,7 +232,7 @@ QCoro::Task<BusinessDetails> BusinessDetailsRepository::fetchBusinessDetails()
         if (!row) {
             logger().info(QStringLiteral("[BusinessDetailsRepo] No business details stored locally."));
             if (!online)
-                throw AppException(QStringLiteral("Offline: Business details are not available locally."));
+                throw l10n::failure([](const S& s) { return s.settings_failure_businessOffline(); });
         } else {
             logger().info(QStringLiteral("[BusinessDetailsRepo] Found business details in local DB (ID: %1).").arg(row->id));
             BusinessDetails stored = convertDbEntityToModel(*row);

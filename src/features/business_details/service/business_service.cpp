@@ -1,4 +1,5 @@
 #include "features/business_details/service/business_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -25,7 +26,7 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load business details"));
-        throw AppException(QStringLiteral("Failed to load business details: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.settings_failure_businessDetails(detail); });
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[BusinessService] Get Business Details Error General: ") + QString::fromUtf8(error.what())
                        + QLatin1Char('\n') + stackTraceOf(error));

@@ -1,4 +1,5 @@
 #include "features/business_settings/service/business_settings_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/api_error.h"
 #include "core/json/json_readers.h"
@@ -149,7 +150,8 @@ QCoro::Task<BusinessSettingsApiResponse> BusinessSettingsService::getBusinessSet
         co_return BusinessSettingsApiResponse::fromJson(objectBody(response));
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[BusinessSettingsService] Failed to load business settings"), failedBodyForLog(e));
-        throw AppException(QStringLiteral("Failed to load business settings: ") + bodyMessage(e).value_or(e.message()));
+        const QString detail = bodyMessage(e).value_or(e.message());
+        throw l10n::failure([&](const S& s) { return s.settings_failure_load(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[BusinessSettingsService] Failed to parse business settings response"), e);
         throw AppException(QStringLiteral("Failed to parse business settings response. Error: ") + messageOf(e));

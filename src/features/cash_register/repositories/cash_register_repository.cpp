@@ -1,4 +1,5 @@
 #include "features/cash_register/repositories/cash_register_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/queued_operation_dao.h"
@@ -301,7 +302,7 @@ QCoro::Task<CashRegister> CashRegisterRepository::openRegister(qint64 locationId
     logger().info(kTag + QStringLiteral("openRegister(Loc:%1)").arg(locationId));
     const std::optional<CashRegister> existing = co_await checkOpenRegister();
     if (existing && existing->isOpen())
-        throw AppException(QStringLiteral("There is already an open register. Please close it first."));
+        throw l10n::failure([](const S& s) { return s.openRegister_failure_alreadyOpen(); });
     const QDateTime openedAt = QDateTime::currentDateTime();
     const bool isOnline = online();
     logger().info(kTag + QStringLiteral("openRegister - Online: ") + (isOnline ? QStringLiteral("true") : QStringLiteral("false")));
@@ -508,7 +509,7 @@ QCoro::Task<void> CashRegisterRepository::closeRegisterOfflineAndQueue(CashRegis
         // lost, so the cashier hears of it.
         logger().warning(QStringLiteral("WARN: Failed to update local register record %1 during offline close. Record might not exist.")
                              .arg(localId));
-        throw AppException(QStringLiteral("Failed to close register: the local record of this shift was not found."));
+        throw l10n::failure([](const S& s) { return s.openRegister_failure_closeNotStored(); });
     }
     co_await updateRegisterState(CashRegister::kStatusClose);
 }

@@ -1,4 +1,5 @@
 #include "features/cash_register/service/cash_register_printer_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
@@ -71,7 +72,7 @@ QByteArray CashRegisterPrinterService::renderPdf(const InvoiceTemplateSettings& 
 {
     const SingleInvoiceTemplate* roll = templates.templateFor(PdfPageType::roll80);
     if (!roll)
-        throw AppException(QStringLiteral("No invoice template is active for the 80 mm roll."));
+        throw l10n::failure([](const S& s) { return s.openRegister_failure_noRollTemplate(); });
 
     const QString language = s.localeName();
     FontConfig config;
@@ -85,7 +86,8 @@ QByteArray CashRegisterPrinterService::renderPdf(const InvoiceTemplateSettings& 
         styles = ResponsiveFontStyles::build(fonts, fallbacks, PdfPageType::roll80, *roll);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[CashRegisterPrinter] The report's fonts could not be prepared: "), e);
-        throw AppException(QStringLiteral("The register report could not be prepared: ") + QString::fromUtf8(e.what()));
+        const QString why = QString::fromUtf8(e.what());
+        throw l10n::failure([&](const S& s) { return s.openRegister_failure_report(why); });
     }
     const QLocale locale(language);
     const QString symbol =

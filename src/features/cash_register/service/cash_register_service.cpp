@@ -1,4 +1,5 @@
 #include "features/cash_register/service/cash_register_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/json/ordered_json.h"
@@ -118,9 +119,9 @@ QCoro::Task<std::optional<CashRegister>> CashRegisterService::checkMyOpenRegiste
                                                + answerMessage(e).value_or(QStringLiteral("Bad request")),
                                            status);
         } else {
-            throw CashRegisterApiException(QStringLiteral("Failed to check cash register status: ")
-                                               + answerMessageOr(e, QStringLiteral("Network error occurred")),
-                                           status);
+            const QString detail = answerMessageOr(e, QStringLiteral("Network error occurred"));
+            throw CashRegisterApiException(
+                l10n::failure([&](const S& s) { return s.openRegister_failure_checkStatus(detail); }), status);
         }
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
@@ -160,7 +161,8 @@ QCoro::Task<CashRegister> CashRegisterService::openRegister(qint64 locationId, d
             throw CashRegisterApiException(
                 QStringLiteral("Failed to open register: ") + message + QStringLiteral(". You might already have an open register."),
                 409);
-        throw CashRegisterApiException(QStringLiteral("Failed to open cash register: ") + message, e.statusCode());
+        throw CashRegisterApiException(
+            l10n::failure([&](const S& s) { return s.openRegister_failure_open(message); }), e.statusCode());
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
             QStringLiteral("An unexpected error occurred opening cash register: ") + exceptionMessage(e), std::nullopt);
@@ -202,11 +204,13 @@ QCoro::Task<CashRegister> CashRegisterService::closeRegister(qint64 serverId, do
             throw CashRegisterApiException(
                 QStringLiteral("Failed to close register: ") + message + QStringLiteral(". It might already be closed."), status);
         if (status == 403)
-            throw CashRegisterApiException(QStringLiteral("Failed to close register: You are not authorized."), status);
+            throw CashRegisterApiException(
+                l10n::failure([](const S& s) { return s.openRegister_failure_closeNotAuthorized(); }), status);
         if (status == 404)
             throw CashRegisterApiException(
                 QStringLiteral("Failed to close register: Register with ID %1 not found.").arg(serverId), status);
-        throw CashRegisterApiException(QStringLiteral("Failed to close cash register: ") + message, status);
+        throw CashRegisterApiException(
+            l10n::failure([&](const S& s) { return s.openRegister_failure_close(message); }), status);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[CashRegisterService] Close Register Error General: ") + exceptionMessage(e)
                        + QStringLiteral("\nStacktrace: ") + stackTraceOf(e));
@@ -252,9 +256,9 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
                            .arg(bodyOf(r)));
         throw ApiError::badResponse(r, QStringLiteral("Failed to fetch cash registers (Status: %1)").arg(r.statusCode));
     } catch (const ApiError& e) {
-        throw CashRegisterApiException(QStringLiteral("Failed to fetch cash registers: ")
-                                           + answerMessageOr(e, QStringLiteral("Network error occurred")),
-                                       e.statusCode());
+        const QString detail = answerMessageOr(e, QStringLiteral("Network error occurred"));
+        throw CashRegisterApiException(
+            l10n::failure([&](const S& s) { return s.openRegister_failure_list(detail); }), e.statusCode());
     } catch (const std::exception& e) {
         throw CashRegisterApiException(
             QStringLiteral("An unexpected error occurred fetching cash registers: ") + exceptionMessage(e), std::nullopt);
@@ -270,8 +274,8 @@ QCoro::Task<QString> CashRegisterService::getRegisterDetailsHtml(qint64 id)
             co_return r.data.toObject().value(QStringLiteral("html")).toString();
         throw ApiError::badResponse(r, QStringLiteral("Failed to load register details."));
     } catch (const ApiError& e) {
-        throw CashRegisterApiException(QStringLiteral("Failed to load register details: ")
-                                           + answerMessageOr(e, QStringLiteral("Network error occurred")),
-                                       e.statusCode());
+        const QString detail = answerMessageOr(e, QStringLiteral("Network error occurred"));
+        throw CashRegisterApiException(
+            l10n::failure([&](const S& s) { return s.openRegister_failure_details(detail); }), e.statusCode());
     }
 }

@@ -19,6 +19,11 @@ public:
         : AppException(message), status_(status)
     {
     }
+    // A failure of the catalogue's words (l10n::failure) with the server's status.
+    CashRegisterApiException(const AppException& text, std::optional<int> status)
+        : AppException(text.message(), text.englishText()), status_(status)
+    {
+    }
     std::optional<int> statusCode() const { return status_; }
     bool isConflict() const { return status_ == 409; }
 

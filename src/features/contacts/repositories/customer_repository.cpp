@@ -1,4 +1,5 @@
 #include "features/contacts/repositories/customer_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/connection.h"
 #include "core/logging/logger.h"
@@ -263,7 +264,7 @@ CustomersTableCompanion CustomerRepository::toCompanion(const Contact& contact)
 QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
 {
     if (!isOnline())
-        throw AppException(QStringLiteral("Offline"));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_offline(); });
     QList<Contact> fetched;
     QList<int> failedPages;
     constexpr int kAttempts = 3;
@@ -293,7 +294,7 @@ QCoro::Task<void> CustomerRepository::performFullCustomerSync(QSet<qint64> keep)
                 logger().error(QStringLiteral("CustomerRepository: the first page of contacts could not be fetched; "
                                               "local customers are left as they are."));
                 // Reported to the caller: the sync must not count this download as done.
-                throw AppException(QStringLiteral("The contacts could not be downloaded."));
+                throw l10n::failure([](const S& s) { return s.contacts_failure_downloadFailed(); });
             }
             failedPages.append(page);
             // The pages after it, up to the last the server named.
@@ -606,7 +607,7 @@ QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
 {
     const std::optional<CustomerDbEntity> row = co_await findRow(id);
     if (!row)
-        throw AppException(QStringLiteral("Contact %1 is not stored on this computer.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_notStored(QString::number(id)); });
     if (row->serverId)
         co_return toModel(*row);
     const qint64 localId = row->localId;
@@ -1066,8 +1067,7 @@ QCoro::Task<LedgerAnswer> CustomerRepository::getLedger(qint64 contactId, std::o
                                                         std::optional<QDate> endDate)
 {
     if (contactId <= 0)
-        throw AppException(QStringLiteral("This contact is not on the server yet. Its ledger is available once it has "
-                                          "been synced."));
+        throw l10n::failure([](const S& s) { return s.ledger_failure_notSynced(); });
     co_return co_await service_.getLedger(contactId, startDate, endDate);
 }
 

@@ -1,4 +1,5 @@
 #include "features/contacts/service/contact_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/http/offline_get_cache.h"
@@ -363,7 +364,7 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
     const ApiResponse r = co_await dio().get(QStringLiteral("/contacts-list"), query);
     // A copy kept from an earlier answer says nothing of what was booked since.
     if (offlineCopyTime(r))
-        throw AppException(QStringLiteral("The server could not be asked whether the contact was saved."));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_maybeSavedUnknown(); });
     const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
     if (!r.data.isObject() || !data.isArray())
         throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
@@ -474,7 +475,7 @@ QCoro::Task<QJsonObject> ContactService::getContactPayments(qint64 contactId)
         const ApiResponse r = co_await dio().get(path, query);
         if (r.statusCode == 200 && r.data.isObject())
             co_return r.data.toObject();
-        throw AppException(QStringLiteral("Failed to fetch payments"));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_payments(); });
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Get Payments Error: ") + bodyOf(e));
         const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;
@@ -556,7 +557,7 @@ QCoro::Task<LedgerAnswer> ContactService::getLedger(qint64 contactId, std::optio
         const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
         if (r.statusCode == 200 && r.data.isObject() && data.isObject())
             co_return LedgerAnswer{data.toObject(), offlineCopyTime(r), isApproximateCopy(r)};
-        throw AppException(QStringLiteral("Failed to fetch ledger"));
+        throw l10n::failure([](const S& s) { return s.ledger_failure_load(); });
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Get Ledger Error: ") + bodyOf(e));
         const std::optional<QString> m = e.response() ? bodyMessage(e.response()->data) : std::nullopt;

@@ -1,4 +1,5 @@
 #include "features/contacts/sync/contact_payment_sync_handler.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/sync/sync_registry.h"
@@ -62,7 +63,7 @@ QCoro::Task<bool> ContactPaymentSyncHandler::handle(const QueuedOperation& op)
         // A contact made on this computer: its payment goes once the server knows it.
         const auto row = co_await ref_.read(customerDaoProvider).getCustomerByLocalId(-contactId);
         if (!row)
-            throw AppException(QStringLiteral("The contact of this payment no longer exists on this computer."));
+            throw l10n::failure([](const S& s) { return s.contacts_failure_paymentContactGone(); });
         if (!row->serverId) {
             logger().info(QStringLiteral("Payment op %1 waits for its contact's sync (local ID %2).").arg(op.id).arg(-contactId));
             co_return false;

@@ -1,4 +1,5 @@
 #include "features/dashboard/repositories/dashboard_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/http/offline_get_cache.h"
@@ -56,12 +57,12 @@ QCoro::Task<DashboardAnswer> DashboardRepository::getDashboardData(std::optional
                            .arg(ApiError::kindName(failure.kind()),
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
-        throw AppException(QStringLiteral("Failed to load dashboard data: ")
-                           + BaseService::answerMessageOr(failure, QStringLiteral("Failed to load dashboard data")));
+        const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load dashboard data"));
+        throw l10n::failure([&](const S& s) { return s.dashboard_failure_load(detail); });
     } catch (const std::exception& error) {
         if (BaseService::isDataError(error)) {
             logger().error(QStringLiteral("[DashboardService] Dashboard data error: ") + QString::fromUtf8(error.what()));
-            throw AppException(QStringLiteral("Error processing dashboard data received from server."));
+            throw l10n::failure([](const S& s) { return s.dashboard_failure_unreadable(); });
         }
         throw AppException(QStringLiteral("An unexpected error occurred fetching dashboard data: ") + textForm(error));
     }

@@ -1,4 +1,5 @@
 #include "features/expenses/repositories/expense_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/providers/running_work.h"
 #include "core/database/connection.h"
@@ -372,7 +373,7 @@ QCoro::Task<Expense> ExpenseRepository::getExpenseDetails(qint64 id)
     const bool unsent = local && (!row->serverId || row->needsSync);
     if (!online || unsent) {
         if (!local)
-            throw AppException(QStringLiteral("Offline: Expense details are not available locally."));
+            throw l10n::failure([](const S& s) { return s.expenseScreens_failure_offlineDetails(); });
         logger().info(QStringLiteral("[ExpenseRepo] Offline: Returning cached details for ID: %1").arg(id));
         co_return *local;
     }
@@ -446,7 +447,7 @@ QCoro::Task<void> ExpenseRepository::deleteExpense(qint64 id)
         co_return;
     }
     if (!row)
-        throw AppException(QStringLiteral("Offline: Expense %1 is not stored locally.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_notStored(QString::number(id)); });
     auto work = [](Connection& c, qint64 localId, qint64 serverId) {
         for (const QueuedOperation& op : QueuedOperationDao::operationsOfIn(c, kEntity, localId))
             if (op.operationType == QLatin1String("updateExpense") && isOpen(op))

@@ -1,4 +1,5 @@
 #include "features/expenses/service/expense_service.h"
+#include "generated/failure_text.h"
 
 #include "core/entity/unjudged_call_error.h"
 #include "core/http/service_answers.h"
@@ -169,7 +170,8 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
         }
         co_return result;
     } catch (const ApiError& e) {
-        throw AppException(QStringLiteral("Failed to fetch expenses: ") + messageOr(e, QStringLiteral("Network error occurred")));
+        const QString detail = messageOr(e, QStringLiteral("Network error occurred"));
+        throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_list(detail); });
     } catch (const std::exception& e) {
         const QString text = errorText(e);
         if (text.startsWith(QLatin1String("Exception: Error processing expense data")))

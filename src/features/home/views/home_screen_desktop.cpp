@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_pane_builder.h"
+#include "core/navigation/pane_visit.h"
 #include "core/navigation/widgets/navigation_pane_view.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
 #include "core/config/config_service.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/table_prefs.h"
 #include "core/session/auth_provider.h"
+#include "core/utils/freed_memory.h"
 #include "features/home/providers/home_adapters.h"
 #include "features/home/views/app_bar_actions_widget_desktop.h"
 #include "features/home/views/welcome_overlay_widget_desktop.h"
@@ -327,8 +329,10 @@ void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
         keys.insert(e->key);
     for (auto it = bodies_.begin(); it != bodies_.end();) {
         if (!keys.contains(it.key()) && it.key() != heldKey_) {
-            if (it.value())
+            if (it.value()) {
                 it.value()->deleteLater();
+                freed_memory::giveBackSoon();
+            }
             it = bodies_.erase(it);
         } else {
             ++it;
@@ -381,7 +385,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
         if (QWidget* held = bodies_.value(heldKey_)) {
             selectedKey_ = heldKey_;
             appBar_->setTitle(shownTitle_.isEmpty() ? std::nullopt : std::optional<QString>(shownTitle_));
-            bodyStack_->setCurrentWidget(held);
+            showBody(held);
             return;
         }
         heldKey_.clear();
@@ -391,7 +395,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
     if (selectedIndex_ < 0 || selectedIndex_ >= int(screens.size())) {
         selectedKey_.clear();
         appBar_->setTitle(std::nullopt);
-        bodyStack_->setCurrentWidget(emptyBody_);
+        showBody(emptyBody_);
         return;
     }
     const PaneEntry* entry = screens[selectedIndex_];
@@ -402,7 +406,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
     if (!body) {
         QWidget* built = entry->body ? entry->body() : nullptr;
         if (!built) {
-            bodyStack_->setCurrentWidget(emptyBody_);
+            showBody(emptyBody_);
             return;
         }
         built->setProperty(kBuiltInLanguage, S::of(this).localeName());
@@ -411,7 +415,7 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
         body = built;
     }
     const bool changed = bodyStack_->currentWidget() != body;
-    bodyStack_->setCurrentWidget(body);
+    showBody(body);
     if (animate && changed && isVisible()) {
         // Each new screen enters sideways from a quarter of the way in.
         auto* slide = new QPropertyAnimation(body, "pos", body);
@@ -422,6 +426,27 @@ void HomeScreenDesktop::showSelectedBody(bool animate)
         slide->setEasingCurve(QEasingCurve::OutCubic);
         slide->start(QAbstractAnimation::DeleteWhenStopped);
     }
+}
+
+void HomeScreenDesktop::showBody(QWidget* body)
+{
+    QPointer<QWidget> before = bodyStack_->currentWidget();
+    if (before == body)
+        return;
+    bodyStack_->setCurrentWidget(body);
+    if (body != emptyBody_)
+        pane_visit::enter(body);
+    if (!before || before == emptyBody_)
+        return;
+    // The screen left keeps what the user chose in it, not what it read:
+    // once the new one is on its way, and only if it is still away then.
+    QPointer<HomeScreenDesktop> self(this);
+    QMetaObject::invokeMethod(this, [self, before] {
+        if (!self || !before || self->bodyStack_->currentWidget() == before)
+            return;
+        pane_visit::leave(before);
+        freed_memory::giveBackSoon();
+    }, Qt::QueuedConnection);
 }
 
 void HomeScreenDesktop::selectIndex(int index)

@@ -78,6 +78,9 @@ private:
     // Whether the pane built for a reachable server lists the entry `key`.
     bool shownOnline(const NavigationContext& context, const QJsonObject& profile, const QString& key) const;
     void showSelectedBody(bool animate);
+    // Puts `body` on show: a pane screen left lets go of what it read, one
+    // shown again reads it anew (core/navigation/pane_visit.h).
+    void showBody(QWidget* body);
     void dropScreensOfOtherLanguage();
     void announceConnection(bool next);
     void checkWelcomeScreen();

@@ -1,4 +1,5 @@
 #include "features/payment_methods/service/payment_methods_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/logging/logger.h"
@@ -19,7 +20,7 @@ QCoro::Task<PaymentMethodMap> PaymentMethodsService::getPaymentMethods()
                            .arg(e.statusCode() ? QString::number(*e.statusCode()) : QStringLiteral("null"),
                                 e.response() ? log_masking::answerForLog(e.response()->body) : QString()));
         const QString detail = BaseService::answerMessageOr(e, QStringLiteral("Failed to load payment methods"));
-        throw AppException(QStringLiteral("Failed to load payment methods: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.payment_failure_methods(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Get Payment Methods Error General: ") + QString::fromUtf8(e.what()));
     }

@@ -1,4 +1,5 @@
 #include "features/pos/models/sell_payload_mapper.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/utils/formatters.h"
@@ -55,9 +56,9 @@ QJsonObject SellPayloadMapper::fromCartState(const CartState& cart, const std::o
                                              int locationId, const QString& status)
 {
     if (cart.items.isEmpty())
-        throw AppException(QStringLiteral("Cannot prepare sell data for an empty cart."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_emptyCart(); });
     if (!cart.customer)
-        throw AppException(QStringLiteral("Please select a customer before preparing the sale data."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_selectCustomerForData(); });
 
     const QList<QJsonObject> payments = cart.payments.value_or(QList<QJsonObject>());
     const double finalTotal = cart.finalTotal();

@@ -1,4 +1,5 @@
 #include "features/pos/providers/pos_actions.h"
+#include "generated/failure_text.h"
 
 #include "features/pos/repositories/pos_settings_repository.h"
 #include "core/logging/logger.h"
@@ -67,11 +68,12 @@ QCoro::Task<void> PosActions::checkCustomerOverdue(qint64 customerId)
         logger().warning(QStringLiteral("[PosActions] Overdue check offline, last known count: %1").arg(count));
     }
     if (count > 0) {
-        QString text = QStringLiteral("This customer has %1 overdue invoice(s)").arg(count);
-        if (amount > 0)
-            text += QStringLiteral(" (%1 due)").arg(QString::number(amount, 'f', 2));
-        text += QStringLiteral(". Clear them before a new sale. You can still save a Draft or Quotation.");
-        throw AppException(text);
+        const QString invoices = QString::number(count);
+        if (amount > 0) {
+            const QString due = QString::number(amount, 'f', 2);
+            throw l10n::failure([&](const S& s) { return s.pos_failure_customerOverdueAmount(invoices, due); });
+        }
+        throw l10n::failure([&](const S& s) { return s.pos_failure_customerOverdue(invoices); });
     }
 }
 
@@ -81,10 +83,10 @@ QCoro::Task<SellDetailsModel> PosActions::finalizeAndCreateSell(QList<QJsonObjec
         co_return co_await finishEdit(*editing, QStringLiteral("final"), payments);
     const std::optional<int> location = context_.selectedLocationId();
     if (!location)
-        throw AppException(QStringLiteral("A location must be selected to finalize the sale."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_selectLocation(); });
     CartNotifier& cart = context_.cart();
     if (!cart.state().customer)
-        throw AppException(QStringLiteral("Please select a customer before finalizing the sale."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_selectCustomer(); });
     co_await checkCustomerOverdue(cart.state().customer->id);
     const AutosaveHold hold(cart);
     cart.setPayments(payments);
@@ -185,10 +187,10 @@ QList<QJsonObject> PosActions::withPaymentIds(const QList<QJsonObject>& payments
 QCoro::Task<SellDetailsModel> PosActions::updateSell(SellDetailsModel sale, std::optional<QString> status)
 {
     if (!sale.locationId)
-        throw AppException(QStringLiteral("Location ID is missing in the sale to be edited."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_editWithoutLocation(); });
     CartNotifier& cart = context_.cart();
     if (cart.state().items.isEmpty())
-        throw AppException(QStringLiteral("Cannot update with an empty cart."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_emptyCartUpdate(); });
     const bool draftToFinal = status == QStringLiteral("final") && sale.status == QStringLiteral("draft");
     if (draftToFinal)
         co_await checkCustomerOverdue(cart.state().customer ? cart.state().customer->id : 0);

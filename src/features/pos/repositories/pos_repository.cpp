@@ -1,4 +1,5 @@
 #include "features/pos/repositories/pos_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/providers/running_work.h"
 #include "core/json/json_fields.h"
@@ -48,12 +49,12 @@ OfflineRows offlineRows(Connection& c, const SaleRequest& sale, const QString& i
     if (!sale.contactId) {
         customer = PosSaleDao::customerByServerId(c, 1);
         if (!customer)
-            throw AppException(QStringLiteral("Default walk-in customer (ID: 1) not found in local database."));
+            throw l10n::failure([](const S& s) { return s.pos_failure_walkInMissing(); });
     } else {
         customer = *sale.contactId < 0 ? PosSaleDao::customerByLocalId(c, -*sale.contactId)
                                        : PosSaleDao::customerByServerId(c, *sale.contactId);
         if (!customer)
-            throw AppException(QStringLiteral("Customer with ID %1 not found locally.").arg(*sale.contactId));
+            throw l10n::failure([&](const S& s) { return s.pos_failure_customerNotStored(QString::number(*sale.contactId)); });
     }
 
     SellsTableCompanion& s = rows.sell;
@@ -92,7 +93,7 @@ OfflineRows offlineRows(Connection& c, const SaleRequest& sale, const QString& i
         const std::optional<ProductDbEntity> product = *p.productId < 0 ? PosSaleDao::productByLocalId(c, -*p.productId)
                                                                          : PosSaleDao::productByServerId(c, *p.productId);
         if (!product)
-            throw AppException(QStringLiteral("Product with ID %1 not found locally.").arg(*p.productId));
+            throw l10n::failure([&](const S& s) { return s.pos_failure_productNotStored(QString::number(*p.productId)); });
         SellLinesTableCompanion l;
         l.productLocalId = product->localId;
         l.productServerId = product->serverId ? product->serverId : p.productId;

@@ -1,4 +1,5 @@
 #include "features/pos/repositories/suspended_sales_store.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/database/session_settings.h"
@@ -31,10 +32,10 @@ QCoro::Task<CartState> SuspendedSalesStore::resume(SuspendedSale row)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(row.cartStateJson.toUtf8());
     if (!doc.isObject())
-        throw AppException(QStringLiteral("The suspended cart could not be read."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_suspendedUnreadable(); });
     CartState cart = CartState::fromJson(doc.object());
     const std::optional<QString> businessId = co_await business();
     if (co_await dao_.deleteSuspendedSale(row.id, businessId) == 0)
-        throw AppException(QStringLiteral("This suspended sale is no longer available."));
+        throw l10n::failure([](const S& s) { return s.pos_failure_suspendedGone(); });
     co_return cart;
 }

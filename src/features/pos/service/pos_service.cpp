@@ -1,4 +1,5 @@
 #include "features/pos/service/pos_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/sync/sync_errors.h"
@@ -48,10 +49,12 @@ QCoro::Task<QJsonObject> PosService::getCustomerOverdue(qint64 customerId)
         if (const std::optional<QString> message = apiErrorMessage(body))
             throw AppException(*message);
         if (failure.statusCode() == 403)
-            throw AppException(QStringLiteral("Permission denied."));
+            throw l10n::failure([](const S& s) { return s.pos_failure_permissionDenied(); });
         if (failure.statusCode() == 404)
-            throw AppException(QStringLiteral("This feature is not available on the server yet."));
-        throw AppException(failure.message().isEmpty() ? QStringLiteral("Network error") : failure.message());
+            throw l10n::failure([](const S& s) { return s.pos_failure_featureNotOnServer(); });
+        if (failure.message().isEmpty())
+            throw l10n::failure([](const S& s) { return s.pos_failure_networkError(); });
+        throw AppException(failure.message());
     }
 }
 

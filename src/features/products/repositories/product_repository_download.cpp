@@ -1,6 +1,7 @@
 // The catalogue download of ProductRepository: the full download of every
 // location, the incremental pull and the mapping of server products to rows.
 #include "features/products/repositories/product_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/logging/logger.h"
@@ -311,7 +312,7 @@ QCoro::Task<void> ProductRepository::storeDownloadBatch(QList<ProductCacheEntry>
 QCoro::Task<void> ProductRepository::downloadLocation(int locationId, FullDownload& download)
 {
     if (!online())
-        throw AppException(QStringLiteral("Offline: Cannot fetch products for location %1").arg(locationId));
+        throw l10n::failure([&](const S& s) { return s.productList_failure_offlineLocation(QString::number(locationId)); });
     const int pageSize = std::max(1, context_.cataloguePageSize);
     PagedDownload walk(QStringLiteral("the products of location %1").arg(locationId),
                        {pageSize, std::max(1, context_.maxCataloguePages)});

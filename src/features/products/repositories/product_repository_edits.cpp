@@ -1,5 +1,6 @@
 // Offline product edits and online-only actions of ProductRepository.
 #include "features/products/repositories/product_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/json/json_fields.h"
 #include "core/database/app_database.h"
@@ -370,7 +371,7 @@ QCoro::Task<void> ProductRepository::activateProduct(qint64 productId)
 {
     logger().info(QStringLiteral("[ProductRepo] Requesting activation for product ID: %1.").arg(productId));
     if (!online())
-        throw AppException(QStringLiteral("Cannot activate product while offline."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_activateOffline(); });
     try {
         co_await service_.activateProduct(productId);
         const QList<qint64> ids{productId};
@@ -385,7 +386,7 @@ QCoro::Task<void> ProductRepository::massDeactivateProducts(QList<qint64> produc
 {
     logger().info(QStringLiteral("[ProductRepo] Requesting mass deactivation for %1 products.").arg(productIds.size()));
     if (!online())
-        throw AppException(QStringLiteral("Cannot deactivate products while offline."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_deactivateOffline(); });
     try {
         co_await service_.massDeactivateProducts(productIds);
         co_await productDao_.setInactiveByServerIds(productIds, true);
@@ -401,7 +402,7 @@ QCoro::Task<void> ProductRepository::toggleWooCommerceSync(bool disable, QList<q
                       .arg(productIds.size())
                       .arg(disable ? QStringLiteral("true") : QStringLiteral("false")));
     if (!online())
-        throw AppException(QStringLiteral("Cannot change WooCommerce sync status while offline."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_wooOffline(); });
     try {
         co_await service_.toggleWooCommerceSync(disable, productIds);
         co_await productDao_.setWooCommerceDisableSync(productIds, disable);
@@ -414,7 +415,7 @@ QCoro::Task<void> ProductRepository::toggleWooCommerceSync(bool disable, QList<q
 QCoro::Task<void> ProductRepository::bulkUpdateProducts(QJsonObject products)
 {
     if (!online())
-        throw AppException(QStringLiteral("Bulk update is not available offline."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_bulkOffline(); });
     logger().info(QStringLiteral("[ProductRepo] Requesting bulk update for %1 products.").arg(products.size()));
     try {
         co_await service_.bulkUpdateProducts(products);
@@ -428,7 +429,7 @@ QCoro::Task<void> ProductRepository::bulkUpdateProductLocations(QList<qint64> lo
                                                                 QString updateType)
 {
     if (!online())
-        throw AppException(QStringLiteral("Updating product locations is not available offline."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_locationsOffline(); });
     logger().info(QStringLiteral("[ProductRepo] Requesting bulk location update for %1 products.").arg(productIds.size()));
     try {
         co_await service_.bulkUpdateProductLocations(locationIds, productIds, updateType);

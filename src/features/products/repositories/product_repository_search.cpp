@@ -1,6 +1,7 @@
 // The point-of-sale search of ProductRepository: weighing-scale labels, the
 // exact sub-SKU with its stock check, and the short word search.
 #include "features/products/repositories/product_repository.h"
+#include "generated/failure_text.h"
 #include "core/database/app_database.h"
 #include "features/products/database/product_code_lookup.h"
 
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<ProductScanResult>> ProductRepository::findProductByWe
         const int wholeDigits = qtyLength + 1;
         const int d = decimalLength + 1;
         if (s <= 0 || wholeDigits <= 0 || d <= 0)
-            throw AppException(QStringLiteral("Invalid weighing scale lengths."));
+            throw l10n::failure([](const S& s) { return s.pos_failure_weighingScale(); });
         if (rest.size() < s) {
             logger().warning(QStringLiteral("[ProductRepo] Barcode is too short for SKU length %1.").arg(s));
             co_return std::nullopt;
@@ -188,8 +189,7 @@ QCoro::Task<std::optional<VariationMatch>> ProductRepository::findDirectVariatio
     if (product.enableStock && !allow) {
         const auto stock = co_await productDao_.getStockRow(variation.serverId, variation.localId, locationId);
         if (!stock || stock->qtyAvailable <= 0)
-            throw AppException(QStringLiteral("The quantity of this product (%1 - %2) has run out.")
-                                   .arg(product.name, variation.name));
+            throw l10n::failure([&](const S& s) { return s.pos_failure_outOfStock(product.name, variation.name); });
         logger().info(QStringLiteral("[ProductRepository] STEP 5.4: Stock is sufficient (%1).").arg(stock->qtyAvailable));
     }
     std::optional<Product> full;

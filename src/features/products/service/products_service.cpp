@@ -1,4 +1,5 @@
 #include "features/products/service/products_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -188,7 +189,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
         r = co_await client.fetch(std::move(request));
     } catch (const ApiError& e) {
         const AppException mapped = BaseService::handleDioError(e, QStringLiteral("Failed to load products"));
-        throw AppException(QStringLiteral("Failed to load products: ") + mapped.message());
+        throw l10n::failure([&](const S& s) { return s.productList_failure_load(mapped.message()); });
     }
     const QString where = QStringLiteral("page %1 of location %2").arg(page).arg(locationId);
     if (std::optional<ProductPage> answer = plainPage(r, where, false, held.get(), asEntries))

@@ -1,4 +1,5 @@
 #include "features/reports/service/report_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/json/json_readers.h"
@@ -89,7 +90,7 @@ QCoro::Task<ReportAnswer<ProfitLossReportData>> ReportService::getProfitLossRepo
         const std::optional<ApiResponse>& r = failure.response();
         logger().error(QStringLiteral("Error fetching profit/loss report: ")
                        + (r && !r->body.isEmpty() ? reportBodyText(*r) : failure.message()));
-        throw AppException(QStringLiteral("Failed to load profit/loss report: ") + failure.message());
+        throw l10n::failure([&](const S& s) { return s.profitLoss_failure_load(failure.message()); });
     }
     try {
         // No "success" flag here: the body must be a map whose "data" is one.
@@ -100,7 +101,7 @@ QCoro::Task<ReportAnswer<ProfitLossReportData>> ReportService::getProfitLossRepo
             OnlineCopy::of(answer)};
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("Error fetching profit/loss report: ") + QString::fromUtf8(error.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred while fetching the profit/loss report."));
+        throw l10n::failure([](const S& s) { return s.profitLoss_failure_unexpected(); });
     }
 }
 

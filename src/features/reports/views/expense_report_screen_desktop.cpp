@@ -158,6 +158,7 @@ ExpenseReportScreenDesktop::ExpenseReportScreenDesktop(ProviderContainer& contai
     });
     connect(&data_->page, &NotifierBase::changed, this, [this] { renderBody(); });
     report_ui::fetchOnReturn(this, [this] { fetch(true); });
+    report_ui::fetchWhenBackOnline(container_, this, body_, [this] { fetch(true); });
     container_.listen<ExpenseReportFilterNotifier>(expenseReportFilterProvider, this, [this](auto&) { onFilter(); });
     container_.listen<FetchNotifier<ExpenseReportFiltersData>>(expenseReportFiltersDataProvider, this,
                                                                [this](auto&) { renderFilters(); });

@@ -129,7 +129,11 @@ protected:
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, lines_[i].caption);
             p.setPen(lines_[i].colour.value_or(palette().color(QPalette::WindowText)));
+            // An amount reads as it does on the cards above ("€ 52.980"): its
+            // symbol keeps its side in an Arabic line.
+            p.setLayoutDirection(Qt::LeftToRight);
             p.drawText(row, Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, lines_[i].amount);
+            p.setLayoutDirection(layoutDirection());
         }
     }
 
@@ -213,6 +217,7 @@ ProfitLossScreenDesktop::ProfitLossScreenDesktop(ProviderContainer& container, Q
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](auto&) { renderBody(); });
     connect(&data_->report, &NotifierBase::changed, this, [this] { renderBody(); });
     report_ui::fetchOnReturn(this, [this] { refresh(); });
+    report_ui::fetchWhenBackOnline(container_, this, body_, [this] { refresh(); });
     l10n::onLanguageChange(this, [this] {
         renderCommands();
         renderBody();

@@ -1,5 +1,6 @@
 #include "features/reports/views/report_widgets.h"
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/online_resource/online_list_screen.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/custom_date_picker.h"
@@ -127,6 +128,15 @@ private:
 
 void fetchOnReturn(QWidget* screen, std::function<void()> again) { new ReportReturnWatch(screen, std::move(again)); }
 
+void fetchWhenBackOnline(ProviderContainer& container, QWidget* screen, const ReportBody* body, std::function<void()> again)
+{
+    QPointer<const ReportBody> shown(body);
+    whenConnectionReturns(container, screen, [shown, again = std::move(again)] {
+        if (shown && (shown->showsCopy() || shown->stateName() == QLatin1String("error")))
+            again();
+    });
+}
+
 ReportBody::ReportBody(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("reportBody"));
@@ -217,6 +227,7 @@ void ReportBody::showEmpty(const QString& message)
 
 void ReportBody::showContent(QWidget* content, const OnlineCopy& copy)
 {
+    showsCopy_ = copy.offline();
     if (copy.offline()) {
         const auto [title, detail] = online_list::offlineTexts(this, copy);
         notice_->setText(detail.isEmpty() ? title : title + QStringLiteral("\n") + detail);

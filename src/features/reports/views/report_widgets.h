@@ -19,6 +19,7 @@
 #include <optional>
 
 class CustomDatePicker;
+class ProviderContainer;
 class QComboBox;
 class QLabel;
 class QStackedLayout;
@@ -60,6 +61,12 @@ void fillLocations(QComboBox* box, const QString& allText, const QList<BusinessL
 // server again instead of showing the figures of its first visit. A window
 // minimised and restored does not count.
 void fetchOnReturn(QWidget* screen, std::function<void()> again);
+
+class ReportBody;
+// Calls `again` when the connection comes back while `body` shows an offline
+// copy or a failure: the live figures take their place without a press of
+// Refresh.
+void fetchWhenBackOnline(ProviderContainer& container, QWidget* screen, const ReportBody* body, std::function<void()> again);
 
 // The body of a report: one of loading, error, empty and content, with the
 // offline-copy notice above the content when the answer came from the cache.
@@ -106,6 +113,8 @@ public:
 
     // "loading", "error", "empty" or "content".
     QString stateName() const { return state_; }
+    // The content on show came from the offline copy.
+    bool showsCopy() const { return showsCopy_; }
     QWidget* current() const { return current_; }
     QLabel* offlineNotice() const { return notice_; }
 
@@ -122,6 +131,7 @@ private:
     QLabel* loadingText_ = nullptr;
     QWidget* kept_ = nullptr;
     QString state_;
+    bool showsCopy_ = false;
     std::function<void()> rebuild_;
 };
 

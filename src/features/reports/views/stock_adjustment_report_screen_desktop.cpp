@@ -116,6 +116,7 @@ StockAdjustmentReportScreenDesktop::StockAdjustmentReportScreenDesktop(ProviderC
     });
     container_.listen<ReportFilterNotifier>(reportFilterProvider, this, [this](auto&) { onFilter(); });
     report_ui::fetchOnReturn(this, [this] { fetch(true); });
+    report_ui::fetchWhenBackOnline(container_, this, body_, [this] { fetch(true); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](auto&) { renderBody(); });
     connect(&data_->filters, &NotifierBase::changed, this, [this] { renderFilters(); });
     connect(&data_->report, &NotifierBase::changed, this, [this] { renderBody(); });

@@ -415,6 +415,7 @@ TrendingProductsReportScreenDesktop::TrendingProductsReportScreenDesktop(Provide
     connect(filter_, &QPushButton::clicked, this, [this] { openFilters(); });
     connect(&data_->rows, &NotifierBase::changed, this, [this] { renderBody(); });
     report_ui::fetchOnReturn(this, [this] { fetch(true); });
+    report_ui::fetchWhenBackOnline(container_, this, body_, [this] { fetch(true); });
     container_.listen<TrendingProductsFilterNotifier>(trendingProductsFilterProvider, this, [this](auto&) { fetch(false); });
     l10n::onLanguageChange(this, [this] {
         title_->setText(S::of(this).reports_trendingProductsTitle());

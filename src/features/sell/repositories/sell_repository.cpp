@@ -1,4 +1,5 @@
 #include "features/sell/repositories/sell_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/providers/running_work.h"
 #include "core/database/app_database.h"
@@ -623,7 +624,7 @@ QCoro::Task<void> SellRepository::queueDeleteOperation(qint64 localId, qint64 se
 QCoro::Task<void> SellRepository::deleteLocalSellAndQueueEntry(qint64 localId)
 {
     if (context_.hasPermission && !context_.hasPermission(QStringLiteral("sell.delete")))
-        throw AppException(QStringLiteral("You do not have permission to delete sales."));
+        throw l10n::failure([](const S& s) { return s.sells_failure_deleteNotAllowed(); });
     const std::optional<SellDbEntity> row = co_await sells_.getSellByLocalId(localId);
     if (row) {
         const QString text = QStringLiteral("[SellRepo] Deleting local sell %1: invoice %2, status %3, payment %4, total %5.")

@@ -1,4 +1,5 @@
 #include "features/sells_workflow/providers/paginated_sells_providers.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
@@ -254,7 +255,7 @@ QCoro::Task<void> SellDetailsNotifier::reload()
         try {
             const std::optional<SellDetailsModel> found = co_await source(id);
             if (!found)
-                throw AppException(QStringLiteral("Sell details not found for ID: %1").arg(id));
+                throw l10n::failure([&](const S& s) { return s.sells_failure_detailsNotFound(QString::number(id)); });
             logger().info(QStringLiteral("[Provider] Successfully fetched/retrieved details for Sell ID: %1. Invoice No: %2")
                               .arg(id)
                               .arg(found->invoiceNo));
@@ -275,7 +276,7 @@ QCoro::Task<SellDetailsModel> SellDetailsNotifier::future()
     while (self && state().isLoading())
         co_await signal_wait::next(static_cast<NotifierBase*>(this), &NotifierBase::changed);
     if (!self)
-        throw AppException(QStringLiteral("Sell details not found for ID: %1").arg(saleId_));
+        throw l10n::failure([this](const S& s) { return s.sells_failure_detailsNotFound(QString::number(saleId_)); });
     if (state().hasError())
         throw AppException(state().error());
     co_return state().value();

@@ -1,4 +1,5 @@
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/json/paged_download.h"
 #include "core/logging/logger.h"
@@ -213,7 +214,7 @@ QCoro::Task<StockTransfer> StockTransferRepository::getStockTransferDetails(qint
         local = co_await dao_.getLocalTransferById(stored->localId);
     }
     if (!local || local->transfer.isDeletedLocally)
-        throw AppException(QStringLiteral("Could not fetch details. No local data available for this transfer."));
+        throw l10n::failure([](const S& s) { return s.stockTransfer_failure_noLocalDetails(); });
     StockTransfer t = fromRow(local->transfer);
     // The lines keep only ids: the names come from the catalogue stored here,
     // placeholders standing in for what it does not know.

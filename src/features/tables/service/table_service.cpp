@@ -1,4 +1,5 @@
 #include "features/tables/service/table_service.h"
+#include "generated/failure_text.h"
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
@@ -57,7 +58,7 @@ QCoro::Task<QList<TableModel>> TableService::listTables(std::optional<int> locat
                                 answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
                                 answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load tables"));
-        throw AppException(QStringLiteral("Failed to load tables: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.tables_failure_load(detail); });
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[TableService] List Tables Error General: ") + QString::fromUtf8(error.what())
                        + QLatin1Char('\n') + stackTraceOf(error));

@@ -1,4 +1,5 @@
 #include "features/users/repositories/user_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
@@ -325,7 +326,7 @@ QCoro::Task<QString> UserRepository::queuedText(QJsonObject payload)
         if (!v.isString())
             continue;
         if (!context_.protector)
-            throw AppException(QStringLiteral("The user's secrets cannot be kept safe here; nothing was saved."));
+            throw l10n::failure([](const S& s) { return s.users_failure_secretsUnsafe(); });
         payload.insert(key, co_await context_.protector->protect(v.toString()));
     }
     co_return compact(payload);

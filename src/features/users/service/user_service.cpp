@@ -1,4 +1,5 @@
 #include "features/users/service/user_service.h"
+#include "generated/failure_text.h"
 
 #include "core/http/log_masking.h"
 #include "core/logging/logger.h"
@@ -101,15 +102,16 @@ QCoro::Task<QList<User>> UserService::listUsers(int page)
     try {
         r = co_await dio().get(path, query);
     } catch (const ApiError& e) {
-        throw AppException(QStringLiteral("Failed to load users: ") + answerMessageOr(e, QStringLiteral("Failed to load users")));
+        const QString detail = answerMessageOr(e, QStringLiteral("Failed to load users"));
+        throw l10n::failure([&](const S& s) { return s.users_failure_load(detail); });
     }
     logger().info(QStringLiteral("[UserService] Users Response Status: %1").arg(r.statusCode));
     const QJsonValue data = r.data.isObject() ? r.data.toObject().value(QStringLiteral("data")) : QJsonValue();
     if (r.statusCode != 200 || !data.isArray()) {
         const std::optional<QString> message =
             r.data.isObject() ? textMember(r.data.toObject(), "message") : std::nullopt;
-        throw AppException(QStringLiteral("Failed to load users: ")
-                           + message.value_or(QStringLiteral("Invalid user list response format or error status.")));
+        const QString detail = message.value_or(QStringLiteral("Invalid user list response format or error status."));
+        throw l10n::failure([&](const S& s) { return s.users_failure_load(detail); });
     }
     QList<User> users;
     try {

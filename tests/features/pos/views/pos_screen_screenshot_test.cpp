@@ -4,6 +4,7 @@
 // product and a weighed product, over a grid that scrolls.
 #include "pos_screen_fixture.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/l10n/retranslate.h"
 #include "core/theme/app_theme.h"
@@ -41,7 +42,7 @@ TEST_F(PosScreenTest, Screenshots)
                              Shot{"arabic_dark", true, "ar"}}) {
         for (const QSize& size : sizes) {
             AppTheme::apply(*qApp, shot.dark);
-            const QLocale locale(QString::fromLatin1(shot.language));
+            const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(shot.language));
             QLocale::setDefault(locale);
             QApplication::setLayoutDirection(locale.textDirection());
             l10n::broadcastLanguageChange();
@@ -88,7 +89,7 @@ TEST_F(PosScreenTest, ScreenshotsOfAFullCart)
     for (const Shot& shot : {Shot{"light", false, "en", false}, Shot{"dark", true, "en", false},
                              Shot{"arabic", false, "ar", false}, Shot{"touch", false, "en", true}}) {
         AppTheme::apply(*qApp, shot.dark);
-        const QLocale locale(QString::fromLatin1(shot.language));
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(shot.language));
         QLocale::setDefault(locale);
         QApplication::setLayoutDirection(locale.textDirection());
         l10n::broadcastLanguageChange();

@@ -4,6 +4,7 @@
 
 #include "purchase_screens_fixture.h"
 
+#include "core/l10n/interface_locale.h"
 #include "core/widgets/info_bar.h"
 #include "features/purchases/providers/purchase_return_providers.h"
 #include "features/purchases/repositories/purchase_return_repository.h"
@@ -596,8 +597,8 @@ TEST_F(PurchaseScreensTest, Screenshots)
     for (const bool dark : {false, true}) {
         AppTheme::apply(*app, dark);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
-            const QLocale locale(lang);
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            const QLocale locale = l10n::interfaceLocale(lang);
             QLocale::setDefault(locale);
             app->setLayoutDirection(locale.textDirection());
             {

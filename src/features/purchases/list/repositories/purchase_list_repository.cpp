@@ -1,4 +1,5 @@
 #include "features/purchases/list/repositories/purchase_list_repository.h"
+#include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
 #include "core/json/json_readers.h"
@@ -232,6 +233,6 @@ QCoro::Task<QString> PurchaseListRepository::printHtml(qint64 id)
     const QJsonObject source = receipt.isObject() ? receipt.toObject() : answer;
     const QString html = source.value(QStringLiteral("html_content")).toString();
     if (html.isEmpty())
-        throw AppException(QStringLiteral("Nothing to print."));
+        throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_nothingToPrint(); });
     co_return html;
 }

@@ -176,7 +176,7 @@ OnlineList<Holiday> holidayList(std::shared_ptr<HolidayFilter> filter, OnlineCho
         .columns = {listColumn<Holiday>("name", "Name", 220, [](const Holiday& h) { return h.name.value_or(QString()); }),
                     listColumn<Holiday>("date", "Date", 220, holiday_text::dateText),
                     listColumn<Holiday>("location", "Business Location", 200,
-                                        [](const Holiday& h) { return h.locationName.value_or(QStringLiteral("All")); }),
+                                        [](const Holiday& h) { return h.locationName.value_or(S::of(nullptr).common_all()); }),
                     listColumn<Holiday>("note", "Note", 300, [](const Holiday& h) { return h.note.value_or(QString()); })},
         .paged = [filter](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<Holiday>(holiday_endpoints::list(*filter, r.page));

@@ -8,6 +8,7 @@
 #include "core/widgets/empty_state_widget.h"
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/font_scale.h"
+#include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/business_details/providers/business_details_provider.h"
@@ -131,6 +132,10 @@ QCoro::Task<void> PayrollGroupDetailsScreen::addPayment()
         co_return;
     // Saved (or maybe saved): the group and the list show what the server holds now.
     Q_EMIT paymentsRecorded();
+    if (result == AddPayrollPaymentDialog::kMaybeSaved) {
+        const S& s = S::of(this);
+        showInfoBar(this, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
+    }
     co_await reload();
 }
 

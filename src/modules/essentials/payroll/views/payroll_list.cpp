@@ -48,16 +48,7 @@ ListColumn<Row> moneyColumn(QString key, QString title, double width, std::funct
 void createPayrollGroup(ProviderContainer& c, QWidget* page, std::function<void()> reload)
 {
     auto* form = new PayrollFormScreen(c);
-    QPointer<QWidget> list(page);
-    QObject::connect(form, &PayrollFormScreen::closedWith, page, [list, reload](int outcome) {
-        if (outcome == PayrollFormScreen::Left || !list)
-            return;
-        reload();
-        if (outcome != PayrollFormScreen::Saved)
-            return;
-        const S& s = S::of(list);
-        showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
-    });
+    followPayrollForm(form, page, std::move(reload));
     c.read(appNavigatorProvider).pushWidget(form);
 }
 
@@ -81,6 +72,23 @@ OnlineRowAction<Payroll> viewPayroll()
             .always = true};
 }
 } // namespace
+
+void followPayrollForm(PayrollFormScreen* form, QWidget* page, std::function<void()> reload)
+{
+    QPointer<QWidget> list(page);
+    QObject::connect(form, &PayrollFormScreen::closedWith, page, [list, reload = std::move(reload)](int outcome) {
+        if (outcome == PayrollFormScreen::Left || !list)
+            return;
+        reload();
+        const S& s = S::of(list);
+        // No answer came: the group may be on the server, and the list read
+        // again shows it if so; the user is told rather than left guessing.
+        if (outcome == PayrollFormScreen::MaybeSaved)
+            showInfoBar(list, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
+        else
+            showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
+    });
+}
 
 // The columns of both lists fit the page beside the pane at 1366 wide: a
 // list that scrolled sideways would show its amounts cut at the edge. A

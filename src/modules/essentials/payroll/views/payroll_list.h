@@ -46,6 +46,11 @@ private:
     bool individual_ = false;
 };
 
+class PayrollFormScreen;
+// When `form` closes with a group saved, or perhaps saved (no answer came),
+// `list` reads the payrolls again and says which it was.
+void followPayrollForm(PayrollFormScreen* form, QWidget* list, std::function<void()> reload);
+
 // Pushes the details of a group or of one payroll over the current page.
 // `changed` runs when payments were recorded there.
 void openPayrollGroupDetails(ProviderContainer& container, int groupId, std::function<void()> changed = {});

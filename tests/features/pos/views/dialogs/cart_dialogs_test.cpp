@@ -11,6 +11,8 @@
 #include "features/pos/views/dialogs/shipping_details_dialog_desktop.h"
 #include "features/pos/views/widgets/pos_screen_header_desktop.h"
 #include "features/pos/views/widgets/pos_totals_details_desktop.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/retranslate.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
 
@@ -353,12 +355,15 @@ TEST_F(CartDialogsTest, Screenshots)
     };
     const Variant variants[] = {{"light", false, QLocale(QLocale::English)},
                                 {"dark", true, QLocale(QLocale::English)},
-                                {"arabic", false, QLocale(QLocale::Arabic)}};
+                                {"arabic", false, l10n::interfaceLocale(QLocale(QLocale::Arabic))},
+                                {"arabic_dark", true, l10n::interfaceLocale(QLocale(QLocale::Arabic))}};
     for (const Variant& v : variants) {
         QLocale::setDefault(v.locale);
         screen.setLocale(v.locale);
         AppTheme::apply(*qApp, v.dark);
         qApp->setLayoutDirection(v.locale.textDirection());
+        // As a switch of language in the program does: the screen relabels itself.
+        l10n::broadcastLanguageChange();
         auto shoot = [&](QDialog* d, const char* what) {
             ASSERT_TRUE(d);
             d->adjustSize();

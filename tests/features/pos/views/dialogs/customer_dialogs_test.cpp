@@ -13,6 +13,8 @@
 #include "generated/l10n/s.h"
 #include "test_support/answer_timeout.h"
 #include "test_support/await_task.h"
+#include "core/l10n/interface_locale.h"
+#include "core/l10n/retranslate.h"
 #include "core/theme/app_theme.h"
 #include "test_support/wait.h"
 #include "core/database/core_dao_providers.h"
@@ -333,12 +335,15 @@ TEST_F(CustomerDialogsTest, Screenshots)
     };
     const Variant variants[] = {{"light", false, QLocale(QLocale::English)},
                                 {"dark", true, QLocale(QLocale::English)},
-                                {"arabic", false, QLocale(QLocale::Arabic)}};
+                                {"arabic", false, l10n::interfaceLocale(QLocale(QLocale::Arabic))},
+                                {"arabic_dark", true, l10n::interfaceLocale(QLocale(QLocale::Arabic))}};
     for (const Variant& v : variants) {
         QLocale::setDefault(v.locale);
         screen.setLocale(v.locale);
         AppTheme::apply(*qApp, v.dark);
         qApp->setLayoutDirection(v.locale.textDirection());
+        // As a switch of language in the program does: the screen relabels itself.
+        l10n::broadcastLanguageChange();
         search(screen, QStringLiteral("a"));
         runDueEvents(); // laid out and painted before the grab
         screen.grab().save(QStringLiteral("/tmp/shots-dialogs-a/customer_list_%1.png").arg(QLatin1String(v.name)));

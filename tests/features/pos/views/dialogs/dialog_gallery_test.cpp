@@ -1,8 +1,10 @@
 // Renders the selling screen's dialogs as the cashier sees them, in light,
-// dark and Arabic, to $POS_SHOTS_DIR (default /tmp/shots-dialogs4) when
+// dark and Arabic (light and dark), to $POS_SHOTS_DIR (default /tmp/shots-dialogs4) when
 // POS_SHOTS is set, for a look by eye.
 #include "features/pos/views/pos_screen_fixture.h"
 
+#include "core/l10n/retranslate.h"
+#include "core/l10n/interface_locale.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/providers/pos_providers.h"
 #include "features/pos/providers/pos_sale_providers.h"
@@ -104,13 +106,16 @@ TEST_F(DialogGallery, Screenshots)
     };
     const Variant variants[] = {{"light", false, QLocale(QLocale::English)},
                                 {"dark", true, QLocale(QLocale::English)},
-                                {"arabic", false, QLocale(QLocale::Arabic)}};
+                                {"arabic", false, l10n::interfaceLocale(QLocale(QLocale::Arabic))},
+                                {"arabic_dark", true, l10n::interfaceLocale(QLocale(QLocale::Arabic))}};
     for (const Variant& v : variants) {
         const QString tag = QLatin1String(v.name);
         QLocale::setDefault(v.locale);
         screen.setLocale(v.locale);
         AppTheme::apply(*qApp, v.dark);
         qApp->setLayoutDirection(v.locale.textDirection());
+        // As a switch of language in the program does: the screen relabels itself.
+        l10n::broadcastLanguageChange();
 
         // Payment split over cash and card.
         screen.showPaymentDialog();
@@ -168,6 +173,7 @@ TEST_F(DialogGallery, Screenshots)
     screen.setLocale(QLocale(QLocale::English));
     AppTheme::apply(*qApp, false);
     qApp->setLayoutDirection(Qt::LeftToRight);
+    l10n::broadcastLanguageChange();
 }
 
 } // namespace
