@@ -1,6 +1,9 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/glyphs.h"
+
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
@@ -82,6 +85,17 @@ public:
     }
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
+
+    // The calendar a date box opens steps its months with the theme's
+    // chevrons in the text's colour, not the platform's coloured arrows.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if ((icon == SP_ArrowLeft || icon == SP_ArrowRight) && widget
+            && (qobject_cast<const QCalendarWidget*>(widget) || qobject_cast<const QCalendarWidget*>(widget->parentWidget())))
+            return glyphs::iconByName(icon == SP_ArrowLeft ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
+                                      widget->palette().color(QPalette::ButtonText), 20);
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

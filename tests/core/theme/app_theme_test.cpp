@@ -3,6 +3,7 @@
 #include "core/theme/contrast.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QImage>
@@ -304,9 +305,12 @@ TEST(AppThemeSpinButtons, Screenshots)
             auto* calendar = new QDateEdit(kDay, &page);
             calendar->setCalendarPopup(true);
             calendar->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            for (QWidget* w : std::initializer_list<QWidget*>{number, money, atMaximum, off, clock, day, calendar})
+            // What the date box's popup shows: the month bar and the days.
+            auto* month = new QCalendarWidget(&page);
+            month->setSelectedDate(kDay);
+            for (QWidget* w : std::initializer_list<QWidget*>{number, money, atMaximum, off, clock, day, calendar, month})
                 column->addWidget(w);
-            page.resize(260, page.sizeHint().height());
+            page.resize(320, page.sizeHint().height());
             page.show();
             page.grab().save(QStringLiteral("%1/spin_boxes_%2_%3.png")
                                  .arg(dir, dark ? QStringLiteral("dark") : QStringLiteral("light"),

@@ -1,6 +1,7 @@
 #include "features/purchases/sync/purchase_sync_handler.h"
 
 #include "core/database/app_database.h"
+#include "core/database/booked_copy.h"
 #include "core/database/connection.h"
 #include "core/entity/entity_kit.h"
 #include "core/http/api_error.h"
@@ -8,6 +9,8 @@
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_registry.h"
 #include "features/purchases/database/purchase_dao.h"
+#include "features/purchases/database/purchase_lines_table.h"
+#include "features/purchases/database/purchases_table.h"
 #include "features/purchases/models/purchase_create_model.h"
 #include "features/purchases/models/purchase_records.h"
 #include "features/purchases/providers/purchase_providers.h"
@@ -68,20 +71,27 @@ void takeAnswerInto(PurchasesTableCompanion& row, const QJsonObject& answer, boo
 
 void markCreatedIn(Connection& c, qint64 id, qint64 serverId, const std::optional<QString>& reference, const QJsonObject& answer)
 {
-    if (const auto other = PurchaseDao::byServerIdIn(c, serverId); other && other->id != id) {
-        if (other->localId && other->localId != reference)
-            throw AppException(QStringLiteral("Purchase %1 of the server is stored here as another purchase (%2).")
-                                   .arg(serverId)
-                                   .arg(other->id));
-        PurchaseDao::deleteWithLinesIn(c, other->id);
-    }
-    PurchasesTableCompanion done;
-    done.serverId = std::optional<qint64>(serverId);
-    done.isSynced = true;
-    done.needsSync = false;
-    const auto row = PurchaseDao::byIdIn(c, id);
-    takeAnswerInto(done, answer, row && row->refNo && !row->refNo->trimmed().isEmpty());
-    PurchaseDao::updateColumnsIn(c, id, done);
+    // A copy a download stored meanwhile is this purchase only when it names
+    // no other reference of its own.
+    if (const auto other = PurchaseDao::byServerIdIn(c, serverId); other && other->id != id && other->localId
+                                                                   && other->localId != reference)
+        throw AppException(QStringLiteral("Purchase %1 of the server is stored here as another purchase (%2).")
+                               .arg(serverId)
+                               .arg(other->id));
+    booked_copy::RecordLinks links;
+    links.table = purchasesTable.name();
+    links.key = QStringLiteral("id");
+    links.entityType = kPurchaseEntity;
+    links.parts = {{purchaseLinesTable.name(), QStringLiteral("transaction_id")}};
+    booked_copy::markBooked(c, links, id, serverId, [&] {
+        PurchasesTableCompanion done;
+        done.serverId = std::optional<qint64>(serverId);
+        done.isSynced = true;
+        done.needsSync = false;
+        const auto row = PurchaseDao::byIdIn(c, id);
+        takeAnswerInto(done, answer, row && row->refNo && !row->refNo->trimmed().isEmpty());
+        PurchaseDao::updateColumnsIn(c, id, done);
+    });
 }
 
 } // namespace
