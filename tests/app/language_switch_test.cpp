@@ -15,6 +15,7 @@
 #include "features/home/views/app_bar_actions_widget_desktop.h"
 #include "features/home/views/home_screen_desktop.h"
 #include "features/schema/app_schema.h"
+#include "generated/l10n/s.h"
 
 #include <QAbstractButton>
 #include <QApplication>

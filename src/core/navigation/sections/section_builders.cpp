@@ -106,7 +106,7 @@ bool SectionBuilder::opened(PaneSection section) const
 // (PaneEntryDef, from its *_feature.cpp). A section holds its header, the
 // rights that show the whole section, and the entries that no feature's
 // screen stands behind: the actions that open the point of sale or the
-// browser, the placeholders and the screens still to come.
+// browser, and the placeholders of pages this program does not hold.
 // Its own entries take places on the scale the features' entries use (tens,
 // in the pane's order), so that both interleave.
 

@@ -679,7 +679,7 @@ QCoro::Task<Contact> CustomerRepository::createContactOfflineAndQueue(QJsonObjec
         co_return toModel(*stored);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact save/queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(errorText(e)); });
     }
 }
 
@@ -814,7 +814,7 @@ QCoro::Task<Contact> CustomerRepository::updateContact(qint64 id, QJsonObject da
     if (!serverId && id >= 1)
         serverId = id;
     if (!row && !online)
-        throw AppException(QStringLiteral("Cannot update contact offline: Local record not found for ID %1.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_updateOfflineMissing(QString::number(id)); });
     if (!data.contains(QStringLiteral("type")))
         data.insert(QStringLiteral("type"), row ? row->type : QStringLiteral("customer"));
     ContactService::checkContactUpdate(data);
@@ -867,10 +867,10 @@ QCoro::Task<Contact> CustomerRepository::updateContactOfflineAndQueue(qint64 loc
         co_return toModel(*stored);
     } catch (const AppException& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + e.message());
-        throw AppException(QStringLiteral("Failed to save contact locally: Exception: ") + e.message());
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(QStringLiteral("Exception: ") + e.message()); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline contact update/queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to save contact locally: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_saveLocally(errorText(e)); });
     }
 }
 
@@ -880,7 +880,7 @@ QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
     logger().info(QStringLiteral("[CustomerRepository] deleteContact ID %1 called (Online: %2)").arg(id).arg(boolText(online)));
     const std::optional<CustomerDbEntity> row = co_await findRow(id);
     if (!row && !online)
-        throw AppException(QStringLiteral("Cannot delete contact offline: Local record not found for ID %1.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_deleteOfflineMissing(QString::number(id)); });
     if (!row) {
         logger().info(QStringLiteral("CustomerRepository: Contact %1 not found locally, attempting API delete as device is "
                                      "online.")
@@ -1152,7 +1152,7 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::queuePayment(QJsonObject 
         co_await queue_.addOperation(op);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("CustomerRepository: Error during offline payment queue: ") + errorText(e));
-        throw AppException(QStringLiteral("Failed to queue contact payment: ") + errorText(e));
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_queuePayment(errorText(e)); });
     }
     contacts::PaymentLine line;
     line.id = -1;
