@@ -176,9 +176,11 @@ void listReturns(Call& call)
 
 std::optional<QJsonObject> returnRow(SandboxContext& ctx, long long businessId, long long id)
 {
-    return ctx.db().row(std::string(kReturnSelect)
-                            + "WHERE t.id = ? AND t.business_id = ? AND t.type = 'sell_return' AND t.deleted_at IS NULL",
-                        {id, businessId});
+    // Appended rather than added with +: GCC 12 at -O3 takes the moved temporary's
+    // copy for an out-of-bounds one (a false -Warray-bounds).
+    std::string sql(kReturnSelect);
+    sql += "WHERE t.id = ? AND t.business_id = ? AND t.type = 'sell_return' AND t.deleted_at IS NULL";
+    return ctx.db().row(sql, {id, businessId});
 }
 
 void showReturn(Call& call)

@@ -149,8 +149,11 @@ constexpr const char* kSaleSelect =
 
 std::optional<QJsonObject> saleRow(SandboxContext& ctx, long long businessId, long long id)
 {
-    return ctx.db().row(std::string(kSaleSelect) + "WHERE t.id = ? AND t.business_id = ? AND t.type = 'sell' AND t.deleted_at IS NULL",
-                        {id, businessId});
+    // Appended rather than added with +: GCC 12 at -O3 takes the moved temporary's
+    // copy for an out-of-bounds one (a false -Warray-bounds).
+    std::string sql(kSaleSelect);
+    sql += "WHERE t.id = ? AND t.business_id = ? AND t.type = 'sell' AND t.deleted_at IS NULL";
+    return ctx.db().row(sql, {id, businessId});
 }
 
 QJsonObject saleOrNotFound(Call& call, long long id)
