@@ -542,7 +542,7 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
 }
 
 // Renders the screens to PNG for a look by eye (light, dark, Arabic):
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts --gtest_filter=*Screenshots*
 TEST_F(ContactsScreenTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
@@ -602,7 +602,7 @@ TEST_F(ContactsScreenTest, Screenshots)
 
 // The contact form of each type and each of its tabs at a laptop's size, to
 // compare by eye or byte for byte across a rework of its fields:
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*FormScreenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts --gtest_filter=*FormScreenshots*
 TEST_F(ContactsScreenTest, FormScreenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
