@@ -90,7 +90,8 @@ struct Recorder {
         p.selectedLocationId = [] { return std::optional<qint64>(2); };
         p.storedReceipt = [this](QString invoice, qint64 location) -> QCoro::Task<std::optional<QString>> {
             calls << QStringLiteral("stored %1 %2").arg(invoice).arg(location);
-            co_return stored;
+            std::optional<QString> receipt = stored;
+            co_return receipt;
         };
         p.localPdf = [this](qint64 id) -> QCoro::Task<QByteArray> {
             calls << QStringLiteral("pdf %1").arg(id);
