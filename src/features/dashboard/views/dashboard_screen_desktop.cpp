@@ -330,7 +330,6 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     applied.fill = QColor(255, 255, 255, 38);
     applied.radius = 8;
     applied.padding = QMargins(10, 4, 10, 4);
-    applied.wrap = true;
     applied_ = new PaintedText(dashboard_rules::appliedFilters(s, container_.read(dashboardFiltersProvider).state(),
                                                                data.locations, now.date()),
                                applied, banner);
