@@ -3,11 +3,13 @@
 #include "core/widgets/font_scale.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -264,15 +266,54 @@ void SalesChartPlot::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
     const std::optional<int> k = pointAt(event->position());
     const QString text = k && tooltip_ ? tooltip_(*k) : QString();
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, -24), text, this);
+    if (text.isEmpty())
+        hideTip();
+    else
+        showTip(text, event->globalPosition().toPoint() + QPoint(0, -24));
 }
 
 void SalesChartPlot::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    QToolTip::hideText();
+    hideTip();
+}
+
+void SalesChartPlot::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    hideTip();
+}
+
+QString SalesChartPlot::shownTip() const { return tip_ && tip_->isVisible() ? tip_->text() : QString(); }
+
+void SalesChartPlot::showTip(const QString& text, QPoint globalPosition)
+{
+    if (!tip_) {
+        tip_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        tip_->setObjectName(QStringLiteral("chartTip"));
+        tip_->setTextFormat(Qt::RichText); // the series' colours around the escaped lines
+        tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip_->setStyleSheet(QStringLiteral("QLabel#chartTip { background: palette(tool-tip-base); color: palette(tool-tip-text); "
+                                           "border: 1px solid palette(mid); padding: 4px 8px; }"));
+    }
+    if (tip_->text() != text) {
+        tip_->setText(text);
+        tip_->adjustSize();
+    }
+    // Kept on the screen, as a tooltip is, to the left of the pointer near the right edge.
+    QPoint at = globalPosition;
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + tip_->width() > room.right())
+            at.setX(std::max(room.left(), globalPosition.x() - tip_->width()));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - tip_->height())));
+    }
+    tip_->move(at);
+    tip_->show();
+}
+
+void SalesChartPlot::hideTip()
+{
+    if (tip_)
+        tip_->hide();
 }
