@@ -403,6 +403,26 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
             at = at.toObject().value(part);
         EXPECT_TRUE(at.isDouble()) << path.toString().toStdString();
     }
+    // Whatever the net counts stands on a line of the report: the screen adds up.
+    const QJsonObject panel = profit.value("panels").toArray().first().toObject();
+    const auto figure = [&](const char* name) {
+        QJsonValue at = figures.object();
+        for (const QString& part : panel.value("fill").toObject().value(name).toString().split('.'))
+            at = at.toObject().value(part);
+        EXPECT_TRUE(at.isDouble()) << name;
+        return at.toDouble();
+    };
+    QStringList listed;
+    for (const QJsonValue& section : panel.value("sections").toArray())
+        for (const QJsonValue& row : section.toObject().value("rows").toArray())
+            listed << row.toArray().at(1).toString();
+    for (const char* name : {"sell_shipping", "purchase_shipping", "transfer_shipping", "expense", "adjustment", "recovered"})
+        EXPECT_TRUE(listed.contains(QStringLiteral("[[%1]]").arg(QLatin1String(name)))) << name;
+    EXPECT_GT(figure("transfer_shipping"), 0) << "the demo's transfer charged its shipping";
+    EXPECT_NEAR(figure("net"),
+                figure("gross") + figure("sell_shipping") - figure("purchase_shipping") - figure("transfer_shipping") -
+                    figure("expense") - figure("adjustment") + figure("recovered"),
+                1e-6);
     const Answer cards = call("GET", std::string("/web-report-data?path=/reports/profit-loss/locations&as=sections&") + kAllTime);
     ASSERT_EQ(cards.status, 200);
     const QJsonArray sections = cards.object().value("sections").toArray();

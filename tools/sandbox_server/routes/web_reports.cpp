@@ -40,7 +40,7 @@ QJsonObject figuresJson(const BusinessFigures& f)
 {
     return QJsonObject{
         {"stock", QJsonObject{{"opening", f.openingStock}, {"closing", f.closingStock}, {"adjustment", f.totalAdjustment},
-                              {"recovered", f.totalRecovered}}},
+                              {"recovered", f.totalRecovered}, {"transfer_shipping", f.transferShipping}}},
         {"purchases", QJsonObject{{"total", f.totalPurchase}, {"returns", f.totalPurchaseReturn}, {"shipping", f.purchaseShipping}}},
         {"sales", QJsonObject{{"total", f.totalSell}, {"returns", f.totalSellReturn}, {"shipping", f.sellShipping}}},
         {"expenses", QJsonObject{{"total", f.totalExpense}}},
@@ -71,7 +71,8 @@ QJsonObject profitLossDescription(Call& call)
                                               {"purchase_shipping", "purchases.shipping"}, {"sell", "sales.total"},
                                               {"sell_return", "sales.returns"}, {"sell_shipping", "sales.shipping"},
                                               {"expense", "expenses.total"}, {"adjustment", "stock.adjustment"},
-                                              {"recovered", "stock.recovered"}, {"gross", "profit.gross"}, {"net", "profit.net"}}},
+                                              {"recovered", "stock.recovered"}, {"transfer_shipping", "stock.transfer_shipping"},
+                                              {"gross", "profit.gross"}, {"net", "profit.net"}}},
                          {"sections",
                           QJsonArray{QJsonObject{{"title", "Purchases and stock"},
                                                  {"rows", QJsonArray{labelled("Opening stock", "[[opening]]"),
@@ -79,6 +80,7 @@ QJsonObject profitLossDescription(Call& call)
                                                                      labelled("Total purchase return", "[[purchase_return]]"),
                                                                      labelled("Purchase shipping charges", "[[purchase_shipping]]"),
                                                                      labelled("Total stock adjustment", "[[adjustment]]"),
+                                                                     labelled("Transfer shipping charges", "[[transfer_shipping]]"),
                                                                      labelled("Total expense", "[[expense]]")}}},
                                      QJsonObject{{"title", "Sales and stock"},
                                                  {"rows", QJsonArray{labelled("Closing stock", "[[closing]]"),
