@@ -251,16 +251,25 @@ TEST(DashboardRules, ChartPicksOnlyPointsWithinReach)
     host.resize(700, 400);
     card.resize(650, 380);
     host.show();
-    QTest::mouseMove(plot, plot->mapToPosition({1, 2}).toPoint());
-    ASSERT_TRUE(waitUntil([plot] { return !plot->shownTip().isEmpty(); }));
-    EXPECT_TRUE(plot->shownTip().contains("Main: $ 2.00")) << plot->shownTip().toStdString();
-    EXPECT_TRUE(plot->shownTip().contains(seriesColor(0).name()));
-    const auto* tip = plot->findChild<QLabel*>("chartTip");
-    ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->textFormat(), Qt::RichText);
-    EXPECT_FALSE(QToolTip::isVisible());
-    QTest::mouseMove(plot, (plot->mapToPosition({1, 2}) + QPointF(11, 0)).toPoint());
-    EXPECT_TRUE(waitUntil([plot] { return plot->shownTip().isEmpty(); }));
+    // In either reading direction the tip stands beside the pointer, never
+    // under it: the pointer would leave the plot for the tip and hide it.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        host.setLayoutDirection(direction);
+        const QPoint over = plot->mapToPosition({1, 2}).toPoint();
+        QTest::mouseMove(plot, over);
+        ASSERT_TRUE(waitUntil([plot] { return !plot->shownTip().isEmpty(); }));
+        EXPECT_TRUE(plot->shownTip().contains("Main: $ 2.00")) << plot->shownTip().toStdString();
+        EXPECT_TRUE(plot->shownTip().contains(seriesColor(0).name()));
+        const auto* tip = plot->findChild<QLabel*>("chartTip");
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->textFormat(), Qt::RichText);
+        EXPECT_FALSE(tip->frameGeometry().adjusted(-4, -4, 4, 4).contains(plot->mapToGlobal(over)));
+        EXPECT_EQ(tip->x() < plot->mapToGlobal(over).x(), direction == Qt::RightToLeft);
+        EXPECT_FALSE(QToolTip::isVisible());
+        QTest::mouseMove(plot, (plot->mapToPosition({1, 2}) + QPointF(11, 0)).toPoint());
+        EXPECT_TRUE(waitUntil([plot] { return plot->shownTip().isEmpty(); }));
+    }
 }
 
 TEST(DashboardRules, TableCardsTexts)

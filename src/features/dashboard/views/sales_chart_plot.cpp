@@ -269,7 +269,7 @@ void SalesChartPlot::mouseMoveEvent(QMouseEvent* event)
     if (text.isEmpty())
         hideTip();
     else
-        showTip(text, event->globalPosition().toPoint() + QPoint(0, -24));
+        showTip(text, event->globalPosition().toPoint());
 }
 
 void SalesChartPlot::leaveEvent(QEvent* event)
@@ -300,13 +300,23 @@ void SalesChartPlot::showTip(const QString& text, QPoint globalPosition)
         tip_->setText(text);
         tip_->adjustSize();
     }
-    // Kept on the screen, as a tooltip is, to the left of the pointer near the right edge.
-    QPoint at = globalPosition;
+    // Above the pointer and beside it on the side the line reads to, never
+    // under it (the pointer would leave the plot for the tip and hide it),
+    // turned to the other side or below where the screen ends.
+    constexpr int gap = 12;
+    const QSize size = tip_->size();
+    const QPoint pointer = globalPosition;
+    // The plot itself is always drawn left to right; the page around it reads either way.
+    const bool rtl = parentWidget() ? parentWidget()->isRightToLeft() : isRightToLeft();
+    QPoint at(rtl ? pointer.x() - gap - size.width() : pointer.x() + gap, pointer.y() - gap - size.height());
     if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
-        if (at.x() + tip_->width() > room.right())
-            at.setX(std::max(room.left(), globalPosition.x() - tip_->width()));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - tip_->height())));
+        if (at.x() + size.width() > room.right())
+            at.setX(pointer.x() - gap - size.width());
+        if (at.x() < room.left())
+            at.setX(pointer.x() + gap);
+        if (at.y() < room.top())
+            at.setY(pointer.y() + gap);
     }
     tip_->move(at);
     tip_->show();
