@@ -59,8 +59,15 @@ protected:
         LoggingService::resetForTesting();
         // The logger as the test main left it, for the suites that follow.
         LoggingService::init();
+        // A window deleted here may take others with it (a completer's list
+        // goes with its completer), so each is guarded, and pop-ups are left
+        // to their owners.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+            if (!w->parent() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                windows.append(w);
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
     }
     void writeConfig(const QByteArray& text)
     {
