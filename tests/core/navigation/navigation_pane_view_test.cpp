@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPaintEvent>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,8 @@ TEST(NavigationPaneView, TheSelectedEntrysBarStandsOnTheReadingSideAndTheBandLea
             const int width = tree->viewport()->width();
             const QRect transfers = tree->visualItemRect(pane.itemForIndex(2));
             const QRect dashboard = tree->visualItemRect(pane.itemForIndex(0));
+            // An entry neither selected nor under the pointer (which the last round left on the dashboard's row).
+            const QRect reports = tree->visualItemRect(pane.itemForIndex(4));
             ASSERT_FALSE(transfers.isEmpty());
 
             const int nearEdge = rtl ? width - 2 : 1, farEdge = rtl ? 1 : width - 2;
@@ -79,7 +82,7 @@ TEST(NavigationPaneView, TheSelectedEntrysBarStandsOnTheReadingSideAndTheBandLea
             EXPECT_EQ(image.pixelColor(nearEdge, y), bar);
             EXPECT_NE(image.pixelColor(farEdge, y), bar);
             const QColor band = image.pixelColor(farEdge, y);
-            EXPECT_NE(band, image.pixelColor(indent, dashboard.center().y())) << "the band differs from an unselected row";
+            EXPECT_NE(band, image.pixelColor(indent, reports.center().y())) << "the band differs from an unselected row";
             EXPECT_EQ(image.pixelColor(indent, y), band) << "the band spans the indentation";
 
             // Another entry: the row left is painted anew from edge to edge, and holds neither bar nor band.
@@ -93,9 +96,26 @@ TEST(NavigationPaneView, TheSelectedEntrysBarStandsOnTheReadingSideAndTheBandLea
                 << "the whole row left is repainted";
             image = tree->viewport()->grab().toImage();
             EXPECT_NE(image.pixelColor(nearEdge, y), bar);
-            EXPECT_EQ(image.pixelColor(indent, y), image.pixelColor(indent, dashboard.center().y()));
+            EXPECT_EQ(image.pixelColor(indent, y), image.pixelColor(indent, reports.center().y()));
             const QRect adjustments = tree->visualItemRect(pane.itemForIndex(3));
             EXPECT_EQ(image.pixelColor(nearEdge, adjustments.center().y()), bar);
+
+            // The pointer's band spans the row too, and goes from edge to edge with the pointer.
+            const QColor plain = image.pixelColor(indent, y);
+            QTest::mouseMove(tree->viewport(), QPoint(width / 2, y));
+            ASSERT_TRUE(waitUntil([&] { return tree->viewport()->grab().toImage().pixelColor(farEdge, y) != plain; }))
+                << "the row under the pointer shows its band";
+            image = tree->viewport()->grab().toImage();
+            EXPECT_EQ(image.pixelColor(indent, y), image.pixelColor(farEdge, y)) << "the pointer's band spans the indentation";
+            painted.region = QRegion();
+            tree->viewport()->installEventFilter(&painted);
+            QTest::mouseMove(tree->viewport(), dashboard.center());
+            ASSERT_TRUE(waitUntil([&] { return !painted.region.isEmpty(); }));
+            runDueEvents();
+            tree->viewport()->removeEventFilter(&painted);
+            EXPECT_TRUE((QRegion(QRect(0, transfers.top(), width, transfers.height())) - painted.region).isEmpty())
+                << "the row the pointer left is repainted whole";
+            EXPECT_EQ(tree->viewport()->grab().toImage().pixelColor(indent, y), plain);
         }
     }
 }

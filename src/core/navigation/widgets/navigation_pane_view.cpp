@@ -5,6 +5,7 @@
 #include "core/theme/glyphs.h"
 
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QSet>
 #include <QToolButton>
@@ -19,22 +20,40 @@ constexpr int kKeyRole = Qt::UserRole + 4;
 
 QColor iconColor(bool dark) { return dark ? QColor(0xE5, 0xE7, 0xEB) : QColor(0x37, 0x41, 0x51); }
 
-// The pane's tree: the selection spans the whole row, the indentation of a
-// sub-entry too, and the selected entry's bar stands at the row's edge on the
-// reading side (the right in a right-to-left language). A change of the
-// selection repaints every row, since the old row's band reaches past the
-// part of it the view would repaint.
+// The pane's tree: the selection and the pointer's band span the whole row,
+// the indentation of a sub-entry too, and the selected entry's bar stands at
+// the row's edge on the reading side (the right in a right-to-left language).
+// A change of the selection or of the row under the pointer repaints every
+// row, since the old row's band reaches past the part of it the view would
+// repaint.
 class NavigationTreeWidget : public QTreeWidget
 {
 public:
     static constexpr int kBarWidth = 3;
     using QTreeWidget::QTreeWidget;
 
+    // The band of the row under the pointer, as the sheet paints its item.
+    void setHoverColour(const QColor& colour)
+    {
+        hoverColour_ = colour;
+        viewport()->update();
+    }
+
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const bool selected = selectionModel() && selectionModel()->isSelected(index);
+        if (!selected && hovered_.isValid() && index == hovered_ && (index.flags() & Qt::ItemIsEnabled)) {
+            // The sheet's band covers the item only: the indentation beside it gets the same.
+            const QRect item = visualRect(index);
+            const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
+            const QRect indentation = isRightToLeft() ? QRect(item.right() + 1, row.top(), row.right() - item.right(), row.height())
+                                                      : QRect(row.left(), row.top(), item.left() - row.left(), row.height());
+            if (indentation.width() > 0)
+                painter->fillRect(indentation, hoverColour_);
+        }
         QTreeWidget::drawRow(painter, option, index);
-        if (!selectionModel() || !selectionModel()->isSelected(index))
+        if (!selected)
             return;
         const int width = viewport()->width();
         const int x = isRightToLeft() ? width - kBarWidth : 0;
@@ -45,6 +64,30 @@ protected:
         QTreeWidget::selectionChanged(selected, deselected);
         viewport()->update();
     }
+    bool viewportEvent(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave: {
+            const QModelIndex under = event->type() == QEvent::HoverLeave
+                                          ? QModelIndex()
+                                          : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+            if (QPersistentModelIndex(under) != hovered_) {
+                hovered_ = under;
+                viewport()->update();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QTreeWidget::viewportEvent(event);
+    }
+
+private:
+    QColor hoverColour_;
+    QPersistentModelIndex hovered_;
 };
 } // namespace
 
@@ -89,6 +132,7 @@ void NavigationPaneView::applyTheme(bool dark)
 {
     dark_ = dark;
     setStyleSheet(sidebarPaneTheme(dark));
+    static_cast<NavigationTreeWidget*>(tree_)->setHoverColour(sidebarHoverColour(dark));
     header_->setDark(dark);
     card_->setDark(dark);
     searchIcon_->setIcon(glyphs::icon(u'\uE721', iconColor(dark), 20));

@@ -49,6 +49,8 @@ QPixmap sidebar::brandMark(int size)
 // drawn at its left whatever the reading direction, and an indented entry's
 // item starts after the indentation, so the tree paints the bar itself at the
 // row's edge on the reading side (NavigationPaneView).
+QColor sidebarHoverColour(bool dark) { return dark ? QColor(255, 255, 255, 15) : QColor(0xDC, 0xE7, 0xFB); }
+
 QString sidebarPaneTheme(bool dark)
 {
     if (dark) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QList>
 #include <QPixmap>
@@ -27,6 +28,8 @@ QPixmap brandMark(int size);
 
 // The look of the navigation pane's entries (a style sheet for the pane).
 QString sidebarPaneTheme(bool dark = false);
+// The band of the entry under the pointer (the sheet's "::item:hover").
+QColor sidebarHoverColour(bool dark = false);
 
 // The maker's logo on a rounded card across the pane's width, in the
 // colours of the theme.
