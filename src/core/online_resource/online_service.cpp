@@ -111,9 +111,9 @@ QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray metho
         failure = handleException(operation, e);
     }
     if (lost)
-        throw LostAnswerError(failure->message());
+        throw LostAnswerError(failure->message(), failure->englishText());
     if (unanswered)
-        throw NoAnswerError(failure->message());
+        throw NoAnswerError(failure->message(), failure->englishText());
     throw *failure;
 }
 

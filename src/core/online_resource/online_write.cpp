@@ -64,7 +64,7 @@ QCoro::Task<OnlineWriteOutcome> run(ProviderContainer& container, QString key, s
         }
         // Not there: the earlier run was not booked, and this one is sent once.
     }
-    QString lost;
+    QString lost, lostInEnglish;
     try {
         QCoro::Task<void> sending = send();
         co_await sending;
@@ -72,12 +72,13 @@ QCoro::Task<OnlineWriteOutcome> run(ProviderContainer& container, QString key, s
         co_return OnlineWriteOutcome{};
     } catch (const LostAnswerError& e) {
         lost = e.message();
+        lostInEnglish = e.englishText(); // the log is read in English
     } catch (...) {
         // Answered with a failure: not booked.
         unknown.forget(key);
         throw;
     }
-    logger().warning(QStringLiteral("[OnlineWrite] %1: the outcome is unknown (%2).").arg(key, lost));
+    logger().warning(QStringLiteral("[OnlineWrite] %1: the outcome is unknown (%2).").arg(key, lostInEnglish));
     if (!booked)
         co_return OnlineWriteOutcome{OnlineWriteOutcome::Kind::unknown, lost};
     unknown.note(key);

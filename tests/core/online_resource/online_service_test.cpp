@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <variant>
 
 namespace online_resource_records {
@@ -244,6 +245,24 @@ TEST_F(OnlineServiceTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
         FAIL() << "a read is never counted as a write that may have been stored";
     } catch (const AppException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
+    }
+}
+
+// In Arabic the user reads a lost or unanswered write in Arabic, the log in English.
+TEST_F(OnlineServiceTest, AWriteWithoutAnAnswerKeepsItsEnglishForTheLog)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    const std::shared_ptr<void> restore(nullptr, [before](void*) { QLocale::setDefault(before); });
+    server_->on("POST", "/probes", FakeAnswer::noAnswer());
+    try {
+        awaitTask(service_.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
+                                              QStringLiteral("Failed to store probe")));
+        FAIL() << "a write without an answer fails";
+    } catch (const LostAnswerError& e) {
+        EXPECT_NE(e.message(), e.englishText());
+        EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("storeProbe Failed: "))) << e.englishText().toStdString();
+        EXPECT_TRUE(e.englishText().endsWith(QStringLiteral("(Status: null)"))) << e.englishText().toStdString();
     }
 }
 

@@ -67,7 +67,7 @@ QCoro::Task<int> CrmRepository::write(const CrmOperation& op, OnlineEndpoint e, 
         // Sent and never answered: it may have been stored.
         const AppException shown = failure(op, error);
         if (OnlineService::answerLost(error))
-            throw LostAnswerError(shown.message());
+            throw LostAnswerError(shown.message(), shown.englishText());
         throw shown;
     } catch (const std::exception& error) {
         throw failure(op, error);
