@@ -137,6 +137,9 @@ TEST_F(ProductScreensTest, DetailsShowTheStoredProductAndOpenItsStockHistory)
     auto* shirt = new ProductDetailsScreenDesktop(container(), 2);
     ASSERT_TRUE(waitUntil([&] { return shirt->stateName() == "details"; }, 8000)) << shirt->errorText().toStdString();
     EXPECT_TRUE(shirt->shownTexts().contains(S::of(shirt).productDetails_lowStock()));
+    // Its stored type "variable" reads as the catalogue's word.
+    EXPECT_TRUE(shirt->shownTexts().contains(QStringLiteral("Variable")));
+    EXPECT_FALSE(shirt->shownTexts().contains(QStringLiteral("variable")));
     delete shirt;
 
     auto* missing = new ProductDetailsScreenDesktop(container(), 999);
