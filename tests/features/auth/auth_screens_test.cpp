@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using authtest::AuthTest;
@@ -405,6 +408,39 @@ TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
     button->setBusy(false);
     EXPECT_TRUE(buttonShadow->isVisible());
     EXPECT_EQ(button->grab().toImage().pixelColor(8, button->height() / 2), idle);
+}
+
+// The form side and its card are light in either theme: the language box and
+// the "keep me signed in" box are drawn as on the light theme's page, not in
+// the dark theme's black on the light card.
+TEST_F(LoginScreenTest, TheCardsChoicesAreDrawnLightInBothThemes)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const auto lightness = [](const QImage& image, QPoint at) { return image.pixelColor(at).lightness(); };
+    QImage boxIn[2];
+    QImage tickIn[2];
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        LoginScreenDesktop login(container());
+        login.resize(1280, 800);
+        login.show();
+        ASSERT_TRUE(waitUntil([&] { return login.rememberBox() && login.rememberBox()->isVisible(); }));
+        QComboBox* box = login.languageBox();
+        QCheckBox* tick = login.rememberBox();
+        boxIn[dark] = box->grab().toImage();
+        tickIn[dark] = tick->grab().toImage();
+        // The box's fill beside its text, and the inside of the tick's square.
+        EXPECT_GT(lightness(boxIn[dark], QPoint(3, box->height() / 2)), 230);
+        QStyleOptionButton option;
+        option.initFrom(tick);
+        const QRect square = tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick);
+        ASSERT_FALSE(square.isEmpty());
+        EXPECT_GT(lightness(tickIn[dark], square.center()), 230);
+    }
+    AppTheme::apply(*app, false);
+    EXPECT_EQ(boxIn[true], boxIn[false]);
+    EXPECT_EQ(tickIn[true], tickIn[false]);
 }
 
 TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)

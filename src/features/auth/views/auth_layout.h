@@ -31,6 +31,11 @@ inline constexpr const char* kFormSide = "#F5F3FF";
 // widgets are made; the widgets carry the object names and properties it
 // names ("authField", "authLink", "busy", role "error").
 QString styleSheet();
+// Makes `page` a sign-in page: the sheet above, and the light theme's
+// colours for what the style draws from the palette (the check box, the
+// language box's list), since the form side and its card are light in
+// either theme. Called on a page's root before its widgets are made.
+void styleAsSignInPage(QWidget* page);
 }
 
 // The label above a field: 13 px, semi-bold.

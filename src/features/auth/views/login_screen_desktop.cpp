@@ -9,6 +9,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
@@ -155,7 +156,7 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("loginScreen"));
-    setStyleSheet(authstyle::styleSheet());
+    authstyle::styleAsSignInPage(this);
     pages_ = new QStackedLayout(this);
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
@@ -335,6 +336,10 @@ QWidget* LoginScreenDesktop::buildCard()
 
     remember_ = new QCheckBox;
     remember_->setObjectName(QStringLiteral("rememberMe"));
+    // The light theme's colours, its own: a sheet's rule polishes a check
+    // box with the application's palette over what it would inherit from
+    // the page, and that one's square is black in the dark theme.
+    remember_->setPalette(AppTheme::palette(false));
     // The card is white in both themes: the text keeps its dark colour (the sheet's).
     signIn_ = new AuthPrimaryButton(QString());
     connect(signIn_, &QPushButton::clicked, this, [this] { submit(); });
