@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -285,6 +286,40 @@ TEST_F(LoginScreenTest, TheUserNameTakesTypingFromTheCardsFirstFrame)
 // A session kept from an earlier run whose check ends after the sign-in
 // screen showed opens the main window, as one checked before it would: the
 // initial sync is for a sign-in made here.
+// The first frame waits for the page and the user name alone; the rest of
+// the card is made after it, before the fade starts to uncover the card.
+TEST_F(LoginScreenTest, TheFirstFrameWaitsForTheUserNameAloneAndTheFadeForTheWholeCard)
+{
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+    auto* login = qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current());
+    ASSERT_NE(login, nullptr);
+    QWidget* veil = login->cardVeil();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_NE(login->findChild<QLineEdit*>(QStringLiteral("usernameField")), nullptr);
+    EXPECT_EQ(login->findChild<QLineEdit*>(QStringLiteral("passwordField")), nullptr);
+    struct PaintWatch : QObject {
+        QWidget* page = nullptr;
+        std::vector<bool> whole; // at each paint of the veil
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                whole.push_back(page->findChild<QLineEdit*>(QStringLiteral("passwordField")) != nullptr);
+            return false;
+        }
+    } watch;
+    watch.page = login;
+    veil->installEventFilter(&watch);
+    QPointer<QWidget> fading(veil);
+    ASSERT_TRUE(waitUntil([&] { return !fading; }));
+    ASSERT_GE(watch.whole.size(), 2u);
+    EXPECT_FALSE(watch.whole.front()) << "the first frame did not wait for the rest";
+    for (std::size_t i = 1; i < watch.whole.size(); ++i)
+        EXPECT_TRUE(watch.whole[i]) << "paint " << i << " of the fade";
+    // Made whole, it is the card as before: every part there, the tab order kept.
+    EXPECT_EQ(login->usernameField()->nextInFocusChain(), login->passwordField());
+    EXPECT_FALSE(login->signInButton()->text().isEmpty());
+}
+
 TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)
 {
     authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), true));

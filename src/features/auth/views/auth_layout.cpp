@@ -303,6 +303,7 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     setMinimumWidth(360);
 
     auto* column = new QVBoxLayout(this);
+    column_ = column;
     column->setContentsMargins(32, 32, 32, 28);
     column->setSpacing(0);
 
@@ -322,8 +323,23 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     subtitle_->setWordWrap(true);
     column->addWidget(subtitle_);
     column->addSpacing(24);
-    for (QWidget* child : children)
-        column->addWidget(child);
+    addChildren(children);
+}
+
+void AuthCard::addChildren(const QList<QWidget*>& children) { insertChildren(nullptr, children); }
+
+void AuthCard::insertChildren(QWidget* before, const QList<QWidget*>& children)
+{
+    int at = before ? column_->indexOf(before) : -1;
+    if (at < 0)
+        at = column_->count();
+    for (QWidget* child : children) {
+        column_->insertWidget(at++, child);
+        // On a card already shown, at once: the layout would show them on a
+        // later turn, and a Tab typed meanwhile would pass over them.
+        if (isVisible() && !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            child->show();
+    }
 }
 
 // --- AuthCardFooter --------------------------------------------------------

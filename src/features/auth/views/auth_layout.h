@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 class DropShadow;
 class ProgressRing;
 
@@ -107,10 +108,14 @@ class AuthCard : public QFrame
     Q_OBJECT
 public:
     AuthCard(const QString& title, const QString& subtitle, const QList<QWidget*>& children, QWidget* parent = nullptr);
+    // More children: after the others, or before `before`, one of them.
+    void addChildren(const QList<QWidget*>& children);
+    void insertChildren(QWidget* before, const QList<QWidget*>& children);
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
 
 private:
+    QVBoxLayout* column_;
     QLabel* title_;
     QLabel* subtitle_;
 };

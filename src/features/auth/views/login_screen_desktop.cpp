@@ -181,6 +181,10 @@ LoginScreenDesktop::~LoginScreenDesktop()
 // Made when first shown: a start that resumes a kept session shows the
 // loading view until the main window opens and never needs it, and the check
 // of that session goes on sooner without it.
+//
+// The page and the card's user name come first: the veil covers the card in
+// the first frame, and the user name takes what is typed from then on. The
+// rest of the card is made after that frame, before the fade uncovers it.
 void LoginScreenDesktop::ensureSignInPage()
 {
     if (signInPage_)
@@ -193,6 +197,16 @@ void LoginScreenDesktop::ensureSignInPage()
     pages_->addWidget(signInPage_);
     // The card is veiled from its first frame; the fade lifts the veil.
     veil_ = new SignInCardVeil(fadeHolder_->parentWidget(), [this] { afterFirstFrame(); });
+    retranslate();
+}
+
+void LoginScreenDesktop::completeCard()
+{
+    ensureSignInPage();
+    if (password_)
+        return;
+    card_->insertChildren(usernameLabel_, buildErrorBar());
+    card_->addChildren(buildRestOfCard());
     // Tab walks the form as it is filled in: name, password, sign-in; the
     // link and the options after them, the bar above last.
     QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
@@ -200,11 +214,6 @@ void LoginScreenDesktop::ensureSignInPage()
         QWidget::setTabOrder(order[i - 1], order[i]);
     retranslate();
     signIn_->setBusy(container_.read(authProvider).state().isLoading());
-    // The fade and the saved sign-in once the card is on its way to the screen.
-    QTimer::singleShot(0, this, [this] {
-        startCardFade();
-        loadSavedCredentials();
-    });
 }
 
 // Made when first shown: a start without a saved session never shows it,
@@ -270,6 +279,33 @@ QWidget* LoginScreenDesktop::buildTopBar()
 
 QWidget* LoginScreenDesktop::buildCard()
 {
+    usernameLabel_ = authFieldLabel(QString());
+    username_ = authField(QString(), kPersonGlyph);
+    username_->setObjectName(QStringLiteral("usernameField"));
+    connect(username_, &QLineEdit::textEdited, this, [this] {
+        if (errorBar_ && !errorBar_->isHidden())
+            hideError();
+    });
+    username_->installEventFilter(this);
+    connect(username_, &QLineEdit::returnPressed, this, [this] {
+        if (password_)
+            password_->setFocus();
+    });
+    card_ = new AuthCard(QString(), QString(), {usernameLabel_, gap(6), username_});
+    title_ = card_->titleLabel();
+    subtitle_ = card_->subtitleLabel();
+    return card_;
+}
+
+QWidget* LoginScreenDesktop::gap(int height)
+{
+    auto* w = new QWidget;
+    w->setFixedHeight(height);
+    return w;
+}
+
+QList<QWidget*> LoginScreenDesktop::buildErrorBar()
+{
     errorBar_ = new QFrame;
     errorBar_->setObjectName(QStringLiteral("loginErrorBar"));
     auto* errorRow = new QHBoxLayout(errorBar_);
@@ -298,10 +334,13 @@ QWidget* LoginScreenDesktop::buildCard()
     errorRow->addWidget(close, 0, Qt::AlignTop);
     errorBar_->hide();
     errorBar_->installEventFilter(this);
+    errorSpacer_ = gap(16);
+    errorSpacer_->hide();
+    return {errorBar_, errorSpacer_};
+}
 
-    usernameLabel_ = authFieldLabel(QString());
-    username_ = authField(QString(), kPersonGlyph);
-    username_->setObjectName(QStringLiteral("usernameField"));
+QList<QWidget*> LoginScreenDesktop::buildRestOfCard()
+{
     usernameError_ = errorLabel(nullptr);
 
     auto* passwordRow = new QWidget;
@@ -340,44 +379,24 @@ QWidget* LoginScreenDesktop::buildCard()
     // box with the application's palette over what it would inherit from
     // the page, and that one's square is black in the dark theme.
     remember_->setPalette(AppTheme::palette(false));
-    // The card is white in both themes: the text keeps its dark colour (the sheet's).
     signIn_ = new AuthPrimaryButton(QString());
     connect(signIn_, &QPushButton::clicked, this, [this] { submit(); });
 
-    for (QLineEdit* field : {username_, password_}) {
-        connect(field, &QLineEdit::textEdited, this, [this] {
-            if (!errorBar_->isHidden())
-                hideError();
-        });
-        field->installEventFilter(this);
-    }
-    connect(username_, &QLineEdit::returnPressed, this, [this] { password_->setFocus(); });
+    connect(password_, &QLineEdit::textEdited, this, [this] {
+        if (!errorBar_->isHidden())
+            hideError();
+    });
+    password_->installEventFilter(this);
     connect(password_, &QLineEdit::returnPressed, this, [this] {
         if (!container_.read(authProvider).state().isLoading())
             submit();
     });
 
-    staffAccess_ = new QLabel;
-    copyright_ = new QLabel;
     auto* footer = new AuthCardFooter(QString(), QString());
-    auto spacer = [](int h) {
-        auto* w = new QWidget;
-        w->setFixedHeight(h);
-        return w;
-    };
-    errorSpacer_ = spacer(16);
-    errorSpacer_->hide();
-    auto* card = new AuthCard(QString(), QString(),
-                              {errorBar_, errorSpacer_, usernameLabel_, spacer(6), username_, usernameError_, spacer(18),
-                               passwordRow, spacer(6), password_, passwordError_, spacer(18), remember_, spacer(22),
-                               signIn_, spacer(22), footer});
-    title_ = card->titleLabel();
-    subtitle_ = card->subtitleLabel();
-    staffAccess_->deleteLater();
-    copyright_->deleteLater();
     staffAccess_ = footer->findChild<QLabel*>(QStringLiteral("authStaffAccess"));
     copyright_ = footer->findChild<QLabel*>(QStringLiteral("authCopyright"));
-    return card;
+    return {usernameError_, gap(18), passwordRow, gap(6), password_, passwordError_, gap(18), remember_, gap(22),
+            signIn_, gap(22), footer};
 }
 
 void LoginScreenDesktop::retranslate()
@@ -395,15 +414,17 @@ void LoginScreenDesktop::retranslate()
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
     username_->setPlaceholderText(s.usernameEmailHint());
-    passwordLabel_->setText(s.password());
-    forgot_->setText(s.forgotPassword());
-    password_->setPlaceholderText(s.passwordHint());
-    remember_->setText(s.login_keepMeSignedIn());
-    signIn_->setLabel(s.login_signIn());
-    staffAccess_->setText(s.login_secureStaffAccess());
-    const ConfigService& config = container_.read(configServiceProvider);
-    copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
-                                                                           : s.copyrightNoticeDefault());
+    if (password_) {
+        passwordLabel_->setText(s.password());
+        forgot_->setText(s.forgotPassword());
+        password_->setPlaceholderText(s.passwordHint());
+        remember_->setText(s.login_keepMeSignedIn());
+        signIn_->setLabel(s.login_signIn());
+        staffAccess_->setText(s.login_secureStaffAccess());
+        const ConfigService& config = container_.read(configServiceProvider);
+        copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
+                                                                               : s.copyrightNoticeDefault());
+    }
     language_->setPlaceholderText(s.languageSelectorPlaceholder());
     const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
     for (int i = 0; i < languages; ++i) {
@@ -416,7 +437,7 @@ void LoginScreenDesktop::retranslate()
     }
     const int current = language_->findData(container_.read(localeProvider).state().left(2));
     language_->setCurrentIndex(current);
-    if (errorMessage_ || !errorBar_->isHidden()) {
+    if (errorBar_ && (errorMessage_ || !errorBar_->isHidden())) {
         const auto [title, detail] = errorTexts(this, errorMessage_.value_or(QString()));
         errorTitle_->setText(bidi::forLayout(title, errorTitle_));
         errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
@@ -463,7 +484,7 @@ void LoginScreenDesktop::updateKeyboardButton()
 
 void LoginScreenDesktop::updateKeyboardForFocus()
 {
-    const bool fieldFocused = username_ && (username_->hasFocus() || password_->hasFocus());
+    const bool fieldFocused = username_ && (username_->hasFocus() || (password_ && password_->hasFocus()));
     const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
                                        container_.read(forceVirtualKeyboardProvider).state());
     if (wanted && fieldFocused)
@@ -594,7 +615,7 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
 
 void LoginScreenDesktop::showError(const QString& message)
 {
-    ensureSignInPage();
+    completeCard();
     errorMessage_ = message;
     const auto [title, detail] = errorTexts(this, message);
     errorTitle_->setText(bidi::forLayout(title, errorTitle_));
@@ -615,7 +636,7 @@ void LoginScreenDesktop::hideError()
 
 bool LoginScreenDesktop::validate()
 {
-    ensureSignInPage();
+    completeCard();
     const S& s = S::of(this);
     QString userError;
     if (username_->text().trimmed().isEmpty())
@@ -637,7 +658,7 @@ void LoginScreenDesktop::submit()
 {
     if (container_.read(authProvider).state().isLoading())
         return;
-    ensureSignInPage();
+    completeCard();
     username_->clearFocus();
     password_->clearFocus();
     hideError();
@@ -680,8 +701,14 @@ void LoginScreenDesktop::startCardFade()
 
 void LoginScreenDesktop::afterFirstFrame()
 {
+    const bool whole = password_ != nullptr;
     flagsShown_ = true;
-    retranslate();
+    completeCard();
+    if (whole)
+        retranslate();
+    // The fade and the saved sign-in once the card is whole.
+    startCardFade();
+    loadSavedCredentials();
 }
 
 void LoginScreenDesktop::loadSavedCredentials()
