@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,8 +61,34 @@ protected:
             QTimer::singleShot(0, this, std::exchange(painted_, {}));
     }
 
+    // Keys nothing in the window took: kept for the first page while it is
+    // being made (see kTypedAheadProperty).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (property(kTypedAheadTakenProperty).toBool() || typedAheadClosed_) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        QString typed = property(kTypedAheadProperty).toString();
+        const QString text = event->text();
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (event->key() == Qt::Key_Backspace) {
+            typed.chop(1);
+        } else if (!command && !text.isEmpty() && text.at(0).isPrint() && typed.size() < kTypedAheadLimit) {
+            typed += text;
+        } else {
+            // Tab, Enter and the like: what follows (a password, say) is not
+            // the user name's, and nothing is kept after it.
+            typedAheadClosed_ = true;
+        }
+        setProperty(kTypedAheadProperty, typed);
+        event->accept();
+    }
+
 private:
+    static constexpr qsizetype kTypedAheadLimit = 64;
     std::function<void()> painted_;
+    bool typedAheadClosed_ = false;
 };
 
 // For the start-up benchmark and the tests (MORQUENT_EXIT_AFTER_SHOWN=1):

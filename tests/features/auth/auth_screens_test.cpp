@@ -3,6 +3,7 @@
 #include "core/l10n/interface_locale.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
 #include "core/session/auth_provider.h"
 #include "features/auth/views/auth_layout.h"
 #include "features/auth/views/forgot_password_screen_desktop.h"
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using authtest::AuthTest;
 using authtest::waitUntil;
@@ -318,6 +320,33 @@ TEST_F(LoginScreenTest, TheFirstFrameWaitsForTheUserNameAloneAndTheFadeForTheWho
     // Made whole, it is the card as before: every part there, the tab order kept.
     EXPECT_EQ(login->usernameField()->nextInFocusChain(), login->passwordField());
     EXPECT_FALSE(login->signInButton()->text().isEmpty());
+}
+
+// What the first window kept of the keys typed before the card could take
+// them is the start of the user name, taken once, and an edit of the user's
+// (a saved sign-in read later does not replace it).
+TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
+{
+    for (const char* typed : {"cash", ""}) {
+        SCOPED_TRACE(typed);
+        // A start: the session check still runs when the screen is made.
+        auth().checkAuthStatus();
+        ASSERT_TRUE(auth().state().isLoading());
+        QWidget window;
+        window.setProperty(kTypedAheadProperty, QString::fromLatin1(typed));
+        window.resize(1200, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* login = new LoginScreenDesktop(container(), &window);
+        layout->addWidget(login);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return window.property(kTypedAheadTakenProperty).toBool(); }));
+        EXPECT_FALSE(window.property(kTypedAheadProperty).isValid());
+        QLineEdit* name = login->usernameField();
+        EXPECT_EQ(name->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(name->isModified(), *typed != 0);
+        EXPECT_EQ(window.focusWidget(), name);
+        ASSERT_TRUE(waitUntil([&] { return !auth().state().isLoading(); }));
+    }
 }
 
 TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)

@@ -7,6 +7,7 @@
 #include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
@@ -541,6 +542,22 @@ void LoginScreenDesktop::takeFirstFocus()
     // while the user works elsewhere) does not take the keyboard from them.
     if (openedAtStart_ && !window()->isActiveWindow())
         window()->activateWindow();
+    if (openedAtStart_)
+        takeTypedAhead();
+}
+
+void LoginScreenDesktop::takeTypedAhead()
+{
+    // What was typed while the window came up, before there was a field to
+    // take it, is the start of the user name.
+    QWidget* top = window();
+    const QString typed = top->property(kTypedAheadProperty).toString();
+    top->setProperty(kTypedAheadTakenProperty, true);
+    top->setProperty(kTypedAheadProperty, QVariant());
+    if (typed.isEmpty() || !username_->text().isEmpty())
+        return;
+    QKeyEvent keys(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(username_, &keys);
 }
 
 void LoginScreenDesktop::showEvent(QShowEvent* event)
@@ -596,6 +613,9 @@ void LoginScreenDesktop::goTo(const QString& route)
         return;
     }
     navigated_ = true;
+    // Nothing typed into the window from here on is the sign-in's.
+    if (openedAtStart_)
+        window()->setProperty(kTypedAheadTakenProperty, true);
     // Replacing the stack deletes this screen: leave the current signal first.
     QTimer::singleShot(0, &navigator, [&navigator, route] { navigator.replaceAll(route); });
 }

@@ -88,6 +88,7 @@ private:
     // the flags of the languages, the fade and the saved sign-in.
     void afterFirstFrame();
     void takeFirstFocus();
+    void takeTypedAhead();
     void loadSavedCredentials();
     void goTo(const QString& route);
     void updateKeyboardButton();
