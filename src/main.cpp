@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -192,6 +194,30 @@ QStringList appModuleCandidates()
     return files;
 }
 
+// Maps the module and the libraries it needs into the process, as loading it
+// will, so that loading it later finds them in place. Run on a thread of its
+// own while the first window is shown: the module's static initialisers make
+// no objects of the toolkit, and the module stays loaded for the process
+// (its plugin loader never unloads it), so the handle is not closed.
+void mapAppModule(const QByteArray& file)
+{
+#ifdef Q_OS_UNIX
+    if (!file.isEmpty())
+        dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+// The first of the places the module may be that holds a file.
+QByteArray firstAppModuleFile()
+{
+    for (const QString& file : appModuleCandidates())
+        if (QFileInfo::exists(file))
+            return QFile::encodeName(file);
+    return {};
+}
+
 // The module's backend, kept loaded for the process; nullptr with `error`
 // saying why.
 AppBackend* loadAppModule(QString* error)
@@ -286,16 +312,22 @@ int main(int argc, char** argv)
 
     AppBackend* backend = nullptr;
     bool failed = false;
+    // While the first window is shown and painted, the module is mapped and
+    // the system's font list read (the first text of the sign-in card needs
+    // it), each on a thread of its own: each takes longer than the window.
+    // Both have ended before the module builds anything.
+    std::thread mapping(mapAppModule, firstAppModuleFile());
+    std::thread fonts([] { QFontDatabase::families(); });
+    const auto joinHelpers = [&] {
+        for (std::thread* helper : {&mapping, &fonts})
+            if (helper->joinable())
+                helper->join();
+    };
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
-        // The system's font list is read while the module loads: the first
-        // text of the sign-in card needs it, and reading it takes about as
-        // long as loading the module. The thread ends before the module
-        // builds anything.
-        std::thread fonts([] { QFontDatabase::families(); });
+        joinHelpers();
         backend = loadAppModule(&error);
-        fonts.join();
         if (backend) {
             backend->startMain(window);
         } else {
@@ -315,6 +347,8 @@ int main(int argc, char** argv)
     });
     showMaximisedWithin(*window);
     const int code = app.exec();
+    // A window that was never painted never loaded the module.
+    joinHelpers();
     if (backend)
         backend->finish();
     delete window.data();
