@@ -299,6 +299,45 @@ TEST_F(HomeTest, TheFirstPageIsReadAheadWhereTheKeptRightsShowIt)
     }
 }
 
+// A saved session's window asks for its first page while it is being made,
+// by the rights read at the program's start, when they are the user's own.
+TEST_F(HomeTest, RightsReadAtTheStartAskForTheFirstPageWhileTheWindowIsMade)
+{
+    struct Case {
+        const char* atStart; // who was signed in when the program started
+        const char* password;
+        bool atOnce;
+    } cases[] = {{"admin", "admin-demo", true}, {"cashier", "cashier-demo", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atStart);
+        signIn(QString::fromLatin1(c.atStart), QString::fromLatin1(c.password));
+        keepProfile(R"({"roles": ["Admin"], "permissions": []})");
+        container().invalidate(keptRightsAtStartProvider);
+        ASSERT_TRUE(authtest::waitUntil([&] { return container().read(keptRightsAtStartProvider).isRead(); }));
+        if (QLatin1String(c.atStart) != QLatin1String("admin")) {
+            // Someone else signs in after the start.
+            authtest::sync(auth().logout());
+            signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+        }
+        container().invalidate(userAuthProfileProvider);
+        bool started = false;
+        container().read(navigationScreensProvider)
+            .registerReadAhead(QStringLiteral("home_dashboard"), [&](ProviderContainer&) {
+                started = true;
+                return std::make_shared<int>(0);
+            });
+        server().addFault(sandbox::FaultRule::delay(400, "/permissions/current-permissions", 1));
+        auto* home = qobject_cast<HomeScreenDesktop*>(container().read(appNavigatorProvider).replaceAll(routes::kHome));
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(started, c.atOnce) << "asked for while the window was made";
+        host_->show();
+        ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Ready; }));
+        EXPECT_EQ(home->selectedKey(), QStringLiteral("home_dashboard"));
+        server().faults().clear();
+        authtest::sync(auth().logout());
+    }
+}
+
 TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));

@@ -97,7 +97,7 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
     // widgets are made, and the first page's figures beside them.
     container_.read(userAuthProfileProvider);
     container_.read(homeBusinessProvider);
-    readFirstPageAhead();
+    startFirstPageRead();
     // Invoice print requests from anywhere in the program are shown here,
     // one at a time, while the main window is up.
     new SignedInvoicePrintQueue(this);
@@ -310,6 +310,19 @@ NavigationContext HomeScreenDesktop::paneContext()
     return context;
 }
 
+void HomeScreenDesktop::startFirstPageRead()
+{
+    // The rights kept at the program's start, when they are this user's and
+    // read already (a saved session): at once, before this window is made.
+    const User* user = container_.read(authProvider).state().user();
+    const std::optional<KeptRightsAtStart> atStart = container_.read(keptRightsAtStartProvider).take();
+    if (user && atStart && atStart->userId == user->id) {
+        readFirstPageAheadFor(atStart->profile);
+        return;
+    }
+    readFirstPageAhead();
+}
+
 QCoro::Task<void> HomeScreenDesktop::readFirstPageAhead()
 {
     QPointer<HomeScreenDesktop> self(this);
@@ -320,18 +333,23 @@ QCoro::Task<void> HomeScreenDesktop::readFirstPageAhead()
         logger().warning(QStringLiteral("[Home] The kept rights could not be read: "), e);
         co_return;
     }
+    if (self)
+        self->readFirstPageAheadFor(kept);
+}
+
+void HomeScreenDesktop::readFirstPageAheadFor(const QJsonObject& kept)
+{
     // Nothing kept for this user: the page waits for the rights. The rights
     // may also have come meanwhile, and the page with them.
-    if (!self || self->phase_ != Phase::Loading
+    if (phase_ != Phase::Loading
         || (kept.value(user_auth_profile::kRoles).toArray().isEmpty()
             && kept.value(user_auth_profile::kPermissions).toArray().isEmpty()))
-        co_return;
-    const PaneEntries entries = buildPaneItemsDesktop(self->paneContext(), S::of(self), kept,
-                                                      self->container_.read(isConnectedProvider).value());
+        return;
+    const PaneEntries entries =
+        buildPaneItemsDesktop(paneContext(), S::of(this), kept, container_.read(isConnectedProvider).value());
     const std::vector<const PaneEntry*> screens = flattenPane(entries).screens;
-    if (screens.empty())
-        co_return;
-    self->firstPageRead_ = self->container_.read(navigationScreensProvider).readAhead(screens.front()->key, self->container_);
+    if (!screens.empty())
+        firstPageRead_ = container_.read(navigationScreensProvider).readAhead(screens.front()->key, container_);
 }
 
 void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)

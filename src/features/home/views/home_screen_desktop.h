@@ -87,7 +87,9 @@ private:
     // The first page's read, asked for beside the rights and the business
     // details when the rights kept from the user's last session show that
     // page first: it is only read, never shown, until the rights have come.
+    void startFirstPageRead();
     QCoro::Task<void> readFirstPageAhead();
+    void readFirstPageAheadFor(const QJsonObject& keptRights);
     // Whether the pane built for a reachable server lists the entry `key`.
     bool shownOnline(const NavigationContext& context, const QJsonObject& profile, const QString& key) const;
     void showSelectedBody(bool animate);
