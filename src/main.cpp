@@ -312,12 +312,12 @@ int main(int argc, char** argv)
 
     AppBackend* backend = nullptr;
     bool failed = false;
-    // While the first window is shown and painted, the module is mapped and
-    // the system's font list read (the first text of the sign-in card needs
-    // it), each on a thread of its own: each takes longer than the window.
-    // Both have ended before the module builds anything.
-    std::thread mapping(mapAppModule, firstAppModuleFile());
-    std::thread fonts([] { QFontDatabase::families(); });
+    // Once the first window is shown, while it is painted, the module is
+    // mapped and the system's font list read (the first text of the sign-in
+    // card needs it), each on a thread of its own: each takes longer than the
+    // first frame. Both have ended before the module builds anything.
+    std::thread mapping;
+    std::thread fonts;
     const auto joinHelpers = [&] {
         for (std::thread* helper : {&mapping, &fonts})
             if (helper->joinable())
@@ -346,6 +346,8 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     showMaximisedWithin(*window);
+    mapping = std::thread(mapAppModule, firstAppModuleFile());
+    fonts = std::thread([] { QFontDatabase::families(); });
     const int code = app.exec();
     // A window that was never painted never loaded the module.
     joinHelpers();
