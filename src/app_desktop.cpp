@@ -92,6 +92,10 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
             container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
             container_.listen<LocaleNotifier>(localeProvider, this,
                                               [this](LocaleNotifier& n) { applyLocale(n.state()); }, true);
+            // The rights kept from the last session, after those (the
+            // database answers in turn): a saved session's main window asks
+            // for its first page by them while it is being made.
+            container_.read(keptRightsAtStartProvider);
         },
         Qt::QueuedConnection);
 

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -60,8 +63,34 @@ protected:
             QTimer::singleShot(0, this, std::exchange(painted_, {}));
     }
 
+    // Keys nothing in the window took: kept for the first page while it is
+    // being made (see kTypedAheadProperty).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (property(kTypedAheadTakenProperty).toBool() || typedAheadClosed_) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        QString typed = property(kTypedAheadProperty).toString();
+        const QString text = event->text();
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (event->key() == Qt::Key_Backspace) {
+            typed.chop(1);
+        } else if (!command && !text.isEmpty() && text.at(0).isPrint() && typed.size() < kTypedAheadLimit) {
+            typed += text;
+        } else {
+            // Tab, Enter and the like: what follows (a password, say) is not
+            // the user name's, and nothing is kept after it.
+            typedAheadClosed_ = true;
+        }
+        setProperty(kTypedAheadProperty, typed);
+        event->accept();
+    }
+
 private:
+    static constexpr qsizetype kTypedAheadLimit = 64;
     std::function<void()> painted_;
+    bool typedAheadClosed_ = false;
 };
 
 // For the start-up benchmark and the tests (MORQUENT_EXIT_AFTER_SHOWN=1):
@@ -165,6 +194,30 @@ QStringList appModuleCandidates()
     return files;
 }
 
+// Maps the module and the libraries it needs into the process, as loading it
+// will, so that loading it later finds them in place. Run on a thread of its
+// own while the first window is shown: the module's static initialisers make
+// no objects of the toolkit, and the module stays loaded for the process
+// (its plugin loader never unloads it), so the handle is not closed.
+void mapAppModule(const QByteArray& file)
+{
+#ifdef Q_OS_UNIX
+    if (!file.isEmpty())
+        dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+// The first of the places the module may be that holds a file.
+QByteArray firstAppModuleFile()
+{
+    for (const QString& file : appModuleCandidates())
+        if (QFileInfo::exists(file))
+            return QFile::encodeName(file);
+    return {};
+}
+
 // The module's backend, kept loaded for the process; nullptr with `error`
 // saying why.
 AppBackend* loadAppModule(QString* error)
@@ -259,16 +312,22 @@ int main(int argc, char** argv)
 
     AppBackend* backend = nullptr;
     bool failed = false;
+    // Once the first window is shown, while it is painted, the module is
+    // mapped and the system's font list read (the first text of the sign-in
+    // card needs it), each on a thread of its own: each takes longer than the
+    // first frame. Both have ended before the module builds anything.
+    std::thread mapping;
+    std::thread fonts;
+    const auto joinHelpers = [&] {
+        for (std::thread* helper : {&mapping, &fonts})
+            if (helper->joinable())
+                helper->join();
+    };
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
-        // The system's font list is read while the module loads: the first
-        // text of the sign-in card needs it, and reading it takes about as
-        // long as loading the module. The thread ends before the module
-        // builds anything.
-        std::thread fonts([] { QFontDatabase::families(); });
+        joinHelpers();
         backend = loadAppModule(&error);
-        fonts.join();
         if (backend) {
             backend->startMain(window);
         } else {
@@ -287,7 +346,11 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     showMaximisedWithin(*window);
+    mapping = std::thread(mapAppModule, firstAppModuleFile());
+    fonts = std::thread([] { QFontDatabase::families(); });
     const int code = app.exec();
+    // A window that was never painted never loaded the module.
+    joinHelpers();
     if (backend)
         backend->finish();
     delete window.data();

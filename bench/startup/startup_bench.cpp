@@ -35,6 +35,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "test_support/x_keycode.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -88,24 +90,6 @@ struct XDisplay {
     xcb_window_t root = 0;
     xcb_keycode_t keyA = 0;
 };
-
-// The key code that types "a" in the server's keyboard map.
-xcb_keycode_t keycodeOfA(xcb_connection_t* x)
-{
-    const xcb_setup_t* setup = xcb_get_setup(x);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto* reply = xcb_get_keyboard_mapping_reply(
-        x, xcb_get_keyboard_mapping(x, setup->min_keycode, uint8_t(count)), nullptr);
-    xcb_keycode_t found = 0;
-    if (reply) {
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-        for (int i = 0; i < count && !found; ++i)
-            if (syms[i * reply->keysyms_per_keycode] == 0x61)
-                found = xcb_keycode_t(setup->min_keycode + i);
-        std::free(reply);
-    }
-    return found;
-}
 
 // The environment of one program: its own home and, for the client, a
 // configuration that points at no server.
@@ -369,7 +353,7 @@ int main(int argc, char** argv)
         return 1;
     }
     d.root = xcb_setup_roots_iterator(xcb_get_setup(d.x)).data->root;
-    d.keyA = keycodeOfA(d.x);
+    d.keyA = x_keycode::of(d.x, x_keycode::kLetterA);
     if (!d.keyA) {
         std::fprintf(stderr, "the X server's keyboard map types no \"a\"\n");
         return 1;

@@ -5,6 +5,7 @@
 // 40 ms from the window's appearance on; the program says which field the
 // first one reached ("KEY_TAKEN <name>", MORQUENT_REPORT_TYPED=1).
 #include "program_run.h"
+#include "test_support/x_keycode.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -67,7 +68,7 @@ struct XDisplay {
             return false;
         }
         root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-        keyA = keycodeOf(0x61);
+        keyA = x_keycode::of(x, x_keycode::kLetterA);
         if (!keyA) {
             *why = QStringLiteral("the keyboard map types no \"a\"");
             return false;
@@ -104,23 +105,6 @@ struct XDisplay {
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
-    }
-
-    xcb_keycode_t keycodeOf(xcb_keysym_t sym)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(x);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto* reply = xcb_get_keyboard_mapping_reply(
-            x, xcb_get_keyboard_mapping(x, setup->min_keycode, uint8_t(count)), nullptr);
-        xcb_keycode_t found = 0;
-        if (reply) {
-            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-            for (int i = 0; i < count && !found; ++i)
-                if (syms[i * reply->keysyms_per_keycode] == sym)
-                    found = xcb_keycode_t(setup->min_keycode + i);
-            std::free(reply);
-        }
-        return found;
     }
 
     // The window the window manager made active, 0 for none.

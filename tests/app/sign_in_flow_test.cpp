@@ -108,9 +108,14 @@ protected:
     void signIn(const QString& user, const QString& password, bool keepSignedIn = false)
     {
         ASSERT_TRUE(waitUntil([&] { return onLogin(); }, 10000));
-        auto* name = page()->findChild<QLineEdit*>(QStringLiteral("usernameField"));
-        auto* secret = page()->findChild<QLineEdit*>(QStringLiteral("passwordField"));
-        ASSERT_TRUE(name && secret);
+        // The card's password and options come right after its first frame.
+        QLineEdit* name = nullptr;
+        QLineEdit* secret = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            name = page()->findChild<QLineEdit*>(QStringLiteral("usernameField"));
+            secret = page()->findChild<QLineEdit*>(QStringLiteral("passwordField"));
+            return name && secret;
+        }, 10000));
         for (auto [field, text] : {std::pair{name, user}, std::pair{secret, password}}) {
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Backspace);

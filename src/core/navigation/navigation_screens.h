@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ProviderContainer;
@@ -25,6 +26,16 @@ public:
     void registerScreen(const QString& key, Factory factory) { factories_.insert(key, std::move(factory)); }
     void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
 
+    // What a screen reads first, started before the screen is built (the
+    // main window's first page, while the user's rights are still on their
+    // way): the handle keeps the read alive, and its answer for the screen,
+    // until it is let go; a screen built meanwhile finds the read under way
+    // or answered. Let go unused, the read and its answer go with it.
+    using ReadAhead = std::function<std::shared_ptr<void>(ProviderContainer&)>;
+    void registerReadAhead(const QString& key, ReadAhead readAhead) { readAheads_.insert(key, std::move(readAhead)); }
+    // The read of the screen under `key` started; null when it registered none.
+    std::shared_ptr<void> readAhead(const QString& key, ProviderContainer& container) const;
+
     bool has(const QString& key) const { return factories_.contains(key); }
 
     // The registered screen, or null when none is registered.
@@ -34,6 +45,7 @@ public:
 
 private:
     QHash<QString, Factory> factories_;
+    QHash<QString, ReadAhead> readAheads_;
     std::vector<PaneEntryDef> paneEntries_;
 };
 

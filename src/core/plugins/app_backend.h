@@ -25,6 +25,14 @@ public:
     virtual void finish() = 0;
 };
 
+// What was typed into the first window before the program's first page could
+// take it (a cashier who types their name as the window appears): the window
+// keeps the text under the property kTypedAheadProperty, up to the first key
+// that is not text or a backspace, until kTypedAheadTakenProperty is set on
+// it. The sign-in screen takes it into its user name.
+inline constexpr char kTypedAheadProperty[] = "morquentTypedAhead";
+inline constexpr char kTypedAheadTakenProperty[] = "morquentTypedAheadTaken";
+
 #define PosAppBackend_iid "com.morquent.pos.AppBackend/1.0"
 Q_DECLARE_INTERFACE(AppBackend, PosAppBackend_iid)
 

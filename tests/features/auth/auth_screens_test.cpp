@@ -3,6 +3,7 @@
 #include "core/l10n/interface_locale.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
 #include "core/session/auth_provider.h"
 #include "features/auth/views/auth_layout.h"
 #include "features/auth/views/forgot_password_screen_desktop.h"
@@ -14,10 +15,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using authtest::AuthTest;
 using authtest::waitUntil;
@@ -282,6 +288,67 @@ TEST_F(LoginScreenTest, TheUserNameTakesTypingFromTheCardsFirstFrame)
 // A session kept from an earlier run whose check ends after the sign-in
 // screen showed opens the main window, as one checked before it would: the
 // initial sync is for a sign-in made here.
+// The first frame waits for the page and the user name alone; the rest of
+// the card is made after it, before the fade starts to uncover the card.
+TEST_F(LoginScreenTest, TheFirstFrameWaitsForTheUserNameAloneAndTheFadeForTheWholeCard)
+{
+    container().read(appNavigatorProvider).replaceAll(routes::kLogin);
+    auto* login = qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current());
+    ASSERT_NE(login, nullptr);
+    QWidget* veil = login->cardVeil();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_NE(login->findChild<QLineEdit*>(QStringLiteral("usernameField")), nullptr);
+    EXPECT_EQ(login->findChild<QLineEdit*>(QStringLiteral("passwordField")), nullptr);
+    struct PaintWatch : QObject {
+        QWidget* page = nullptr;
+        std::vector<bool> whole; // at each paint of the veil
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                whole.push_back(page->findChild<QLineEdit*>(QStringLiteral("passwordField")) != nullptr);
+            return false;
+        }
+    } watch;
+    watch.page = login;
+    veil->installEventFilter(&watch);
+    QPointer<QWidget> fading(veil);
+    ASSERT_TRUE(waitUntil([&] { return !fading; }));
+    ASSERT_GE(watch.whole.size(), 2u);
+    EXPECT_FALSE(watch.whole.front()) << "the first frame did not wait for the rest";
+    for (std::size_t i = 1; i < watch.whole.size(); ++i)
+        EXPECT_TRUE(watch.whole[i]) << "paint " << i << " of the fade";
+    // Made whole, it is the card as before: every part there, the tab order kept.
+    EXPECT_EQ(login->usernameField()->nextInFocusChain(), login->passwordField());
+    EXPECT_FALSE(login->signInButton()->text().isEmpty());
+}
+
+// What the first window kept of the keys typed before the card could take
+// them is the start of the user name, taken once, and an edit of the user's
+// (a saved sign-in read later does not replace it).
+TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
+{
+    for (const char* typed : {"cash", ""}) {
+        SCOPED_TRACE(typed);
+        // A start: the session check still runs when the screen is made.
+        auth().checkAuthStatus();
+        ASSERT_TRUE(auth().state().isLoading());
+        QWidget window;
+        window.setProperty(kTypedAheadProperty, QString::fromLatin1(typed));
+        window.resize(1200, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* login = new LoginScreenDesktop(container(), &window);
+        layout->addWidget(login);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return window.property(kTypedAheadTakenProperty).toBool(); }));
+        EXPECT_FALSE(window.property(kTypedAheadProperty).isValid());
+        QLineEdit* name = login->usernameField();
+        EXPECT_EQ(name->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(name->isModified(), *typed != 0);
+        EXPECT_EQ(window.focusWidget(), name);
+        ASSERT_TRUE(waitUntil([&] { return !auth().state().isLoading(); }));
+    }
+}
+
 TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)
 {
     authtest::sync(auth().login(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), true));
@@ -405,6 +472,39 @@ TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
     button->setBusy(false);
     EXPECT_TRUE(buttonShadow->isVisible());
     EXPECT_EQ(button->grab().toImage().pixelColor(8, button->height() / 2), idle);
+}
+
+// The form side and its card are light in either theme: the language box and
+// the "keep me signed in" box are drawn as on the light theme's page, not in
+// the dark theme's black on the light card.
+TEST_F(LoginScreenTest, TheCardsChoicesAreDrawnLightInBothThemes)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const auto lightness = [](const QImage& image, QPoint at) { return image.pixelColor(at).lightness(); };
+    QImage boxIn[2];
+    QImage tickIn[2];
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*app, dark);
+        LoginScreenDesktop login(container());
+        login.resize(1280, 800);
+        login.show();
+        ASSERT_TRUE(waitUntil([&] { return login.rememberBox() && login.rememberBox()->isVisible(); }));
+        QComboBox* box = login.languageBox();
+        QCheckBox* tick = login.rememberBox();
+        boxIn[dark] = box->grab().toImage();
+        tickIn[dark] = tick->grab().toImage();
+        // The box's fill beside its text, and the inside of the tick's square.
+        EXPECT_GT(lightness(boxIn[dark], QPoint(3, box->height() / 2)), 230);
+        QStyleOptionButton option;
+        option.initFrom(tick);
+        const QRect square = tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick);
+        ASSERT_FALSE(square.isEmpty());
+        EXPECT_GT(lightness(tickIn[dark], square.center()), 230);
+    }
+    AppTheme::apply(*app, false);
+    EXPECT_EQ(boxIn[true], boxIn[false]);
+    EXPECT_EQ(tickIn[true], tickIn[false]);
 }
 
 TEST_F(LoginScreenTest, ForgotPasswordChecksSendsTrimmedAndConfirms)

@@ -195,6 +195,38 @@ TEST_F(DashboardScreenTest, LocationAndDateRangeChangeWhatIsRead)
     EXPECT_EQ(screen->body()->appliedFiltersLabel()->text(), "Figures shown: Today · All locations");
 }
 
+// The figures the main window asks for while it waits for the rights are the
+// ones the screen built then shows: one request, and none left once let go.
+TEST_F(DashboardScreenTest, TheFiguresReadAheadAreTheOnesTheScreenShows)
+{
+    NavigationScreens screens;
+    FeatureRegistry features;
+    posFeature_feature_dashboard(features);
+    features.registerScreens(screens);
+    const auto requests = [this] {
+        int n = 0;
+        for (const auto& r : server().stats().requests())
+            n += r.path.ends_with("/dashboard") ? 1 : 0;
+        return n;
+    };
+    const int before = requests();
+    std::shared_ptr<void> read = screens.readAhead(QStringLiteral("home_dashboard"), container());
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return container().read(dashboardDataProvider).state().isData(); }));
+    DashboardScreenDesktop* screen = open();
+    read.reset();
+    EXPECT_EQ(requests(), before + 1);
+    EXPECT_FALSE(totalSales(screen).isEmpty());
+
+    // Let go unused, the read goes: a later one asks again.
+    host_->removeWidget(screen);
+    delete screen;
+    read = screens.readAhead(QStringLiteral("home_dashboard"), container());
+    ASSERT_TRUE(waitUntil([&] { return requests() == before + 2; }));
+    read.reset();
+    EXPECT_EQ(screens.readAhead(QStringLiteral("sells"), container()), nullptr) << "only what a screen registered";
+}
+
 TEST_F(DashboardScreenTest, RetryKeepsTheErrorViewUntilTheNewResult)
 {
     // The first load and the first retry are refused.

@@ -247,6 +247,97 @@ TEST_F(HomeWithConnectivityTest, AnOnlineOnlyScreenStaysOpenWhileFailuresTurnThe
     EXPECT_EQ(home->selectedKey(), QStringLiteral("customers_list"));
 }
 
+// The first page's read goes out beside the user's rights when the rights
+// kept from the user's last session show that page first; the page itself is
+// built only from the rights the server sends, and a read they do not allow
+// goes unused.
+TEST_F(HomeTest, TheFirstPageIsReadAheadWhereTheKeptRightsShowIt)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* kept; // nullptr: nothing kept for the user
+        bool readAhead;
+        bool shown; // the server's rights open the dashboard first
+    } cases[] = {
+        {"admin", "admin-demo", R"({"roles": ["Admin"], "permissions": []})", true, true},
+        {"admin", "admin-demo", nullptr, false, true},
+        // Kept rights that the server no longer gives.
+        {"cashier", "cashier-demo", R"({"roles": ["Admin"], "permissions": []})", true, false},
+        {"cashier", "cashier-demo", R"({"roles": [], "permissions": ["sell.create"]})", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.kept ? c.kept : " nothing kept"));
+        signIn(QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+        if (c.kept)
+            keepProfile(c.kept);
+        else
+            authtest::sync(settings().deleteValue(user_auth_profile::kCacheKey));
+        container().invalidate(userAuthProfileProvider);
+        bool started = false;
+        bool rightsPending = false;
+        auto released = std::make_shared<bool>(false);
+        container().read(navigationScreensProvider)
+            .registerReadAhead(QStringLiteral("home_dashboard"), [&, released](ProviderContainer& c) {
+                started = true;
+                rightsPending = c.read(userAuthProfileProvider).state().isLoading();
+                return std::shared_ptr<void>(new int(0), [released](int* p) {
+                    *released = true;
+                    delete p;
+                });
+            });
+        // The rights come late: the kept ones are read meanwhile.
+        server().addFault(sandbox::FaultRule::delay(400, "/permissions/current-permissions", 1));
+        HomeScreenDesktop* home = openHome();
+        ASSERT_EQ(home->phase(), HomeScreenDesktop::Phase::Ready);
+        EXPECT_EQ(started, c.readAhead);
+        EXPECT_EQ(rightsPending, c.readAhead) << "asked for before the rights answered";
+        EXPECT_EQ(*released, c.readAhead) << "held no longer than the page's build";
+        EXPECT_EQ(home->selectedKey() == QLatin1String("home_dashboard"), c.shown) << home->selectedKey().toStdString();
+        server().faults().clear();
+        authtest::sync(auth().logout());
+    }
+}
+
+// A saved session's window asks for its first page while it is being made,
+// by the rights read at the program's start, when they are the user's own.
+TEST_F(HomeTest, RightsReadAtTheStartAskForTheFirstPageWhileTheWindowIsMade)
+{
+    struct Case {
+        const char* atStart; // who was signed in when the program started
+        const char* password;
+        bool atOnce;
+    } cases[] = {{"admin", "admin-demo", true}, {"cashier", "cashier-demo", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atStart);
+        signIn(QString::fromLatin1(c.atStart), QString::fromLatin1(c.password));
+        keepProfile(R"({"roles": ["Admin"], "permissions": []})");
+        container().invalidate(keptRightsAtStartProvider);
+        ASSERT_TRUE(authtest::waitUntil([&] { return container().read(keptRightsAtStartProvider).isRead(); }));
+        if (QLatin1String(c.atStart) != QLatin1String("admin")) {
+            // Someone else signs in after the start.
+            authtest::sync(auth().logout());
+            signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
+        }
+        container().invalidate(userAuthProfileProvider);
+        bool started = false;
+        container().read(navigationScreensProvider)
+            .registerReadAhead(QStringLiteral("home_dashboard"), [&](ProviderContainer&) {
+                started = true;
+                return std::make_shared<int>(0);
+            });
+        server().addFault(sandbox::FaultRule::delay(400, "/permissions/current-permissions", 1));
+        auto* home = qobject_cast<HomeScreenDesktop*>(container().read(appNavigatorProvider).replaceAll(routes::kHome));
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(started, c.atOnce) << "asked for while the window was made";
+        host_->show();
+        ASSERT_TRUE(authtest::waitUntil([&] { return home->phase() == HomeScreenDesktop::Phase::Ready; }));
+        EXPECT_EQ(home->selectedKey(), QStringLiteral("home_dashboard"));
+        server().faults().clear();
+        authtest::sync(auth().logout());
+    }
+}
+
 TEST_F(HomeTest, WithdrawnEntryFallsBackToThePosition)
 {
     signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"));

@@ -1,5 +1,6 @@
 #include "features/auth/views/auth_layout.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
@@ -93,10 +94,28 @@ QString authstyle::styleSheet()
             "QLabel#loginErrorTitle { font-size: 13px; font-weight: 600; color: #DC2626; background: transparent; }"
             "QLabel#loginErrorDetail { font-size: 12px; color: #6B7280; background: transparent; }"
             "QCheckBox#rememberMe { color: #374151; font-size: 13px; }"
+            // The language box and its list as the light theme draws a choice
+            // box: the application's sheet would give them the dark theme's
+            // fill and text on the light form side.
+            "QComboBox#languageBox { background: #FBFBFB; color: #292827; border: 1px solid #E5E5E5;"
+            " border-bottom: 1px solid #8A8A8A; border-radius: 4px; padding: 4px 8px; min-height: 22px; }"
+            "QComboBox#languageBox:hover { background: #F6F6F6; }"
+            "QComboBox#languageBox:focus { background: #FFFFFF; border-bottom: 2px solid %1; }"
+            "QComboBox#languageBox::down-arrow { image: url(:/themes/chevron-down-light.png); }"
+            "QComboBox#languageBox QAbstractItemView { background: #FFFFFF; color: #292827;"
+            " border: 1px solid #E5E5E5; selection-background-color: #EDE9FE; selection-color: #111827; }"
+            "#loginTopBar QToolButton:hover { background: rgba(0,0,0,10); }"
+            "#loginTopBar QToolButton:pressed { background: rgba(0,0,0,20); }"
             "#sentBox { background: #DCFCE7; border-radius: 12px; }"
             "QLabel#sentAddress { font-weight: 600; color: #14532D; background: transparent; }")
             .arg(QLatin1String(kAccent), QLatin1String(kAccentDark), QLatin1String(kFormSide));
     return sheet;
+}
+
+void authstyle::styleAsSignInPage(QWidget* page)
+{
+    page->setPalette(AppTheme::palette(false));
+    page->setStyleSheet(styleSheet());
 }
 
 // --- DropShadow ------------------------------------------------------------
@@ -284,6 +303,7 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     setMinimumWidth(360);
 
     auto* column = new QVBoxLayout(this);
+    column_ = column;
     column->setContentsMargins(32, 32, 32, 28);
     column->setSpacing(0);
 
@@ -303,8 +323,23 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     subtitle_->setWordWrap(true);
     column->addWidget(subtitle_);
     column->addSpacing(24);
-    for (QWidget* child : children)
-        column->addWidget(child);
+    addChildren(children);
+}
+
+void AuthCard::addChildren(const QList<QWidget*>& children) { insertChildren(nullptr, children); }
+
+void AuthCard::insertChildren(QWidget* before, const QList<QWidget*>& children)
+{
+    int at = before ? column_->indexOf(before) : -1;
+    if (at < 0)
+        at = column_->count();
+    for (QWidget* child : children) {
+        column_->insertWidget(at++, child);
+        // On a card already shown, at once: the layout would show them on a
+        // later turn, and a Tab typed meanwhile would pass over them.
+        if (isVisible() && !(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            child->show();
+    }
 }
 
 // --- AuthCardFooter --------------------------------------------------------

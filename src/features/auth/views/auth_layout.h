@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 class DropShadow;
 class ProgressRing;
 
@@ -31,6 +32,11 @@ inline constexpr const char* kFormSide = "#F5F3FF";
 // widgets are made; the widgets carry the object names and properties it
 // names ("authField", "authLink", "busy", role "error").
 QString styleSheet();
+// Makes `page` a sign-in page: the sheet above, and the light theme's
+// colours for what the style draws from the palette (the check box, the
+// language box's list), since the form side and its card are light in
+// either theme. Called on a page's root before its widgets are made.
+void styleAsSignInPage(QWidget* page);
 }
 
 // The label above a field: 13 px, semi-bold.
@@ -102,10 +108,14 @@ class AuthCard : public QFrame
     Q_OBJECT
 public:
     AuthCard(const QString& title, const QString& subtitle, const QList<QWidget*>& children, QWidget* parent = nullptr);
+    // More children: after the others, or before `before`, one of them.
+    void addChildren(const QList<QWidget*>& children);
+    void insertChildren(QWidget* before, const QList<QWidget*>& children);
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
 
 private:
+    QVBoxLayout* column_;
     QLabel* title_;
     QLabel* subtitle_;
 };

@@ -65,7 +65,7 @@ ForgotPasswordScreenDesktop::ForgotPasswordScreenDesktop(ProviderContainer& cont
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
-    setStyleSheet(authstyle::styleSheet());
+    authstyle::styleAsSignInPage(this);
     const S& s = S::of(this);
 
     auto* label = authFieldLabel(s.emailAddressLabel());

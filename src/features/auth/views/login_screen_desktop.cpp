@@ -7,8 +7,10 @@
 #include "generated/phrases.h"
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
@@ -155,7 +157,7 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     : QWidget(parent), container_(container)
 {
     setObjectName(QStringLiteral("loginScreen"));
-    setStyleSheet(authstyle::styleSheet());
+    authstyle::styleAsSignInPage(this);
     pages_ = new QStackedLayout(this);
     AuthNotifier& auth = container_.read(authProvider);
     previous_ = auth.state();
@@ -180,6 +182,10 @@ LoginScreenDesktop::~LoginScreenDesktop()
 // Made when first shown: a start that resumes a kept session shows the
 // loading view until the main window opens and never needs it, and the check
 // of that session goes on sooner without it.
+//
+// The page and the card's user name come first: the veil covers the card in
+// the first frame, and the user name takes what is typed from then on. The
+// rest of the card is made after that frame, before the fade uncovers it.
 void LoginScreenDesktop::ensureSignInPage()
 {
     if (signInPage_)
@@ -192,6 +198,16 @@ void LoginScreenDesktop::ensureSignInPage()
     pages_->addWidget(signInPage_);
     // The card is veiled from its first frame; the fade lifts the veil.
     veil_ = new SignInCardVeil(fadeHolder_->parentWidget(), [this] { afterFirstFrame(); });
+    retranslate();
+}
+
+void LoginScreenDesktop::completeCard()
+{
+    ensureSignInPage();
+    if (password_)
+        return;
+    card_->insertChildren(usernameLabel_, buildErrorBar());
+    card_->addChildren(buildRestOfCard());
     // Tab walks the form as it is filled in: name, password, sign-in; the
     // link and the options after them, the bar above last.
     QWidget* const order[] = {username_, password_, signIn_, forgot_, remember_, language_, keyboard_};
@@ -199,11 +215,6 @@ void LoginScreenDesktop::ensureSignInPage()
         QWidget::setTabOrder(order[i - 1], order[i]);
     retranslate();
     signIn_->setBusy(container_.read(authProvider).state().isLoading());
-    // The fade and the saved sign-in once the card is on its way to the screen.
-    QTimer::singleShot(0, this, [this] {
-        startCardFade();
-        loadSavedCredentials();
-    });
 }
 
 // Made when first shown: a start without a saved session never shows it,
@@ -269,6 +280,33 @@ QWidget* LoginScreenDesktop::buildTopBar()
 
 QWidget* LoginScreenDesktop::buildCard()
 {
+    usernameLabel_ = authFieldLabel(QString());
+    username_ = authField(QString(), kPersonGlyph);
+    username_->setObjectName(QStringLiteral("usernameField"));
+    connect(username_, &QLineEdit::textEdited, this, [this] {
+        if (errorBar_ && !errorBar_->isHidden())
+            hideError();
+    });
+    username_->installEventFilter(this);
+    connect(username_, &QLineEdit::returnPressed, this, [this] {
+        if (password_)
+            password_->setFocus();
+    });
+    card_ = new AuthCard(QString(), QString(), {usernameLabel_, gap(6), username_});
+    title_ = card_->titleLabel();
+    subtitle_ = card_->subtitleLabel();
+    return card_;
+}
+
+QWidget* LoginScreenDesktop::gap(int height)
+{
+    auto* w = new QWidget;
+    w->setFixedHeight(height);
+    return w;
+}
+
+QList<QWidget*> LoginScreenDesktop::buildErrorBar()
+{
     errorBar_ = new QFrame;
     errorBar_->setObjectName(QStringLiteral("loginErrorBar"));
     auto* errorRow = new QHBoxLayout(errorBar_);
@@ -297,10 +335,13 @@ QWidget* LoginScreenDesktop::buildCard()
     errorRow->addWidget(close, 0, Qt::AlignTop);
     errorBar_->hide();
     errorBar_->installEventFilter(this);
+    errorSpacer_ = gap(16);
+    errorSpacer_->hide();
+    return {errorBar_, errorSpacer_};
+}
 
-    usernameLabel_ = authFieldLabel(QString());
-    username_ = authField(QString(), kPersonGlyph);
-    username_->setObjectName(QStringLiteral("usernameField"));
+QList<QWidget*> LoginScreenDesktop::buildRestOfCard()
+{
     usernameError_ = errorLabel(nullptr);
 
     auto* passwordRow = new QWidget;
@@ -335,44 +376,28 @@ QWidget* LoginScreenDesktop::buildCard()
 
     remember_ = new QCheckBox;
     remember_->setObjectName(QStringLiteral("rememberMe"));
-    // The card is white in both themes: the text keeps its dark colour (the sheet's).
+    // The light theme's colours, its own: a sheet's rule polishes a check
+    // box with the application's palette over what it would inherit from
+    // the page, and that one's square is black in the dark theme.
+    remember_->setPalette(AppTheme::palette(false));
     signIn_ = new AuthPrimaryButton(QString());
     connect(signIn_, &QPushButton::clicked, this, [this] { submit(); });
 
-    for (QLineEdit* field : {username_, password_}) {
-        connect(field, &QLineEdit::textEdited, this, [this] {
-            if (!errorBar_->isHidden())
-                hideError();
-        });
-        field->installEventFilter(this);
-    }
-    connect(username_, &QLineEdit::returnPressed, this, [this] { password_->setFocus(); });
+    connect(password_, &QLineEdit::textEdited, this, [this] {
+        if (!errorBar_->isHidden())
+            hideError();
+    });
+    password_->installEventFilter(this);
     connect(password_, &QLineEdit::returnPressed, this, [this] {
         if (!container_.read(authProvider).state().isLoading())
             submit();
     });
 
-    staffAccess_ = new QLabel;
-    copyright_ = new QLabel;
     auto* footer = new AuthCardFooter(QString(), QString());
-    auto spacer = [](int h) {
-        auto* w = new QWidget;
-        w->setFixedHeight(h);
-        return w;
-    };
-    errorSpacer_ = spacer(16);
-    errorSpacer_->hide();
-    auto* card = new AuthCard(QString(), QString(),
-                              {errorBar_, errorSpacer_, usernameLabel_, spacer(6), username_, usernameError_, spacer(18),
-                               passwordRow, spacer(6), password_, passwordError_, spacer(18), remember_, spacer(22),
-                               signIn_, spacer(22), footer});
-    title_ = card->titleLabel();
-    subtitle_ = card->subtitleLabel();
-    staffAccess_->deleteLater();
-    copyright_->deleteLater();
     staffAccess_ = footer->findChild<QLabel*>(QStringLiteral("authStaffAccess"));
     copyright_ = footer->findChild<QLabel*>(QStringLiteral("authCopyright"));
-    return card;
+    return {usernameError_, gap(18), passwordRow, gap(6), password_, passwordError_, gap(18), remember_, gap(22),
+            signIn_, gap(22), footer};
 }
 
 void LoginScreenDesktop::retranslate()
@@ -390,15 +415,17 @@ void LoginScreenDesktop::retranslate()
     subtitle_->setText(s.login_signInToAccount(kFirmName));
     usernameLabel_->setText(s.username());
     username_->setPlaceholderText(s.usernameEmailHint());
-    passwordLabel_->setText(s.password());
-    forgot_->setText(s.forgotPassword());
-    password_->setPlaceholderText(s.passwordHint());
-    remember_->setText(s.login_keepMeSignedIn());
-    signIn_->setLabel(s.login_signIn());
-    staffAccess_->setText(s.login_secureStaffAccess());
-    const ConfigService& config = container_.read(configServiceProvider);
-    copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
-                                                                           : s.copyrightNoticeDefault());
+    if (password_) {
+        passwordLabel_->setText(s.password());
+        forgot_->setText(s.forgotPassword());
+        password_->setPlaceholderText(s.passwordHint());
+        remember_->setText(s.login_keepMeSignedIn());
+        signIn_->setLabel(s.login_signIn());
+        staffAccess_->setText(s.login_secureStaffAccess());
+        const ConfigService& config = container_.read(configServiceProvider);
+        copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
+                                                                               : s.copyrightNoticeDefault());
+    }
     language_->setPlaceholderText(s.languageSelectorPlaceholder());
     const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
     for (int i = 0; i < languages; ++i) {
@@ -411,7 +438,7 @@ void LoginScreenDesktop::retranslate()
     }
     const int current = language_->findData(container_.read(localeProvider).state().left(2));
     language_->setCurrentIndex(current);
-    if (errorMessage_ || !errorBar_->isHidden()) {
+    if (errorBar_ && (errorMessage_ || !errorBar_->isHidden())) {
         const auto [title, detail] = errorTexts(this, errorMessage_.value_or(QString()));
         errorTitle_->setText(bidi::forLayout(title, errorTitle_));
         errorDetail_->setText(bidi::forLayout(detail, errorDetail_));
@@ -458,7 +485,7 @@ void LoginScreenDesktop::updateKeyboardButton()
 
 void LoginScreenDesktop::updateKeyboardForFocus()
 {
-    const bool fieldFocused = username_ && (username_->hasFocus() || password_->hasFocus());
+    const bool fieldFocused = username_ && (username_->hasFocus() || (password_ && password_->hasFocus()));
     const bool wanted = keyboardWanted(container_.read(isTouchModeProvider).state(),
                                        container_.read(forceVirtualKeyboardProvider).state());
     if (wanted && fieldFocused)
@@ -515,6 +542,22 @@ void LoginScreenDesktop::takeFirstFocus()
     // while the user works elsewhere) does not take the keyboard from them.
     if (openedAtStart_ && !window()->isActiveWindow())
         window()->activateWindow();
+    if (openedAtStart_)
+        takeTypedAhead();
+}
+
+void LoginScreenDesktop::takeTypedAhead()
+{
+    // What was typed while the window came up, before there was a field to
+    // take it, is the start of the user name.
+    QWidget* top = window();
+    const QString typed = top->property(kTypedAheadProperty).toString();
+    top->setProperty(kTypedAheadTakenProperty, true);
+    top->setProperty(kTypedAheadProperty, QVariant());
+    if (typed.isEmpty() || !username_->text().isEmpty())
+        return;
+    QKeyEvent keys(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(username_, &keys);
 }
 
 void LoginScreenDesktop::showEvent(QShowEvent* event)
@@ -570,6 +613,9 @@ void LoginScreenDesktop::goTo(const QString& route)
         return;
     }
     navigated_ = true;
+    // Nothing typed into the window from here on is the sign-in's.
+    if (openedAtStart_)
+        window()->setProperty(kTypedAheadTakenProperty, true);
     // Replacing the stack deletes this screen: leave the current signal first.
     QTimer::singleShot(0, &navigator, [&navigator, route] { navigator.replaceAll(route); });
 }
@@ -589,7 +635,7 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
 
 void LoginScreenDesktop::showError(const QString& message)
 {
-    ensureSignInPage();
+    completeCard();
     errorMessage_ = message;
     const auto [title, detail] = errorTexts(this, message);
     errorTitle_->setText(bidi::forLayout(title, errorTitle_));
@@ -610,7 +656,7 @@ void LoginScreenDesktop::hideError()
 
 bool LoginScreenDesktop::validate()
 {
-    ensureSignInPage();
+    completeCard();
     const S& s = S::of(this);
     QString userError;
     if (username_->text().trimmed().isEmpty())
@@ -632,7 +678,7 @@ void LoginScreenDesktop::submit()
 {
     if (container_.read(authProvider).state().isLoading())
         return;
-    ensureSignInPage();
+    completeCard();
     username_->clearFocus();
     password_->clearFocus();
     hideError();
@@ -675,8 +721,14 @@ void LoginScreenDesktop::startCardFade()
 
 void LoginScreenDesktop::afterFirstFrame()
 {
+    const bool whole = password_ != nullptr;
     flagsShown_ = true;
-    retranslate();
+    completeCard();
+    if (whole)
+        retranslate();
+    // The fade and the saved sign-in once the card is whole.
+    startCardFade();
+    loadSavedCredentials();
 }
 
 void LoginScreenDesktop::loadSavedCredentials()

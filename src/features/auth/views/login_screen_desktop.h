@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AuthCard;
 class AuthPrimaryButton;
 class ProviderContainer;
 class QCheckBox;
@@ -58,13 +59,21 @@ protected:
 private:
     const LoginScreenDesktop& card() const
     {
-        const_cast<LoginScreenDesktop*>(this)->ensureSignInPage();
+        const_cast<LoginScreenDesktop*>(this)->completeCard();
         return *this;
     }
+    // The page with the card's title and user name.
     void ensureSignInPage();
+    // The rest of the card: the error bar, the password, the options, the
+    // button and the footer (made after the card's first frame, else when a
+    // part of it is asked for).
+    void completeCard();
     void ensureLoadingPage();
     QWidget* buildTopBar();
     QWidget* buildCard();
+    QList<QWidget*> buildErrorBar();
+    QList<QWidget*> buildRestOfCard();
+    static QWidget* gap(int height);
     void retranslate();
     void onState(const AuthState& next);
     void showPageFor(const AuthState& state);
@@ -75,9 +84,11 @@ private:
     bool validate();
     void afterFirstShow();
     void startCardFade();
-    // What the card's first frame did not wait for: the flags of the languages.
+    // What the card's first frame did not wait for: the rest of the card,
+    // the flags of the languages, the fade and the saved sign-in.
     void afterFirstFrame();
     void takeFirstFocus();
+    void takeTypedAhead();
     void loadSavedCredentials();
     void goTo(const QString& route);
     void updateKeyboardButton();
@@ -100,6 +111,7 @@ private:
     QLabel* pleaseWait_ = nullptr;
     QWidget* signInPage_ = nullptr;
     QWidget* fadeHolder_ = nullptr;
+    AuthCard* card_ = nullptr;
 
     QComboBox* language_ = nullptr;
     QToolButton* keyboard_ = nullptr;

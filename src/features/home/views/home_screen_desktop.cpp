@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/navigation_pane_builder.h"
+#include "core/navigation/navigation_screens.h"
 #include "core/navigation/pane_visit.h"
 #include "core/navigation/widgets/navigation_pane_view.h"
 #include "core/navigation/widgets/sidebar_widgets.h"
@@ -24,6 +25,7 @@
 #include "features/home/views/welcome_overlay_widget_desktop.h"
 #include "core/printing/views/signed_invoice_print_queue.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/permissions_profile/repositories/user_auth_profile_repository.h"
 #include "generated/l10n/s.h"
 
 #include <QDesktopServices>
@@ -91,6 +93,11 @@ HomeScreenDesktop::HomeScreenDesktop(ProviderContainer& container, Timings timin
       logout_(new LogoutRunner(container, this))
 {
     setObjectName(QStringLiteral("homeScreenDesktop"));
+    // The rights and the business details are asked for before the window's
+    // widgets are made, and the first page's figures beside them.
+    container_.read(userAuthProfileProvider);
+    container_.read(homeBusinessProvider);
+    startFirstPageRead();
     // Invoice print requests from anywhere in the program are shown here,
     // one at a time, while the main window is up.
     new SignedInvoicePrintQueue(this);
@@ -220,6 +227,9 @@ void HomeScreenDesktop::scheduleRefresh()
 void HomeScreenDesktop::showPhase(Phase phase)
 {
     phase_ = phase;
+    // Built now if the rights show it (it watches the read itself), or not to be shown.
+    if (phase != Phase::Loading)
+        firstPageRead_.reset();
     switch (phase) {
     case Phase::Loading:
     case Phase::NoBusiness: phases_->setCurrentWidget(loadingPage_); break;
@@ -289,16 +299,63 @@ bool HomeScreenDesktop::shownOnline(const NavigationContext& context, const QJso
     return false;
 }
 
-void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
+NavigationContext HomeScreenDesktop::paneContext()
 {
-    profile_ = profile;
-    const ConfigMap config = container_.read(configServiceProvider).state();
     NavigationContext context;
     context.window = this;
     context.container = &container_;
     context.openPos = [this] { openPosPage(container_); };
     context.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
-    context.baseUrl = config.value(ConfigService::kBaseUrl);
+    context.baseUrl = container_.read(configServiceProvider).value(ConfigService::kBaseUrl);
+    return context;
+}
+
+void HomeScreenDesktop::startFirstPageRead()
+{
+    // The rights kept at the program's start, when they are this user's and
+    // read already (a saved session): at once, before this window is made.
+    const User* user = container_.read(authProvider).state().user();
+    const std::optional<KeptRightsAtStart> atStart = container_.read(keptRightsAtStartProvider).take();
+    if (user && atStart && atStart->userId == user->id) {
+        readFirstPageAheadFor(atStart->profile);
+        return;
+    }
+    readFirstPageAhead();
+}
+
+QCoro::Task<void> HomeScreenDesktop::readFirstPageAhead()
+{
+    QPointer<HomeScreenDesktop> self(this);
+    UserAuthProfile kept;
+    try {
+        kept = co_await container_.read(userAuthProfileRepositoryProvider).cachedProfile();
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("[Home] The kept rights could not be read: "), e);
+        co_return;
+    }
+    if (self)
+        self->readFirstPageAheadFor(kept);
+}
+
+void HomeScreenDesktop::readFirstPageAheadFor(const QJsonObject& kept)
+{
+    // Nothing kept for this user: the page waits for the rights. The rights
+    // may also have come meanwhile, and the page with them.
+    if (phase_ != Phase::Loading
+        || (kept.value(user_auth_profile::kRoles).toArray().isEmpty()
+            && kept.value(user_auth_profile::kPermissions).toArray().isEmpty()))
+        return;
+    const PaneEntries entries =
+        buildPaneItemsDesktop(paneContext(), S::of(this), kept, container_.read(isConnectedProvider).value());
+    const std::vector<const PaneEntry*> screens = flattenPane(entries).screens;
+    if (!screens.empty())
+        firstPageRead_ = container_.read(navigationScreensProvider).readAhead(screens.front()->key, container_);
+}
+
+void HomeScreenDesktop::rebuildPane(const QJsonObject& profile)
+{
+    profile_ = profile;
+    const NavigationContext context = paneContext();
     const bool connected = container_.read(isConnectedProvider).value();
     entries_ = buildPaneItemsDesktop(context, S::of(this), profile, connected);
 

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QCoroTask>
+
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -80,6 +83,13 @@ private:
     void refresh();
     void showPhase(Phase phase);
     void rebuildPane(const QJsonObject& profile);
+    NavigationContext paneContext();
+    // The first page's read, asked for beside the rights and the business
+    // details when the rights kept from the user's last session show that
+    // page first: it is only read, never shown, until the rights have come.
+    void startFirstPageRead();
+    QCoro::Task<void> readFirstPageAhead();
+    void readFirstPageAheadFor(const QJsonObject& keptRights);
     // Whether the pane built for a reachable server lists the entry `key`.
     bool shownOnline(const NavigationContext& context, const QJsonObject& profile, const QString& key) const;
     void showSelectedBody(bool animate);
@@ -128,4 +138,7 @@ private:
     QWidget* emptyBody_ = nullptr;
     LogoutRunner* logout_ = nullptr;
     QPointer<WelcomeOverlayDesktop> overlay_;
+    // Keeps the first page's read started ahead until the page is built or
+    // the rights turn out not to show it (core/navigation/navigation_screens.h).
+    std::shared_ptr<void> firstPageRead_;
 };

@@ -49,6 +49,48 @@ void UserAuthProfileNotifier::onConnectivity(bool connected)
         start();
 }
 
+KeptRightsAtStartNotifier::KeptRightsAtStartNotifier(UserAuthProfileRepository& repository)
+    : Notifier<std::optional<KeptRightsAtStart>>(std::nullopt)
+{
+    read(repository);
+}
+
+QCoro::Task<void> KeptRightsAtStartNotifier::read(UserAuthProfileRepository& repository)
+{
+    QPointer<KeptRightsAtStartNotifier> self(this);
+    std::optional<KeptRightsAtStart> kept;
+    try {
+        const std::optional<qint64> user = co_await repository.signedInUser();
+        if (user) {
+            // Awaited on its own: GCC 12 mishandles an await inside a braced initialiser.
+            UserAuthProfile profile = co_await repository.cachedProfile();
+            kept = KeptRightsAtStart{*user, std::move(profile)};
+        }
+    } catch (const std::exception&) {
+        // Nothing to go by: the main window waits for the rights.
+    }
+    if (!self)
+        co_return;
+    read_ = true;
+    if (kept && !taken_)
+        setState(std::move(kept));
+    else
+        Q_EMIT changed();
+}
+
+std::optional<KeptRightsAtStart> KeptRightsAtStartNotifier::take()
+{
+    taken_ = true;
+    std::optional<KeptRightsAtStart> kept = state();
+    setState(std::nullopt);
+    return kept;
+}
+
+const Provider<KeptRightsAtStartNotifier> keptRightsAtStartProvider{
+    QStringLiteral("keptRightsAtStart"), [](Ref& ref) {
+        return std::make_unique<KeptRightsAtStartNotifier>(ref.read(userAuthProfileRepositoryProvider));
+    }};
+
 const Provider<UserAuthProfileNotifier> userAuthProfileProvider{
     QStringLiteral("userAuthProfile"), [](Ref& ref) {
         auto notifier = std::make_unique<UserAuthProfileNotifier>(ref.watch(userAuthProfileRepositoryProvider));

@@ -35,3 +35,29 @@ private:
 };
 
 extern const Provider<UserAuthProfileNotifier> userAuthProfileProvider;
+
+// The rights kept from the last session of the user who was signed in when
+// the program started, read once, at the start, while nothing else needs the
+// database: a saved session's main window asks for its first page beside the
+// user's rights when these show that page first. Nothing is shown from them,
+// and only the program's first main window has them.
+struct KeptRightsAtStart {
+    qint64 userId = 0;
+    UserAuthProfile profile;
+    bool operator==(const KeptRightsAtStart&) const = default;
+};
+class KeptRightsAtStartNotifier : public Notifier<std::optional<KeptRightsAtStart>>
+{
+public:
+    explicit KeptRightsAtStartNotifier(UserAuthProfileRepository& repository);
+    // True once the read has ended, with a copy or without one.
+    bool isRead() const { return read_; }
+    // The copy, once, if it has been read by now; none from then on.
+    std::optional<KeptRightsAtStart> take();
+
+private:
+    QCoro::Task<void> read(UserAuthProfileRepository& repository);
+    bool read_ = false;
+    bool taken_ = false;
+};
+extern const Provider<KeptRightsAtStartNotifier> keptRightsAtStartProvider;
