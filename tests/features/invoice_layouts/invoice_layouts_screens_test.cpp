@@ -504,7 +504,7 @@ TEST_F(InvoiceSettingsTest, AFailedLoadShowsTheErrorPanelWithRetry)
 }
 
 // Renders the screen, the form and the scheme dialog to PNG for a look by eye:
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots-layouts ./test_feature_invoice_layouts_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-layouts ./test_feature_invoice_layouts --gtest_filter=*Screenshots*
 TEST_F(InvoiceSettingsTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
