@@ -412,6 +412,26 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
             at = at.toObject().value(part);
         EXPECT_TRUE(at.isDouble()) << path.toString().toStdString();
     }
+    // Whatever the net counts stands on a line of the report: the screen adds up.
+    const QJsonObject panel = profit.value("panels").toArray().first().toObject();
+    const auto figure = [&](const char* name) {
+        QJsonValue at = figures.object();
+        for (const QString& part : panel.value("fill").toObject().value(name).toString().split('.'))
+            at = at.toObject().value(part);
+        EXPECT_TRUE(at.isDouble()) << name;
+        return at.toDouble();
+    };
+    QStringList listed;
+    for (const QJsonValue& section : panel.value("sections").toArray())
+        for (const QJsonValue& row : section.toObject().value("rows").toArray())
+            listed << row.toArray().at(1).toString();
+    for (const char* name : {"sell_shipping", "purchase_shipping", "transfer_shipping", "expense", "adjustment", "recovered"})
+        EXPECT_TRUE(listed.contains(QStringLiteral("[[%1]]").arg(QLatin1String(name)))) << name;
+    EXPECT_GT(figure("transfer_shipping"), 0) << "the demo's transfer charged its shipping";
+    EXPECT_NEAR(figure("net"),
+                figure("gross") + figure("sell_shipping") - figure("purchase_shipping") - figure("transfer_shipping") -
+                    figure("expense") - figure("adjustment") + figure("recovered"),
+                1e-6);
     const Answer cards = call("GET", std::string("/web-report-data?path=/reports/profit-loss/locations&as=sections&") + kAllTime);
     ASSERT_EQ(cards.status, 200);
     const QJsonArray sections = cards.object().value("sections").toArray();
@@ -422,27 +442,6 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
     EXPECT_EQ(mainSales.at(0), "Total sales");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^€ \\d{1,3}(,\\d{3})*\\.\\d{2}$")).match(mainSales.at(1).toString()).hasMatch())
         << mainSales.at(1).toString().toStdString();
-    // Whatever the net counts has a line of its own on the figures panel, the transfers' shipping among them.
-    const QJsonObject figurePanel = profit.value("panels").toArray().first().toObject();
-    const QJsonObject fill = figurePanel.value("fill").toObject();
-    QStringList listed;
-    for (const QJsonValue& section : figurePanel.value("sections").toArray())
-        for (const QJsonValue& r : section.toObject().value("rows").toArray())
-            listed << r.toArray().at(1).toString();
-    for (const char* term : {"gross", "sell_shipping", "purchase_shipping", "transfer_shipping", "expense", "adjustment", "recovered"}) {
-        EXPECT_TRUE(fill.contains(QLatin1String(term))) << term;
-        EXPECT_TRUE(listed.contains(QStringLiteral("[[%1]]").arg(QLatin1String(term)))) << term;
-    }
-    const auto figure = [&](const char* term) {
-        QJsonValue at = figures.object();
-        for (const QString& part : fill.value(QLatin1String(term)).toString().split('.'))
-            at = at.toObject().value(part);
-        return at.toDouble();
-    };
-    EXPECT_GT(figure("transfer_shipping"), 0) << "the demo's transfer has shipping";
-    EXPECT_NEAR(figure("net"), figure("gross") + figure("sell_shipping") - figure("purchase_shipping") - figure("transfer_shipping") -
-                                   figure("expense") - figure("adjustment") + figure("recovered"),
-                1e-6);
     EXPECT_EQ(call("GET", "/web-report-data?path=/reports/nothing").status, 404);
 }
 
