@@ -167,9 +167,18 @@ TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
     }
 
     // A sale rung now adds its total to the sales and what it earned over its cost to the profit.
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const std::string day = "start_date=" + today + "&end_date=" + today;
     const QJsonObject before = profitLoss(kAllTime);
+    const QJsonObject dayBefore = profitLoss(day);
     ringSale(1, 32.1);
     const QJsonObject after = profitLoss(kAllTime);
+    // Its two bags leave the stock: the closing stock falls by their cost, the
+    // stock the range opened with stays what it was.
+    for (const auto& [was, now] : {std::pair{before, after}, std::pair{dayBefore, profitLoss(day)}}) {
+        EXPECT_NEAR(now.value("openingStock").toDouble(), was.value("openingStock").toDouble(), 1e-6);
+        EXPECT_NEAR(now.value("closingStock").toDouble() - was.value("closingStock").toDouble(), -24.0, 1e-6);
+    }
     EXPECT_NEAR(after.value("totalSell").toDouble() - before.value("totalSell").toDouble(), 32.1, 1e-9);
     EXPECT_NEAR(after.value("grossProfit").toDouble() - before.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_NEAR(after.value("netProfit").toDouble() - before.value("netProfit").toDouble(), 32.1 - 24.0, 1e-9);
@@ -428,6 +437,11 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
     const QJsonArray sections = cards.object().value("sections").toArray();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections.first().toObject().value("title"), "Main Store");
+    // A finished card writes its money as the business does: its symbol, the digits grouped.
+    const QJsonArray mainSales = sections.first().toObject().value("rows").toArray().first().toArray();
+    EXPECT_EQ(mainSales.at(0), "Total sales");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^€ \\d{1,3}(,\\d{3})*\\.\\d{2}$")).match(mainSales.at(1).toString()).hasMatch())
+        << mainSales.at(1).toString().toStdString();
     EXPECT_EQ(call("GET", "/web-report-data?path=/reports/nothing").status, 404);
 }
 
