@@ -270,10 +270,13 @@ function(pos_add_test_library name)
   _pos_test_options(${name})
 endfunction()
 
-# pos_add_benchmark(<name> [DEPENDS ...] SOURCES ...)
+# pos_add_benchmark(<name> [DEPENDS ...] SOURCES ...): a benchmark program,
+# built by the target "benchmarks" (scripts/bench) and left out of the default
+# build unless POS_BENCHMARKS_IN_ALL is on.
 function(pos_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY POS_BENCHMARK_PROGRAMS ${name})
   target_include_directories(${name} PRIVATE "${POS_SOURCE_ROOT}" "${PROJECT_SOURCE_DIR}/bench")
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
   _pos_common_options(${name})

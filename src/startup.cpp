@@ -26,22 +26,37 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+// A window that the object which made it deletes: a pop-up (a completer's
+// list, a menu) is a window without a parent, yet its completer or menu
+// deletes it; a window given a parent object goes with that parent.
+bool ownedByAnother(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->parent() || type == Qt::Popup || type == Qt::ToolTip;
+}
+
 // The windows are built on the container and read it until they are gone, so
 // they go before it. Windows closed on the way out are deleted later: that
-// later is now, as no event loop runs any more.
+// later is now, as no event loop runs any more. Only the windows no one else
+// owns are deleted here (deleted first, a completer's list would be deleted
+// again by its completer), one at a time: a window takes its own pop-ups with
+// it, so the list is read anew after each.
 void deleteWindows()
 {
     platform_helper::setMainWindow(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (!window->parentWidget())
-            windows.append(window);
-    for (const QPointer<QWidget>& window : windows)
-        delete window.data();
+    for (;;) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto next = std::find_if(windows.begin(), windows.end(),
+                                       [](const QWidget* window) { return !ownedByAnother(window); });
+        if (next == windows.end())
+            break;
+        delete *next;
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace

@@ -209,15 +209,15 @@ TEST_F(KillPointsTest, AReplayKilledBetweenTheServersAnswerAndItsMarkBooksEachRe
     EXPECT_EQ(serverSales() - sales, 1);
     EXPECT_EQ(serverPurchases() - purchases, 1);
     EXPECT_EQ(serverTransfers() - transfers, 1);
-    // The sandbox books a sale's lines but moves no stock for it: the sale's
-    // two pieces are counted in its lines, the purchase's five in the stock.
+    // Each record moved the stock once: the sale's two pieces are in its lines
+    // and out of the stock, the purchase's five in it.
     EXPECT_DOUBLE_EQ(serverRow("SELECT COALESCE(SUM(l.quantity), 0) AS q FROM transaction_sell_lines l JOIN transactions t "
                                "ON t.id = l.transaction_id WHERE t.type = 'sell' AND l.variation_id = 1 AND t.id > ?",
                                {lastSale})
                          ->value(QStringLiteral("q"))
                          .toDouble(),
                      2);
-    EXPECT_DOUBLE_EQ(serverStock(1, 1), beans + 5);
+    EXPECT_DOUBLE_EQ(serverStock(1, 1), beans + 5 - 2);
     EXPECT_DOUBLE_EQ(serverStock(5, 1), croissantsHere - 3);
     EXPECT_DOUBLE_EQ(serverStock(5, 2), croissantsThere + 3);
     const LocalState after = local(false);

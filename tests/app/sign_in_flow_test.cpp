@@ -9,6 +9,7 @@
 #include "core/http/token_refresher.h"
 #include "core/session/auth_provider.h"
 #include "features/contacts/providers/contacts_providers.h"
+#include "features/dashboard/providers/dashboard_providers.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/warranties/repositories/warranty_repository.h"
@@ -353,6 +354,28 @@ TEST_F(SignInFlowTest, AfterTheSignInTheLocalProductsCarryTheirMasterData)
     EXPECT_EQ(tea.category->name, QStringLiteral("Beverages"));
     EXPECT_EQ(tea.subCategory->name, QStringLiteral("Tea"));
     EXPECT_EQ(tea.subCategory->parentId, 1);
+}
+
+// The dashboard's filters are kept while the user moves between screens, not
+// beyond the user: a range and a location picked before a sign-out are gone
+// at the next sign-in, whoever signs in.
+TEST_F(SignInFlowTest, DashboardFiltersPickedBeforeASignOutAreGoneAtTheNextSignIn)
+{
+    const DashboardFilters today = DashboardFilters::today(QDateTime::currentDateTime());
+    const auto filters = [this] { return container().read(dashboardFiltersProvider).state(); };
+    for (const auto& [user, password] : {std::pair{QStringLiteral("admin"), QStringLiteral("admin-demo")},
+                                         std::pair{QStringLiteral("cashier"), QStringLiteral("cashier-demo")}}) {
+        SCOPED_TRACE(user.toStdString());
+        signIn(user, password);
+        ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+        EXPECT_EQ(filters(), today);
+        DashboardFiltersNotifier& picked = container().read(dashboardFiltersProvider);
+        picked.setLocation(2);
+        picked.setStartDate(today.totalsStartDate.addDays(-14));
+        ASSERT_NE(filters(), today);
+        signOut();
+        EXPECT_EQ(filters(), today);
+    }
 }
 
 } // namespace

@@ -11,9 +11,13 @@
 #include "error_app_screen_desktop.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTcpServer>
@@ -273,4 +277,29 @@ TEST_F(StartupTest, WindowSetupWithoutAWindowIsOnlyLogged)
     EXPECT_TRUE(capture->text.contains(QStringLiteral("PRINT: Window resize skipped: ")));
 }
 
+// At the program's end every window goes before the container, each once: a
+// completer's list is a window without a parent that its completer deletes,
+// and the windows' order is the toolkit's, so a list met before the window
+// holding its completer was deleted twice (a crash at quit).
+TEST_F(StartupTest, TheEndDeletesEveryWindowOnceAndLeavesPopUpsToTheirOwners)
+{
+    QList<QPointer<QWidget>> windows;
+    QList<QPointer<QWidget>> popups;
+    for (int i = 0; i < 24; ++i) {
+        auto* window = new QWidget;
+        auto* box = new QLineEdit(window);
+        auto* completer = new QCompleter(QStringList{QStringLiteral("Dashboard"), QStringLiteral("Reports")}, window);
+        completer->setWidget(box);
+        ASSERT_TRUE(completer->popup()->isWindow());
+        ASSERT_EQ(completer->popup()->parent(), nullptr);
+        windows.append(window);
+        popups.append(completer->popup());
+        window->show();
+    }
+    finishApplication();
+    for (int i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(windows[i].isNull()) << i;
+        EXPECT_TRUE(popups[i].isNull()) << i;
+    }
+}
 } // namespace

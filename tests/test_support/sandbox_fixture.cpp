@@ -19,6 +19,15 @@
 #include "sandbox_server/sandbox_database.h"
 #include "core/database/core_dao_providers.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
 namespace {
 // The handlers the registry names, built once per container as the sync service builds them.
 const Provider<SyncHandlerMap> registeredSyncHandlersProvider{
@@ -28,6 +37,60 @@ const Provider<SyncHandlerMap> registeredSyncHandlersProvider{
             handlers->emplace(entityType, factory(ref));
         return handlers;
     }};
+// Seeding a new data folder (every resource's tables and demo rows, and the
+// rows its start-up work adds once) was most of a sandbox's start, and nearly every test starts one on a folder of its
+// own, each in a process of its own. What a new folder gets is the same for
+// one build of the test program within a few minutes (some demo rows are
+// dated back from the time they are made), so the first test of a program in
+// such a window seeds a copy beside the program and the others start from a
+// copy of that. A folder that has its file already (a restart) is left as it is.
+void seedSandboxFolder(const std::string& dataDir)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::path(dataDir) / sandbox::SandboxDatabase::kFileName;
+    if (fs::exists(target, error))
+        return;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    if (!program.exists())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const fs::path seeds = program.absoluteFilePath().toStdString() + ".sandbox-seeds";
+    const std::string key = now.toString(QStringLiteral("yyyyMMdd-HH")).toStdString() + std::to_string(now.time().minute() / 10)
+                            + '-' + std::to_string(program.lastModified().toMSecsSinceEpoch()) + '-'
+                            + std::to_string(program.size());
+    const fs::path made = seeds / key;
+    if (!fs::exists(made / sandbox::SandboxDatabase::kFileName, error)) {
+        // Seeded in a folder of its own and renamed into place: tests that run
+        // beside it and find no copy yet seed one each, and the first rename wins.
+        fs::create_directories(seeds, error);
+        for (const fs::directory_entry& old : fs::directory_iterator(seeds, error)) {
+            std::error_code ignored;
+            if (old.path().filename().string().find('.') == std::string::npos && old.path() != made)
+                fs::remove_all(old.path(), ignored);
+        }
+        const fs::path scratch = seeds / (key + ".seeding-" + std::to_string(::getpid()));
+        fs::remove_all(scratch, error);
+        try {
+            // A whole start: the resources' start-up work adds rows of its own.
+            sandbox::SandboxOptions options;
+            options.dataDir = scratch.string();
+            options.clientSecret = sandbox::testing::kRawSecret;
+            sandbox::SandboxServer seeding(options);
+            seeding.start();
+            seeding.stop();
+        } catch (const std::exception&) {
+            fs::remove_all(scratch, error);
+            return; // the server seeds the folder itself
+        }
+        fs::rename(scratch, made, error);
+        if (error)
+            fs::remove_all(scratch, error);
+    }
+    fs::create_directories(dataDir, error);
+    if (!fs::copy_file(made / sandbox::SandboxDatabase::kFileName, target, error))
+        fs::remove(target, error); // nothing half copied: the server seeds the folder itself
+}
 } // namespace
 
 SandboxTest::SandboxTest() = default;
@@ -69,6 +132,7 @@ void SandboxTest::startServer(sandbox::SandboxOptions options)
         options.dataDir = dataDir();
     if (options.clientSecret.empty())
         options.clientSecret = kSecret.toStdString();
+    seedSandboxFolder(options.dataDir);
     server_ = std::make_unique<sandbox::SandboxServer>(options);
     server_->start();
     if (config_)

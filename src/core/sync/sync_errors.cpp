@@ -2,8 +2,10 @@
 
 #include "core/http/api_error.h"
 #include "core/utils/app_exception.h"
+#include "generated/l10n/s.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 QString errorText(const std::exception& error)
 {
@@ -44,4 +46,23 @@ QString syncErrorMessage(const std::exception& error)
             return api->message();
     }
     return errorText(error);
+}
+
+QString failureReasonText(const S& s, const QString& stored)
+{
+    static const QRegularExpression attempt(QStringLiteral("^Attempt (\\d+)/(\\d+) failed: (.*)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression maxRetries(QStringLiteral("^Max retries \\((\\d+)\\) exceeded: (.*)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QLatin1String waiting("Waiting for connection: ");
+    static const QLatin1String unhandled("Unhandled: ");
+    if (const QRegularExpressionMatch m = attempt.match(stored); m.hasMatch())
+        return s.queuedOperations_reason_attempt(m.captured(1), m.captured(2), m.captured(3));
+    if (const QRegularExpressionMatch m = maxRetries.match(stored); m.hasMatch())
+        return s.queuedOperations_reason_maxRetries(m.captured(1), m.captured(2));
+    if (stored.startsWith(waiting))
+        return s.queuedOperations_reason_waiting(stored.mid(waiting.size()));
+    if (stored.startsWith(unhandled))
+        return s.queuedOperations_reason_unhandled(stored.mid(unhandled.size()));
+    return stored;
 }

@@ -29,3 +29,12 @@ QString syncErrorMessage(const std::exception& error);
 
 // The error's own text.
 QString errorText(const std::exception& error);
+
+class S;
+
+// A stored failure reason as a screen shows it: the queue's own English
+// prefixes ("Waiting for connection: ", "Attempt 1/3 failed: ", "Max retries
+// (3) exceeded: ", "Unhandled: ") worded in the catalogue's language, the
+// failure's words after them as they were stored. The stored text itself
+// stays as the queue wrote it.
+QString failureReasonText(const S& s, const QString& stored);

@@ -7,6 +7,7 @@
 #include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "core/utils/signal_wait.h"
+#include "generated/failure_text.h"
 
 
 namespace {
@@ -44,8 +45,9 @@ QCoro::Task<QJsonObject> loadPermissionProfile(Ref& ref)
         throw AppException(state.error());
     const UserAuthProfileRepository& repository = container.read(userAuthProfileRepositoryProvider);
     if (!repository.lastFromServer())
-        throw AppException(QStringLiteral("The permissions could not be fetched from the server: ")
-                           + repository.lastFailure().value_or(QStringLiteral("no answer")));
+        throw l10n::failure([&](const S& s) {
+            return s.sync_failure_permissions(repository.lastFailure().value_or(s.sync_failure_noAnswer()));
+        });
     co_return QJsonObject(state.value());
 }
 

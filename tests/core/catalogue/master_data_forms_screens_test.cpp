@@ -205,7 +205,7 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
 namespace {
 
 // Renders each list and form to PNG for a look by eye (light, dark, Arabic):
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_core_catalogue_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_core_catalogue --gtest_filter=*Screenshots*
 TEST_F(MasterDataScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

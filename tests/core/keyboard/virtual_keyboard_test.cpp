@@ -181,7 +181,9 @@ public:
     QCoro::Task<std::optional<QString>> read(const QString& key) override
     {
         EXPECT_EQ(key, "ui_force_virtual_keyboard");
-        co_return value;
+        // A copy: returned by name, the member would be moved out for the next read.
+        std::optional<QString> stored = value;
+        co_return stored;
     }
     QCoro::Task<void> write(const QString& key, const QString& v) override
     {

@@ -104,6 +104,35 @@ TEST_F(BusinessSandboxTest, AFailedFirstReadOfTheBusinessIsTriedAgain)
     EXPECT_EQ(server_->stats().requestCount("/business-details"), 3);
 }
 
+// A sign-out during the pause before the next try ends that try: the
+// signed-out session asks the server nothing more, and the repository it
+// would have asked may be gone by then (the end of the program, or of a test).
+TEST_F(BusinessSandboxTest, ASignOutDuringTheRetryPauseEndsTheRetries)
+{
+    const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    signIn();
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/business-details"));
+    markSignedIn();
+    container().read(businessDetailsProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto requests = server_->stats().requests();
+        return std::any_of(requests.begin(), requests.end(), [](const sandbox::RequestRecord& r) {
+            return r.path.find("/business-details") != std::string::npos && r.status == 500;
+        });
+    }));
+    runDueEvents();
+    markSignedOut();
+    EXPECT_FALSE(profileOf(container()).has_value());
+
+    // The next sign-in's own read fails once too and is tried again after
+    // its pause: by then the first session's pause has long passed.
+    server_->addFault(sandbox::FaultRule::fail(500, 1, "/business-details"));
+    markSignedIn();
+    const std::optional<BusinessDetails> profile = profileOf(container());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(server_->stats().requestCount("/business-details"), 3);
+}
+
 TEST_F(BusinessSandboxTest, SignedOutThereIsNoProfileAndNoRequest)
 {
     const DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));

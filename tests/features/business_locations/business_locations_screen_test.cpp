@@ -385,7 +385,7 @@ TEST(LocationFormEmail, OnlyTheBeginningMustLookLikeAnAddress)
 }
 
 // Renders the page and the form to PNG for a look by eye (light, dark, Arabic):
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_business_locations_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_business_locations --gtest_filter=*Screenshots*
 TEST_F(LocationsScreenTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

@@ -472,7 +472,7 @@ TEST_F(SettingsScreensTest, ASaveFetchesTheBusinessProfileAgain)
     EXPECT_GT(requests("/business-details", "GET"), fetches);
 }
 
-// SETTINGS_PNG_DIR=/tmp/shots ./test_feature_business_settings_screens --gtest_filter=*Rendered*
+// SETTINGS_PNG_DIR=/tmp/shots ./test_feature_business_settings --gtest_filter=*Rendered*
 TEST_F(SettingsScreensTest, RenderedForALook)
 {
     if (qEnvironmentVariable("SETTINGS_PNG_DIR").isEmpty())

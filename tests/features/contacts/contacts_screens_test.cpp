@@ -155,6 +155,22 @@ TEST_F(ContactsScreenTest, TableShowsTheServerListAndFallsBackToTheLocalTable)
     EXPECT_NE(rec->query.find("type=customer"), std::string::npos);
     EXPECT_NE(rec->query.find("sort_by=created_at"), std::string::npos);
 
+    // The pay term is a count of days in the user's words, not the stored unit.
+    const TableExportData english = awaitTask(screen->exportData());
+    const qsizetype term = english.headers.indexOf(QStringLiteral("Pay term"));
+    ASSERT_GE(term, 0);
+    const auto terms = [term](const TableExportData& d) {
+        QStringList out;
+        for (const QVariantList& row : d.rows)
+            out << row.value(term).toString();
+        return out;
+    };
+    EXPECT_TRUE(terms(english).contains(QStringLiteral("30 Days"))) << terms(english).join('|').toStdString();
+    screen->setLocale(l10n::interfaceLocale(u"ar"));
+    const QStringList arabic = terms(awaitTask(screen->exportData()));
+    EXPECT_TRUE(arabic.contains(QString::fromUtf8("30 يومًا"))) << arabic.join('|').toStdString();
+    screen->setLocale(QLocale(QLocale::English));
+
     // The server goes away; a contact made meanwhile shows from the local table.
     setConnected(false);
     const Contact local = awaitTask(repo().createContact(QJsonObject{{"first_name", "Zoe"}, {"mobile", "0170"}}));
@@ -542,7 +558,7 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
 }
 
 // Renders the screens to PNG for a look by eye (light, dark, Arabic):
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts --gtest_filter=*Screenshots*
 TEST_F(ContactsScreenTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
@@ -602,7 +618,7 @@ TEST_F(ContactsScreenTest, Screenshots)
 
 // The contact form of each type and each of its tabs at a laptop's size, to
 // compare by eye or byte for byte across a rework of its fields:
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts_screens --gtest_filter=*FormScreenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_contacts --gtest_filter=*FormScreenshots*
 TEST_F(ContactsScreenTest, FormScreenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

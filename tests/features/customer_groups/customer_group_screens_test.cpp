@@ -224,7 +224,7 @@ TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
     }
 }
 
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_group_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_customer_groups --gtest_filter=*Screenshots*
 TEST_F(CustomerGroupScreensTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

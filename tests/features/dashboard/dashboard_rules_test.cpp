@@ -10,14 +10,18 @@
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/sales_chart_card.h"
 #include "features/dashboard/views/sales_chart_plot.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/custom_date_picker.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,15 +237,39 @@ TEST(DashboardRules, ChartPicksOnlyPointsWithinReach)
     EXPECT_EQ(plot->pointAt(middle - QPointF(11, 0)), std::nullopt);
 
     // The pointer over a point shows its values in the series' colour; away from it, nothing.
+    // Under the program's style, whose tooltips show their text as it stands:
+    // the values' markup is drawn, never shown as "<div ...>".
+    const QString styleBefore = qApp->style()->name();
+    const QPalette paletteBefore = qApp->palette();
+    const QString sheetBefore = qApp->styleSheet();
+    const std::shared_ptr<void> restore(nullptr, [&](void*) {
+        qApp->setStyleSheet(sheetBefore);
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+        QApplication::setPalette(paletteBefore);
+    });
+    AppTheme::apply(*qApp, false);
     host.resize(700, 400);
     card.resize(650, 380);
     host.show();
-    QTest::mouseMove(plot, plot->mapToPosition({1, 2}).toPoint());
-    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
-    EXPECT_TRUE(QToolTip::text().contains("Main: $ 2.00")) << QToolTip::text().toStdString();
-    EXPECT_TRUE(QToolTip::text().contains(seriesColor(0).name()));
-    QTest::mouseMove(plot, (plot->mapToPosition({1, 2}) + QPointF(11, 0)).toPoint());
-    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
+    // In either reading direction the tip stands beside the pointer, never
+    // under it: the pointer would leave the plot for the tip and hide it.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        host.setLayoutDirection(direction);
+        const QPoint over = plot->mapToPosition({1, 2}).toPoint();
+        QTest::mouseMove(plot, over);
+        ASSERT_TRUE(waitUntil([plot] { return !plot->shownTip().isEmpty(); }));
+        EXPECT_TRUE(plot->shownTip().contains("Main: $ 2.00")) << plot->shownTip().toStdString();
+        EXPECT_TRUE(plot->shownTip().contains(seriesColor(0).name()));
+        const auto* tip = plot->findChild<QLabel*>("chartTip");
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->textFormat(), Qt::RichText);
+        EXPECT_FALSE(tip->frameGeometry().adjusted(-4, -4, 4, 4).contains(plot->mapToGlobal(over)));
+        EXPECT_EQ(tip->x() < plot->mapToGlobal(over).x(), direction == Qt::RightToLeft);
+        EXPECT_FALSE(QToolTip::isVisible());
+        QTest::mouseMove(plot, (plot->mapToPosition({1, 2}) + QPointF(11, 0)).toPoint());
+        EXPECT_TRUE(waitUntil([plot] { return plot->shownTip().isEmpty(); }));
+    }
 }
 
 TEST(DashboardRules, TableCardsTexts)
@@ -391,10 +419,12 @@ TEST(DashboardRules, DateRangeDialogAppliesOnlyAValidRange)
     host.show();
     DashboardFiltersNotifier filters([] { return QDateTime(QDate(2027, 1, 14), QTime(9, 0)); });
     DashboardDateRangeDialog dialog(filters, &host, [] { return QDateTime(QDate(2027, 1, 14), QTime(9, 0)); });
-    EXPECT_TRUE(dialog.summaryText().startsWith("Custom range\nThu, 14 Jan 2027"));
+    EXPECT_TRUE(dialog.summaryText().startsWith("Custom range\nThu,\u00A014\u00A0Jan\u00A02027"));
     EXPECT_TRUE(dialog.summaryText().endsWith("1 day"));
     dialog.choosePreset("This Month");
-    EXPECT_EQ(dialog.summaryText(), "This Month\nFri, 01 Jan 2027  \u2192  Thu, 14 Jan 2027\n14 days");
+    // A range too long for the box wraps at its arrow only, never inside a date.
+    EXPECT_EQ(dialog.summaryText(),
+              "This Month\nFri,\u00A001\u00A0Jan\u00A02027  \u2192  Thu,\u00A014\u00A0Jan\u00A02027\n14 days");
     dialog.pickStart(QDate(2027, 1, 5));
     EXPECT_FALSE(dialog.chosenPreset());
     EXPECT_TRUE(dialog.summaryText().startsWith("Custom range"));

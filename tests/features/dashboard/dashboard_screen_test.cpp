@@ -172,6 +172,8 @@ TEST_F(DashboardScreenTest, LocationAndDateRangeChangeWhatIsRead)
     EXPECT_EQ(screen->body()->locationPicker()->currentIndex(), 2);
     EXPECT_EQ(amountOf(totalSales(screen)), 0);
     EXPECT_EQ(screen->body()->charts()[0]->legendTexts(), QStringList{"Airport Kiosk"});
+    // The hero says what the figures are for.
+    EXPECT_EQ(screen->body()->appliedFiltersLabel()->text(), "Figures shown: Today · Airport Kiosk");
 
     // A range from the dialog, then Clear Filters back to today for all.
     DashboardDateRangeDialog dialog(container().read(dashboardFiltersProvider), screen);
@@ -181,11 +183,16 @@ TEST_F(DashboardScreenTest, LocationAndDateRangeChangeWhatIsRead)
     ASSERT_TRUE(waitUntil([&] { return lastQuery("totals_start_date") == today.addDays(-6).toString("yyyy-MM-dd"); }));
     EXPECT_EQ(lastQuery("location_id"), "2");
     ASSERT_TRUE(waitForBody(screen));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(screen->body()->appliedFiltersLabel()->text(),
+              "Figures shown: " + english.toString(today.addDays(-6), "dd MMM yyyy") + " → " +
+                  english.toString(today, "dd MMM yyyy") + " · Airport Kiosk");
     screen->body()->clearButton()->click();
     ASSERT_TRUE(waitUntil([&] { return lastQuery("location_id") == "<absent>"; }));
     ASSERT_TRUE(waitForBody(screen));
     EXPECT_EQ(lastQuery("totals_start_date"), today.toString("yyyy-MM-dd"));
     EXPECT_EQ(screen->body()->locationPicker()->currentIndex(), 0);
+    EXPECT_EQ(screen->body()->appliedFiltersLabel()->text(), "Figures shown: Today · All locations");
 }
 
 // The figures the main window asks for while it waits for the rights are the

@@ -375,7 +375,7 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
     EXPECT_TRUE(deep->isVisible());
 }
 
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_expense_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_expenses --gtest_filter=*Screenshots*
 // A sub-category made here under a parent made here names it by the
 // parent's negated local id until the parent is sent; a form opened with
 // that older copy still shows the parent and keeps it.

@@ -96,7 +96,8 @@ protected:
         screen_->resize(1500, 800);
         screen_->setOpenSchemeDialog([this](QWidget*, std::optional<QJsonObject> scheme) -> QCoro::Task<std::optional<QJsonObject>> {
             dialogOpenedFor_ << (scheme ? invoice_scheme::cellText(*scheme, "name") : QStringLiteral("<new>"));
-            co_return schemeAnswer_;
+            std::optional<QJsonObject> answer = schemeAnswer_;
+            co_return answer;
         });
         screen_->setOpenLayoutForm([this](QWidget*, std::optional<InvoiceLayout> layout) -> QCoro::Task<bool> {
             dialogOpenedFor_ << (layout ? layout->name : QStringLiteral("<new layout>"));
@@ -503,7 +504,7 @@ TEST_F(InvoiceSettingsTest, AFailedLoadShowsTheErrorPanelWithRetry)
 }
 
 // Renders the screen, the form and the scheme dialog to PNG for a look by eye:
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots-layouts ./test_feature_invoice_layouts_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots-layouts ./test_feature_invoice_layouts --gtest_filter=*Screenshots*
 TEST_F(InvoiceSettingsTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

@@ -32,7 +32,10 @@ protected:
         c.settings = settings;
         c.posSettings = [this] { return posSettings; };
         c.isEditingSale = [this] { return editing; };
-        c.loadCustomers = [this]() -> QCoro::Task<QList<Contact>> { co_return customers; };
+        c.loadCustomers = [this]() -> QCoro::Task<QList<Contact>> {
+            QList<Contact> copy = customers;
+            co_return copy;
+        };
         c.permissions = [this] { return permissions; };
         c.memory = memory;
         return c;

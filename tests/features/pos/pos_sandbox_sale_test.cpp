@@ -262,10 +262,12 @@ TEST_F(PosSandboxSaleTest, ACatalogueDownloadBeforeTheReplayKeepsTheOfflineSales
     awaitTask(catalogue.forceFullProductSync());
     EXPECT_DOUBLE_EQ(localStock(), booked - 2) << "the download keeps what the queued sale took";
     EXPECT_EQ(replayQueue("Sell"), 1);
-    // The sandbox books a sale without moving its stock; the server takes
-    // the sold goods out of it.
-    server().database().exec("UPDATE variation_location_details SET qty_available = qty_available - 2 WHERE "
-                             "variation_id = 1 AND location_id = 1");
+    // The server takes the sold goods out of its stock when it books the sale.
+    EXPECT_DOUBLE_EQ(serverRow("SELECT qty_available AS q FROM variation_location_details WHERE variation_id = 1 AND "
+                               "location_id = 1")
+                         ->value("q")
+                         .toDouble(),
+                     booked - 2);
     awaitTask(catalogue.forceFullProductSync());
     EXPECT_DOUBLE_EQ(localStock(), booked - 2) << "counted once after the replay, as the server counts it";
 }

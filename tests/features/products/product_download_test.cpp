@@ -344,4 +344,28 @@ TEST_F(DownloadTest, TwoDownloadsNeverOverlap)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM products_table")), 4);
 }
 
+// The gate goes with its container while a second download still waits for
+// it (the program's end, or a test's): that download fails at once instead
+// of reading, and then marking, the gate that has gone.
+TEST(ProductDownloadGateEnd, AWaitingDownloadFailsWhenTheGateGoes)
+{
+    auto gate = std::make_unique<ProductDownloadGate>();
+    awaitTask(gate->acquire());
+    bool ended = false;
+    bool failed = false;
+    auto waiter = [](ProductDownloadGate* g, bool* ended, bool* failed) -> QCoro::Task<void> {
+        try {
+            co_await g->acquire();
+        } catch (const std::exception&) {
+            *failed = true;
+        }
+        *ended = true;
+    };
+    QCoro::Task<void> waiting = waiter(gate.get(), &ended, &failed);
+    runDueEvents();
+    EXPECT_FALSE(ended) << "the gate is held";
+    gate.reset();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_TRUE(failed);
+}
 } // namespace

@@ -45,7 +45,8 @@ struct ScriptedPages {
             }
             if (!r.failure->isEmpty())
                 throw AppException(*r.failure);
-            co_return **r.answer;
+            QList<Product> answer = **r.answer;
+            co_return answer;
         };
     }
     void answer(int index, QList<Product> products) { *requests[index].answer = std::move(products); }

@@ -71,7 +71,8 @@ protected:
         context.loadPurchase = [this](qint64) -> QCoro::Task<PurchaseDetails> {
             if (!stored_)
                 throw AppException(QStringLiteral("Offline: Purchase details for ID 9 not found in local cache."));
-            co_return *stored_;
+            PurchaseDetails details = *stored_;
+            co_return details;
         };
         form_ = std::make_unique<PurchaseFormNotifier>(std::move(context));
     }

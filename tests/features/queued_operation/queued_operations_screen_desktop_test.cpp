@@ -1,5 +1,6 @@
 #include "core/feature_registry/operation_texts.h"
 #include "core/sync/queued_operations_provider.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_test_support.h"
 #include "features/queued_operation/views/queued_operations_screen_desktop.h"
@@ -293,6 +294,11 @@ TEST_F(QueuedOperationsScreenTest, InArabicTheScreenLeavesNoEnglish)
     setStatus(failed, QueuedOperation::kStatusFailed);
     settle();
     EXPECT_EQ(text("bannerText"), ar.queue_waitingCount(2));
+    // The stored reason's English prefix is worded in Arabic; the failure's words stay as stored.
+    setStatus(failed, QueuedOperation::kStatusFailed, QStringLiteral("Max retries (3) exceeded: ") + QString::fromUtf8("نفد المخزون"));
+    settle();
+    EXPECT_EQ(child<QFrame>(QStringLiteral("operationRow_%1").arg(failed))->findChild<QLabel*>(QStringLiteral("failureReason"))->text(),
+              QString::fromUtf8("تم تجاوز الحد الأقصى لعدد المحاولات (3): نفد المخزون"));
     EXPECT_NE(ar.queue_waitingCount(2), QStringLiteral("2 changes waiting to be sent."));
     QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_pending")), Qt::LeftButton);
     QTest::mouseClick(child<QToolButton>(QStringLiteral("filter_pending")), Qt::LeftButton);
@@ -321,6 +327,30 @@ TEST(QueuedOperationLabels, CatalogueFixedAndRawTypes)
         EXPECT_EQ(texts.text(s, QLatin1String(type)), QLatin1String(label)) << type;
     EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("weird")), QStringLiteral("Unknown"));
     EXPECT_EQ(QueuedOperationsScreenDesktop::formatStatus(s, QStringLiteral("processing")), QStringLiteral("Processing"));
+}
+
+// The queue stores its reasons behind English prefixes of its own; a screen
+// words the prefix in its language and keeps the failure's words after it.
+TEST(QueuedOperationLabels, StoredReasonsSpeakTheScreensLanguage)
+{
+    const S& en = S::forLanguage(l10n::Language::En);
+    const S& ar = S::forLanguage(l10n::Language::Ar);
+    const struct {
+        const char* stored;
+        const char* arabic;
+    } cases[] = {
+        {"Max retries (3) exceeded: stock", "تم تجاوز الحد الأقصى لعدد المحاولات (3): stock"},
+        {"Attempt 1/3 failed: refused", "فشلت المحاولة 1/3: refused"},
+        {"Waiting for connection: timed out", "بانتظار الاتصال: timed out"},
+        {"Unhandled: two\nlines", "خطأ غير معالَج: two\nlines"},
+        {"Attempt one failed: x", "Attempt one failed: x"},
+        {"Reset from stuck processing state", "Reset from stuck processing state"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureReasonText(en, QString::fromUtf8(c.stored)), QString::fromUtf8(c.stored)) << c.stored;
+        EXPECT_EQ(failureReasonText(ar, QString::fromUtf8(c.stored)), QString::fromUtf8(c.arabic)) << c.stored;
+    }
 }
 
 } // namespace

@@ -136,6 +136,6 @@ TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
     EXPECT_TRUE(waitUntil([&] { return roleId() > 0 && agentId() > 0; }, 8000)) << roleId() << " " << agentId();
 }
 
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_role_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_roles --gtest_filter=*Screenshots*
 
 } // namespace

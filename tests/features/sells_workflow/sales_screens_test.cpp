@@ -194,6 +194,37 @@ TEST_F(SalesScreensTest, ListLoadsPagesAndSendsItsQuery)
     letReadsEnd(*screen);
 }
 
+// Shown from the offline copy, because the computer counted as offline or
+// because a read was cut in a flap, the list reads the server's page again by
+// itself once the connection returns.
+TEST_F(SalesScreensTest, TheListLeavesItsOfflineCopyWhenTheConnectionReturns)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a read cut while online" : "offline when it opened");
+        if (cut)
+            server().addFault(sandbox::FaultRule::drop(-1, "/sells-list"));
+        else
+            setConnected(false);
+        auto screen = openList(SalesListKind::allSales);
+        ASSERT_TRUE(screen->isOffline());
+        EXPECT_TRUE(screen->offlineBar()->isVisibleTo(screen.get()));
+
+        server().clearFaults();
+        if (cut)
+            setConnected(false);
+        const std::size_t before = server().stats().requests().size();
+        setConnected(true);
+        ASSERT_TRUE(waitUntil([&] { return !screen->isOffline() && !screen->isLoading(); }, 15000));
+        EXPECT_FALSE(screen->offlineBar()->isVisibleTo(screen.get()));
+        EXPECT_EQ(screen->total(), 116);
+        bool asked = false;
+        for (std::size_t i = before; i < server().stats().requests().size(); ++i)
+            asked = asked || server().stats().requests()[i].path.find("/sells-list") != std::string::npos;
+        EXPECT_TRUE(asked);
+        letReadsEnd(*screen);
+    }
+}
+
 // Beside the open pane of a 1366-pixel window the list keeps its right-hand
 // controls in view, its filters open: only its table scrolls.
 TEST_F(SalesScreensTest, TheListFitsBesideThePaneOfALaptopScreen)

@@ -84,7 +84,9 @@ public:
                 co_await qCoro(this, &FakePages::released);
             if (call->failure)
                 throw std::runtime_error(call->failure->toStdString());
-            co_return *call->page;
+            // A copy: returned by name, the page would be moved out of the recorded call.
+            SellsPage page = *call->page;
+            co_return page;
         };
     }
     PaginatedDraftsNotifier::Source draftsSource()

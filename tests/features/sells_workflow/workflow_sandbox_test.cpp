@@ -52,7 +52,10 @@ protected:
         WorkflowGatewayContext context;
         context.isConnected = [this] { return connected_; };
         context.api = [this]() -> SalesWorkflowService& { return api(); };
-        context.permissions = [this]() -> QCoro::Task<SalesPermissions> { co_return permissions_; };
+        context.permissions = [this]() -> QCoro::Task<SalesPermissions> {
+            SalesPermissions copy = permissions_;
+            co_return copy;
+        };
         context.now = [this] { return now_; };
         return std::make_unique<WorkflowGateway>(db(), std::move(context));
     }

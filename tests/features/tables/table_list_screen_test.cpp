@@ -177,7 +177,7 @@ TEST_F(TableScreenTest, AFailedLocationListOnlyDisablesTheFilter)
 }
 
 // Renders the page to PNG for a look by eye (light, dark, Arabic):
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_tables_screen --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_tables --gtest_filter=*Screenshots*
 TEST_F(TableScreenTest, Screenshots)
 {
     const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");

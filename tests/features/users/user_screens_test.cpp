@@ -169,7 +169,7 @@ TEST_F(UserScreensTest, TheListAndTheFormShowTheRoleContactAndLocationsKept)
     }
 }
 
-// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_user_screens --gtest_filter=*Screenshots*
+// MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_users --gtest_filter=*Screenshots*
 // The offscreen screen is 800 wide, narrower than the dialog's 1280: for
 // pages as a laptop shows them give it a larger screen, e.g.
 // QT_QPA_PLATFORM=offscreen:configfile=screens.json with

@@ -40,7 +40,10 @@ protected:
         container.overrideWith(syncRegistryProvider, std::move(registry));
         container.overrideWith(secureStoreBackendProvider, std::unique_ptr<SecureStoreBackend>(std::make_unique<MemorySecureStoreBackend>()));
         auto sources = std::make_unique<UserFormSources>();
-        sources->customers = [this](ProviderContainer&) -> QCoro::Task<QList<UserContactChoice>> { co_return customers_; };
+        sources->customers = [this](ProviderContainer&) -> QCoro::Task<QList<UserContactChoice>> {
+            QList<UserContactChoice> copy = customers_;
+            co_return copy;
+        };
         sources->contactByLocalId = [this](ProviderContainer&, qint64 localId) -> QCoro::Task<UserContactLookup> {
             co_return localContacts_.value(localId);
         };

@@ -507,6 +507,20 @@ TEST_F(WebReportOfflineTest, TheWarmedReportsOpenFromTheirOfflineCopies)
     ASSERT_TRUE(waitUntil([&] { return !summary->isLoading(); }, 8000));
     EXPECT_FALSE(summary->error()) << summary->error()->toStdString();
     EXPECT_FALSE(summary->sections().isEmpty());
+    EXPECT_TRUE(summary->showsCopy());
+
+    // Back online, both read the server again by themselves, without a press of Refresh.
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return !tables.isLoading() && tables.offlineNote()->isHidden(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* live = dynamic_cast<WebReportTable*>(tables.currentView());
+        return live && live->hasLoaded() && !live->isLoading() && !live->isOffline();
+    }, 8000));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* live = qobject_cast<WebReportSummary*>(panels.currentView());
+        return !panels.isLoading() && panels.offlineNote()->isHidden() && live && !live->isLoading() && !live->showsCopy();
+    }, 8000));
+    EXPECT_FALSE(qobject_cast<WebReportSummary*>(panels.currentView())->sections().isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "test_support/sandbox_fixture.h"
 #include "test_support/sandbox_client.h"
+#include "sandbox_server/crypto_utils.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -271,6 +272,20 @@ TEST_F(SandboxAuthTest, PasswordsAreStoredOnlyAsSaltedHashes)
     }
     hashes.removeDuplicates();
     EXPECT_EQ(hashes.size(), 7) << "every password has its own salt";
+    // The seed's hashes are made once: each is the hash of the password the
+    // demo accounts are documented with, and of no other.
+    const std::pair<const char*, const char*> documented[] = {
+        {"admin", "admin-demo"},          {"cashier", "cashier-demo"}, {"disabled", "disabled-demo"},
+        {"otheradmin", "other-demo"},     {"priya.shah", "priya-demo"}, {"tom.becker", "tom-demo"},
+        {"ana.silva", "ana-demo"},
+    };
+    for (const auto& [user, password] : documented) {
+        const auto row = server().database().row("SELECT password_hash FROM users WHERE username = ?", {std::string(user)});
+        ASSERT_TRUE(row) << user;
+        const std::string hash = row->value(QStringLiteral("password_hash")).toString().toStdString();
+        EXPECT_TRUE(sandbox::verifyPassword(password, hash)) << user;
+        EXPECT_FALSE(sandbox::verifyPassword(std::string(password) + "x", hash)) << user;
+    }
     // Tokens are kept as digests too.
     rawSignIn();
     EXPECT_FALSE(server().database().row("SELECT 1 FROM oauth_access_tokens WHERE token_hash = ?", {rawClient().token()}));

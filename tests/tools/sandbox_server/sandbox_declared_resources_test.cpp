@@ -98,7 +98,7 @@ std::vector<std::pair<std::string, long long>> tableCounts(SandboxDatabase& db)
 TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAddsNone)
 {
     const std::vector<std::pair<std::string, long long>> expected{
-        {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 49}, {"retrieve_queue", 0},
+        {"sell_stock_taken", 0}, {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 49}, {"retrieve_queue", 0},
         {"currencies", 2}, {"business", 2}, {"accounts", 4}, {"payment_methods", 9}, {"business_locations", 3},
         {"permissions", 88}, {"roles", 4}, {"role_has_permissions", 181}, {"users", 7}, {"user_locations", 6},
         {"user_profiles", 2}, {"oauth_access_tokens", 0}, {"oauth_refresh_tokens", 0}, {"password_resets", 0},
@@ -117,7 +117,7 @@ TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAd
         {"essentials_holidays", 10}, {"essentials_shifts", 4}, {"essentials_attendances", 558},
         {"essentials_payroll_groups", 29}, {"essentials_payrolls", 71}, {"essentials_payroll_payments", 63},
         {"essentials_allowances_and_deductions", 5}, {"essentials_user_allowances_and_deductions", 10},
-        {"essentials_messages", 9}, {"essentials_user_sales_targets", 5}, {"essentials_todos", 47},
+        {"essentials_messages", 9}, {"essentials_user_sales_targets", 10}, {"essentials_todos", 47},
         {"essentials_todo_users", 56}, {"essentials_todo_comments", 46}, {"crm_lead_categories", 7},
         {"crm_lead_users", 21}, {"crm_schedules", 32}, {"crm_schedule_users", 37}, {"crm_call_logs", 0}
     };

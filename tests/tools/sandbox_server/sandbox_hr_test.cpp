@@ -4,6 +4,8 @@
 
 #include "sandbox_module_test.h"
 
+#include "sandbox_server/routes/sells_workflow.h"
+
 #include <cmath>
 #include <functional>
 
@@ -409,12 +411,47 @@ TEST_F(SandboxHrTest, PayrollPaymentsSettleEachPayrollAndTheGroup)
     EXPECT_EQ(lines.at(1).toObject().value("paid_on"), "2026-07-31 16:00:00");
 }
 
+// The demo's targets fit the demo's sales (those "scripts/run" starts with): the
+// month's sales of the administrator and of the cashier stand inside one of
+// their steps, with a next target above them, and the steps join end to start.
+TEST_F(SandboxHrTest, TheDemoTargetsFitTheMonthOfTheDemosSales)
+{
+    server().database().transaction([](SQLite::Database& db) { sandbox::seedWorkflowSales(db, 3000); });
+    for (const int user : {1, 2}) {
+        SCOPED_TRACE(user);
+        const QJsonArray steps = call("GET", "/sales-targets/" + std::to_string(user)).object().value("sales_targets").toArray();
+        ASSERT_GE(steps.size(), 3);
+        for (qsizetype i = 1; i < steps.size(); ++i)
+            EXPECT_EQ(steps.at(i).toObject().value("target_start"), steps.at(i - 1).toObject().value("target_end")) << i;
+        const Answer a = call("GET", "/sales-targets/achievement/" + std::to_string(user));
+        ASSERT_EQ(a.status, 200) << a.body;
+        const QJsonObject o = a.object();
+        const double sold = o.value("total_sales").toDouble();
+        EXPECT_TRUE(o.value("next_target").isObject()) << sold;
+        if (sold > 0) {
+            EXPECT_TRUE(o.value("achieved_target").isObject()) << sold;
+        }
+        EXPECT_LT(sold, steps.last().toObject().value("target_start").toDouble());
+    }
+    // A whole month of them, ending on its last day, stays under the last step too.
+    const QDate end = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addDays(-1);
+    for (const int user : {1, 2}) {
+        const auto row = server().database().row(
+            "SELECT COALESCE(SUM(final_total), 0) AS s FROM transactions WHERE created_by = ? AND status = 'final' AND "
+            "invoice_no LIKE 'WF%' AND substr(transaction_date, 1, 7) = ?",
+            {static_cast<long long>(user), end.toString("yyyy-MM").toStdString()});
+        const double month = row->value("s").toDouble();
+        const QJsonArray steps = call("GET", "/sales-targets/" + std::to_string(user)).object().value("sales_targets").toArray();
+        EXPECT_LT(month, steps.last().toObject().value("target_start").toDouble()) << user;
+    }
+}
+
 TEST_F(SandboxHrTest, AchievementFollowsTheUsersSalesOfTheMonth)
 {
     const Answer targets = call("GET", "/sales-targets/2");
     ASSERT_EQ(targets.status, 200);
     EXPECT_EQ(targets.object().value("user_id"), 2);
-    EXPECT_EQ(targets.object().value("sales_targets").toArray().size(), 2);
+    EXPECT_EQ(targets.object().value("sales_targets").toArray().size(), 5);
 
     struct Case
     {
@@ -423,9 +460,9 @@ TEST_F(SandboxHrTest, AchievementFollowsTheUsersSalesOfTheMonth)
         double commission;
     };
     const Case cases[] = {
-        {0, QJsonValue::Null, 50, 0.0, 0},
-        {20, 0, 50, 40.0, 0.3},
-        {120, 50, QJsonValue::Null, QJsonValue::Null, 3},
+        {0, QJsonValue::Null, 10000, 0.0, 0},
+        {20000, 10000, 25000, 80.0, 300},
+        {100000, 60000, QJsonValue::Null, QJsonValue::Null, 3000},
     };
     const std::string month = QDate::currentDate().toString("yyyy-MM-01 10:00:00").toStdString();
     for (const Case& c : cases) {
@@ -457,7 +494,7 @@ TEST_F(SandboxHrTest, AchievementFollowsTheUsersSalesOfTheMonth)
                   c.nextStart.isNull() ? QJsonValue(QJsonValue::Undefined) : c.nextStart);
         EXPECT_EQ(o.value("achievement_percentage_vs_next_target"), c.percent);
         EXPECT_NEAR(o.value("potential_commission").toDouble(), c.commission, 1e-9);
-        EXPECT_EQ(o.value("all_targets").toArray().size(), 2);
+        EXPECT_EQ(o.value("all_targets").toArray().size(), 5);
     }
 
     const QJsonArray ranges{QJsonObject{{"target_start", 0}, {"target_end", 1000}, {"commission_percent", "2.50"}}};

@@ -167,9 +167,18 @@ TEST_F(SandboxReportsTest, ReportFiguresAgreeWithTheBookedRecords)
     }
 
     // A sale rung now adds its total to the sales and what it earned over its cost to the profit.
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const std::string day = "start_date=" + today + "&end_date=" + today;
     const QJsonObject before = profitLoss(kAllTime);
+    const QJsonObject dayBefore = profitLoss(day);
     ringSale(1, 32.1);
     const QJsonObject after = profitLoss(kAllTime);
+    // Its two bags leave the stock: the closing stock falls by their cost, the
+    // stock the range opened with stays what it was.
+    for (const auto& [was, now] : {std::pair{before, after}, std::pair{dayBefore, profitLoss(day)}}) {
+        EXPECT_NEAR(now.value("openingStock").toDouble(), was.value("openingStock").toDouble(), 1e-6);
+        EXPECT_NEAR(now.value("closingStock").toDouble() - was.value("closingStock").toDouble(), -24.0, 1e-6);
+    }
     EXPECT_NEAR(after.value("totalSell").toDouble() - before.value("totalSell").toDouble(), 32.1, 1e-9);
     EXPECT_NEAR(after.value("grossProfit").toDouble() - before.value("grossProfit").toDouble(), 32.1 - 24.0, 1e-9);
     EXPECT_NEAR(after.value("netProfit").toDouble() - before.value("netProfit").toDouble(), 32.1 - 24.0, 1e-9);
@@ -403,11 +412,36 @@ TEST_F(SandboxReportsTest, DescribedReportsServeTheirTablesPanelsAndHtml)
             at = at.toObject().value(part);
         EXPECT_TRUE(at.isDouble()) << path.toString().toStdString();
     }
+    // Whatever the net counts stands on a line of the report: the screen adds up.
+    const QJsonObject panel = profit.value("panels").toArray().first().toObject();
+    const auto figure = [&](const char* name) {
+        QJsonValue at = figures.object();
+        for (const QString& part : panel.value("fill").toObject().value(name).toString().split('.'))
+            at = at.toObject().value(part);
+        EXPECT_TRUE(at.isDouble()) << name;
+        return at.toDouble();
+    };
+    QStringList listed;
+    for (const QJsonValue& section : panel.value("sections").toArray())
+        for (const QJsonValue& row : section.toObject().value("rows").toArray())
+            listed << row.toArray().at(1).toString();
+    for (const char* name : {"sell_shipping", "purchase_shipping", "transfer_shipping", "expense", "adjustment", "recovered"})
+        EXPECT_TRUE(listed.contains(QStringLiteral("[[%1]]").arg(QLatin1String(name)))) << name;
+    EXPECT_GT(figure("transfer_shipping"), 0) << "the demo's transfer charged its shipping";
+    EXPECT_NEAR(figure("net"),
+                figure("gross") + figure("sell_shipping") - figure("purchase_shipping") - figure("transfer_shipping") -
+                    figure("expense") - figure("adjustment") + figure("recovered"),
+                1e-6);
     const Answer cards = call("GET", std::string("/web-report-data?path=/reports/profit-loss/locations&as=sections&") + kAllTime);
     ASSERT_EQ(cards.status, 200);
     const QJsonArray sections = cards.object().value("sections").toArray();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections.first().toObject().value("title"), "Main Store");
+    // A finished card writes its money as the business does: its symbol, the digits grouped.
+    const QJsonArray mainSales = sections.first().toObject().value("rows").toArray().first().toArray();
+    EXPECT_EQ(mainSales.at(0), "Total sales");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^€ \\d{1,3}(,\\d{3})*\\.\\d{2}$")).match(mainSales.at(1).toString()).hasMatch())
+        << mainSales.at(1).toString().toStdString();
     EXPECT_EQ(call("GET", "/web-report-data?path=/reports/nothing").status, 404);
 }
 

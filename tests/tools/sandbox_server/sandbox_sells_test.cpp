@@ -204,6 +204,92 @@ TEST_F(SandboxSellsTest, OneSalePerClientReferenceUnlessTheGuardIsOff)
               4);
 }
 
+// A final sale takes its stock at its location, as a purchase brings it and a
+// return puts it back; drafts and quotations take none. An edit gives back
+// what the sale took and the edited sale takes anew; a delete gives it back;
+// a sale that never took stock (a seeded one) gives nothing back, and what a
+// return already put back is not given back twice.
+TEST_F(SandboxSellsTest, AFinalSaleTakesItsStockAndAnEditOrDeleteGivesItBack)
+{
+    const auto stock = [this](int variation, int location) {
+        const auto row = serverRow("SELECT qty_available AS q FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
+                                   {static_cast<long long>(variation), static_cast<long long>(location)});
+        return row ? row->value("q").toDouble() : 0.0;
+    };
+    const auto sell = [this](QJsonObject payload) {
+        const Answer a = rawClient().api("POST", "/sell", sellsBody({payload}));
+        EXPECT_EQ(a.status, 200) << a.body;
+        return a.json().toArray().first().toObject();
+    };
+    const auto put = [this](qint64 id, const QJsonObject& body) {
+        const Answer a = rawClient().api("PUT", "/sell/" + std::to_string(id), json(body));
+        EXPECT_EQ(a.status, 200) << a.body;
+    };
+    const auto lines = [](int variation, double quantity) {
+        const int product = variation == 1 ? 1 : 3;
+        return QJsonArray{QJsonObject{{"product_id", product}, {"variation_id", variation}, {"quantity", quantity},
+                                      {"unit_price", "1.0000"}, {"unit_price_inc_tax", "1.0000"}}};
+    };
+    ASSERT_DOUBLE_EQ(stock(1, 1), 40);
+    ASSERT_DOUBLE_EQ(stock(1, 2), 12);
+    ASSERT_DOUBLE_EQ(stock(5, 1), 60);
+
+    // Two espresso bags sold at the Main Store; the same reference again books and takes nothing more.
+    const qint64 sale = sell(salePayload("STOCK-1")).value("id").toInteger();
+    EXPECT_DOUBLE_EQ(stock(1, 1), 38);
+    sell(salePayload("STOCK-1"));
+    EXPECT_DOUBLE_EQ(stock(1, 1), 38);
+    EXPECT_DOUBLE_EQ(stock(1, 2), 12);
+
+    // A draft and a quotation take nothing; the draft made final takes its lines.
+    QJsonObject draft = salePayload({});
+    draft.insert("status", "draft");
+    draft.insert("products", lines(5, 3));
+    const qint64 draftId = sell(draft).value("id").toInteger();
+    QJsonObject quotation = draft;
+    quotation.insert("status", "quotation");
+    sell(quotation);
+    EXPECT_DOUBLE_EQ(stock(5, 1), 60);
+    put(draftId, {{"status", "final"}});
+    EXPECT_DOUBLE_EQ(stock(5, 1), 57);
+    // An edit that keeps the lines and the status changes nothing.
+    put(draftId, {{"staff_note", "checked"}});
+    EXPECT_DOUBLE_EQ(stock(5, 1), 57);
+
+    // New lines: the old ones come back and the new ones go; another location: its stock moves instead.
+    put(sale, {{"products", lines(1, 5)}});
+    EXPECT_DOUBLE_EQ(stock(1, 1), 35);
+    put(sale, {{"location_id", 2}});
+    EXPECT_DOUBLE_EQ(stock(1, 1), 40);
+    EXPECT_DOUBLE_EQ(stock(1, 2), 7);
+
+    // One bag returned comes back once: the delete then gives back the four still out.
+    const qint64 line = rawClient().api("GET", "/sell/" + std::to_string(sale)).data().toArray().first().toObject()
+                            .value("sellLines").toArray().first().toObject().value("id").toInteger();
+    const Answer returned = rawClient().api(
+        "POST", "/sell-return",
+        json({{"transactionId", sale}, {"products", QJsonArray{QJsonObject{{"sellLineId", line}, {"quantity", 1}}}}}));
+    ASSERT_EQ(returned.status, 200) << returned.body;
+    EXPECT_DOUBLE_EQ(stock(1, 2), 8);
+    ASSERT_EQ(rawClient().api("DELETE", "/sell/" + std::to_string(sale)).status, 200);
+    EXPECT_DOUBLE_EQ(stock(1, 2), 12);
+    // Made draft again, the other sale gives back its croissants.
+    put(draftId, {{"status", "draft"}});
+    EXPECT_DOUBLE_EQ(stock(5, 1), 60);
+
+    // The seeded final sale took nothing when it was seeded, so its delete gives nothing.
+    ASSERT_EQ(rawClient().api("DELETE", "/sell/1").status, 200);
+    EXPECT_DOUBLE_EQ(stock(1, 1), 40);
+    EXPECT_DOUBLE_EQ(stock(5, 1), 60);
+
+    // A product that keeps no stock is sold without a stock figure moving.
+    server().database().exec("UPDATE products SET enable_stock = 0 WHERE id = 3");
+    QJsonObject service = salePayload({});
+    service.insert("products", lines(5, 2));
+    sell(service);
+    EXPECT_DOUBLE_EQ(stock(5, 1), 60);
+}
+
 TEST_F(SandboxSellsTest, BadSalesAreRefusedAndBookNothing)
 {
     auto with = [](const char* key, const QJsonValue& value) {

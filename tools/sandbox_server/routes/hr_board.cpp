@@ -304,7 +304,9 @@ void deleteTodoComment(Call& call)
 
 // A board of messages from four of business 1's staff and one of business 2;
 // sales targets for the administrator and the cashier (measured against their
-// sales of the month); 45 tasks of business 1 (30 of them new, more than a page
+// sales of the month: steps that a whole month of the demo's sales, some
+// 250,000 by the one and 47,000 by the other, climbs without passing the last,
+// so that every day of a month has a next target); 45 tasks of business 1 (30 of them new, more than a page
 // of 25) with comments, and two of business 2.
 void seedBoard(SQLite::Database& db)
 {
@@ -320,11 +322,16 @@ INSERT INTO essentials_messages (business_id, user_id, message, location_id, cre
   (1, 5, 'Kiosk float counted, all fine.', 2, '2026-03-10 18:02:00', '2026-03-10 18:02:00'),
   (2, 4, 'Second Street opens at ten on Monday.', 3, '2026-03-01 08:00:00', '2026-03-01 08:00:00');
 INSERT INTO essentials_user_sales_targets (user_id, target_start, target_end, commission_percent, created_at, updated_at) VALUES
-  (1, 0, 30, 1, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
-  (1, 30, 100, 2, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
-  (1, 100, 1000, 3.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
-  (2, 0, 50, 1.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
-  (2, 50, 500, 2.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00');
+  (1, 0, 50000, 1, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (1, 50000, 120000, 2, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (1, 120000, 200000, 3, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (1, 200000, 300000, 3.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (1, 300000, 450000, 4, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (2, 0, 10000, 1, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (2, 10000, 25000, 1.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (2, 25000, 40000, 2, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (2, 40000, 60000, 2.5, '2026-01-02 08:00:00', '2026-01-02 08:00:00'),
+  (2, 60000, 90000, 3, '2026-01-02 08:00:00', '2026-01-02 08:00:00');
 )SQL");
     SQLite::Statement todo(db, R"SQL(
 INSERT INTO essentials_todos (business_id, task, task_id, date, end_date, description, estimated_hours, priority, status,

@@ -294,6 +294,11 @@ void createSellReturn(Call& call)
                                "WHERE variation_id = ? AND location_id = ?",
                                {l.quantity, stamp, intOf(s.value(QStringLiteral("variation_id"))),
                                 intOf(parent->value(QStringLiteral("location_id")))});
+            // What came back is no longer the sale's to put back at an edit or a delete.
+            call.ctx.db().exec("UPDATE sell_stock_taken SET quantity = MAX(quantity - ?, 0) "
+                               "WHERE transaction_id = ? AND variation_id = ? AND location_id = ?",
+                               {l.quantity, static_cast<long long>(*parentId), intOf(s.value(QStringLiteral("variation_id"))),
+                                intOf(parent->value(QStringLiteral("location_id")))});
         }
         return returnId;
     });

@@ -16,6 +16,13 @@
 // A payload posted again under a client reference ("terminal_invoice_no") the
 // business already has is answered with the booked sale, not booked twice;
 // the sale reference guard of the fault switches turns that off.
+//
+// A final sale takes its lines' stock at its location (products that keep
+// stock only; drafts and quotations take none); an edit or a delete puts back
+// what the sale took, and the edited sale takes anew. What each sale took is
+// kept beside it ("sell_stock_taken"), so that a sale that never took stock
+// (the seeded ones) puts none back, and a return's stock, which the return
+// puts back itself, is not put back twice.
 
 #include "sandbox_server/routes/cash_registers.h"
 #include "sandbox_server/resource.h"
@@ -365,6 +372,72 @@ void insertLines(SandboxContext& ctx, long long saleId, const std::vector<LineIn
                          l.discountAmount, l.unitPriceIncTax, l.itemTax, l.taxId, l.note, stamp, stamp});
 }
 
+// What a sale took of each variation's stock at its location, less what its
+// returns have put back since.
+constexpr const char* kStockTakenTable = R"SQL(
+CREATE TABLE IF NOT EXISTS sell_stock_taken (
+  transaction_id INTEGER NOT NULL, variation_id INTEGER NOT NULL, location_id INTEGER NOT NULL,
+  product_id INTEGER NOT NULL, quantity REAL NOT NULL, PRIMARY KEY (transaction_id, variation_id, location_id));
+)SQL";
+
+// Adds `delta` to the stock of a variation at a location and stamps the row
+// (one is made when there is none, as a sale of an item never stocked there
+// leaves it below nothing).
+void moveVariationStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta)
+{
+    if (db.exec("UPDATE variation_location_details SET qty_available = qty_available + ?, updated_at = ? "
+                "WHERE variation_id = ? AND location_id = ?",
+                {delta, nowUtcMillis(), variationId, locationId})
+        > 0)
+        return;
+    const auto variation = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
+    db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
+              "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+              {productId, variation ? intOf(variation->value(QStringLiteral("product_variation_id"))) : 0LL, variationId,
+               locationId, delta, nowUtcMillis(), nowUtcMillis()});
+}
+
+// A final sale (not a draft, not a quotation, not deleted) takes the stock of
+// its lines whose products keep stock; what it takes is noted.
+void takeSaleStock(SandboxContext& ctx, long long saleId)
+{
+    SandboxDatabase& db = ctx.db();
+    const auto sale = db.row("SELECT location_id FROM transactions WHERE id = ? AND type = 'sell' AND status = 'final' "
+                             "AND is_quotation = 0 AND deleted_at IS NULL",
+                             {saleId});
+    if (!sale)
+        return;
+    const long long location = intOf(sale->value(QStringLiteral("location_id")));
+    for (const QJsonValue& v : db.rows("SELECT l.product_id, l.variation_id, SUM(l.quantity - l.quantity_returned) AS quantity "
+                                       "FROM transaction_sell_lines l JOIN products p ON p.id = l.product_id "
+                                       "WHERE l.transaction_id = ? AND p.enable_stock = 1 GROUP BY l.product_id, l.variation_id",
+                                       {saleId})) {
+        const QJsonObject line = v.toObject();
+        const double quantity = line.value(QStringLiteral("quantity")).toDouble();
+        if (quantity <= 0)
+            continue;
+        const long long product = intOf(line.value(QStringLiteral("product_id")));
+        const long long variation = intOf(line.value(QStringLiteral("variation_id")));
+        moveVariationStock(db, product, variation, location, -quantity);
+        db.exec("INSERT INTO sell_stock_taken (transaction_id, variation_id, location_id, product_id, quantity) "
+                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (transaction_id, variation_id, location_id) "
+                "DO UPDATE SET quantity = quantity + excluded.quantity",
+                {saleId, variation, location, product, quantity});
+    }
+}
+
+// Puts back what the sale took (nothing for a sale that took nothing).
+void putBackSaleStock(SandboxContext& ctx, long long saleId)
+{
+    SandboxDatabase& db = ctx.db();
+    for (const QJsonValue& v : db.rows("SELECT * FROM sell_stock_taken WHERE transaction_id = ?", {saleId})) {
+        const QJsonObject taken = v.toObject();
+        moveVariationStock(db, intOf(taken.value(QStringLiteral("product_id"))), intOf(taken.value(QStringLiteral("variation_id"))),
+                           intOf(taken.value(QStringLiteral("location_id"))), taken.value(QStringLiteral("quantity")).toDouble());
+    }
+    db.exec("DELETE FROM sell_stock_taken WHERE transaction_id = ?", {saleId});
+}
+
 void insertPayment(Call& call, long long saleId, const PaymentInput& p)
 {
     const std::string stamp = nowUtcMicros();
@@ -466,6 +539,7 @@ long long bookSale(Call& call, const SaleInput& sale)
         call.ctx.db().exec("UPDATE sales_commission_agents SET in_use = 1 WHERE id = ?", {sentIdOrNull(agent)});
     }
     insertLines(call.ctx, id, sale.lines);
+    takeSaleStock(call.ctx, id);
     for (const PaymentInput& pay : sale.payments)
         insertPayment(call, id, pay);
     refreshPaymentStatus(call.ctx, id);
@@ -595,6 +669,8 @@ void updateSell(Call& call)
         throw HttpError::validation("status", "The selected status is invalid.");
 
     call.ctx.db().transaction([&](SQLite::Database&) {
+        // What the sale was took its stock; what it becomes takes it anew.
+        putBackSaleStock(call.ctx, id);
         struct Column { const char* key; const char* column; bool number; };
         const Column columns[] = {{"location_id", "location_id", true}, {"contact_id", "contact_id", true},
                                   {"transaction_date", "transaction_date", false}, {"discount_type", "discount_type", false},
@@ -632,6 +708,7 @@ void updateSell(Call& call)
         }
         call.ctx.db().exec("UPDATE transactions SET updated_at = ? WHERE id = ?", {nowUtcMicros(), id});
         refreshPaymentStatus(call.ctx, id);
+        takeSaleStock(call.ctx, id);
     });
     call.json(200, QJsonObject{{QStringLiteral("data"), saleJson(call.ctx, *saleRow(call.ctx, call.me().businessId, id))}});
 }
@@ -641,7 +718,10 @@ void deleteSell(Call& call)
     call.requirePermission("sell.delete");
     const long long id = call.pathId(1);
     saleOrNotFound(call, id);
-    call.ctx.db().exec("UPDATE transactions SET deleted_at = ? WHERE id = ?", {nowUtcMicros(), id});
+    call.ctx.db().transaction([&](SQLite::Database&) {
+        putBackSaleStock(call.ctx, id);
+        call.ctx.db().exec("UPDATE transactions SET deleted_at = ? WHERE id = ?", {nowUtcMicros(), id});
+    });
     call.json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("msg"), QStringLiteral("Sale deleted successfully")}});
 }
 
@@ -679,6 +759,8 @@ void declareSells(Resource& r)
     r.onStart([](SandboxContext& ctx) {
         ctx.db().exec("CREATE INDEX IF NOT EXISTS transaction_sell_lines_variation ON transaction_sell_lines (variation_id)");
     });
+    // Made at every open, for a folder made before sales took stock.
+    r.onOpen([](SQLite::Database& db) { db.exec(kStockTakenTable); });
     r.tables(R"SQL(
 -- Sales. "terminal_invoice_no" is the client's own reference of a sale; the
 -- sale routes keep one sale per reference (not a UNIQUE index: a fault switch

@@ -52,7 +52,11 @@ struct DemoUser
     long long id;
     long long businessId;
     const char* username;
-    const char* password;
+    // The salted hash of the password in the table above, made once: every
+    // test starts a sandbox on a new data folder, and hashing the seven
+    // passwords anew cost a tenth of each start. A password set later is
+    // hashed with a salt of its own (hashPassword).
+    const char* passwordHash;
     const char* email;
     const char* surname;
     const char* firstName;
@@ -65,14 +69,28 @@ struct DemoUser
 };
 
 constexpr DemoUser kDemoUsers[] = {
-    {1, 1, "admin", "admin-demo", "admin@harbour-store.test", "Mx", "Alex", "Morgan", 1, true, true, 100},
-    {2, 1, "cashier", "cashier-demo", "cashier@harbour-store.test", nullptr, "Casey", "Lin", 2, true, false, 10},
-    {3, 1, "disabled", "disabled-demo", "disabled@harbour-store.test", nullptr, "Dana", "Former", 2, false, false, 0},
-    {4, 2, "otheradmin", "other-demo", "other@second-street.test", "Ms", "Olivia", "Reyes", 3, true, true, 100},
+    {1, 1, "admin",
+     "pbkdf2_sha256$20000$dc78b996c20644f56f62f7821fc0c451$b57749427cba953be9fb7fc38857c35ad04dd06b11496b477a6806340317d99e",
+     "admin@harbour-store.test", "Mx", "Alex", "Morgan", 1, true, true, 100},
+    {2, 1, "cashier",
+     "pbkdf2_sha256$20000$35eb698bd04056a8302b037e2a9e3680$ab609fa4c30be53effb4a9f8c247302b4784bb0ae36ee0d219987ae01ad2a3fd",
+     "cashier@harbour-store.test", nullptr, "Casey", "Lin", 2, true, false, 10},
+    {3, 1, "disabled",
+     "pbkdf2_sha256$20000$ce56e0569b6088e70b9c0c715879fbdd$f8035b8bc6ece5331856045730ee6d885fa30f76b20788bead6a109d41890b07",
+     "disabled@harbour-store.test", nullptr, "Dana", "Former", 2, false, false, 0},
+    {4, 2, "otheradmin",
+     "pbkdf2_sha256$20000$773c8819e2689cef03fb3ea125ecc8f3$1e5970cfd65c8486859afdec1b964311376767609ee8d6e8666ebbc9c0a11e3d",
+     "other@second-street.test", "Ms", "Olivia", "Reyes", 3, true, true, 100},
     // Staff of the users list, each restricted to some locations.
-    {5, 1, "priya.shah", "priya-demo", "priya@harbour-store.test", nullptr, "Priya", "Shah", 2, true, false, 0},
-    {6, 1, "tom.becker", "tom-demo", "tom@harbour-store.test", "Mr", "Tom", "Becker", 2, true, false, 0},
-    {7, 1, "ana.silva", "ana-demo", "ana@harbour-store.test", nullptr, "Ana", "Silva", 2, true, false, 0, "inactive"},
+    {5, 1, "priya.shah",
+     "pbkdf2_sha256$20000$2d9de04122ed2a9048462a9d12321aff$e0fce7be7fb9b39036454284f37b408810a6dcd6f05d5d77327f8dcaf9013002",
+     "priya@harbour-store.test", nullptr, "Priya", "Shah", 2, true, false, 0},
+    {6, 1, "tom.becker",
+     "pbkdf2_sha256$20000$7bb29e1b7aed49e7efd40350749c416e$e586e04fe226215ec014fd7f9b4d658f1f524d317a96d92fc253fd1d1fff1bb9",
+     "tom@harbour-store.test", "Mr", "Tom", "Becker", 2, true, false, 0},
+    {7, 1, "ana.silva",
+     "pbkdf2_sha256$20000$9bef397c333a3466bf4cb5614bb77b64$7030893a01e7d938d8406373d27d0cef846bbeaba57bbded9e90e5f414ba036c",
+     "ana@harbour-store.test", nullptr, "Ana", "Silva", 2, true, false, 0, "inactive"},
 };
 
 constexpr const char* kStamp = "2024-01-15T09:30:00.000000Z";
@@ -90,7 +108,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL");
         SqlArgs args{u.id, u.businessId,
                      u.surname ? SqlValue(std::string(u.surname)) : sqlNull(),
                      std::string(u.firstName), std::string(u.lastName), std::string(u.username),
-                     std::string(u.email), hashPassword(u.password),
+                     std::string(u.email), std::string(u.passwordHash),
                      std::string("+1 555 010") + std::to_string(u.id), std::string("12 Harbour Road"),
                      static_cast<long long>(u.maxDiscount), static_cast<long long>(u.allowLogin ? 1 : 0),
                      std::string(u.status ? u.status : (u.allowLogin ? "active" : "inactive")),

@@ -24,6 +24,7 @@
 #include "sandbox_server/routes/web_reports_kit.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 namespace sandbox {
 
@@ -44,8 +45,25 @@ QJsonObject figuresJson(const BusinessFigures& f)
         {"purchases", QJsonObject{{"total", f.totalPurchase}, {"returns", f.totalPurchaseReturn}, {"shipping", f.purchaseShipping}}},
         {"sales", QJsonObject{{"total", f.totalSell}, {"returns", f.totalSellReturn}, {"shipping", f.sellShipping}}},
         {"expenses", QJsonObject{{"total", f.totalExpense}}},
+        {"transfers", QJsonObject{{"shipping", f.transferShipping}}},
         {"profit", QJsonObject{{"gross", f.grossProfit()}, {"net", f.netProfit()}}},
     };
+}
+
+// An amount as a server's finished card writes it: the business's currency
+// symbol on its side and the digits grouped ("€ 2,995.63").
+QString cardMoney(SandboxDatabase& db, long long businessId, double amount)
+{
+    const auto business = db.row("SELECT c.symbol, b.currency_symbol_placement FROM business b "
+                                 "LEFT JOIN currencies c ON c.id = b.currency_id WHERE b.id = ?",
+                                 {businessId});
+    const QString symbol = business ? business->value(QStringLiteral("symbol")).toString() : QString();
+    const QString digits = QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 2);
+    if (symbol.isEmpty())
+        return digits;
+    return business->value(QStringLiteral("currency_symbol_placement")).toString() == QLatin1String("after")
+               ? digits + QLatin1Char(' ') + symbol
+               : symbol + QLatin1Char(' ') + digits;
 }
 
 QJsonArray labelled(const char* label, const char* placeholder)
@@ -71,7 +89,8 @@ QJsonObject profitLossDescription(Call& call)
                                               {"purchase_shipping", "purchases.shipping"}, {"sell", "sales.total"},
                                               {"sell_return", "sales.returns"}, {"sell_shipping", "sales.shipping"},
                                               {"expense", "expenses.total"}, {"adjustment", "stock.adjustment"},
-                                              {"recovered", "stock.recovered"}, {"gross", "profit.gross"}, {"net", "profit.net"}}},
+                                              {"recovered", "stock.recovered"}, {"transfer_shipping", "transfers.shipping"},
+                                              {"gross", "profit.gross"}, {"net", "profit.net"}}},
                          {"sections",
                           QJsonArray{QJsonObject{{"title", "Purchases and stock"},
                                                  {"rows", QJsonArray{labelled("Opening stock", "[[opening]]"),
@@ -79,6 +98,7 @@ QJsonObject profitLossDescription(Call& call)
                                                                      labelled("Total purchase return", "[[purchase_return]]"),
                                                                      labelled("Purchase shipping charges", "[[purchase_shipping]]"),
                                                                      labelled("Total stock adjustment", "[[adjustment]]"),
+                                                                     labelled("Transfer shipping charges", "[[transfer_shipping]]"),
                                                                      labelled("Total expense", "[[expense]]")}}},
                                      QJsonObject{{"title", "Sales and stock"},
                                                  {"rows", QJsonArray{labelled("Closing stock", "[[closing]]"),
@@ -112,7 +132,9 @@ void profitLossByLocation(Call& call)
         FigureRange one = range;
         one.locationId = id;
         const BusinessFigures f = businessFigures(call.ctx.db(), one);
-        const auto row = [](const char* label, double amount) { return QJsonArray{label, QString::number(amount, 'f', 2)}; };
+        const auto row = [&call](const char* label, double amount) {
+            return QJsonArray{label, cardMoney(call.ctx.db(), call.me().businessId, amount)};
+        };
         sections.append(QJsonObject{{"title", v.toObject().value("name")},
                                     {"rows", QJsonArray{row("Total sales", f.totalSell), row("Total purchase", f.totalPurchase),
                                                         row("Total expense", f.totalExpense), row("Gross profit", f.grossProfit()),

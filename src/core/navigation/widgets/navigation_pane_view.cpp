@@ -5,6 +5,7 @@
 #include "core/theme/glyphs.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -17,10 +18,38 @@ constexpr int kTitleRole = Qt::UserRole + 3;
 constexpr int kKeyRole = Qt::UserRole + 4;
 
 QColor iconColor(bool dark) { return dark ? QColor(0xE5, 0xE7, 0xEB) : QColor(0x37, 0x41, 0x51); }
+
+// The pane's tree: the selection spans the whole row, the indentation of a
+// sub-entry too, and the selected entry's bar stands at the row's edge on the
+// reading side (the right in a right-to-left language). A change of the
+// selection repaints every row, since the old row's band reaches past the
+// part of it the view would repaint.
+class NavigationTreeWidget : public QTreeWidget
+{
+public:
+    static constexpr int kBarWidth = 3;
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTreeWidget::drawRow(painter, option, index);
+        if (!selectionModel() || !selectionModel()->isSelected(index))
+            return;
+        const int width = viewport()->width();
+        const int x = isRightToLeft() ? width - kBarWidth : 0;
+        painter->fillRect(QRect(x, option.rect.top(), kBarWidth, option.rect.height()), QColor::fromRgba(sidebar::kPosRed));
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        QTreeWidget::selectionChanged(selected, deselected);
+        viewport()->update();
+    }
+};
 } // namespace
 
 NavigationPaneView::NavigationPaneView(QWidget* parent)
-    : QFrame(parent), tree_(new QTreeWidget(this)), header_(new SidebarLogoHeader(this)),
+    : QFrame(parent), tree_(new NavigationTreeWidget(this)), header_(new SidebarLogoHeader(this)),
       search_(new SidebarSearchBox(this)), searchIcon_(new QToolButton(this)), card_(new SidebarUserCard(this)),
       footer_(new QWidget(this))
 {

@@ -45,24 +45,27 @@ QPixmap sidebar::brandMark(int size)
     return pixmap;
 }
 
+// The selected entry's bar is not part of the sheet: a border of "::item" is
+// drawn at its left whatever the reading direction, and an indented entry's
+// item starts after the indentation, so the tree paints the bar itself at the
+// row's edge on the reading side (NavigationPaneView).
 QString sidebarPaneTheme(bool dark)
 {
     if (dark) {
         return QStringLiteral(
-            "QTreeWidget#navigationTree { background: transparent; border: none; outline: 0; }"
-            "QTreeWidget#navigationTree::item { padding: 6px 4px; border-left: 3px solid transparent; }"
+            "QTreeWidget#navigationTree { background: transparent; border: none; outline: 0; show-decoration-selected: 1; }"
+            "QTreeWidget#navigationTree::item { padding: 6px 7px; }"
             "QTreeWidget#navigationTree::item:hover { background: rgba(255,255,255,0.06); }"
-            "QTreeWidget#navigationTree::item:selected { background: rgba(90,73,184,0.35); color: #FFFFFF;"
-            " border-left: 3px solid #C41E2E; }");
+            "QTreeWidget#navigationTree::item:selected { background: rgba(90,73,184,0.35); color: #FFFFFF; }");
     }
     return QStringLiteral(
         "#navigationPane { background: #FFFFFF; }"
-        "QTreeWidget#navigationTree { background: #FFFFFF; border: none; outline: 0; color: #374151; }"
-        "QTreeWidget#navigationTree::item { padding: 6px 4px; border-left: 3px solid transparent; }"
+        "QTreeWidget#navigationTree { background: #FFFFFF; border: none; outline: 0; color: #374151;"
+        " show-decoration-selected: 1; }"
+        "QTreeWidget#navigationTree::item { padding: 6px 7px; }"
         "QTreeWidget#navigationTree::item:hover { background: #DCE7FB; }"
         "QTreeWidget#navigationTree::item:pressed { background: #C9DAF8; }"
-        "QTreeWidget#navigationTree::item:selected { background: #DCE7FB; color: #5A49B8; font-weight: bold;"
-        " border-left: 3px solid #C41E2E; }"
+        "QTreeWidget#navigationTree::item:selected { background: #DCE7FB; color: #5A49B8; font-weight: bold; }"
         "QLabel[role=\"paneSection\"] { color: #6B7280; font-weight: bold; letter-spacing: 0.5px; }");
 }
 

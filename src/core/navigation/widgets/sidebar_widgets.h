@@ -17,7 +17,8 @@ class ElidedLabel;
 class ProgressRing;
 
 namespace sidebar {
-// The program's brand colour and the point-of-sale red.
+// The program's brand colour and the point-of-sale red (also the bar of the
+// pane's selected entry).
 inline constexpr QRgb kBrand = 0xFF5A49B8;
 inline constexpr QRgb kPosRed = 0xFFC41E2E;
 // The maker's mark: a brand-coloured disc with the initial, drawn at `size` pixels.

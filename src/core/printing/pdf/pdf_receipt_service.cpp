@@ -8,6 +8,7 @@
 #include "core/printing/pdf/pdf_styles.h"
 #include "core/printing/pdf/pdf_text_utils.h"
 #include "generated/l10n/s.h"
+#include "generated/failure_text.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -548,7 +549,7 @@ Prepared prepare(const PdfFontService& fonts, const QString& language)
 [[noreturn]] void failed(const std::exception& e)
 {
     logger().error(QStringLiteral("Critical failure in PDF creation: "), e);
-    throw AppException(QStringLiteral("Failed to create PDF. Error: ") + QString::fromUtf8(e.what()));
+    throw l10n::failure([&](const S& s) { return s.printing_failure_pdfError(QString::fromUtf8(e.what())); });
 }
 
 } // namespace
@@ -612,7 +613,7 @@ QFuture<ReceiptRenderResult> PdfReceiptService::startReceiptRender(InvoiceTempla
         prepared = prepare(fonts_, language);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Critical failure in PDF creation: "), e);
-        early.failure = QStringLiteral("Failed to create PDF. Error: ") + QString::fromUtf8(e.what());
+        early.failure = S::of(nullptr).printing_failure_pdfError(QString::fromUtf8(e.what()));
         return QtFuture::makeReadyFuture(std::move(early));
     }
     return QtConcurrent::run([settings = std::move(settings), data = std::move(data), pageType, &s,

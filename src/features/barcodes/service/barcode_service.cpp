@@ -3,6 +3,7 @@
 #include "core/http/service_answers.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
+#include "generated/failure_text.h"
 
 #include <exception>
 #include <initializer_list>
@@ -65,7 +66,9 @@ AppException failure(const Operation& op, std::exception_ptr raised)
         // Deleting the default setting: the server's own words, else ours.
         if (&op == &kDelete && e.statusCode() == 409) {
             const QString message = service_answers::answerMessage(e).value_or(QString());
-            return AppException(message.trimmed().isEmpty() ? QStringLiteral("Cannot delete default setting.") : message);
+            if (!message.trimmed().isEmpty())
+                return AppException(message);
+            return l10n::failure([](const S& s) { return s.barcodes_failure_deleteDefault(); });
         }
         return BaseService::handleDioError(e, QLatin1String(op.transportText));
     } catch (const std::exception& e) {

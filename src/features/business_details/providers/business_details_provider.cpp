@@ -7,7 +7,6 @@
 #include "features/business_locations/providers/business_location_providers.h"
 #include "core/utils/signal_wait.h"
 
-#include <QCoroTimer>
 #include <QPointer>
 
 const Provider<BusinessDetailsRepository> businessDetailsRepositoryProvider{
@@ -24,10 +23,13 @@ BusinessDetailsNotifier::BusinessDetailsNotifier() { setData(std::nullopt); }
 BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repository)
 {
     BusinessDetailsRepository* repo = &repository;
-    load([repo]() -> QCoro::Task<std::optional<BusinessDetails>> {
+    QPointer<BusinessDetailsNotifier> self(this);
+    load([repo, self]() -> QCoro::Task<std::optional<BusinessDetails>> {
         // A failed read with no copy kept here (the first sign-in) is tried
         // again after 2 s and 4 s, as the downloads do: the program would
-        // otherwise run the whole session without its business.
+        // otherwise run the whole session without its business. The pause
+        // ends early when this notifier goes (a sign-out, the container's
+        // end): the repository it would ask has gone with it.
         constexpr int kAttempts = 3;
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             bool offline = false;
@@ -39,9 +41,12 @@ BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repo
                 // Offline without a copy: nothing to ask until the connection is back.
                 offline = text.startsWith(QLatin1String("Offline"));
             }
-            if (offline || attempt == kAttempts)
+            if (offline || attempt == kAttempts || !self)
                 break;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(2000) * attempt);
+            const std::chrono::milliseconds pause = std::chrono::milliseconds(2000) * attempt;
+            co_await signal_wait::next(self.data(), &QObject::destroyed, pause);
+            if (!self)
+                break;
         }
         co_return std::nullopt;
     });

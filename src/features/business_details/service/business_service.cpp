@@ -32,7 +32,7 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
                        + QLatin1Char('\n') + stackTraceOf(error));
         if (BaseService::isDataError(error)) {
             logger().error(QStringLiteral("Error processing/parsing business details data: ") + QString::fromUtf8(error.what()));
-            throw AppException(QStringLiteral("Error processing business details received from server."));
+            throw l10n::failure([](const S& s) { return s.settings_failure_businessProcessing(); });
         }
         throw l10n::failure([&](const S& s) { return s.settings_failure_businessUnexpected(QString::fromUtf8(error.what())); });
     }

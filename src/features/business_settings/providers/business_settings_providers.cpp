@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/signal_wait.h"
+#include "generated/failure_text.h"
 
 #include <QPointer>
 
@@ -24,7 +25,9 @@ QCoro::Task<BusinessSettingsResponseData> BusinessSettingsInitialDataNotifier::f
     const BusinessSettingsApiResponse reply = co_await repository.fetchBusinessSettings();
     if (reply.success && reply.data)
         co_return *reply.data;
-    throw AppException(reply.message.value_or(QStringLiteral("Failed to load initial settings data")));
+    if (reply.message)
+        throw AppException(*reply.message);
+    throw l10n::failure([](const S& s) { return s.settings_failure_initialData(); });
 }
 
 QCoro::Task<BusinessSettingsResponseData> BusinessSettingsInitialDataNotifier::future()
@@ -33,7 +36,7 @@ QCoro::Task<BusinessSettingsResponseData> BusinessSettingsInitialDataNotifier::f
     while (self && self->state().isLoading())
         co_await signal_wait::next(self.data(), &NotifierBase::changed);
     if (!self)
-        throw AppException(QStringLiteral("Failed to load initial settings data"));
+        throw l10n::failure([](const S& s) { return s.settings_failure_initialData(); });
     if (self->state().hasError())
         throw AppException(self->state().error());
     co_return self->state().value();

@@ -119,7 +119,7 @@ ApiFilePart BusinessSettingsService::logoPart(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Cannot read the logo file %1: %2").arg(path, file.errorString()));
+        throw l10n::failure([&](const S& s) { return s.settings_failure_logoUnreadable(path, file.errorString()); });
     ApiFilePart part{QStringLiteral("business_logo"), baseName(path), file.readAll()};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(part.fileName, QMimeDatabase::MatchExtension);
     part.contentType = type.isValid() && !type.isDefault() ? type.name().toUtf8() : QByteArrayLiteral("application/octet-stream");
@@ -154,7 +154,7 @@ QCoro::Task<BusinessSettingsApiResponse> BusinessSettingsService::getBusinessSet
         throw l10n::failure([&](const S& s) { return s.settings_failure_load(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[BusinessSettingsService] Failed to parse business settings response"), e);
-        throw AppException(QStringLiteral("Failed to parse business settings response. Error: ") + messageOf(e));
+        throw l10n::failure([&](const S& s) { return s.settings_failure_parse(messageOf(e)); });
     }
 }
 

@@ -231,11 +231,11 @@ QCoro::Task<CashRegisterPage> CashRegisterService::getCashRegisters(int page, in
             const QJsonValue data = o.value(QStringLiteral("data"));
             const QJsonValue meta = o.value(QStringLiteral("meta"));
             if (!data.isArray() || !meta.isObject())
-                throw AppException(QStringLiteral("Invalid API response format for cash registers."));
+                throw l10n::failure([](const S& s) { return s.openRegister_failure_listFormat(); });
             CashRegisterPage result;
             for (const QJsonValue& v : data.toArray()) {
                 if (!v.isObject())
-                    throw AppException(QStringLiteral("Invalid API response format for cash registers."));
+                    throw l10n::failure([](const S& s) { return s.openRegister_failure_listFormat(); });
                 result.data.append(registerOf(v.toObject()));
             }
             result.meta = meta.toObject();

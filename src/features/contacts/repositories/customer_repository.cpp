@@ -1016,11 +1016,11 @@ QCoro::Task<ContactListPage> CustomerRepository::getServerContactPage(ContactLis
     const QJsonValue data = answer.value(QStringLiteral("data"));
     const QJsonValue meta = answer.value(QStringLiteral("meta"));
     if ((!data.isUndefined() && !data.isArray()) || (!meta.isUndefined() && !meta.isObject()))
-        throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_unexpectedList(); });
     ContactListPage page;
     for (const QJsonValue& v : data.toArray()) {
         if (!v.isObject())
-            throw AppException(QStringLiteral("Error processing data from server: a contact row is not a map"));
+            throw l10n::failure([](const S& s) { return s.contacts_failure_rowNotMap(); });
         page.rows.push_back(ContactTableRow{v.toObject()});
     }
     const QJsonObject m = meta.toObject();

@@ -146,7 +146,7 @@ QCoro::Task<ContactService::ContactPage> ContactService::getContacts(int page, i
             }
         } catch (const JsonReadError& e) {
             logger().error(QStringLiteral("[ContactService] Error parsing contact data: ") + QString::fromUtf8(e.what()));
-            throw AppException(QStringLiteral("Failed to parse contact data from API response."));
+            throw l10n::failure([](const S& s) { return s.contacts_failure_parseContact(); });
         }
         logger().info(QStringLiteral("[ContactService] Successfully parsed %1 contacts.").arg(result.data.size()));
         result.links = body.value(QStringLiteral("links")).toObject();
@@ -378,11 +378,11 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
         throw l10n::failure([](const S& s) { return s.contacts_failure_maybeSavedUnknown(); });
     const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
     if (!r.data.isObject() || !data.isArray())
-        throw AppException(QStringLiteral("Error processing data from server: unexpected contact list"));
+        throw l10n::failure([](const S& s) { return s.contacts_failure_unexpectedList(); });
     QList<Contact> found;
     for (const QJsonValue& v : data.toArray()) {
         if (!v.isObject())
-            throw AppException(QStringLiteral("Error processing data from server: a contact row is not a map"));
+            throw l10n::failure([](const S& s) { return s.contacts_failure_rowNotMap(); });
         const QJsonObject row = v.toObject();
         const QJsonValue id = row.value(QStringLiteral("id"));
         if (!id.isDouble() || id.toDouble() < 1 || !isCreatedContact(row, sent, since, userId))
@@ -390,7 +390,7 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
         try {
             found.append(contactOfListRow(row));
         } catch (const JsonReadError& e) {
-            throw AppException(QStringLiteral("Error processing data from server: ") + QString::fromUtf8(e.what()));
+            throw l10n::failure([&](const S& s) { return s.serverFailure_processing(QString::fromUtf8(e.what())); });
         }
     }
     logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search %2).")
@@ -414,13 +414,15 @@ QCoro::Task<Contact> ContactService::updateContact(qint64 id, QJsonObject data)
                 co_return Contact::fromJson(answer.value(QStringLiteral("data")).toObject());
             } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing updated contact data: ") + QString::fromUtf8(e.what()));
-                throw AppException(QStringLiteral("Failed to parse updated contact data from API response."));
+                throw l10n::failure([](const S& s) { return s.contacts_failure_parseUpdatedContact(); });
             }
         }
         logger().error(QStringLiteral("[ContactService] Update Contact Error: Unexpected response. Status: %1, Data: %2")
                            .arg(r.statusCode)
                            .arg(log_masking::answerForLog(r.body)));
-        throw AppException(unexpectedMessage(r, QStringLiteral("Failed to update contact (Status: %1)").arg(r.statusCode)));
+        if (const QString server = unexpectedMessage(r, QString()); !server.isEmpty())
+            throw AppException(server);
+        throw l10n::failure([&](const S& s) { return s.contacts_failure_updateStatus(QString::number(r.statusCode)); });
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[ContactService] Update Contact Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
         QString detail;
@@ -461,7 +463,7 @@ QCoro::Task<QJsonObject> ContactService::getContactsList(ApiQuery query)
     try {
         const ApiResponse r = co_await dio().get(path, query);
         if (!r.data.isObject())
-            throw AppException(QStringLiteral("Error processing data from server: the contact list is not an object"));
+            throw l10n::failure([](const S& s) { return s.contacts_failure_listNotObject(); });
         co_return r.data.toObject();
     } catch (const ApiError& e) {
         if (e.isTransient())
@@ -528,7 +530,7 @@ QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject
                 co_return contacts::PaymentLine::fromJson(answer.value(QStringLiteral("data")).toObject());
             } catch (const JsonReadError& e) {
                 logger().error(QStringLiteral("Error parsing payment line data: ") + QString::fromUtf8(e.what()));
-                throw AppException(QStringLiteral("Failed to parse payment line data from API response."));
+                throw l10n::failure([](const S& s) { return s.contacts_failure_parsePaymentLine(); });
             }
         }
         const QString message = unexpectedMessage(r, QStringLiteral("Failed to add payment (Status: %1)").arg(r.statusCode));

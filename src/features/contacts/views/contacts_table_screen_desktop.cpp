@@ -237,7 +237,17 @@ QString ContactsTableScreenDesktop::cellText(const QString& key, bool isMoney, c
         const auto type = row.s(QStringLiteral("pay_term_type"));
         if (n.isUndefined() || n.isNull() || !type)
             return {};
-        return jsonfields::textOrEmpty(n) + QLatin1Char(' ') + titleCase(*type);
+        // A count of days or months is a plural of the user's language; any
+        // other unit the server stores is shown as it comes.
+        bool whole = false;
+        const QString number = jsonfields::textOrEmpty(n);
+        const int count = number.toInt(&whole);
+        const S& s = S::of(this);
+        if (whole && type->compare(QLatin1String("days"), Qt::CaseInsensitive) == 0)
+            return s.warranties_durationDays(count);
+        if (whole && type->compare(QLatin1String("months"), Qt::CaseInsensitive) == 0)
+            return s.warranties_durationMonths(count);
+        return number + QLatin1Char(' ') + titleCase(*type);
     }
     if (key == QLatin1String("created_at")) {
         const auto t = row.s(QStringLiteral("created_at"));

@@ -40,6 +40,25 @@ QLocale localeOf(const S& s) { return l10n::interfaceLocale(s.localeName()); }
 
 bool darkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
+QString appliedFilters(const S& s, const DashboardFilters& filters, const QList<BusinessLocation>& locations, const QDate& today)
+{
+    const QLocale locale = localeOf(s);
+    const QDate first = filters.totalsStartDate.date(), last = filters.totalsEndDate.date();
+    QString range;
+    if (first == last)
+        range = first == today ? s.today() : locale.toString(first, QStringLiteral("dd MMM yyyy"));
+    else
+        range = dashboard_dates::appliedText(filters.totalsStartDate, filters.totalsEndDate, locale);
+    QString location = s.dashboard_allLocationsSeries();
+    if (filters.locationId) {
+        location = s.holidayList_locationId(QString::number(*filters.locationId));
+        for (const BusinessLocation& l : locations)
+            if (l.id == *filters.locationId && l.name)
+                location = *l.name;
+    }
+    return s.dashboard_figuresShown(range, location);
+}
+
 QString greeting(const S& s, int hour, const QString& name)
 {
     if (hour < 12)

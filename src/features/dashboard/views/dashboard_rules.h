@@ -5,6 +5,7 @@
 #include "features/business_details/models/money_format.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/dashboard/models/dashboard_data.h"
+#include "features/dashboard/models/dashboard_filters.h"
 
 #include <QColor>
 #include <QLocale>
@@ -34,6 +35,10 @@ bool darkPalette(const QPalette& palette);
 
 // The greeting for the hour of the day and the name.
 QString greeting(const S& s, int hour, const QString& name);
+// What the figures below are for: the range of the filters ("Today" for
+// today alone, else its day or its first and last day in the locale's words)
+// and the location they read, by its name in the answer, or all of them.
+QString appliedFilters(const S& s, const DashboardFilters& filters, const QList<BusinessLocation>& locations, const QDate& today);
 
 // The value axis of a chart: from 0 to the greatest value times 1.1, or to 1
 // when nothing is above 0.

@@ -323,9 +323,21 @@ QWidget* DashboardBody::hero(const DashboardData& data)
     wrapped.ink = QColor(255, 255, 255, 220);
     business_ = new PaintedText(s.dashboard_howBusinessIsDoing(business ? business->name : QString()), wrapped, banner);
     business_->setObjectName(QStringLiteral("heroBusiness"));
+    // The range and the location the figures are for, so that an older range
+    // kept from before never reads as today's.
+    PaintedText::Look applied;
+    applied.ink = Qt::white;
+    applied.fill = QColor(255, 255, 255, 38);
+    applied.radius = 8;
+    applied.padding = QMargins(10, 4, 10, 4);
+    applied_ = new PaintedText(dashboard_rules::appliedFilters(s, container_.read(dashboardFiltersProvider).state(),
+                                                               data.locations, now.date()),
+                               applied, banner);
+    applied_->setObjectName(QStringLiteral("heroAppliedFilters"));
     column->addWidget(date_);
     column->addWidget(greeting_);
     column->addWidget(business_);
+    column->addWidget(applied_, 0, Qt::AlignLeading);
     auto* actions = new QWidget(banner);
     actions->setObjectName(QStringLiteral("quickActions"));
     addActions(actions);

@@ -51,6 +51,8 @@ public:
     PaintedText* greetingLabel() const { return greeting_; }
     PaintedText* dateLabel() const { return date_; }
     PaintedText* businessLabel() const { return business_; }
+    // What the figures are for: the range and the location applied.
+    PaintedText* appliedFiltersLabel() const { return applied_; }
     PaintedText* offlineNotice() const { return offline_; }
     MoneyFormatter money() const { return money_; }
     // The hero banner, its filter controls, and where its decorative cross is
@@ -85,6 +87,7 @@ private:
     PaintedText* greeting_ = nullptr;
     PaintedText* date_ = nullptr;
     PaintedText* business_ = nullptr;
+    PaintedText* applied_ = nullptr;
     PaintedText* offline_ = nullptr;
 };
 

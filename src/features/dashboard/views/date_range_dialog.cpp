@@ -183,13 +183,19 @@ void DashboardDateRangeDialog::render()
     apply_->setEnabled(valid);
     if (valid) {
         const QLocale shown = l10n::interfaceLocale(locale());
+        // A range too long for its line wraps at the arrow, never inside a
+        // date ("Tue, 29 Dec" above a lone "2026").
+        const auto date = [&shown](const QDateTime& day) {
+            return shown.toString(day, QStringLiteral("ddd, dd MMM yyyy")).replace(QLatin1Char(' '), QChar(0x00A0));
+        };
         // Arabic dates are long: each stands on a line of its own, as a
         // range wrapped inside its embedding lost the edge of its first line.
         const QString range = shown.textDirection() == Qt::RightToLeft
                                   ? bidi::embed(shown.toString(start_, QStringLiteral("ddd, dd MMM yyyy")) + QLatin1Char(' ')
                                                     + dashboard_dates::rangeArrow(shown), this)
                                         + QLatin1Char('\n') + bidi::embed(shown.toString(end_, QStringLiteral("ddd, dd MMM yyyy")), this)
-                                  : bidi::embed(dashboard_dates::rangeText(start_, end_, shown), this);
+                                  : bidi::embed(date(start_) + QStringLiteral("  ") + dashboard_dates::rangeArrow(shown)
+                                                    + QStringLiteral("  ") + date(end_), this);
         summaryLines_->setText(chosen_.value_or(S::of(this).phrase_customRange()) + QLatin1Char('\n') + range
                                + QLatin1Char('\n') + S::of(this).home_dayCount(dashboard_dates::dayCount(start_, end_)));
         summary_->setStyleSheet(QStringLiteral("QFrame#rangeSummary { background: %1; border-radius: 8px; }")

@@ -3,11 +3,13 @@
 #include "core/widgets/font_scale.h"
 #include "features/dashboard/views/dashboard_rules.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -264,15 +266,64 @@ void SalesChartPlot::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
     const std::optional<int> k = pointAt(event->position());
     const QString text = k && tooltip_ ? tooltip_(*k) : QString();
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, -24), text, this);
+    if (text.isEmpty())
+        hideTip();
+    else
+        showTip(text, event->globalPosition().toPoint());
 }
 
 void SalesChartPlot::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    QToolTip::hideText();
+    hideTip();
+}
+
+void SalesChartPlot::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    hideTip();
+}
+
+QString SalesChartPlot::shownTip() const { return tip_ && tip_->isVisible() ? tip_->text() : QString(); }
+
+void SalesChartPlot::showTip(const QString& text, QPoint globalPosition)
+{
+    if (!tip_) {
+        tip_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        tip_->setObjectName(QStringLiteral("chartTip"));
+        tip_->setTextFormat(Qt::RichText); // the series' colours around the escaped lines
+        tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip_->setStyleSheet(QStringLiteral("QLabel#chartTip { background: palette(tool-tip-base); color: palette(tool-tip-text); "
+                                           "border: 1px solid palette(mid); padding: 4px 8px; }"));
+    }
+    if (tip_->text() != text) {
+        tip_->setText(text);
+        tip_->adjustSize();
+    }
+    // Above the pointer and beside it on the side the line reads to, never
+    // under it (the pointer would leave the plot for the tip and hide it),
+    // turned to the other side or below where the screen ends.
+    constexpr int gap = 12;
+    const QSize size = tip_->size();
+    const QPoint pointer = globalPosition;
+    // The plot itself is always drawn left to right; the page around it reads either way.
+    const bool rtl = parentWidget() ? parentWidget()->isRightToLeft() : isRightToLeft();
+    QPoint at(rtl ? pointer.x() - gap - size.width() : pointer.x() + gap, pointer.y() - gap - size.height());
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + size.width() > room.right())
+            at.setX(pointer.x() - gap - size.width());
+        if (at.x() < room.left())
+            at.setX(pointer.x() + gap);
+        if (at.y() < room.top())
+            at.setY(pointer.y() + gap);
+    }
+    tip_->move(at);
+    tip_->show();
+}
+
+void SalesChartPlot::hideTip()
+{
+    if (tip_)
+        tip_->hide();
 }

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QStaticText>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLocale;
 
 namespace sales_chart {
@@ -88,11 +90,14 @@ public:
     // The whole x whose points lie within 10 along x of `position`, when that
     // is over the plot (or within 10 of it).
     std::optional<int> pointAt(QPointF position) const;
+    // The values the pointer shows (rich text), empty while none are shown.
+    QString shownTip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Prepared {
@@ -102,6 +107,8 @@ private:
     };
     QRectF xLabelRect(const Prepared& label) const;
     const QPixmap& dot(const QColor& colour, int size, double ratio);
+    void showTip(const QString& text, QPoint globalPosition);
+    void hideTip();
 
     sales_chart::Axes axes_;
     std::vector<sales_chart::Series> series_;
@@ -115,4 +122,7 @@ private:
     // The room around the plot area for the labels and the title.
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     std::map<std::pair<QRgb, int>, QPixmap> dots_;
+    // A tooltip window of the plot's own: the program's tooltips show their
+    // text as it stands, and these lines are drawn in their series' colours.
+    QPointer<QLabel> tip_;
 };

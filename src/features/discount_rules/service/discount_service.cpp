@@ -4,6 +4,7 @@
 #include "core/json/json_fields.h"
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 
@@ -61,9 +62,9 @@ AppException failureOf(const Operation& op, std::exception_ptr raised, std::opti
             const QJsonValue message = e.response() && e.response()->data.isObject()
                                            ? e.response()->data.toObject().value(QStringLiteral("message"))
                                            : QJsonValue();
-            return AppException(message.isString() && !message.toString().trimmed().isEmpty()
-                                    ? message.toString()
-                                    : QStringLiteral("Discount cannot be deleted, it might be in use."));
+            if (message.isString() && !message.toString().trimmed().isEmpty())
+                return AppException(message.toString());
+            return l10n::failure([](const S& s) { return s.discounts_failure_inUse(); });
         }
         return BaseService::handleDioError(e, QLatin1String(op.transportText));
     } catch (const std::exception& e) {

@@ -155,7 +155,7 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
             throw ApiError::badResponse(r, QStringLiteral("Failed to fetch expenses (Status: %1)").arg(r.statusCode));
         const QJsonObject body = r.data.toObject();
         if (!body.value(QStringLiteral("data")).isArray() || !body.value(QStringLiteral("meta")).isObject())
-            throw AppException(QStringLiteral("Invalid API response format for expenses."));
+            throw l10n::failure([](const S& s) { return s.expenseScreens_failure_listFormat(); });
         ExpensePage result;
         result.meta = body.value(QStringLiteral("meta")).toObject();
         try {
@@ -166,7 +166,7 @@ QCoro::Task<ExpensePage> ExpenseService::getExpenses(int page, int perPage, QStr
             }
         } catch (const JsonReadError& e) {
             logger().info(QStringLiteral("Error processing/parsing expense list data: ") + e.message());
-            throw AppException(QStringLiteral("Error processing expense data from server: ") + e.message());
+            throw l10n::failure([&](const S& s) { return s.expenseScreens_failure_processing(e.message()); });
         }
         co_return result;
     } catch (const ApiError& e) {
@@ -188,7 +188,7 @@ QCoro::Task<Expense> ExpenseService::getExpenseDetails(qint64 id)
         const ApiResponse r = co_await dio().get(QStringLiteral("/expense/%1").arg(id));
         logger().info(QStringLiteral("[ExpenseService] GetExpenseDetails Response Status: %1").arg(r.statusCode));
         if (r.statusCode != 200 || !r.data.isObject() || !r.data.toObject().value(QStringLiteral("data")).isObject())
-            throw AppException(QStringLiteral("Expense details not found or invalid format."));
+            throw l10n::failure([](const S& s) { return s.expenseScreens_failure_detailsFormat(); });
         try {
             co_return Expense::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
         } catch (const JsonReadError& e) {

@@ -1,6 +1,7 @@
 #include "features/invoice_layouts/providers/invoice_layout_form_data.h"
 
 #include "core/utils/app_exception.h"
+#include "generated/failure_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,7 +274,7 @@ ApiBody InvoiceLayoutFormData::multipart() const
             continue;
         QFile file(image->pickedPath);
         if (!file.open(QIODevice::ReadOnly))
-            throw AppException(QStringLiteral("Cannot read the image %1: %2").arg(image->pickedPath, file.errorString()));
+            throw l10n::failure([&](const S& s) { return s.invoices_layouts_failure_imageUnreadable(image->pickedPath, file.errorString()); });
         files.append({field, baseName(image->pickedPath), file.readAll(),
                       mimes.mimeTypeForFile(image->pickedPath).name().toUtf8()});
     }

@@ -252,7 +252,7 @@ QCoro::Task<SellDetailsModel> PosRepository::createSell(SaleRequest sale)
     try {
         const QJsonObject answer = co_await service_.createSell(sale.payload);
         if (!answer.contains(QStringLiteral("id")))
-            throw AppException(QStringLiteral("Failed to extract valid sell data from API response."));
+            throw l10n::failure([](const S& s) { return s.pos_failure_sellAnswerUnreadable(); });
         SellDetailsModel created = SellDetailsModel::fromJson(answer);
         // A final sale lowers the stock; drafts and quotations reserve nothing.
         const bool completed = created.status.value_or(QStringLiteral("final")) == QLatin1String("final")
@@ -536,7 +536,7 @@ QCoro::Task<SellDetailsModel> PosRepository::updateSell(qint64 id, SaleRequest s
     else
         row = co_await sells.getSellByServerId(id);
     if (!row)
-        throw AppException(QStringLiteral("Sell with ID %1 not found for update.").arg(id));
+        throw l10n::failure([&](const S& s) { return s.pos_failure_sellNotFoundForUpdate(QString::number(id)); });
     if (online && row->serverId) {
         std::optional<SellDetailsModel> updated;
         try {

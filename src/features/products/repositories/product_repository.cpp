@@ -20,10 +20,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -97,8 +99,14 @@ QString locationUpdateTypeName(LocationUpdateType type)
 
 QCoro::Task<void> ProductDownloadGate::acquire()
 {
-    while (busy_)
-        co_await signal_wait::next(this, &ProductDownloadGate::released);
+    // The gate goes with its container, after the repositories: a download
+    // still waiting for it then has nothing left to go on in, and ends here
+    // instead of reading the gate it waited for.
+    const QPointer<ProductDownloadGate> self(this);
+    while (self && self->busy_)
+        co_await signal_wait::next(self.data(), &ProductDownloadGate::released);
+    if (!self)
+        throw std::runtime_error("The product download gate ended while a download waited for it.");
     busy_ = true;
 }
 

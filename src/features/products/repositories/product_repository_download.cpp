@@ -501,8 +501,9 @@ QCoro::Task<QStringList> ProductRepository::forceFullProductSync(std::optional<Q
         logger().warning(QStringLiteral("ProductRepository: Following locations FAILED to sync products: [%1]. The stored "
                                         "catalogue was kept.")
                              .arg(failed.join(QStringLiteral(", "))));
-        throw AppException(QStringLiteral("Product download failed for the locations %1; the stored catalogue was kept. %2")
-                               .arg(failed.join(QStringLiteral(", ")), why.join(QLatin1Char(' '))));
+        throw l10n::failure([&](const S& s) {
+            return s.productList_failure_download(failed.join(QStringLiteral(", ")), why.join(QLatin1Char(' ')));
+        });
     }
     if (!download.productLocalIds.isEmpty() && heldRows) {
         try {

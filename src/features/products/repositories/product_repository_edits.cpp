@@ -155,7 +155,7 @@ QCoro::Task<Product> ProductRepository::createProduct(QJsonObject data)
     logger().debug(QStringLiteral("[ProductRepository] Received product data: ") + jsonfields::compactText(data));
     const std::optional<qint64> businessId = context_.businessId ? context_.businessId() : std::nullopt;
     if (!businessId)
-        throw AppException(QStringLiteral("Cannot create product: the signed-in user's business is unknown."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_noBusiness(); });
     data.insert(QStringLiteral("business_id"), *businessId);
     try {
         ProductsTableCompanion row;

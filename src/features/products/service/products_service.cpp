@@ -198,7 +198,7 @@ QCoro::Task<ProductPage> ProductService::getProducts(int locationId, int page, i
     if (r.data.isUndefined() || r.data.isNull())
         r.data = decodeResponseData(r.body);
     if (!r.data.isObject())
-        throw AppException(QStringLiteral("Error processing product data received from server. Check model and API response."));
+        throw l10n::failure([](const S& s) { return s.productList_failure_processing(); });
     const QJsonObject body = r.data.toObject();
     const QJsonValue data = body.value(QStringLiteral("data"));
     const QJsonValue metaValue = body.value(QStringLiteral("meta"));
@@ -463,7 +463,7 @@ QCoro::Task<Product> ProductService::updateProduct(qint64 serverId, QJsonObject 
         logger().error(QStringLiteral("[ProductService] Error updating product %1: %2")
                            .arg(serverId)
                            .arg(e.response() ? bodyText(*e.response()) : e.message()));
-        throw AppException(BaseService::parseDioError(e, QStringLiteral("Failed to update product")));
+        throw AppException(BaseService::parseDioError(e, S::of(nullptr).productList_failure_update()));
     }
     const QJsonObject body = bodyObject(r);
     if (r.statusCode == 200 && successTrue(r) && body.value(QStringLiteral("data")).isObject()) {
@@ -473,8 +473,9 @@ QCoro::Task<Product> ProductService::updateProduct(qint64 serverId, QJsonObject 
     logger().error(QStringLiteral("[ProductService] Failed to update product. Status: %1, Response: %2")
                        .arg(r.statusCode)
                        .arg(bodyText(r)));
-    throw AppException(body.value(QStringLiteral("message")).isString() ? body.value(QStringLiteral("message")).toString()
-                                                                         : QStringLiteral("Failed to update product on server."));
+    if (body.value(QStringLiteral("message")).isString())
+        throw AppException(body.value(QStringLiteral("message")).toString());
+    throw l10n::failure([](const S& s) { return s.productList_failure_updateOnServer(); });
 }
 
 QCoro::Task<void> ProductService::deleteProduct(qint64 serverId)
@@ -487,7 +488,7 @@ QCoro::Task<void> ProductService::deleteProduct(qint64 serverId)
         logger().error(QStringLiteral("[ProductService] Error deleting product %1: %2")
                            .arg(serverId)
                            .arg(e.response() ? bodyText(*e.response()) : e.message()));
-        throw AppException(BaseService::parseDioError(e, QStringLiteral("Failed to delete product")));
+        throw AppException(BaseService::parseDioError(e, S::of(nullptr).productList_failure_delete()));
     }
     if (r.statusCode == 200 && successTrue(r)) {
         logger().info(QStringLiteral("[ProductService] Product (ID: %1) deleted successfully from API.").arg(serverId));
@@ -497,8 +498,9 @@ QCoro::Task<void> ProductService::deleteProduct(qint64 serverId)
                        .arg(r.statusCode)
                        .arg(bodyText(r)));
     const QJsonObject body = bodyObject(r);
-    throw AppException(body.value(QStringLiteral("message")).isString() ? body.value(QStringLiteral("message")).toString()
-                                                                         : QStringLiteral("Failed to delete product on server."));
+    if (body.value(QStringLiteral("message")).isString())
+        throw AppException(body.value(QStringLiteral("message")).toString());
+    throw l10n::failure([](const S& s) { return s.productList_failure_deleteOnServer(); });
 }
 
 QCoro::Task<void> ProductService::activateProduct(qint64 productId)
@@ -578,7 +580,7 @@ QCoro::Task<QJsonObject> ProductService::getProductStockHistory(qint64 productId
         logger().error(QStringLiteral("[ProductService] Error fetching stock history for product %1: %2")
                            .arg(productId)
                            .arg(e.response() ? bodyText(*e.response()) : e.message()));
-        throw AppException(BaseService::parseDioError(e, QStringLiteral("Failed to fetch stock history")));
+        throw AppException(BaseService::parseDioError(e, S::of(nullptr).productList_failure_stockHistory()));
     }
     // A saved copy of another location's history is no answer for this one.
     if (isApproximateCopy(r)) {
@@ -595,6 +597,7 @@ QCoro::Task<QJsonObject> ProductService::getProductStockHistory(qint64 productId
     logger().error(QStringLiteral("[ProductService] Failed to fetch stock history. Status: %1, Response: %2")
                        .arg(r.statusCode)
                        .arg(bodyText(r)));
-    throw AppException(body.value(QStringLiteral("message")).isString() ? body.value(QStringLiteral("message")).toString()
-                                                                         : QStringLiteral("Failed to fetch stock history from server."));
+    if (body.value(QStringLiteral("message")).isString())
+        throw AppException(body.value(QStringLiteral("message")).toString());
+    throw l10n::failure([](const S& s) { return s.productList_failure_stockHistoryOnServer(); });
 }

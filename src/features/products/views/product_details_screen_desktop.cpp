@@ -217,7 +217,12 @@ void ProductDetailsScreenDesktop::showProduct(const Product& p)
         r->addWidget(chip(value, tone, stats));
         statsBody->addLayout(r);
     };
-    stat(s.productForm_label_productType(), p.type, ChipTone::Accent);
+    // The stored type in the user's words; a type this program does not know is shown as stored.
+    const QString type = p.type == QLatin1String("single")     ? s.productList_filter_single()
+                         : p.type == QLatin1String("variable") ? s.productList_filter_variable()
+                         : p.type == QLatin1String("combo")    ? s.productList_filter_combo()
+                                                               : p.type;
+    stat(s.productForm_label_productType(), type, ChipTone::Accent);
     stat(s.productForm_label_manageStock(), p.enableStock ? s.common_yes() : s.common_no(), p.enableStock ? ChipTone::Success : ChipTone::Danger);
     stat(s.productDetails_variationsLabel(), QString::number(p.productVariations.size()), ChipTone::Warning);
     stat(s.productDetails_locationsLabel(), QString::number(p.productLocations.size()), ChipTone::Accent);

@@ -13,6 +13,7 @@
 #include "features/purchases/database/purchase_dao.h"
 #include "features/tax_rates/database/tax_rates_table.h"
 #include "features/units/database/units_table.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -310,19 +311,13 @@ QList<ResolvedLine> resolveLinesIn(Connection& c, const QList<PurchaseLineInput>
     for (const PurchaseLineInput& line : lines) {
         const auto product = byServerId(c, productsTable, line.productId);
         if (!product)
-            throw AppException(QStringLiteral("Cannot save the purchase: the product with server ID %1 is not stored "
-                                              "on this computer. Refresh the products and try again.")
-                                   .arg(line.productId));
+            throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_productNotStored(QString::number(line.productId)); });
         const auto variation = variationByServerId(c, line.variationId);
         if (!variation)
-            throw AppException(QStringLiteral("Cannot save the purchase: the variation with server ID %1 is not stored "
-                                              "on this computer. Refresh the products and try again.")
-                                   .arg(line.variationId));
+            throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_variationNotStored(QString::number(line.variationId)); });
         const std::optional<double> multiplier = multiplierIn(c, line.subUnitId);
         if (!multiplier)
-            throw AppException(QStringLiteral("Cannot save the purchase: the unit with server ID %1 is not stored on this "
-                                              "computer. Refresh the units and try again.")
-                                   .arg(*line.subUnitId));
+            throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_unitNotStored(QString::number(*line.subUnitId)); });
         out.append(ResolvedLine{line, product->localId, variation->localId, *multiplier});
     }
     return out;

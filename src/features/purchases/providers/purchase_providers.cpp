@@ -10,6 +10,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/purchases/repositories/purchase_repository.h"
 #include "features/purchases/service/purchase_api_service.h"
+#include "generated/failure_text.h"
 
 #include <QTimer>
 
@@ -30,7 +31,7 @@ const Provider<PurchaseRepository> purchaseRepositoryProvider{QStringLiteral("pu
         if (!user || !*user)
             return std::nullopt;
         if (!(*user)->businessId)
-            throw AppException(QStringLiteral("The signed-in user has no business; cannot create purchase."));
+            throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_noBusiness(); });
         return std::make_pair((*user)->id, *(*user)->businessId);
     };
     context.isConnected = [c] { return c->read(isConnectedProvider).value(); };

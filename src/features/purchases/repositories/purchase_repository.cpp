@@ -117,7 +117,7 @@ qint64 updateIn(Connection& c, const UpdateInput& in)
     if (stored->localId)
         m.localId = stored->localId;
     if (!m.transactionDate)
-        throw AppException(QStringLiteral("The purchase has no transaction date."));
+        throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_noDate(); });
     const QList<purchase_writes::ResolvedLine> lines = purchase_writes::resolveLinesIn(c, m.purchases);
     const PurchaseTotals totals = purchaseTotals(m, purchase_writes::orderTaxPercentIn(c, m.taxId));
 
@@ -182,9 +182,9 @@ QCoro::Task<QJsonObject> PurchaseRepository::createPurchase(PurchaseCreateModel 
             model.localId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const auto user = context_.signedInUser ? context_.signedInUser() : std::nullopt;
         if (!user)
-            throw AppException(QStringLiteral("User not logged in, cannot create purchase."));
+            throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_notSignedIn(); });
         if (!model.transactionDate)
-            throw AppException(QStringLiteral("The purchase has no transaction date."));
+            throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_noDate(); });
         CreateInput input{model, user->second, user->first, context_.now()};
         const qint64 id = co_await db_.transaction([](Connection& c, const CreateInput& in) { return createIn(c, in); }, input);
         logger().info(QStringLiteral("[PurchaseRepository] Saved purchase locally with internal ID: %1 and logical ID: %2")

@@ -70,7 +70,7 @@ QCoro::Task<QJsonObject> PurchaseApiService::createPurchase(PurchaseCreateModel 
         logger().warning(QStringLiteral("[PurchaseApiService] createPurchase failed. Status: %1, Data: %2")
                              .arg(statusText(e), bodyText(e)));
         const QString detail = replyMessage(e.response()).value_or(rejection.value_or(e.message()));
-        throw AppException(QStringLiteral("API Error creating purchase: ") + detail);
+        throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_create(detail); });
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PurchaseApiService] Create Generic Error: ") + QString::fromUtf8(e.what()));
         throw l10n::failure([](const S& s) { return s.purchaseScreens_failure_createUnexpected(); });
@@ -155,7 +155,7 @@ QCoro::Task<PurchaseDetails> PurchaseApiService::getPurchaseDetails(qint64 serve
         logger().warning(QStringLiteral("[PurchaseService] getPurchaseDetails failed. Status: %1, Data: %2")
                              .arg(statusText(e), bodyText(e)));
         if (e.statusCode() == 404)
-            throw AppException(QStringLiteral("Purchase with ID %1 not found.").arg(serverId));
+            throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_notFound(QString::number(serverId)); });
         const QString detail = replyMessage(e.response())
                                    .value_or(e.message().isEmpty() ? QStringLiteral("Failed to load purchase details")
                                                                    : e.message());

@@ -5,6 +5,7 @@
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "core/sync/write_fallback.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 
@@ -34,7 +35,7 @@ QCoro::Task<PurchaseReturn> PurchaseReturnService::getOriginalPurchaseForReturn(
         co_return PurchaseReturn::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
     } catch (const ApiError& e) {
         if (e.statusCode() == 404)
-            throw AppException(QStringLiteral("Original purchase with ID %1 not found.").arg(purchaseId));
+            throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_originalNotFound(QString::number(purchaseId)); });
         throw handleDioError(e, QStringLiteral("Failed to load original purchase details for return"));
     } catch (const std::exception& e) {
         throw handleGenericError(e, QStringLiteral("An unexpected error fetching original purchase for return."));

@@ -9,6 +9,7 @@
 #include "core/session/user_rights.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/font_scale.h"
@@ -387,7 +388,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
                    QString::number(op.retryCount);
     l->addWidget(label(caption, card, "caption"));
     if (op.status == QueuedOperation::kStatusFailed && op.failureReason && !op.failureReason->isEmpty()) {
-        auto* reason = label(*op.failureReason, card, "failureReason");
+        auto* reason = label(failureReasonText(s, *op.failureReason), card, "failureReason");
         reason->setStyleSheet(QStringLiteral("color: #8b0000; background: #fde7e9; border-radius: 4px; padding: 6px;"));
         l->addWidget(reason);
     }

@@ -235,12 +235,11 @@ QCoro::Task<ExpenseReportPage> expenseReportPage(ApiClient& client, ExpenseRepor
         const QJsonValue message = body.value(QStringLiteral("message"));
         if (!message.isNull() && !message.isUndefined())
             throw AppException(jsonValueText(message));
-        throw AppException(QStringLiteral("API indicates failure but returned 200 OK without a clear success=false flag or message."));
+        throw l10n::failure([](const S& s) { return s.reportScreens_failure_noSuccessFlag(); });
     }
     if (!body.value(QStringLiteral("data")).isArray() || !body.value(QStringLiteral("links")).isObject()
         || !body.value(QStringLiteral("meta")).isObject())
-        throw AppException(QStringLiteral("API response success=true, but paginator structure (expected 'data' as List, "
-                                          "'links' as Map, 'meta' as Map) is invalid or missing within the main response body."));
+        throw l10n::failure([](const S& s) { return s.reportScreens_failure_badPaginator(); });
     try {
         ExpenseReportPage page;
         for (const QJsonValue& e : body.value(QStringLiteral("data")).toArray())
@@ -251,7 +250,7 @@ QCoro::Task<ExpenseReportPage> expenseReportPage(ApiClient& client, ExpenseRepor
         co_return page;
     } catch (const std::exception& error) {
         logger().error(QStringLiteral("[ReportService] Generic error in getExpenseReport: ") + QString::fromUtf8(error.what()));
-        throw AppException(QStringLiteral("An unexpected error occurred in getExpenseReport: ") + exceptionMessage(error));
+        throw l10n::failure([&](const S& s) { return s.reportScreens_failure_expenseUnexpected(exceptionMessage(error)); });
     }
 }
 

@@ -107,7 +107,7 @@ QCoro::Task<QJsonObject> SellService::getSells(SellListQuery q)
         logger().warning(QStringLiteral("Invalid sells list format received or non-200 status. Status: %1, Data: %2")
                              .arg(r.statusCode)
                              .arg(log_masking::maskedText(r.body)));
-        throw AppException(QStringLiteral("Invalid sells list format received or error status."));
+        throw l10n::failure([](const S& s) { return s.sells_failure_listFormat(); });
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[SellService] Get Sells List Error ") + kTransportLabel + statusOf(e)
                        + QStringLiteral(" - ") + bodyOf(e));
@@ -135,18 +135,18 @@ QCoro::Task<SellDetailsModel> SellService::getSellDetails(qint64 id)
             logger().info(QStringLiteral("[SellService] Get Sell Details Error: Unexpected format inside 'data' key. "
                                          "Expected List, got: ")
                           + (data.isUndefined() ? QStringLiteral("null") : jsonTypeName(data)));
-            throw AppException(QStringLiteral("Invalid sell details format received (inside data key)."));
+            throw l10n::failure([](const S& s) { return s.sells_failure_detailsFormat(); });
         }
         const QJsonArray list = data.toArray();
         if (list.isEmpty() || !list.first().isObject()) {
             logger().info(QStringLiteral("[SellService] Get Sell Details Error: 'data' key contains an empty list for ID %1.").arg(id));
-            throw AppException(QStringLiteral("Sell with ID %1 not found (empty data list).").arg(id));
+            throw l10n::failure([&](const S& s) { return s.sells_failure_notFoundEmpty(QString::number(id)); });
         }
         try {
             co_return SellDetailsModel::fromJson(list.first().toObject());
         } catch (const std::exception& e) {
             logger().info(QStringLiteral("Error parsing SellDetailsModel from list element: ") + textOf(e));
-            throw AppException(QStringLiteral("Failed to parse sell details data from API response list element."));
+            throw l10n::failure([](const S& s) { return s.sells_failure_parseDetails(); });
         }
     } catch (const ApiError& e) {
         logger().info(QStringLiteral("[SellService] Get Sell Details Error ") + kTransportLabel + statusOf(e)
@@ -159,10 +159,10 @@ QCoro::Task<SellDetailsModel> SellService::getSellDetails(qint64 id)
         logger().info(QStringLiteral("[SellService] Get Sell Details Error General: ") + textOf(e));
         if (isDataError(e)) {
             logger().info(QStringLiteral("Error processing/parsing sell details data: ") + textOf(e));
-            throw AppException(QStringLiteral("Error processing sell details data. Check model and API response structure."));
+            throw l10n::failure([](const S& s) { return s.sells_failure_processingDetails(); });
         }
-        if (const auto* app = dynamic_cast<const AppException*>(&e); app && app->message().contains(QStringLiteral("Sell with ID")))
-            throw AppException(app->message());
+        if (const auto* app = dynamic_cast<const AppException*>(&e); app && app->englishText().contains(QStringLiteral("Sell with ID")))
+            throw AppException(app->message(), app->englishText());
         throw l10n::failure([&](const S& s) { return s.sells_failure_detailsUnexpected(textOf(e)); });
     }
 }
@@ -308,7 +308,7 @@ QCoro::Task<SellDetailsModel> SellService::updateSell(qint64 serverId, QJsonObje
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("[PosService] Update Sell parse error: ") + textOf(e));
             logger().info(QStringLiteral("Raw response data that failed parsing: ") + log_masking::maskedText(r.body));
-            throw AppException(QStringLiteral("Failed to parse server response after update. Check response structure."));
+            throw l10n::failure([](const S& s) { return s.sells_failure_parseAfterUpdate(); });
         }
     } catch (const ApiError& e) {
         logger().error(QStringLiteral("[PosService] Update Sell Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));

@@ -17,6 +17,7 @@
 #include "features/sell/database/sell_dao.h"
 #include "features/sell/providers/sell_providers.h"
 #include "features/sell/repositories/sell_server_copy.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,16 +87,14 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::resolveSellPayload(QJso
         if (const auto id = idOf(line.value(QStringLiteral("product_id"))); id && *id < 0) {
             const auto product = co_await productDao.getProductByLocalId(-*id);
             if (!product || !product->serverId)
-                throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for product "
-                                                  "with local ID %1.").arg(-*id));
+                throw l10n::failure([&](const S& s) { return s.sells_failure_productNotSynced(QString::number(-*id)); });
             line.insert(QStringLiteral("product_id"), double(*product->serverId));
             logger().debug(QStringLiteral("Resolved sell line product localId %1 -> serverId %2").arg(-*id).arg(*product->serverId));
         }
         if (const auto id = idOf(line.value(QStringLiteral("variation_id"))); id && *id < 0) {
             const auto variation = co_await variationDao.getVariationByLocalId(-*id);
             if (!variation || !variation->serverId)
-                throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for variation "
-                                                  "with local ID %1.").arg(-*id));
+                throw l10n::failure([&](const S& s) { return s.sells_failure_variationNotSynced(QString::number(-*id)); });
             line.insert(QStringLiteral("variation_id"), double(*variation->serverId));
             logger().debug(QStringLiteral("Resolved sell line variation localId %1 -> serverId %2").arg(-*id).arg(*variation->serverId));
         }
@@ -107,9 +106,7 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::resolveSellPayload(QJso
         logger().info(QStringLiteral("Resolving contact_id: localId %1").arg(-*contact));
         const auto customer = co_await ref_.read(customerDaoProvider).getCustomerByLocalId(-*contact);
         if (!customer || !customer->serverId)
-            throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for customer with "
-                                              "local ID %1. The 'createContact' operation might be pending or failed.")
-                                   .arg(-*contact));
+            throw l10n::failure([&](const S& s) { return s.sells_failure_customerNotSynced(QString::number(-*contact)); });
         resolved.insert(QStringLiteral("contact_id"), double(*customer->serverId));
         logger().info(QStringLiteral("Resolved contact localId %1 -> serverId %2").arg(-*contact).arg(*customer->serverId));
     }
@@ -164,9 +161,7 @@ QCoro::Task<bool> SellSyncHandler::resolveCommissionAgent(QJsonObject& payload)
                           .arg(localId));
         co_return false;
     }
-    throw AppException(QStringLiteral("Sell Dependency resolution failed: Could not find server ID for commission agent "
-                                      "with local ID %1. The 'createAgent' operation might be pending or failed.")
-                           .arg(localId));
+    throw l10n::failure([&](const S& s) { return s.sells_failure_agentNotSynced(QString::number(localId)); });
 }
 
 QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)

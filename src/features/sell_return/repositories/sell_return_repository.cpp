@@ -14,6 +14,7 @@
 #include "features/sell/repositories/sell_repository.h"
 #include "features/sell_return/database/sell_return_dao.h"
 #include "features/sell_return/service/sell_return_service.h"
+#include "generated/failure_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,7 +195,7 @@ QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturnOfflineAndQu
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<CustomerDbEntity> customer = co_await customers_.getCustomerByServerId(sale.contactId);
     if (!customer)
-        throw AppException(QStringLiteral("Original customer (ID: %1) not found locally.").arg(sale.contactId));
+        throw l10n::failure([&](const S& s) { return s.sellReturn_failure_customerNotStored(QString::number(sale.contactId)); });
 
     QList<SellLinesTableCompanion> lines;
     double subtotal = 0.0;
@@ -205,10 +206,10 @@ QCoro::Task<SellDetailsModel> SellReturnRepository::createSellReturnOfflineAndQu
         const auto saleLine = std::find_if(sale.sellLines.cbegin(), sale.sellLines.cend(),
                                            [lineId](const SellLine& l) { return l.id == lineId; });
         if (saleLine == sale.sellLines.cend())
-            throw AppException(QStringLiteral("Sale line %1 is not part of sale %2.").arg(lineId).arg(sale.id));
+            throw l10n::failure([&](const S& s) { return s.sellReturn_failure_lineNotInSale(QString::number(lineId), QString::number(sale.id)); });
         const std::optional<ProductDbEntity> product = co_await products_.getProductByServerId(saleLine->productId);
         if (!product)
-            throw AppException(QStringLiteral("Product with Server ID %1 not found locally.").arg(saleLine->productId));
+            throw l10n::failure([&](const S& s) { return s.sellReturn_failure_productNotStored(QString::number(saleLine->productId)); });
         SellLinesTableCompanion line;
         line.productLocalId = product->localId;
         line.productServerId = std::optional<qint64>(saleLine->productId);

@@ -4,6 +4,7 @@
 #include "core/json/json_readers.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "generated/failure_text.h"
 
 #include <QJsonDocument>
 
@@ -75,7 +76,7 @@ QCoro::Task<SellDetailsModel> SellReturnService::getSellReturnDetails(qint64 id)
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Error parsing SellDetailsModel from sell-return endpoint: ") + exceptionMessage(e));
         logger().error(QStringLiteral("Problematic JSON object: ") + log_masking::maskedText(QJsonDocument(data.toObject()).toJson()));
-        throw AppException(QStringLiteral("Failed to parse sell return details data from API response."));
+        throw l10n::failure([](const S& s) { return s.sellReturn_failure_parseDetails(); });
     }
 }
 

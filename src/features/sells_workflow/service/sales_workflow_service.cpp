@@ -3,6 +3,7 @@
 #include "core/http/api_client.h"
 #include "core/json/json_readers.h"
 #include "core/sync/sync_errors.h"
+#include "generated/failure_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ QCoro::Task<QJsonObject> SalesWorkflowService::get(QString path, ApiQuery query)
         rethrowMapped(e);
     }
     if (!response.data.isObject())
-        throw AppException(QStringLiteral("The server's answer to %1 is not an object.").arg(path));
+        throw l10n::failure([&](const S& s) { return s.sells_failure_answerNotObject(path); });
     co_return response.data.toObject();
 }
 
@@ -87,7 +88,7 @@ QCoro::Task<QJsonObject> SalesWorkflowService::post(QString path, ApiBody body)
             if (!m.isUndefined() && !m.isNull())
                 throw AppException(jsonValueText(m));
         }
-        throw AppException(QStringLiteral("Request failed"));
+        throw l10n::failure([](const S& s) { return s.sells_failure_requestFailed(); });
     }
     co_return answer;
 }
@@ -164,7 +165,7 @@ QCoro::Task<QJsonObject> SalesWorkflowService::saveWebForm(QString formKey, QJso
     for (const auto& [field, path] : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw AppException(QStringLiteral("Cannot read the file %1.").arg(path));
+            throw l10n::failure([&](const S& s) { return s.sells_failure_fileUnreadable(path); });
         parts.append(ApiFilePart{field, QFileInfo(path).fileName(), file.readAll()});
     }
     ApiBody body = ApiBody::multipart({{QStringLiteral("fields"), compact(fields)}}, parts);

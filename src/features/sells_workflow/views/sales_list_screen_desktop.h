@@ -135,4 +135,6 @@ private:
     QDateEdit* toBox_ = nullptr;
     QList<QWidget*> saleOnlyFilters_;
     QWidget* customerBox_ = nullptr;
+    // The connection came back while a read ran: judged when it ends.
+    bool readAgainAfterLoad_ = false;
 };

@@ -10,6 +10,7 @@
 #include "core/utils/formatters.h"
 #include "core/utils/safe_file_name.h"
 #include "core/widgets/app_utils.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_run.h"
@@ -360,7 +361,10 @@ void SellDetailsScreenDesktop::renderBody()
                                  money.format(line.lineDiscountAmount.value_or(0)),
                                  money.format(sale_amounts::unitPriceIncTax(line) * qty)};
         for (int i = 0; i < 6; ++i) {
-            auto* cl = new QLabel(cells[i], lines);
+            // A label aligns by its own text's direction: a name or a figure
+            // in an Arabic table is laid out right to left, as its column title is.
+            auto* cl = new QLabel(lines);
+            bidi::setText(cl, cells[i]);
             cl->setAlignment(aligns[i]);
             if (i == 5)
                 cl->setStyleSheet(QStringLiteral("font-weight: bold;"));

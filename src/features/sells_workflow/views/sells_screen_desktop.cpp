@@ -153,6 +153,12 @@ SellsScreenDesktop::SellsScreenDesktop(ProviderContainer& container, QWidget* pa
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); }, true);
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); }, true);
 
+    // A list that failed in a flap reads again once the server is back.
+    whenConnectionReturns(container_, this, [this] {
+        if (started_ && contentKind_ == QLatin1String("error") && !state().isLoading)
+            refresh();
+    });
+
     // The first page after the first frame.
     QTimer::singleShot(0, this, [this] {
         started_ = true;

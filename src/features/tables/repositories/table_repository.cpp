@@ -63,7 +63,7 @@ QCoro::Task<QList<TableModel>> listTables(ApiClient& client, std::optional<int> 
                        + QLatin1Char('\n') + stackTraceOf(error));
         if (BaseService::isDataError(error)) {
             logger().error(QStringLiteral("Error processing/parsing table list data: ") + QString::fromUtf8(error.what()));
-            throw AppException(QStringLiteral("Error processing table list data from server."));
+            throw l10n::failure([](const S& s) { return s.tables_failure_processing(); });
         }
         throw l10n::failure([&](const S& s) { return s.tables_failure_unexpected(QString::fromUtf8(error.what())); });
     }

@@ -337,7 +337,7 @@ QCoro::Task<User> UserRepository::createUser(QJsonObject payload)
     logger().info(QStringLiteral("[UserRepository] Creating a user locally (OFFLINE-FIRST)."));
     const std::optional<User> me = context_.signedInUser ? context_.signedInUser() : std::nullopt;
     if (!me || !me->businessId)
-        throw AppException(QStringLiteral("Cannot create user: Business ID of current user is unknown."));
+        throw l10n::failure([](const S& s) { return s.users_failure_noBusiness(); });
     if (!payload.contains(QStringLiteral("business_id")) || payload.value(QStringLiteral("business_id")).isNull())
         payload.insert(QStringLiteral("business_id"), *me->businessId);
     try {

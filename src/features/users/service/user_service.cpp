@@ -122,7 +122,7 @@ QCoro::Task<QList<User>> UserService::listUsers(int page)
         }
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[UserService] Error parsing user data: "), e);
-        throw AppException(QStringLiteral("Error processing user data received from server."));
+        throw l10n::failure([](const S& s) { return s.users_failure_processing(); });
     }
     logger().info(QStringLiteral("[UserService] Successfully parsed %1 users.").arg(users.size()));
     co_return users;
@@ -147,7 +147,7 @@ QCoro::Task<User> UserService::registerUser(QJsonObject payload)
                 user = User::fromJson(data.toObject());
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[UserService] Error parsing registered user data: "), e);
-                throw AppException(QStringLiteral("Failed to parse registered user data from API response."));
+                throw l10n::failure([](const S& s) { return s.users_failure_parseRegistered(); });
             }
             logger().info(QStringLiteral("[UserService] User registered successfully (ID: %1).").arg(user.id));
             co_return user;
@@ -202,7 +202,7 @@ QCoro::Task<User> UserService::updateUser(qint64 id, QJsonObject payload)
                 user = User::fromJson(data.toObject());
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[UserService] Error parsing updated user data: "), e);
-                throw AppException(QStringLiteral("Failed to parse updated user data from API response."));
+                throw l10n::failure([](const S& s) { return s.users_failure_parseUpdated(); });
             }
             logger().info(QStringLiteral("[UserService] User ID: %1 updated successfully.").arg(id));
             co_return user;

@@ -10,6 +10,7 @@
 #include "features/roles/providers/role_providers.h"
 #include "features/users/providers/user_form_sources.h"
 #include "features/users/providers/user_providers.h"
+#include "generated/failure_text.h"
 
 #include <QJsonDocument>
 
@@ -88,9 +89,7 @@ QCoro::Task<QJsonObject> UserSyncHandler::decoded(const QueuedOperation& op, con
             failure = QString::fromUtf8(e.what());
         }
         if (!failure.isEmpty())
-            throw AppException(QStringLiteral("The user's protected \"%1\" cannot be read on this computer any more (%2); "
-                                              "enter it again and save the user.")
-                                   .arg(key, failure));
+            throw l10n::failure([&](const S& s) { return s.users_failure_secretUnreadable(key, failure); });
         payload.insert(key, clear);
     }
     co_return payload;

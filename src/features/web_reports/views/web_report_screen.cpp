@@ -3,6 +3,7 @@
 #include "core/widgets/bidi_text.h"
 
 #include "core/config/config_service.h"
+#include "core/connectivity/connectivity_service.h"
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
@@ -111,7 +112,24 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
     stack_->addWidget(readyPage_);
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
+    // Read in a flap, the report shows its offline copy or a failure: the
+    // server is asked again as soon as it is back, without a press of Refresh.
+    whenConnectionReturns(container_, this, [this] {
+        if (!loading_ && showsCopyOrFailure())
+            load();
+    });
     load();
+}
+
+bool WebReportScreen::showsCopyOrFailure() const
+{
+    if (offlineCopy_ || error_)
+        return true;
+    if (const auto* summary = qobject_cast<const WebReportSummary*>(current_))
+        return summary->showsCopy() || summary->error();
+    if (const auto* table = dynamic_cast<const WebReportTable*>(current_))
+        return table->isOffline() || table->error();
+    return false;
 }
 
 WebReportScreen::~WebReportScreen() = default;

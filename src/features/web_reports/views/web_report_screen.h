@@ -75,6 +75,9 @@ private:
     QWidget* filterInput(const QJsonObject& filter, QWidget* parent);
     void updateView();
     void retranslate();
+    // The description, the cards or the rows on show came from the offline
+    // copy, or could not be read.
+    bool showsCopyOrFailure() const;
 
     ProviderContainer& container_;
     WebReportDef def_;

@@ -121,6 +121,7 @@ QCoro::Task<void> WebReportSummary::fetch()
     redraw();
     QPointer<WebReportSummary> self(this);
     QJsonArray cards;
+    bool fromCopy = false;
     std::optional<QString> failure;
     const QString fallback = S::of(this).webReport_summaryFailed();
     try {
@@ -132,6 +133,7 @@ QCoro::Task<void> WebReportSummary::fetch()
                 co_await container_.read(webReportRepositoryProvider).fetch(QStringLiteral("/web-report-data"), query);
             if (!self)
                 co_return;
+            fromCopy = fromCopy || answer.copy.offline();
             // An HTML page or a text in place of the figures is a failure, not blank cards.
             if (!answer.body.isObject())
                 throw AppException(S::of(self).webReport_badPanelAnswer());
@@ -179,6 +181,7 @@ QCoro::Task<void> WebReportSummary::fetch()
         error_ = failure;
     else
         sections_ = cards;
+    showsCopy_ = !failure && fromCopy;
     loading_ = false;
     redraw();
     Q_EMIT loaded();

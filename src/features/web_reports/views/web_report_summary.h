@@ -35,6 +35,8 @@ public:
 
     bool isLoading() const { return loading_; }
     std::optional<QString> error() const { return error_; }
+    // Some card on show came from the offline copy.
+    bool showsCopy() const { return showsCopy_; }
     // The cards on show, each {"title", "rows"}.
     const QJsonArray& sections() const { return sections_; }
     // Title rows and rows of two cells, as the export buttons write them.
@@ -65,6 +67,7 @@ private:
     QString title_;
     QJsonArray sections_;
     bool loading_ = true;
+    bool showsCopy_ = false;
     std::optional<QString> error_;
 
     QStackedWidget* stack_ = nullptr;

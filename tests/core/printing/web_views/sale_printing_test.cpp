@@ -10,19 +10,25 @@
 #include "core/printing/web_views/receipt_html_dialog.h"
 #include "core/printing/web_views/sale_document_printing.h"
 #include "core/printing/service/print_network_error.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/ui_texts.h"
 #include "test_support/wait.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,7 +96,8 @@ struct Recorder {
         p.selectedLocationId = [] { return std::optional<qint64>(2); };
         p.storedReceipt = [this](QString invoice, qint64 location) -> QCoro::Task<std::optional<QString>> {
             calls << QStringLiteral("stored %1 %2").arg(invoice).arg(location);
-            co_return stored;
+            std::optional<QString> receipt = stored;
+            co_return receipt;
         };
         p.localPdf = [this](qint64 id) -> QCoro::Task<QByteArray> {
             calls << QStringLiteral("pdf %1").arg(id);
@@ -457,6 +464,75 @@ TEST(WebViewsScreenshots, Screenshots)
         waitUntil([] { return false; }, 300);
         offline.grab().save(QStringLiteral("%1/invoice_web_view_offline_%2.png").arg(out, QString::fromLatin1(lang)));
     }
+}
+
+// The reprint guard's own dialogs (the program's, not a test's stand-ins):
+// the lock of a document printed too often and the question before a
+// reprint, in English light and Arabic dark, each drawn while it waits for
+// the user and then closed.
+TEST(WebViewsScreenshots, ReprintDialogsScreenshots)
+{
+    const QString out = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set MORQUENT_SCREENSHOT_DIR to render the dialogs";
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    AppFonts::load();
+    const struct {
+        const char* lang;
+        bool dark;
+        const char* who; // the server's name of the last printer
+    } looks[] = {{"en", false, "Ana Silva"}, {"ar", true, "سارة علي"}};
+    for (const auto& look : looks) {
+        const QString who = QString::fromUtf8(look.who);
+        const QJsonObject locked{{QStringLiteral("locked"), true}, {QStringLiteral("count"), 4},
+                                 {QStringLiteral("last_printed_by"), who}};
+        const QJsonObject printed{{QStringLiteral("count"), 2}, {QStringLiteral("last_printed_by"), who},
+                                  {QStringLiteral("last_printed_at"), QStringLiteral("2026-12-29 09:30")}};
+        AppTheme::apply(*app, look.dark);
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(look.lang));
+        const QString suffix = QStringLiteral("%1_%2").arg(look.dark ? "dark" : "light", QString::fromLatin1(look.lang));
+        // As the program sets a language: its locale and reading direction for every window.
+        QLocale::setDefault(locale);
+        QApplication::setLayoutDirection(locale.textDirection());
+        QWidget screen;
+        screen.setLocale(locale);
+        screen.setLayoutDirection(locale.textDirection());
+        screen.resize(1366, 768);
+        screen.show();
+        const struct {
+            QJsonObject history;
+            const char* name;
+        } dialogs[] = {{locked, "reprint_locked"}, {printed, "reprint_question"}};
+        for (const auto& d : dialogs) {
+            Recorder r;
+            r.answer = [&] { return answer(QStringLiteral("<p>x</p>"), d.history); };
+            SaleDocumentPrinting printing = r.printing();
+            printing.showLocked = nullptr; // the program's own dialogs
+            printing.confirmReprint = nullptr;
+            QStringList left;
+            bool shot = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                poll.stop();
+                waitUntil([] { return false; }, 300);
+                box->grab().save(QStringLiteral("%1/%2_%3.png").arg(out, QString::fromLatin1(d.name), suffix));
+                if (QLatin1String(look.lang) == QLatin1String("ar"))
+                    left = englishLeftIn(box);
+                shot = true;
+                box->reject();
+            });
+            poll.start(50);
+            awaitTask(printSaleDocument(&screen, printing, 9, QStringLiteral("INV-2026-0042"), std::nullopt, false));
+            EXPECT_TRUE(shot) << d.name;
+            EXPECT_EQ(left, QStringList()) << d.name << " " << suffix.toStdString();
+        }
+    }
+    AppTheme::apply(*app, false);
+    QLocale::setDefault(QLocale(QLocale::English));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

@@ -759,6 +759,12 @@ TEST_F(PosScreenTest, TheHeaderShowsPrintingAndSyncingWithoutMovingItsButtons)
     ASSERT_TRUE(waitUntil([&] { return header->printingOpacity() == 0.0; }));
     EXPECT_EQ(header->syncButton()->geometry(), sync) << "faded out, the indicator keeps its place";
 
+    // The signed-in user's line draws its green dot: the program's style
+    // shows a label of automatic format as plain text, markup and all.
+    const auto* user = header->findChild<QLabel*>(QStringLiteral("headerUser"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->textFormat(), Qt::RichText);
+
     EXPECT_TRUE(header->syncRing()->isHidden());
     container().read(syncStatusProvider).set(SyncStatus::syncing);
     EXPECT_FALSE(header->syncRing()->isHidden());

@@ -90,6 +90,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     title_->setFont(tf);
     user_ = new QLabel(this);
     user_->setObjectName(QStringLiteral("headerUser"));
+    user_->setTextFormat(Qt::RichText); // the green dot before the escaped name
     titles->addStretch();
     titles->addWidget(title_);
     titles->addWidget(user_);

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/glyphs.h"
 #include "core/widgets/confirm_dialog.h"
@@ -204,7 +205,7 @@ void UnsyncedSellsListViewDesktop::redraw()
         icon->setObjectName(QStringLiteral("unsyncedState"));
         icon->setProperty("status", int(status));
         // Why the sale is still waiting, in the words its last attempt left.
-        const QString reason = state.syncReasons.value(localId);
+        const QString reason = failureReasonText(s, state.syncReasons.value(localId));
         icon->setToolTip(reason);
         row->setToolTip(reason);
         h->addWidget(icon);

@@ -1,6 +1,7 @@
 #include "modules/essentials/payroll/views/payroll_details_widgets.h"
 
 #include "core/navigation/app_navigator.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/direction_icon.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/progress_ring.h"
@@ -101,12 +102,17 @@ QWidget* detailRow(const QString& label, const QString& value, QWidget* parent, 
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 2, 0, 2);
-    auto* l = new QLabel(label, row);
+    // A label aligns by its own text's direction: a server's name ("Transport
+    // allowance") or a figure in an Arabic card starts at the right, beside
+    // its caption, as the Arabic rows do.
+    auto* l = new QLabel(row);
+    bidi::setText(l, label);
     l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     l->setFixedWidth(200);
     l->setProperty("role", "caption");
     l->setWordWrap(true);
-    auto* v = new QLabel(value, row);
+    auto* v = new QLabel(row);
+    bidi::setText(v, value);
     v->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->setWordWrap(true);
