@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -27,7 +26,6 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -194,30 +192,6 @@ QStringList appModuleCandidates()
     return files;
 }
 
-// Maps the module and the libraries it needs into the process, as loading it
-// will, so that loading it later finds them in place. Run on a thread of its
-// own while the first window is shown: the module's static initialisers make
-// no objects of the toolkit, and the module stays loaded for the process
-// (its plugin loader never unloads it), so the handle is not closed.
-void mapAppModule(const QByteArray& file)
-{
-#ifdef Q_OS_UNIX
-    if (!file.isEmpty())
-        dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
-#else
-    Q_UNUSED(file);
-#endif
-}
-
-// The first of the places the module may be that holds a file.
-QByteArray firstAppModuleFile()
-{
-    for (const QString& file : appModuleCandidates())
-        if (QFileInfo::exists(file))
-            return QFile::encodeName(file);
-    return {};
-}
-
 // The module's backend, kept loaded for the process; nullptr with `error`
 // saying why.
 AppBackend* loadAppModule(QString* error)
@@ -312,22 +286,16 @@ int main(int argc, char** argv)
 
     AppBackend* backend = nullptr;
     bool failed = false;
-    // Once the first window is shown, while it is painted, the module is
-    // mapped and the system's font list read (the first text of the sign-in
-    // card needs it), each on a thread of its own: each takes longer than the
-    // first frame. Both have ended before the module builds anything.
-    std::thread mapping;
-    std::thread fonts;
-    const auto joinHelpers = [&] {
-        for (std::thread* helper : {&mapping, &fonts})
-            if (helper->joinable())
-                helper->join();
-    };
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow([&] {
-        joinHelpers();
+        // The system's font list is read while the module loads: the first
+        // text of the sign-in card needs it, and reading it takes about as
+        // long as loading the module. The thread ends before the module
+        // builds anything.
+        std::thread fonts([] { QFontDatabase::families(); });
         backend = loadAppModule(&error);
+        fonts.join();
         if (backend) {
             backend->startMain(window);
         } else {
@@ -346,11 +314,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, qApp, &QApplication::quit);
     });
     showMaximisedWithin(*window);
-    mapping = std::thread(mapAppModule, firstAppModuleFile());
-    fonts = std::thread([] { QFontDatabase::families(); });
     const int code = app.exec();
-    // A window that was never painted never loaded the module.
-    joinHelpers();
     if (backend)
         backend->finish();
     delete window.data();
