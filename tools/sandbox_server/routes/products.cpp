@@ -727,6 +727,32 @@ void ownProduct(Call& call, long long id)
         throw HttpError(404, "Product not found.");
 }
 
+void addVariationStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta,
+                       StockStamp stamp)
+{
+    const bool stamped = stamp == StockStamp::now;
+    const std::string now = nowUtcMillis();
+    const long long updated = stamped
+        ? db.exec("UPDATE variation_location_details SET qty_available = qty_available + ?, updated_at = ? "
+                  "WHERE variation_id = ? AND location_id = ?",
+                  {delta, now, variationId, locationId})
+        : db.exec("UPDATE variation_location_details SET qty_available = qty_available + ? "
+                  "WHERE variation_id = ? AND location_id = ?",
+                  {delta, variationId, locationId});
+    if (updated > 0)
+        return;
+    const auto variation = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
+    const long long productVariation = variation ? intOf(variation->value(QStringLiteral("product_variation_id"))) : 0LL;
+    if (stamped)
+        db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
+                  "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {productId, productVariation, variationId, locationId, delta, now, now});
+    else
+        db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
+                  "qty_available) VALUES (?, ?, ?, ?, ?)",
+                  {productId, productVariation, variationId, locationId, delta});
+}
+
 long long generateProductCatalogue(SandboxDatabase& db, long long businessId, int count,
                                    const std::vector<long long>& locationIds, int variationsPerVariable)
 {

@@ -17,4 +17,14 @@ void ownProduct(Call& call, long long id);
 long long generateProductCatalogue(SandboxDatabase& db, long long businessId, int count,
                                    const std::vector<long long>& locationIds, int variationsPerVariable = 3);
 
+// Whether a change of stock stamps its row: a sale or a purchase does, the
+// demo's transfers and adjustments leave the stamps as they are.
+enum class StockStamp { now, unchanged };
+
+// Adds `delta` (negative: takes it) to the stock of a variation at a location;
+// a row is made when there is none, so an item never stocked there goes below
+// nothing.
+void addVariationStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta,
+                       StockStamp stamp);
+
 } // namespace sandbox

@@ -8,6 +8,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/products.h"
 #include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
@@ -120,23 +121,6 @@ double multiplierOf(SandboxDatabase& db, const QJsonValue& subUnit)
     return unit->value(QStringLiteral("base_unit_multiplier")).toDouble();
 }
 
-// Adds `quantity` to the stock of a variation at a location and stamps the row (made when there is none).
-void addStockStamped(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double quantity)
-{
-    const auto row = db.row("SELECT id FROM variation_location_details WHERE variation_id = ? AND location_id = ?",
-                            {variationId, locationId});
-    if (row) {
-        db.exec("UPDATE variation_location_details SET qty_available = qty_available + ?, updated_at = ? WHERE id = ?",
-                {quantity, nowUtcMillis(), intOf(row->value(QStringLiteral("id")))});
-        return;
-    }
-    const auto variation = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
-    db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
-              "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-              {productId, variation ? intOf(variation->value(QStringLiteral("product_variation_id"))) : 0LL, variationId,
-               locationId, quantity, nowUtcMillis(), nowUtcMillis()});
-}
-
 // The stock of purchase `id`'s lines in (sign 1) or out (sign -1).
 void moveStock(SandboxDatabase& db, long long id, double sign)
 {
@@ -146,8 +130,8 @@ void moveStock(SandboxDatabase& db, long long id, double sign)
     const long long location = intOf(purchase->value(QStringLiteral("location_id")));
     for (const QJsonValue& v : db.rows("SELECT * FROM purchase_lines WHERE transaction_id = ?", {id})) {
         const QJsonObject l = v.toObject();
-        addStockStamped(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), location,
-                        sign * l.value(QStringLiteral("quantity")).toDouble() * multiplierOf(db, l.value(QStringLiteral("sub_unit_id"))));
+        addVariationStock(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), location,
+                          sign * l.value(QStringLiteral("quantity")).toDouble() * multiplierOf(db, l.value(QStringLiteral("sub_unit_id"))), StockStamp::now);
     }
 }
 
@@ -990,9 +974,9 @@ void createPurchaseReturn(Call& call)
                     {newId, *id, lineId, quantity, r.value(QStringLiteral("unit_price")).toDouble()});
             // A line bought in a sub-unit goes back in it: quantity x its multiplier leaves the stock.
             const auto l = db.row("SELECT product_id, variation_id, sub_unit_id FROM purchase_lines WHERE id = ?", {lineId});
-            addStockStamped(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
-                            intOf(p.value(QStringLiteral("location_id"))),
-                            -quantity * multiplierOf(db, l->value(QStringLiteral("sub_unit_id"))));
+            addVariationStock(db, intOf(l->value(QStringLiteral("product_id"))), intOf(l->value(QStringLiteral("variation_id"))),
+                              intOf(p.value(QStringLiteral("location_id"))),
+                              -quantity * multiplierOf(db, l->value(QStringLiteral("sub_unit_id"))), StockStamp::now);
         }
         return newId;
     });

@@ -27,6 +27,7 @@
 #include "sandbox_server/routes/cash_registers.h"
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/products.h"
 #include "sandbox_server/routes/route_values.h"
 
 #include <QJsonArray>
@@ -380,23 +381,6 @@ CREATE TABLE IF NOT EXISTS sell_stock_taken (
   product_id INTEGER NOT NULL, quantity REAL NOT NULL, PRIMARY KEY (transaction_id, variation_id, location_id));
 )SQL";
 
-// Adds `delta` to the stock of a variation at a location and stamps the row
-// (one is made when there is none, as a sale of an item never stocked there
-// leaves it below nothing).
-void moveVariationStock(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta)
-{
-    if (db.exec("UPDATE variation_location_details SET qty_available = qty_available + ?, updated_at = ? "
-                "WHERE variation_id = ? AND location_id = ?",
-                {delta, nowUtcMillis(), variationId, locationId})
-        > 0)
-        return;
-    const auto variation = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
-    db.insert("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, "
-              "qty_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-              {productId, variation ? intOf(variation->value(QStringLiteral("product_variation_id"))) : 0LL, variationId,
-               locationId, delta, nowUtcMillis(), nowUtcMillis()});
-}
-
 // A final sale (not a draft, not a quotation, not deleted) takes the stock of
 // its lines whose products keep stock; what it takes is noted.
 void takeSaleStock(SandboxContext& ctx, long long saleId)
@@ -418,7 +402,7 @@ void takeSaleStock(SandboxContext& ctx, long long saleId)
             continue;
         const long long product = intOf(line.value(QStringLiteral("product_id")));
         const long long variation = intOf(line.value(QStringLiteral("variation_id")));
-        moveVariationStock(db, product, variation, location, -quantity);
+        addVariationStock(db, product, variation, location, -quantity, StockStamp::now);
         db.exec("INSERT INTO sell_stock_taken (transaction_id, variation_id, location_id, product_id, quantity) "
                 "VALUES (?, ?, ?, ?, ?) ON CONFLICT (transaction_id, variation_id, location_id) "
                 "DO UPDATE SET quantity = quantity + excluded.quantity",
@@ -432,8 +416,8 @@ void putBackSaleStock(SandboxContext& ctx, long long saleId)
     SandboxDatabase& db = ctx.db();
     for (const QJsonValue& v : db.rows("SELECT * FROM sell_stock_taken WHERE transaction_id = ?", {saleId})) {
         const QJsonObject taken = v.toObject();
-        moveVariationStock(db, intOf(taken.value(QStringLiteral("product_id"))), intOf(taken.value(QStringLiteral("variation_id"))),
-                           intOf(taken.value(QStringLiteral("location_id"))), taken.value(QStringLiteral("quantity")).toDouble());
+        addVariationStock(db, intOf(taken.value(QStringLiteral("product_id"))), intOf(taken.value(QStringLiteral("variation_id"))),
+                          intOf(taken.value(QStringLiteral("location_id"))), taken.value(QStringLiteral("quantity")).toDouble(), StockStamp::now);
     }
     db.exec("DELETE FROM sell_stock_taken WHERE transaction_id = ?", {saleId});
 }

@@ -8,6 +8,7 @@
 
 #include "sandbox_server/resource.h"
 #include "sandbox_server/routes/presenters.h"
+#include "sandbox_server/routes/products.h"
 #include "sandbox_server/routes/route_values.h"
 
 #include <QDateTime>
@@ -74,20 +75,6 @@ CREATE TABLE IF NOT EXISTS stock_transfer_lines (
 QString isoOf(const QJsonValue& sqlDate) { return sqlDate.toString().replace(QLatin1Char(' '), QLatin1Char('T')); }
 // A number or its text; 0 for anything else and for text that is no number.
 double lenientNumberOf(const QJsonValue& v) { return v.isString() ? v.toString().toDouble() : v.toDouble(); }
-
-// Adds `delta` to the stock of a variation at a location (a row is made when there is none),
-// leaving the row's stamps as they are.
-void addStockUnstamped(SandboxDatabase& db, long long productId, long long variationId, long long locationId, double delta)
-{
-    if (db.exec("UPDATE variation_location_details SET qty_available = qty_available + ? WHERE variation_id = ? AND location_id = ?",
-                {delta, variationId, locationId})
-        > 0)
-        return;
-    const auto pv = db.row("SELECT product_variation_id FROM variations WHERE id = ?", {variationId});
-    db.exec("INSERT INTO variation_location_details (product_id, product_variation_id, variation_id, location_id, qty_available) "
-            "VALUES (?, ?, ?, ?, ?)",
-            {productId, pv ? intOf(pv->value(QStringLiteral("product_variation_id"))) : 0LL, variationId, locationId, delta});
-}
 
 QString locationName(SandboxDatabase& db, long long id)
 {
@@ -220,8 +207,8 @@ void applyAdjustment(SandboxDatabase& db, long long adjustmentId, long long loca
 {
     for (const QJsonValue& v : db.rows("SELECT * FROM stock_adjustment_lines WHERE adjustment_id = ?", {adjustmentId})) {
         const QJsonObject l = v.toObject();
-        addStockUnstamped(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), locationId,
-                          -sign * l.value(QStringLiteral("quantity")).toDouble());
+        addVariationStock(db, intOf(l.value(QStringLiteral("product_id"))), intOf(l.value(QStringLiteral("variation_id"))), locationId,
+                          -sign * l.value(QStringLiteral("quantity")).toDouble(), StockStamp::unchanged);
     }
 }
 
@@ -345,9 +332,9 @@ void applyTransfer(SandboxDatabase& db, const QJsonObject& transfer, double sign
         const QJsonObject l = v.toObject();
         const long long product = intOf(l.value(QStringLiteral("product_id"))), variation = intOf(l.value(QStringLiteral("variation_id")));
         const double q = l.value(QStringLiteral("quantity")).toDouble();
-        addStockUnstamped(db, product, variation, from, -sign * q);
+        addVariationStock(db, product, variation, from, -sign * q, StockStamp::unchanged);
         if (arrived)
-            addStockUnstamped(db, product, variation, to, sign * q);
+            addVariationStock(db, product, variation, to, sign * q, StockStamp::unchanged);
     }
 }
 
