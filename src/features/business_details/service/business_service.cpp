@@ -3,7 +3,7 @@
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
-#include "core/http/log_masking.h"
+#include "core/http/api_failure_log.h"
 
 QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
 {
@@ -20,11 +20,7 @@ QCoro::Task<QJsonObject> BusinessService::getBusinessDetails()
         throw ApiError::badResponse(
             response, QStringLiteral("Failed to fetch business details (Status: %1)").arg(response.statusCode));
     } catch (const ApiError& failure) {
-        const std::optional<ApiResponse>& answer = failure.response();
-        logger().error(QStringLiteral("[BusinessService] Transport error fetching business details (%1): Status %2, Data: %3")
-                           .arg(ApiError::kindName(failure.kind()),
-                                answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
-                                answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
+        logger().error(QStringLiteral("[BusinessService] Transport error fetching business details ") + failureForLog(failure));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load business details"));
         throw l10n::failure([&](const S& s) { return s.settings_failure_businessDetails(detail); });
     } catch (const std::exception& error) {

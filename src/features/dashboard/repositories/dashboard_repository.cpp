@@ -1,7 +1,7 @@
 #include "features/dashboard/repositories/dashboard_repository.h"
 #include "generated/failure_text.h"
 
-#include "core/http/log_masking.h"
+#include "core/http/api_failure_log.h"
 #include "core/http/offline_get_cache.h"
 #include "core/logging/logger.h"
 
@@ -52,11 +52,7 @@ QCoro::Task<DashboardAnswer> DashboardRepository::getDashboardData(std::optional
         }
         throw ApiError::badResponse(answer, QStringLiteral("Failed to fetch dashboard data (Status: %1)").arg(answer.statusCode));
     } catch (const ApiError& failure) {
-        const std::optional<ApiResponse>& answer = failure.response();
-        logger().error(QStringLiteral("[DashboardService] Dashboard request failed (%1): Status %2, Data: %3")
-                           .arg(ApiError::kindName(failure.kind()),
-                                answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
-                                answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
+        logger().error(QStringLiteral("[DashboardService] Dashboard request failed ") + failureForLog(failure));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load dashboard data"));
         throw l10n::failure([&](const S& s) { return s.dashboard_failure_load(detail); });
     } catch (const std::exception& error) {

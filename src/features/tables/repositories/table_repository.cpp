@@ -3,6 +3,7 @@
 
 #include "core/logging/logger.h"
 #include "core/json/json_readers.h"
+#include "core/http/api_failure_log.h"
 #include "core/http/log_masking.h"
 
 #include <QJsonArray>
@@ -51,11 +52,7 @@ QCoro::Task<QList<TableModel>> listTables(ApiClient& client, std::optional<int> 
         logger().info(QStringLiteral("[TableService] Successfully parsed %1 tables.").arg(tables.size()));
         co_return tables;
     } catch (const ApiError& failure) {
-        const std::optional<ApiResponse>& answer = failure.response();
-        logger().error(QStringLiteral("[TableService] Transport error listing tables (%1): Status %2, Data: %3")
-                           .arg(ApiError::kindName(failure.kind()),
-                                answer ? QString::number(answer->statusCode) : QStringLiteral("null"),
-                                answer ? log_masking::maskedText(answer->body) : QStringLiteral("null")));
+        logger().error(QStringLiteral("[TableService] Transport error listing tables ") + failureForLog(failure));
         const QString detail = BaseService::answerMessageOr(failure, QStringLiteral("Failed to load tables"));
         throw l10n::failure([&](const S& s) { return s.tables_failure_load(detail); });
     } catch (const std::exception& error) {
