@@ -109,37 +109,22 @@ VIEW_PATH = re.compile(r'^src/(?:[a-z_]+\.cpp$|features/.*|modules/.*|core/(?:wi
 NOT_VIEW = re.compile(r'/(?:service|services|repositories|sync|database|models|providers)/')
 
 
+# A string or character literal (kept as it is, to its end when it is not
+# closed), a line comment (dropped) or a block comment (its line breaks kept).
+LEXEME = re.compile(r'"(?:\\.|[^"\\])*(?:"|\\?\Z)|\'(?:\\.|[^\'\\])*(?:\'|\\?\Z)|//[^\n]*|/\*.*?(?:\*/|\Z)', re.S)
+
+
+def _lexeme(m):
+    t = m.group(0)
+    if t.startswith('//'):
+        return ''
+    if t.startswith('/*'):
+        return '\n' * t.count('\n')
+    return t
+
+
 def strip_comments(text):
-    out = []
-    i = 0
-    n = len(text)
-    while i < n:
-        c = text[i]
-        if c == '"':
-            j = i + 1
-            while j < n and text[j] != '"':
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif c == "'":
-            j = i + 1
-            while j < n and text[j] != "'":
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            i = j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append('\n' * text.count('\n', i, j))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
+    return LEXEME.sub(_lexeme, text)
 
 
 def argument_span(text, open_pos):
