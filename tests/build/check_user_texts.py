@@ -87,16 +87,19 @@ EXCEPTIONS = re.compile(r'\bthrow\s+[A-Za-z_:]*Exception\s*\(')
 # A failure made outside the views: any exception type built with a text.
 FAILURES = re.compile(r'(?<![\w:])(?!catch\b)(?:[A-Z]\w*Exception|LostAnswerError|NoAnswerError)\s*[({](?!\s*[)}])')
 
-CALL_RE = re.compile(r'(?:\.|->|\b)(%s)\s*\(' % '|'.join(c.replace(':', r'\:') for c in CALLS))
-CTOR_RE = re.compile(r'\b(?:new\s+|make_unique<|[A-Za-z_:]*::)?(%s)(?:\s+[a-z]\w*)?\s*[({]' % '|'.join(CTORS))
+# Only the bracket each ends at is read, so a match starts at the name: what
+# may stand before it (".", "->", "new ", "Ns::") ends on a word boundary
+# anyway, and trying those prefixes at every position cost most of the scan.
+CALL_RE = re.compile(r'\b(%s)\s*\(' % '|'.join(c.replace(':', r'\:') for c in CALLS))
+CTOR_RE = re.compile(r'\b(%s)(?:\s+[a-z]\w*)?\s*[({]' % '|'.join(CTORS))
 LITERAL_RE = re.compile(r'(?:u8|u|L)?"((?:[^"\\\n]|\\.)*)"')
 WORD_RE = re.compile(r'[A-Za-z]{2,}')
 TR_RE = re.compile(r'l10n::tr\s*\(')
 # What the shared tables and list screens take as an English phrase and show
 # through l10n::tr: column titles and actions declared as data, a list's title,
 # search placeholder and empty text.
-PHRASE_RE = re.compile(r'(?:\.|->|\b)(?:setTitle|setSearchPlaceholder|setEmptyText|setOfflineNotice)\s*\(|'
-                       r'\blistColumn\s*<[^;(]*>\s*\(|\bcolumn\s*\(|\bAppTableColumn\s*\{|\bLocalColumn\s*\{|'
+PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
+                       r'column\s*\(|AppTableColumn\s*\{|LocalColumn\s*\{)|'
                        r'\.(?:title|text|emptyText|label)\s*=\s*(?=(?:QStringLiteral\s*\()?\s*u?")')
 DATE_PATTERN = re.compile(r'^[yMdHhmsAaPptzZ:\-/ .,]*$')
 DATE_WORDS = re.compile(r'^(?:[yMdHhmsAapt]+[:\-/ .,]*)+$')
