@@ -661,8 +661,9 @@ def declared_in(rel, text):
     if rel.endswith(HEADER_EXT):
         for m in CLASS_HEAD.finditer(code):
             classes.append((m.group(1), frozenset(WORD.findall(m.group(2) or '')), balanced_from(code, m.end() - 1)))
-        for m in TABLE_VARIABLE.finditer(code):
-            tables.append(m.group(1) or m.group(2))
+        if 'Table<' in code or 'ENTITY_TABLE_DECLARATION' in code:
+            for m in TABLE_VARIABLE.finditer(code):
+                tables.append(m.group(1) or m.group(2))
     if 'Provider' in code or 'ENTITY_PROVIDERS_EXTERN' in code:
         declarations = DEFINE.sub('', code)
         for m in PROVIDER_DEFINITION.finditer(declarations):
