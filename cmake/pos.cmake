@@ -70,6 +70,19 @@ function(_pos_unity_batch target size)
   endif()
 endfunction()
 
+# Release builds compile the project's own code at -O1 in place of the level
+# the cache holds (CMake's -O3). The program's time goes to Qt, SQLite and the
+# server's answers, all compiled elsewhere: side by side, its start-up, the
+# selling screen's scan, the database's bulk write and the catalogue's download
+# measure the same at -O1 as at -O3, within their spread from run to run,
+# while the libraries' units cost about a fifth less CPU to compile (-O2 costs
+# as much as -O3). -DPOS_RELEASE_OPTIMIZATION=-O3 builds as before. One level
+# serves every unit but the tests': GCC 12 can crash on a unit whose
+# precompiled header was built at another level.
+set(POS_RELEASE_OPTIMIZATION "-O1" CACHE STRING "Optimisation level of the project's code in release builds")
+string(REGEX REPLACE "(^| )-O[0-3s]( |$)" "\\1${POS_RELEASE_OPTIMIZATION}\\2"
+  CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
 # Precompiled headers: two shared ones, built once per build tree. pos_pch
 # (the standard library, Qt Core/Gui/Network/Widgets, QCoro) for every library
 # and program; pos_test_pch (that, GoogleTest and the Qt value printers) for
@@ -121,7 +134,7 @@ function(pos_use_pch target)
 endfunction()
 
 # Test code is compiled at -Og outside debug builds: the libraries it tests keep
-# the build's own optimisation. -O1 costs a test unit about two thirds of what
+# the build's own optimisation (above). -O1 costs a test unit about two thirds of what
 # -O3 does and -Og about a tenth less again; -O0 costs more than either, since
 # nothing is inlined and more code is emitted.
 # Every test unit sees the Qt value printers: from the test header when it is
