@@ -191,13 +191,15 @@ std::exception_ptr translate(std::exception_ptr error)
 
 void runInTransaction(Connection& c, const std::function<void()>& body) { c.transaction(body); }
 
-bool RunJob::start(std::coroutine_handle<> handle)
+bool RunJob::start(std::coroutine_handle<> handle, void* result, std::exception_ptr* error)
 {
     handle_ = handle;
+    result_ = result;
+    error_ = error;
     context_ = threadContext();
     if (db_->submit(this))
         return true;
-    error_ = closedError();
+    *error_ = closedError();
     return false;
 }
 
@@ -209,7 +211,7 @@ void RunJob::run(Connection& c)
         else
             call_(c, result_);
     } catch (...) {
-        error_ = translate(std::current_exception());
+        *error_ = translate(std::current_exception());
     }
 }
 

@@ -175,39 +175,40 @@ ErasedCall eraseCall(F fn)
 class RunJob final : public Job
 {
 public:
-    RunJob(AppDatabase* db, const ErasedCall& call, void* result, std::exception_ptr& error, bool inTransaction) noexcept
-        : db_(db), call_(call), result_(result), error_(error), inTransaction_(inTransaction)
+    RunJob(AppDatabase* db, const ErasedCall& call, bool inTransaction) noexcept
+        : db_(db), call_(call), inTransaction_(inTransaction)
     {
     }
 
-    // Hands the job to the worker; false (the error set) when the database is closed.
-    bool start(std::coroutine_handle<> handle);
+    // Hands the job to the worker, the function's result to go into `result`
+    // (a std::optional<R>, null for void) and its failure into `error`; false
+    // (the error set) when the database is closed.
+    bool start(std::coroutine_handle<> handle, void* result, std::exception_ptr* error);
 
     void run(Connection& c) override;
-    void fail(std::exception_ptr error) override { error_ = error; }
+    void fail(std::exception_ptr error) override { *error_ = error; }
     void finish() override;
 
 private:
     AppDatabase* db_;
     const ErasedCall& call_;
-    void* result_;
-    std::exception_ptr& error_;
     bool inTransaction_;
+    void* result_ = nullptr;
+    std::exception_ptr* error_ = nullptr;
     std::coroutine_handle<> handle_;
     QObject* context_ = nullptr;
 };
 
+// The result's slots are handed to the job only when the caller suspends, so
+// that they are those of the awaiter the result is taken from.
 template <class R>
 class RunAwaiter
 {
 public:
-    RunAwaiter(AppDatabase* db, const ErasedCall& call, bool inTransaction)
-        : job_(db, call, resultSlot(), outcome_.error, inTransaction)
-    {
-    }
+    RunAwaiter(AppDatabase* db, const ErasedCall& call, bool inTransaction) : job_(db, call, inTransaction) {}
 
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) { return job_.start(handle); }
+    bool await_suspend(std::coroutine_handle<> handle) { return job_.start(handle, resultSlot(), &outcome_.error); }
     R await_resume() { return outcome_.take(); }
 
 private:
