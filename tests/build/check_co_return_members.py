@@ -35,6 +35,8 @@ def faults(root):
             path = os.path.join(base, name)
             with open(path, encoding='utf-8') as f:
                 text = f.read()
+            if 'co_return' not in text:
+                continue
             # Comments keep their line breaks, so that the lines named stay right.
             code = COMMENT.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text)
             for m in MEMBER.finditer(code):

@@ -101,6 +101,8 @@ DEFINE = re.compile(r'^[ \t]*#[ \t]*define\b(?:[^\n]*\\\n)*[^\n]*', re.M)
 
 def macro_providers(code):
     out = []
+    if 'ENTITY_PROVIDERS_EXTERN' not in code:
+        return out
     for m in ENTITY_PROVIDERS_EXTERN.finditer(code):
         repository, dao, service, repo, listed = m.groups()
         out += [('EntityDao', dao), ('EntityService', service), (repository, repo), ('FetchNotifier', listed)]
@@ -109,13 +111,25 @@ def macro_providers(code):
 
 @functools.lru_cache(maxsize=None)
 def providers_of(text):
+    if 'Provider' not in text and 'ENTITY_PROVIDERS_EXTERN' not in text:
+        return ()
     code = DEFINE.sub('', without_comments(text))
     return tuple(PROVIDER.findall(code)) + tuple(macro_providers(code))
 
 
+PROVIDER_WORD = re.compile(r'\b(\w+Provider)\b')
+
+
 @functools.lru_cache(maxsize=None)
 def providers_used(text):
-    return frozenset(re.findall(r'\b(\w+Provider)\b', without_comments(text)))
+    if 'Provider' not in text:
+        return frozenset()
+    return frozenset(PROVIDER_WORD.findall(without_comments(text)))
+
+
+@functools.lru_cache(maxsize=None)
+def own_types(code):
+    return frozenset(TYPE_DEFINITION.findall(code))
 
 
 @functools.lru_cache(maxsize=None)
@@ -140,6 +154,7 @@ def is_view_folder(name):
     return name == 'views' or name.endswith('_views')
 
 
+@functools.lru_cache(maxsize=None)
 def is_view(rel):
     return is_feature(rel) and any(is_view_folder(f) for f in folders(rel))
 
@@ -153,6 +168,11 @@ def is_repository(rel):
 SERVER_INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"core/http/(?:base_service|api_client)\.h"|<QNetworkAccessManager>)', re.M)
 
 
+@functools.lru_cache(maxsize=None)
+def talks_to_server(text):
+    return SERVER_INCLUDE.search(text) is not None
+
+
 def server_services(tree, files):
     """The headers of service/ folders that talk to the server (they, or the
     source beside them, include the HTTP pipeline). A service/ that drives a
@@ -163,7 +183,7 @@ def server_services(tree, files):
             continue
         stem = os.path.splitext(full)[0]
         for f in (full, stem + '.cpp'):
-            if SERVER_INCLUDE.search(tree.read(f) or ''):
+            if talks_to_server(tree.read(f) or ''):
                 out.add(rel)
                 break
     return out
@@ -191,37 +211,130 @@ def room_of(rel):
     return None
 
 
+SKIPPED_FOLDERS = ('build', 'node_modules')
+
+
+class Scan:
+    """The tree as read from the disk, once: each folder's listing and each
+    file's text, and what checks of it judged, by what they judged it from.
+    A check with some files' texts replaced (the self-test puts back one
+    crossing after another) reads nothing again and re-judges only what
+    those texts change: every other judgement is taken again when all it was
+    made from is the same."""
+
+    KEEP = 4  # judgements kept per subject: the tree's own and a few overrides'
+
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self.texts = {}
+        self.listing = {}  # folder -> (its folders to walk, sorted; its files)
+        for base, dirs, files in os.walk(self.root):
+            dirs[:] = sorted(d for d in dirs if not d.startswith('.') and d not in SKIPPED_FOLDERS)
+            self.listing[base] = (tuple(dirs), tuple(files))
+        self.files = frozenset(os.path.join(b, f) for b, (_, fs) in self.listing.items() for f in fs)
+        self.cmake_files = tuple(os.path.join(b, 'CMakeLists.txt') for b, (_, fs) in self.listing.items()
+                                 if 'CMakeLists.txt' in fs)
+        self.memo = {}
+        self.resolved = {}
+        self.src_rels = {}
+
+    def read(self, path):
+        if path not in self.texts:
+            try:
+                with open(path, encoding='utf-8') as f:
+                    self.texts[path] = f.read()
+            except (OSError, UnicodeDecodeError):
+                self.texts[path] = None
+        return self.texts[path]
+
+    def recall(self, subject, inputs, compute):
+        """What `compute` gave for `subject` when it was last given inputs
+        equal to these (a tuple; texts and kept values compare by identity
+        first), or what it gives now."""
+        entries = self.memo.setdefault(subject, [])
+        for kept, result in entries:
+            if kept == inputs:
+                return result
+        result = compute()
+        entries.append((inputs, result))
+        del entries[:-self.KEEP]
+        return result
+
+    def same(self, subject, value):
+        """An earlier value equal to `value`, else `value`: what was judged
+        from the earlier one is then found by identity."""
+        return self.recall(('same', subject), (value,), lambda: value)
+
+
 class Tree:
     """The files under the root; `overrides` (path relative to the root ->
     text) stands in for a file's text, so the self-test can put a crossing back
-    without writing to the tree."""
+    without writing to the tree. `scan` holds what was read (and judged)
+    before under the same root."""
 
-    def __init__(self, root, overrides=None, cache=None):
-        self.root = os.path.abspath(root)
+    def __init__(self, root, overrides=None, scan=None):
+        root = os.path.abspath(root)
+        self.scan = scan if scan is not None and scan.root == root else Scan(root)
+        self.root = self.scan.root
         self.overrides = {os.path.normpath(os.path.join(self.root, k)): v for k, v in (overrides or {}).items()}
-        self.cache = {} if cache is None else cache
+        # Files the overrides add: no listing holds them.
+        self.added = frozenset(p for p in self.overrides if p not in self.scan.files)
 
     def read(self, path):
+        if path in self.overrides:
+            return self.overrides[path]
+        if path in self.scan.texts:
+            return self.scan.texts[path]
         path = os.path.normpath(path)
         if path in self.overrides:
             return self.overrides[path]
-        if path not in self.cache:
-            try:
-                with open(path, encoding='utf-8') as f:
-                    self.cache[path] = f.read()
-            except (OSError, UnicodeDecodeError):
-                self.cache[path] = None
-        return self.cache[path]
+        return self.scan.read(path)
 
     def walk(self, top):
-        for base, dirs, files in os.walk(top):
-            dirs[:] = sorted(d for d in dirs if not d.startswith('.') and d not in ('build', 'node_modules'))
-            yield base, dirs, files
+        """As os.walk(top), top down, without hidden and build folders;
+        emptying `dirs` stops the walk going below."""
+        todo = [top]
+        while todo:
+            base = todo.pop()
+            entry = self.scan.listing.get(base)
+            if entry is None:
+                continue
+            dirs = list(entry[0])
+            yield base, dirs, list(entry[1])
+            todo += [os.path.join(base, d) for d in reversed(dirs)]
+
+    def isfile(self, path):
+        if path in self.overrides or path in self.scan.files:
+            return True
+        # A folder the scan did not list (a build folder, a hidden one).
+        return os.path.dirname(path) not in self.scan.listing and os.path.isfile(path)
+
+    def on_disk(self):
+        """The tree as it is on disk, read through the same scan."""
+        return Tree(self.root, scan=self.scan)
+
+    def keeps(self, facts):
+        """Whether each replaced file shows the `facts` (of its path and its
+        text) that it shows on disk, and none is added: what is summed up
+        from those facts over the tree is then the tree's own."""
+        return not self.added and all(facts(p, t) == facts(p, self.scan.read(p) or '')
+                                      for p, t in self.overrides.items())
 
     def src_rel(self, path):
         """The path relative to src/, or None outside it."""
-        top = os.path.join(self.root, 'src') + os.sep
-        return os.path.relpath(path, top).replace(os.sep, '/') if path.startswith(top) else None
+        rels = self.scan.src_rels
+        if path not in rels:
+            top = os.path.join(self.root, 'src') + os.sep
+            rels[path] = os.path.relpath(path, top).replace(os.sep, '/') if path.startswith(top) else None
+        return rels[path]
+
+
+def tree_wide(tree, subject, facts, compute):
+    """compute(tree), a sum over the tree of each file's `facts`: taken from
+    the tree as it is on disk while the overrides change none of them."""
+    if tree.keeps(facts):
+        return tree.scan.recall(('on disk', subject), (), lambda: compute(tree.on_disk()))
+    return compute(tree)
 
 
 def strip_comments(text):
@@ -282,18 +395,21 @@ def parse_targets(tree):
 
 def own_headers(tree, t):
     """The headers of a library's folder, down to the next folder with a CMakeLists.txt."""
-    out = set()
-    for base, dirs, names in tree.walk(t['dir']):
-        if base != t['dir'] and os.path.exists(os.path.join(base, 'CMakeLists.txt')):
-            dirs[:] = []
-            continue
-        for n in names:
-            if n.endswith(HEADER_EXT):
-                out.add(os.path.normpath(os.path.join(base, n)))
-    return out
+    def scan():
+        out = set()
+        for base, dirs, names in tree.walk(t['dir']):
+            if base != t['dir'] and 'CMakeLists.txt' in names:
+                dirs[:] = []
+                continue
+            for n in names:
+                if n.endswith(HEADER_EXT):
+                    out.add(os.path.normpath(os.path.join(base, n)))
+        return frozenset(out)
+    # What a folder holds is read from the listing, which overrides do not change.
+    return tree.scan.recall(('own headers', t['dir']), (), scan)
 
 
-def owner_of_headers(tree, targets):
+def owner_of_headers(tree, targets, generated=None):
     """Header path (relative to an include root) -> the library that holds it."""
     owners = {}
     for name, t in targets.items():
@@ -309,7 +425,7 @@ def owner_of_headers(tree, targets):
     # belong to the library of the folder that writes them.
     writers = {os.path.relpath(t['dir'], tree.root).replace(os.sep, '/'): name
                for name, t in targets.items() if t['kind'] == 'library'}
-    for inc in generated_includes(tree):
+    for inc in sorted(generated_includes(tree) if generated is None else generated):
         parts = inc.split('/')
         for n in range(len(parts) - 1, 0, -1):
             writer = writers.get('src/' + '/'.join(parts[:n]))
@@ -327,10 +443,13 @@ def generated_includes(tree):
         for base, dirs, names in tree.walk(os.path.join(tree.root, top)):
             for n in names:
                 if n.endswith(SOURCE_EXT):
-                    for inc in includes_of(tree.read(os.path.join(base, n)) or ''):
-                        if inc.startswith('generated/'):
-                            out.add(os.path.normpath(inc))
+                    out |= generated_of(tree.read(os.path.join(base, n)) or '')
     return out
+
+
+@functools.lru_cache(maxsize=None)
+def generated_of(text):
+    return frozenset(os.path.normpath(inc) for inc in includes_of(text) if inc.startswith('generated/'))
 
 
 def private_headers(tree, targets):
@@ -392,13 +511,25 @@ def link_closure(name, targets, memo):
 
 
 def resolve(tree, including_file, inc):
-    candidates = [os.path.join(os.path.dirname(including_file), inc)]
+    key = (os.path.dirname(including_file), inc)
+    if key in tree.scan.resolved and not tree.added:
+        return tree.scan.resolved[key]
+    candidates = [os.path.join(key[0], inc)]
     candidates += [os.path.join(tree.root, r, inc) for r in INCLUDE_ROOTS]
+    found = None
     for c in candidates:
         c = os.path.normpath(c)
-        if c in tree.overrides or os.path.isfile(c):
-            return c
-    return None
+        if tree.isfile(c):
+            found = c
+            break
+    if not tree.added:
+        tree.scan.resolved[key] = found
+    return found
+
+
+@functools.lru_cache(maxsize=None)
+def normalized(inc):
+    return os.path.normpath(inc)
 
 
 def files_of(tree, name, t, owners):
@@ -414,7 +545,7 @@ def files_of(tree, name, t, owners):
         if text is None:
             continue
         for inc in includes_of(text):
-            if owners.get(os.path.normpath(inc)) not in (None, name):
+            if owners.get(normalized(inc)) not in (None, name):
                 continue
             path = resolve(tree, f, inc)
             if path and path not in files and path.endswith(SOURCE_EXT):
@@ -425,13 +556,16 @@ def files_of(tree, name, t, owners):
 
 def source_files(tree):
     """Every C++ file under src/ (path relative to src/ -> full path)."""
-    out = {}
-    top = os.path.join(tree.root, 'src')
-    for base, dirs, names in tree.walk(top):
-        for n in names:
-            if n.endswith(SOURCE_EXT):
-                full = os.path.normpath(os.path.join(base, n))
-                out[tree.src_rel(full)] = full
+    def scan():
+        out = {}
+        top = os.path.join(tree.root, 'src')
+        for base, dirs, names in tree.walk(top):
+            for n in names:
+                if n.endswith(SOURCE_EXT):
+                    full = os.path.normpath(os.path.join(base, n))
+                    out[tree.src_rel(full)] = full
+        return out
+    out = dict(tree.scan.recall('source files', (), scan))
     for full in tree.overrides:
         rel = tree.src_rel(full)
         if rel and rel.endswith(SOURCE_EXT):
@@ -512,7 +646,9 @@ def balanced_from(code, start):
             return code[start:pos]
 
 
-MEMBER_DEFINITION = re.compile(r'\b([A-Za-z_]\w*)(?:<[^<>;{}]*>)?::~?[A-Za-z_]\w*\s*\(')
+# The class's name is taken whole ((?=(\w*))\2 gives back nothing once
+# matched), so a failed try costs its word once, not once per letter.
+MEMBER_DEFINITION = re.compile(r'\b([A-Za-z_](?=(\w*))\2)(?:<[^<>;{}]*>)?::~?[A-Za-z_]\w*\s*\(')
 
 
 @functools.lru_cache(maxsize=None)
@@ -525,15 +661,17 @@ def declared_in(rel, text):
     if rel.endswith(HEADER_EXT):
         for m in CLASS_HEAD.finditer(code):
             classes.append((m.group(1), frozenset(WORD.findall(m.group(2) or '')), balanced_from(code, m.end() - 1)))
-        for m in TABLE_VARIABLE.finditer(code):
-            tables.append(m.group(1) or m.group(2))
-    declarations = DEFINE.sub('', code)
-    for m in PROVIDER_DEFINITION.finditer(declarations):
-        providers.append((m.group(2), frozenset(WORD.findall(m.group(1))), balanced_from(declarations, m.start(3))))
-    for m in PROVIDER.finditer(declarations):
-        providers.append((m.group(2), frozenset([m.group(1).split('::')[-1]]), None))
-    for type_name, name in macro_providers(declarations):
-        providers.append((name, frozenset([type_name]), None))
+        if 'Table<' in code or 'ENTITY_TABLE_DECLARATION' in code:
+            for m in TABLE_VARIABLE.finditer(code):
+                tables.append(m.group(1) or m.group(2))
+    if 'Provider' in code or 'ENTITY_PROVIDERS_EXTERN' in code:
+        declarations = DEFINE.sub('', code)
+        for m in PROVIDER_DEFINITION.finditer(declarations):
+            providers.append((m.group(2), frozenset(WORD.findall(m.group(1))), balanced_from(declarations, m.start(3))))
+        for m in PROVIDER.finditer(declarations):
+            providers.append((m.group(2), frozenset([m.group(1).split('::')[-1]]), None))
+        for type_name, name in macro_providers(declarations):
+            providers.append((name, frozenset([type_name]), None))
     if not rel.endswith(HEADER_EXT):
         for m in MEMBER_DEFINITION.finditer(code):
             body = balanced_from(code, m.end())
@@ -546,8 +684,7 @@ class Names:
     """Who declares what: the classes, table variables and providers of the
     tree, and which of them are a DAO, a table or a server service."""
 
-    def __init__(self, tree, files, server):
-        self.tree, self.files = tree, files
+    def __init__(self, declarations, server):
         self.class_homes = {}      # class name -> set of headers (relative to src/) that define it
         self.bases = {}            # class name -> words of its base clause
         self.class_code = {}       # class name -> [its body in the header, its members' bodies in sources]
@@ -555,8 +692,7 @@ class Names:
         self.provider_types = {}   # provider -> the words of its type
         self.provider_code = {}    # provider -> (file relative to src/, the text of its definition)
         members = []
-        for rel, full in sorted(files.items()):
-            classes, tables, providers, defined = declared_in(rel, tree.read(full) or '')
+        for rel, (classes, tables, providers, defined) in declarations:
             for name, bases, body in classes:
                 self.class_homes.setdefault(name, set()).add(rel)
                 self.bases.setdefault(name, set()).update(bases)
@@ -578,6 +714,8 @@ class Names:
             why = self._class_kind(name, homes, set())
             if why:
                 self.forbidden_classes[name] = why
+        # The only words forbidden_word() or a provider's reach can hold against a view.
+        self.telling = frozenset(self.forbidden_classes) | frozenset(self.tables) | frozenset(self.provider_types)
 
     def _class_kind(self, name, homes, seen):
         """'a DAO', 'a server service' or None. A repository is neither: it
@@ -640,14 +778,14 @@ class Names:
             if t in self.class_homes and not t.endswith(('Repository', 'Gateway')):
                 texts += self.class_code.get(t, [])
         for text in texts:
-            for w in sorted(words_of(text)):
+            for w in sorted(words_of(text) & self.telling):
                 if w == provider:
                     continue
                 why = self.forbidden_word(w)
                 if why:
                     return (w, why, provider)
         for text in texts:
-            for w in sorted(words_of(text)):
+            for w in sorted(words_of(text) & self.telling):
                 if w.endswith('Provider') and w != provider and w in self.provider_types:
                     found = self._reaches(w, seen)
                     if found:
@@ -658,57 +796,100 @@ class Names:
 def use_faults(tree, files, server):
     """Views that name a DAO, a table or a server service (or read a provider
     that does), through whatever header brought it in."""
-    names = Names(tree, files, server)
+    def build(tr):
+        declarations = tuple((rel, declared_in(rel, tr.read(full) or '')) for rel, full in sorted(source_files(tr).items()))
+        kind = server if tr is tree else server_of(tr)
+        return tr.scan.recall('names', (declarations, kind), lambda: Names(declarations, kind))
+    names = tree_wide(tree, 'names', lambda p, t: (declared_in(tree.src_rel(p) or p, t), talks_to_server(t)), build)
     faults = []
     for rel, full in sorted(files.items()):
-        if not is_view(rel):
-            continue
-        code = code_of(tree.read(full) or '')
-        own = set(TYPE_DEFINITION.findall(code))
-        for w in sorted(words_of(code) - own):
-            why = names.forbidden_word(w)
-            if why:
-                faults.append('src/%s: names %s, %s (views never reach database/, a server service/ or core/http)'
-                              % (rel, w, why))
-                continue
-            if w.endswith('Provider') and w in names.provider_types:
-                found = names.provider_reaches(w)
-                if found:
-                    faults.append('src/%s: reads %s, which names %s through %s, %s (views never reach database/, '
-                                  'a server service/ or core/http)' % (rel, w, found[0], found[2], found[1]))
+        if is_view(rel):
+            text = tree.read(full) or ''
+            faults += tree.scan.recall(('view', rel), (text, names), lambda: view_faults(rel, text, names))
     return faults
+
+
+def view_faults(rel, text, names):
+    code = code_of(text)
+    own = own_types(code)
+    faults = []
+    for w in sorted((words_of(code) & names.telling) - own):
+        why = names.forbidden_word(w)
+        if why:
+            faults.append('src/%s: names %s, %s (views never reach database/, a server service/ or core/http)'
+                          % (rel, w, why))
+            continue
+        if w.endswith('Provider') and w in names.provider_types:
+            found = names.provider_reaches(w)
+            if found:
+                faults.append('src/%s: reads %s, which names %s through %s, %s (views never reach database/, '
+                              'a server service/ or core/http)' % (rel, w, found[0], found[2], found[1]))
+    return faults
+
+
+def server_of(tree):
+    return tree.scan.same('server services', tree_wide(
+        tree, 'server services', lambda p, t: talks_to_server(t), lambda tr: server_services(tr, source_files(tr))))
 
 
 def folder_faults(tree, files):
+    scan = tree.scan
+    homes = scan.same('provider folders', tree_wide(
+        tree, 'provider folders', lambda p, t: (types_of(t), providers_of(t)),
+        lambda tr: provider_folders(tr, source_files(tr))))
+    server = server_of(tree)
     faults = []
-    homes = provider_folders(tree, files)
-    server = server_services(tree, files)
     for rel, full in sorted(files.items()):
-        text = tree.read(full) or ''
-        rules = [r for r in FOLDER_RULES if r[0](rel)]
-        if not rules:
-            continue
-        used = providers_used(text)
-        for _, forbidden, words in rules:
-            for inc in includes_of(text):
-                if forbidden(os.path.normpath(inc), server):
-                    faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
-            for p in sorted(used):
-                home = homes.get(p)
-                if home and forbidden(home, server) and room_of(home) is not None:
-                    faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
+        if any(r[0](rel) for r in FOLDER_RULES):
+            text = tree.read(full) or ''
+            faults += scan.recall(('folders', rel), (text, homes, server),
+                                  lambda: file_folder_faults(rel, text, homes, server))
+    return faults, server
+
+
+def file_folder_faults(rel, text, homes, server):
+    faults = []
+    rules = [r for r in FOLDER_RULES if r[0](rel)]
+    used = providers_used(text)
+    for _, forbidden, words in rules:
+        for inc in includes_of(text):
+            if forbidden(normalized(inc), server):
+                faults.append('src/%s: includes "%s" (%s)' % (rel, inc, words))
+        for p in sorted(used):
+            home = homes.get(p)
+            if home and forbidden(home, server) and room_of(home) is not None:
+                faults.append('src/%s: reads %s, whose type is declared in %s (%s)' % (rel, p, home, words))
     return faults
+
+
+@functools.lru_cache(maxsize=None)
+def room_edges_of(rel, text):
+    """The rooms a file's includes reach: ((its room, the other), why)."""
+    here = room_of(rel)
+    out = []
+    if here:
+        for inc in includes_of(text):
+            there = room_of(inc)
+            if there and here != there:
+                out.append(((here, there), 'src/%s includes "%s"' % (rel, inc)))
+    return tuple(out)
 
 
 def room_faults(tree, targets, files, owners):
     """Rooms that reach each other, through an include or a library dependency."""
-    edges = {}
-    for rel, full in sorted(files.items()):
-        here = room_of(rel)
-        for inc in includes_of(tree.read(full) or ''):
-            there = room_of(inc)
-            if here and there and here != there:
-                edges.setdefault((here, there), 'src/%s includes "%s"' % (rel, inc))
+    def file_edges(tr):
+        edges = {}
+        for rel, full in sorted(source_files(tr).items()):
+            for edge, why in room_edges_of(rel, tr.read(full) or ''):
+                edges.setdefault(edge, why)
+        return edges
+    by_files = tree_wide(tree, 'room edges', lambda p, t: room_edges_of(tree.src_rel(p) or '', t), file_edges)
+    return tree.scan.recall('rooms', (by_files, targets), lambda: room_cycles(with_links(tree, by_files, targets)))
+
+
+def with_links(tree, by_files, targets):
+    """The rooms' edges of the files, and those of the libraries' links."""
+    edges = dict(by_files)
     for name, t in sorted(targets.items()):
         here = room_of(tree.src_rel(t['dir']) + '/x') if tree.src_rel(t['dir']) else None
         for d in t['DEPENDS'] + t['PRIVATE_DEPENDS']:
@@ -716,6 +897,10 @@ def room_faults(tree, targets, files, owners):
                 there = room_of(tree.src_rel(targets[d]['dir']) + '/x')
                 if here and there and here != there:
                     edges.setdefault((here, there), '%s links %s' % (name, d))
+    return edges
+
+
+def room_cycles(edges):
     graph = {}
     for a, b in edges:
         graph.setdefault(a, set()).add(b)
@@ -767,42 +952,71 @@ def unused_link_faults(targets, needs):
     return faults
 
 
-def check(root, overrides=None, cache=None):
+def target_faults(tree, name, t, targets, owners, hidden, memo):
+    """The faults of one target's files and the libraries they include. Taken
+    again while the target, what it sees, the owners of the headers and the
+    texts of its files are the same."""
+    allowed = visible(name, targets, memo)
+    from_headers = passed_on(name, targets, memo) if t['kind'] == 'library' else None
+    head = (t, allowed, from_headers, owners, hidden, tree.added)
+    entries = tree.scan.memo.setdefault(('target', name), [])
+    for kept, files, replaced, result in entries:
+        # Which files the target builds follows from the texts of those same
+        # files; the others' texts are the scan's, which do not change.
+        if kept == head and {p: t for p, t in tree.overrides.items() if p in files} == replaced:
+            return result
+    mine = own_headers(tree, t) | set(t['sources']) if t['kind'] == 'library' else set()
+    files = tuple(sorted(files_of(tree, name, t, owners)))
+    texts = tuple(tree.read(f) for f in files)
+    faults = []
+    needs = set()
+    for f, text in zip(files, texts):
+        if text is None:
+            continue
+        where = os.path.relpath(f, tree.root)
+        for inc in includes_of(text):
+            inc = normalized(inc)
+            keeper = hidden.get(inc)
+            if keeper is not None and keeper != name:
+                faults.append('%s: includes "%s", which %s keeps to itself (PRIVATE_HEADERS)'
+                              % (where, inc, keeper))
+            owner = owners.get(inc)
+            if owner is None or owner == name:
+                continue
+            needs.add(owner)
+            if owner not in allowed:
+                faults.append('%s: includes "%s" of %s, but %s does not depend on it' % (where, inc, owner, name))
+            elif (from_headers is not None and f in mine and f.endswith(HEADER_EXT)
+                  and f not in t['PRIVATE_HEADERS'] and owner not in from_headers):
+                faults.append('%s: a header of %s includes "%s" of %s, which %s links privately: '
+                              'its users do not see it (list it under DEPENDS)' % (where, name, inc, owner, name))
+    result = (tuple(faults), frozenset(needs))
+    files = frozenset(files)
+    entries.append((head, files, {p: t for p, t in tree.overrides.items() if p in files}, result))
+    del entries[:-Scan.KEEP]
+    return result
+
+
+def check(root, overrides=None, scan=None):
     """The faults of the tree under root (with `overrides` standing in for
     some files), the targets, and the libraries each target's files include.
-    `cache` keeps the files read between calls."""
-    tree = Tree(root, overrides, cache)
-    targets = parse_targets(tree)
-    owners = owner_of_headers(tree, targets)
-    hidden = private_headers(tree, targets)
+    `scan` keeps the files read, and what was judged from them, between calls
+    on the same root."""
+    tree = Tree(root, overrides, scan)
+    scan = tree.scan
+    targets = scan.recall('targets', tuple(tree.read(p) for p in scan.cmake_files), lambda: parse_targets(tree))
+    generated = tree_wide(tree, 'generated', lambda p, t: generated_of(t), lambda tr: frozenset(generated_includes(tr)))
+    owners = scan.same('owners', scan.recall('owners of', (targets, generated),
+                                             lambda: owner_of_headers(tree, targets, generated)))
+    hidden = scan.same('hidden', private_headers(tree, targets))
     memo = {}
     faults = []
     needs = {}
     for name, t in sorted(targets.items()):
-        allowed = visible(name, targets, memo)
-        from_headers = passed_on(name, targets, memo) if t['kind'] == 'library' else None
-        mine = own_headers(tree, t) | set(t['sources']) if t['kind'] == 'library' else set()
-        for f in sorted(files_of(tree, name, t, owners)):
-            text = tree.read(f)
-            if text is None:
-                continue
-            where = os.path.relpath(f, tree.root)
-            for inc in includes_of(text):
-                inc = os.path.normpath(inc)
-                keeper = hidden.get(inc)
-                if keeper is not None and keeper != name:
-                    faults.append('%s: includes "%s", which %s keeps to itself (PRIVATE_HEADERS)'
-                                  % (where, inc, keeper))
-                owner = owners.get(inc)
-                if owner is None or owner == name:
-                    continue
-                needs.setdefault(name, set()).add(owner)
-                if owner not in allowed:
-                    faults.append('%s: includes "%s" of %s, but %s does not depend on it' % (where, inc, owner, name))
-                elif (from_headers is not None and f in mine and f.endswith(HEADER_EXT)
-                      and f not in t['PRIVATE_HEADERS'] and owner not in from_headers):
-                    faults.append('%s: a header of %s includes "%s" of %s, which %s links privately: '
-                                  'its users do not see it (list it under DEPENDS)' % (where, name, inc, owner, name))
+        found, need = target_faults(tree, name, t, targets, owners, hidden, memo)
+        faults += found
+        if need:
+            needs[name] = set(need)
     faults += unused_link_faults(targets, needs)
     # The sign-in feature (its screens, keychain and login flow) sits above
     # every other room: only the start-up links it.
@@ -811,17 +1025,18 @@ def check(root, overrides=None, cache=None):
         if t['kind'] == 'library' and name not in SIGN_IN_USERS and SIGN_IN in link_closure(name, targets, links) - {name}:
             faults.append('%s links %s: only %s may' % (name, SIGN_IN, ', '.join(sorted(SIGN_IN_USERS))))
     files = source_files(tree)
-    faults += folder_faults(tree, files)
-    faults += use_faults(tree, files, server_services(tree, files))
+    found, server = folder_faults(tree, files)
+    faults += found
+    faults += use_faults(tree, files, server)
     faults += room_faults(tree, targets, files, owners)
     return faults, targets, needs
 
 
-def suggest_private(root, targets, names=()):
+def suggest_private(root, targets, names=(), scan=None):
     """Library -> the project libraries under its DEPENDS that no header of it
     shows: they could be PRIVATE_DEPENDS (its users may then need them
     listed). Only those of `names` when given."""
-    tree = Tree(root)
+    tree = Tree(root, scan=scan)
     owners = owner_of_headers(tree, targets)
     memo = {}
     out = {}
@@ -851,12 +1066,13 @@ def suggest_private(root, targets, names=()):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     root = os.path.abspath(args[0] if args else '.')
-    faults, targets, needs = check(root)
+    scan = Scan(root)
+    faults, targets, needs = check(root, scan=scan)
     if '--explain' in sys.argv:
         for name in sorted(needs):
             print('%s: %s' % (name, ' '.join(sorted(needs[name]))))
     if '--suggest-private' in sys.argv:
-        for name, hidden in suggest_private(root, targets, args[1:]).items():
+        for name, hidden in suggest_private(root, targets, args[1:], scan).items():
             print('%s: %s' % (name, ' '.join(hidden)))
         return 0
     if '--closure' in sys.argv:

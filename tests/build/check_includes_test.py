@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_includes  # noqa: E402
 
 ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
-CACHE = {}
+# The tree is read once; each check with a crossing put back re-judges what it changes.
+SCAN = check_includes.Scan(ROOT)
 
 
 def text(rel):
@@ -197,19 +198,19 @@ CROSSINGS = (
 
 class RealTree(unittest.TestCase):
     def test_the_tree_as_it_stands_passes(self):
-        faults, _, _ = check_includes.check(ROOT, cache=CACHE)
+        faults, _, _ = check_includes.check(ROOT, scan=SCAN)
         self.assertEqual(faults, [])
 
     def test_each_mended_crossing_put_back_fails(self):
         for what, overrides, words in CROSSINGS:
             with self.subTest(what):
-                faults, _, _ = check_includes.check(ROOT, overrides, cache=CACHE)
+                faults, _, _ = check_includes.check(ROOT, overrides, scan=SCAN)
                 self.assertTrue(any(all(w in f for w in words) for f in faults),
                                 'no fault holds %s among:\n%s' % (words, '\n'.join(faults)))
 
 
     def test_the_program_links_every_feature_it_calls(self):
-        _, targets, _ = check_includes.check(ROOT, cache=CACHE)
+        _, targets, _ = check_includes.check(ROOT, scan=SCAN)
         # The program file loads the rest of the program as its module.
         linked = check_includes.link_closure('morquent_pos', targets, {}) | check_includes.link_closure(
             'morquent_app', targets, {})
@@ -218,8 +219,8 @@ class RealTree(unittest.TestCase):
         self.assertEqual(declared - linked, set())
 
     def test_no_public_dependency_is_left_that_no_header_shows(self):
-        _, targets, _ = check_includes.check(ROOT, cache=CACHE)
-        self.assertEqual(check_includes.suggest_private(ROOT, targets), {})
+        _, targets, _ = check_includes.check(ROOT, scan=SCAN)
+        self.assertEqual(check_includes.suggest_private(ROOT, targets, scan=SCAN), {})
 
 
 def write_tree(files):
@@ -379,6 +380,39 @@ class ViewsNameNoStorageNorServer(unittest.TestCase):
             with self.subTest(what):
                 faults = self.faults(files)
                 self.assertTrue(any(all(w in f for w in words) for f in faults), '%s not in %s' % (words, faults))
+
+
+class KeptScan(unittest.TestCase):
+    """A check through a kept scan judges each override as a fresh read of
+    the tree would, whatever was judged before it, and the tree as it stands
+    again once the overrides are gone."""
+
+    def test_overrides_in_turn_are_judged_as_by_a_fresh_read(self):
+        views = ViewsNameNoStorageNorServer.BASE
+        cmake = 'src/features/f/CMakeLists.txt'
+        root = write_tree(dict(views, **{
+            cmake: 'pos_add_library(feature_f SOURCES providers/f_providers.cpp)\n',
+            'src/core/k/CMakeLists.txt': 'pos_add_library(core_k SOURCES kit.h)\n',
+        }))
+        view = 'src/features/f/views/f_screen.cpp'
+        providers = 'src/features/f/providers/f_providers.cpp'
+        steps = (
+            {},
+            {view: views[view] + 'FDao* dao = nullptr;\n'},
+            {providers: views[providers].replace('ref.read(fRepositoryProvider)', 'ref.read(fDaoProvider)')},
+            {},
+            {cmake: 'pos_add_library(feature_f DEPENDS core_k SOURCES providers/f_providers.cpp)\n'},
+            {'src/core/k/kit.h': views['src/core/k/kit.h'] + '#include "features/f/providers/f_providers.h"\n'},
+            {'src/features/f/views/g_screen.cpp': '#include "core/http/base_service.h"\n'},
+            {view: views[view] + 'FDao* dao = nullptr;\n'},
+            {},
+        )
+        scan = check_includes.Scan(root)
+        for n, overrides in enumerate(steps):
+            with self.subTest(step=n):
+                kept = check_includes.check(root, overrides, scan=scan)
+                self.assertEqual(kept, check_includes.check(root, overrides))
+                self.assertEqual(bool(kept[0]), bool(overrides), kept[0])
 
 
 if __name__ == '__main__':

@@ -87,16 +87,19 @@ EXCEPTIONS = re.compile(r'\bthrow\s+[A-Za-z_:]*Exception\s*\(')
 # A failure made outside the views: any exception type built with a text.
 FAILURES = re.compile(r'(?<![\w:])(?!catch\b)(?:[A-Z]\w*Exception|LostAnswerError|NoAnswerError)\s*[({](?!\s*[)}])')
 
-CALL_RE = re.compile(r'(?:\.|->|\b)(%s)\s*\(' % '|'.join(c.replace(':', r'\:') for c in CALLS))
-CTOR_RE = re.compile(r'\b(?:new\s+|make_unique<|[A-Za-z_:]*::)?(%s)(?:\s+[a-z]\w*)?\s*[({]' % '|'.join(CTORS))
+# Only the bracket each ends at is read, so a match starts at the name: what
+# may stand before it (".", "->", "new ", "Ns::") ends on a word boundary
+# anyway, and trying those prefixes at every position cost most of the scan.
+CALL_RE = re.compile(r'\b(%s)\s*\(' % '|'.join(c.replace(':', r'\:') for c in CALLS))
+CTOR_RE = re.compile(r'\b(%s)(?:\s+[a-z]\w*)?\s*[({]' % '|'.join(CTORS))
 LITERAL_RE = re.compile(r'(?:u8|u|L)?"((?:[^"\\\n]|\\.)*)"')
 WORD_RE = re.compile(r'[A-Za-z]{2,}')
 TR_RE = re.compile(r'l10n::tr\s*\(')
 # What the shared tables and list screens take as an English phrase and show
 # through l10n::tr: column titles and actions declared as data, a list's title,
 # search placeholder and empty text.
-PHRASE_RE = re.compile(r'(?:\.|->|\b)(?:setTitle|setSearchPlaceholder|setEmptyText|setOfflineNotice)\s*\(|'
-                       r'\blistColumn\s*<[^;(]*>\s*\(|\bcolumn\s*\(|\bAppTableColumn\s*\{|\bLocalColumn\s*\{|'
+PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
+                       r'column\s*\(|AppTableColumn\s*\{|LocalColumn\s*\{)|'
                        r'\.(?:title|text|emptyText|label)\s*=\s*(?=(?:QStringLiteral\s*\()?\s*u?")')
 DATE_PATTERN = re.compile(r'^[yMdHhmsAaPptzZ:\-/ .,]*$')
 DATE_WORDS = re.compile(r'^(?:[yMdHhmsAapt]+[:\-/ .,]*)+$')
@@ -109,37 +112,22 @@ VIEW_PATH = re.compile(r'^src/(?:[a-z_]+\.cpp$|features/.*|modules/.*|core/(?:wi
 NOT_VIEW = re.compile(r'/(?:service|services|repositories|sync|database|models|providers)/')
 
 
+# A string or character literal (kept as it is, to its end when it is not
+# closed), a line comment (dropped) or a block comment (its line breaks kept).
+LEXEME = re.compile(r'"(?:\\.|[^"\\])*(?:"|\\?\Z)|\'(?:\\.|[^\'\\])*(?:\'|\\?\Z)|//[^\n]*|/\*.*?(?:\*/|\Z)', re.S)
+
+
+def _lexeme(m):
+    t = m.group(0)
+    if t.startswith('//'):
+        return ''
+    if t.startswith('/*'):
+        return '\n' * t.count('\n')
+    return t
+
+
 def strip_comments(text):
-    out = []
-    i = 0
-    n = len(text)
-    while i < n:
-        c = text[i]
-        if c == '"':
-            j = i + 1
-            while j < n and text[j] != '"':
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif c == "'":
-            j = i + 1
-            while j < n and text[j] != "'":
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            i = j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append('\n' * text.count('\n', i, j))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
+    return LEXEME.sub(_lexeme, text)
 
 
 def argument_span(text, open_pos):
