@@ -191,6 +191,37 @@ std::exception_ptr translate(std::exception_ptr error)
 
 void runInTransaction(Connection& c, const std::function<void()>& body) { c.transaction(body); }
 
+bool RunJob::start(std::coroutine_handle<> handle, void* result, std::exception_ptr* error)
+{
+    handle_ = handle;
+    result_ = result;
+    error_ = error;
+    context_ = threadContext();
+    if (db_->submit(this))
+        return true;
+    *error_ = closedError();
+    return false;
+}
+
+void RunJob::run(Connection& c)
+{
+    try {
+        if (inTransaction_)
+            runInTransaction(c, [this, &c] { call_(c, result_); });
+        else
+            call_(c, result_);
+    } catch (...) {
+        *error_ = translate(std::current_exception());
+    }
+}
+
+void RunJob::finish() { resumeOn(context_, handle_); }
+
+template QCoro::Task<void> runCall<void>(AppDatabase*, ErasedCall, bool);
+template QCoro::Task<bool> runCall<bool>(AppDatabase*, ErasedCall, bool);
+template QCoro::Task<int> runCall<int>(AppDatabase*, ErasedCall, bool);
+template QCoro::Task<qint64> runCall<qint64>(AppDatabase*, ErasedCall, bool);
+
 namespace {
 struct DoneSignal {
     std::mutex mutex;

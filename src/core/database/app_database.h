@@ -139,8 +139,11 @@ public:
     auto run(F&& fn, Args&&... args) -> QCoro::Task<database_detail::ResultOf<F, Args...>>
     {
         database_detail::checkCoAwaitSafe<F&&, Args&&...>();
-        return runImpl(database_detail::bindArgs(std::decay_t<F>(std::forward<F>(fn)), std::forward<Args>(args)...),
-                       false);
+        return database_detail::runCall<database_detail::ResultOf<F, Args...>>(
+            this,
+            database_detail::eraseCall<database_detail::ResultOf<F, Args...>>(
+                database_detail::bindArgs(std::decay_t<F>(std::forward<F>(fn)), std::forward<Args>(args)...)),
+            false);
     }
 
     // The same inside one transaction: committed when `fn` returns, rolled
@@ -149,8 +152,11 @@ public:
     auto transaction(F&& fn, Args&&... args) -> QCoro::Task<database_detail::ResultOf<F, Args...>>
     {
         database_detail::checkCoAwaitSafe<F&&, Args&&...>();
-        return runImpl(database_detail::bindArgs(std::decay_t<F>(std::forward<F>(fn)), std::forward<Args>(args)...),
-                       true);
+        return database_detail::runCall<database_detail::ResultOf<F, Args...>>(
+            this,
+            database_detail::eraseCall<database_detail::ResultOf<F, Args...>>(
+                database_detail::bindArgs(std::decay_t<F>(std::forward<F>(fn)), std::forward<Args>(args)...)),
+            true);
     }
 
     // Runs `fn` on the worker and blocks the calling thread until it is done.
@@ -198,19 +204,6 @@ Q_SIGNALS:
 private:
     friend class DatabaseWorker;
     void announce(const QStringList& tables);
-
-    template <class F>
-    auto runImpl(F fn, bool inTransaction) -> QCoro::Task<std::invoke_result_t<F&, Connection&>>
-    {
-        using R = std::invoke_result_t<F&, Connection&>;
-        database_detail::RunAwaiter<F, R> awaiter(this, fn, inTransaction);
-        if constexpr (std::is_void_v<R>) {
-            co_await awaiter;
-            co_return;
-        } else {
-            co_return co_await awaiter;
-        }
-    }
 
     DatabaseOptions options_;
     std::unique_ptr<DatabaseWorker> worker_;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QCoroTask>
 
 #include <coroutine>
 #include <exception>
@@ -121,28 +122,127 @@ std::exception_ptr closedError();
 // Engine failures travel as DatabaseException; everything else as it was thrown.
 std::exception_ptr translate(std::exception_ptr error);
 
-template <class F, class R>
-class RunAwaiter final : public Job
+// The function handed to run(), moved to the heap and called through plain
+// function pointers: each new lambda then costs the two small functions below,
+// while the coroutine, the job and the awaiter exist once per result type.
+class ErasedCall
 {
 public:
-    RunAwaiter(AppDatabase* db, F& fn, bool inTransaction) : db_(db), fn_(fn), inTransaction_(inTransaction) {}
+    // Calls the function on `c`; its result, when it has one, is emplaced into
+    // the std::optional<R> that `result` points at.
+    using Invoke = void (*)(void* fn, Connection& c, void* result);
+    using Destroy = void (*)(void* fn) noexcept;
 
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> handle);
-    R await_resume() { return outcome_.take(); }
+    ErasedCall(void* fn, Invoke invoke, Destroy destroy) noexcept : fn_(fn), invoke_(invoke), destroy_(destroy) {}
+    ErasedCall(ErasedCall&& other) noexcept
+        : fn_(std::exchange(other.fn_, nullptr)), invoke_(other.invoke_), destroy_(other.destroy_)
+    {
+    }
+    ErasedCall(const ErasedCall&) = delete;
+    ErasedCall& operator=(const ErasedCall&) = delete;
+    ErasedCall& operator=(ErasedCall&&) = delete;
+    ~ErasedCall()
+    {
+        if (fn_)
+            destroy_(fn_);
+    }
+
+    void operator()(Connection& c, void* result) const { invoke_(fn_, c, result); }
+
+private:
+    void* fn_;
+    Invoke invoke_;
+    Destroy destroy_;
+};
+
+template <class R, class F>
+ErasedCall eraseCall(F fn)
+{
+    return ErasedCall(
+        new F(std::move(fn)),
+        [](void* f, Connection& c, void* result) {
+            if constexpr (std::is_void_v<R>)
+                (*static_cast<F*>(f))(c);
+            else
+                static_cast<std::optional<R>*>(result)->emplace((*static_cast<F*>(f))(c));
+        },
+        [](void* f) noexcept { delete static_cast<F*>(f); });
+}
+
+// The job of one run()/transaction() call, the same for every function and
+// result: it calls the function on the worker (inside a transaction when
+// asked), keeps what it threw, and resumes the caller on its own thread.
+class RunJob final : public Job
+{
+public:
+    RunJob(AppDatabase* db, const ErasedCall& call, bool inTransaction) noexcept
+        : db_(db), call_(call), inTransaction_(inTransaction)
+    {
+    }
+
+    // Hands the job to the worker, the function's result to go into `result`
+    // (a std::optional<R>, null for void) and its failure into `error`; false
+    // (the error set) when the database is closed.
+    bool start(std::coroutine_handle<> handle, void* result, std::exception_ptr* error);
 
     void run(Connection& c) override;
-    void fail(std::exception_ptr error) override { outcome_.error = error; }
-    void finish() override { resumeOn(context_, handle_); }
+    void fail(std::exception_ptr error) override { *error_ = error; }
+    void finish() override;
 
 private:
     AppDatabase* db_;
-    F& fn_;
+    const ErasedCall& call_;
     bool inTransaction_;
-    Outcome<R> outcome_;
+    void* result_ = nullptr;
+    std::exception_ptr* error_ = nullptr;
     std::coroutine_handle<> handle_;
     QObject* context_ = nullptr;
 };
+
+// The result's slots are handed to the job only when the caller suspends, so
+// that they are those of the awaiter the result is taken from.
+template <class R>
+class RunAwaiter
+{
+public:
+    RunAwaiter(AppDatabase* db, const ErasedCall& call, bool inTransaction) : job_(db, call, inTransaction) {}
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> handle) { return job_.start(handle, resultSlot(), &outcome_.error); }
+    R await_resume() { return outcome_.take(); }
+
+private:
+    void* resultSlot()
+    {
+        if constexpr (std::is_void_v<R>)
+            return nullptr;
+        else
+            return &outcome_.value;
+    }
+
+    Outcome<R> outcome_;
+    RunJob job_;
+};
+
+// The coroutine behind run() and transaction(), one per result type: `call`
+// lives in its frame until the result is back.
+template <class R>
+QCoro::Task<R> runCall(AppDatabase* db, ErasedCall call, bool inTransaction)
+{
+    RunAwaiter<R> awaiter(db, call, inTransaction);
+    if constexpr (std::is_void_v<R>) {
+        co_await awaiter;
+        co_return;
+    } else {
+        co_return co_await awaiter;
+    }
+}
+
+// The result types most calls have, compiled once in app_database.cpp.
+extern template QCoro::Task<void> runCall<void>(AppDatabase*, ErasedCall, bool);
+extern template QCoro::Task<bool> runCall<bool>(AppDatabase*, ErasedCall, bool);
+extern template QCoro::Task<int> runCall<int>(AppDatabase*, ErasedCall, bool);
+extern template QCoro::Task<qint64> runCall<qint64>(AppDatabase*, ErasedCall, bool);
 
 // The running side of a query stream (see QueryStream, WatchSubscription).
 class WatcherBase : public std::enable_shared_from_this<WatcherBase>

@@ -16,31 +16,6 @@ void signalDone(const std::shared_ptr<void>& signal);
 void waitDone(const std::shared_ptr<void>& signal);
 
 template <class F, class R>
-bool RunAwaiter<F, R>::await_suspend(std::coroutine_handle<> handle)
-{
-    handle_ = handle;
-    context_ = threadContext();
-    if (db_->submit(this))
-        return true;
-    outcome_.error = closedError();
-    return false;
-}
-
-template <class F, class R>
-void RunAwaiter<F, R>::run(Connection& c)
-{
-    auto call = [&] { return fn_(c); };
-    try {
-        if (inTransaction_)
-            runInTransaction(c, [&] { outcome_.compute(call); });
-        else
-            outcome_.compute(call);
-    } catch (...) {
-        outcome_.error = translate(std::current_exception());
-    }
-}
-
-template <class F, class R>
 class BlockingJob final : public Job
 {
 public:

@@ -92,6 +92,9 @@
 #include "core/database/queued_operation.h"
 #include "core/database/queued_operation_dao.h"
 #include "core/entity/entity_fields.h"
+#include "core/entity/entity_names.h"
+#include "core/entity/entity_service_core.h"
+#include "core/entity/entity_sync_core.h"
 #include "core/entity/entity_service_texts.h"
 #include "core/http/base_service.h"
 #include "core/http/service_answers.h"
@@ -124,21 +127,6 @@
 // of line, the call is only a call.
 #define ENTITY_KIT_ONCE [[gnu::noinline]]
 
-// The words an entity is known by: its queued entity type and the suffix of
-// its operations ("Brand": "createBrand", ...), the noun of log lines and
-// messages, its plural, and its resource on the server.
-struct EntityNames {
-    QString entity;
-    QString noun;
-    QString plural;
-    QString path;
-    // The suffix of its operations when it is not the entity type ("createAgent").
-    QString operationSuffix = {};
-
-    QString capitalNoun() const { return noun.left(1).toUpper() + noun.mid(1); }
-    QString op(const char* verb) const { return QString::fromLatin1(verb) + (operationSuffix.isEmpty() ? entity : operationSuffix); }
-};
-
 // Inside a descriptor: its model, row and companion types and its table.
 #define ENTITY_DESCRIPTOR(ModelT, RowT, CompanionT, tableVariable)                                                     \
     using Model = ModelT;                                                                                              \
@@ -164,6 +152,12 @@ namespace entity_kit {
 
 // "Exception: <message>" for our own failures, else the error's text.
 QString failureText(const std::exception& e);
+
+// An online-first deletion's call: the record deleted on the server (one
+// already gone there counts as deleted). Only the server's no
+// (RefusedException) reaches the caller; any other failure leaves the
+// deletion to the queue (see server_first::tryOnline).
+QCoro::Task<server_first::Tried<bool>> removeOnServer(EntityServiceCore& service, qint64 serverId, QString what);
 
 template <class E>
 concept HasReference = requires { E::referenceKey; };
@@ -368,59 +362,59 @@ public:
     ENTITY_KIT_ONCE QCoro::Task<Row> insertLocal(Companion companion)
     {
         auto work = [](Connection& c, const Companion& comp) { return insertLocalIn(c, comp); };
-        co_return co_await db_.run(work, companion);
+        return db_.run(work, companion);
     }
     ENTITY_KIT_ONCE QCoro::Task<int> updateLocal(qint64 localId, Companion companion)
     {
         auto work = [localId](Connection& c, const Companion& comp) { return updateLocalIn(c, localId, comp); };
-        co_return co_await db_.run(work, companion);
+        return db_.run(work, companion);
     }
     ENTITY_KIT_ONCE QCoro::Task<int> markForDeletion(qint64 localId)
     {
         auto work = [localId](Connection& c) { return markForDeletionIn(c, localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // The server took the row: its id, nothing left to send.
     ENTITY_KIT_ONCE QCoro::Task<int> markAsSynced(qint64 localId, qint64 serverId)
     {
         auto work = [localId, serverId](Connection& c) { return local_first::markAsSynced(c, E::table(), localId, serverId, E::names().entity); };
-        co_return co_await db_.transaction(work);
+        return db_.transaction(work);
     }
     // A replayed update: nothing left to send; no other column changes.
     ENTITY_KIT_ONCE QCoro::Task<int> clearNeedsSync(qint64 localId)
     {
         auto work = [localId](Connection& c) { return local_first::clearNeedsSync(c, E::table(), localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // Shown again: the server refused its deletion.
     ENTITY_KIT_ONCE QCoro::Task<int> restoreDeleted(qint64 localId)
     {
         auto work = [localId](Connection& c) { return local_first::restoreDeleted(c, E::table(), localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // Gone for good (a replayed deletion).
     ENTITY_KIT_ONCE QCoro::Task<int> deleteByLocalId(qint64 localId)
     {
         auto work = [localId](Connection& c) { return deleteIn(c, localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     ENTITY_KIT_ONCE QCoro::Task<std::optional<Row>> byLocalId(qint64 localId)
     {
         auto work = [localId](Connection& c) { return byLocalIdIn(c, localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // Throws DataException when several rows match.
     ENTITY_KIT_ONCE QCoro::Task<std::optional<Row>> byServerId(qint64 serverId)
     {
         auto work = [serverId](Connection& c) { return local_first::singleByServerId(c, E::table(), serverId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // Whether a row stored before the one of `localId` holds `serverId` (see
     // local_first::heldByEarlierRow).
     ENTITY_KIT_ONCE QCoro::Task<bool> heldByEarlierRow(qint64 serverId, qint64 localId)
     {
         auto work = [serverId, localId](Connection& c) { return local_first::heldByEarlierRow(c, E::table(), serverId, localId); };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
     // Not deleted here, in the entity's order; only the rows `where` holds
     // for when it is given (the children of a parent).
@@ -434,7 +428,7 @@ public:
             q.orderBy(E::table().col(E::orderBy).asc());
             return E::table().select(c, q);
         };
-        co_return co_await db_.run(work);
+        return db_.run(work);
     }
 
     // A copy of the server's list written whole, in one transaction: readers
@@ -569,13 +563,14 @@ private:
 // The entity's resource on the server: list, get, create, update, delete, and
 // the lookup by client reference. Every failure is an AppException whose
 // message a screen or the queue shows; a 404 on get, update or delete is a
-// NotFoundException.
+// NotFoundException. The calls themselves are EntityServiceCore's; this class
+// reads the entity's records from their answers.
 template <class E>
-class EntityService : public BaseService
+class EntityService : public EntityServiceCore
 {
 public:
     using Model = typename E::Model;
-    using BaseService::BaseService;
+    using EntityServiceCore::EntityServiceCore;
 
     // Every record, in pages of up to 1000 (one as a rule). Every page the
     // server names (a record listed twice kept once); a list that does not
@@ -585,137 +580,38 @@ public:
     // lookup of a record by what it holds; a download reads strictly.
     ENTITY_KIT_ONCE QCoro::Task<QList<Model>> list(bool asKept = false)
     {
-        const EntityNames n = E::names();
-        const EntityServiceTexts t = texts();
         QList<Model> records;
-        PagedDownload walk(QStringLiteral("the ") + n.plural, {pageSizeOf(listQuery()), kMaxListPages});
-        try {
-            logger().info(QStringLiteral("[%1Service] Fetching %2. Page: null, PerPage: 1000, Search: null").arg(n.entity, n.plural));
-            for (int page = 1; !walk.finished(); ++page) {
-                ApiQuery query = listQuery();
-                if (page > 1)
-                    query.append({QStringLiteral("page"), QString::number(page)});
-                const ApiResponse r = co_await dio().get(n.path, query);
-                if (r.statusCode != 200 || !isList(r))
-                    throw handleError(r, t.list.invalid);
-                const QList<Model> listed = readRecords(t.list.unreadable, [&r, asKept] { return service_answers::dataList<Model>(r, asKept); });
-                const QJsonObject body = r.data.toObject();
-                const QStringList keys = PagedDownload::keysOf(body.value(QStringLiteral("data")).toArray());
-                for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(body)))
-                    records.append(listed.at(i));
-            }
-            logger().info(QStringLiteral("[%1Service] Successfully parsed %2 %3.").arg(n.entity).arg(records.size()).arg(n.plural));
-        } catch (const ApiError& e) {
-            throwTransport(e, t.list.failed);
-        } catch (const std::exception& e) {
-            throw unexpected(e, t, t.list);
-        }
-        if (!walk.complete()) {
-            logger().warning(QStringLiteral("[%1Service] ").arg(n.entity) + walk.reason());
-            throw AppException(walk.reason());
-        }
+        QList<Model> page;
+        const ReadPage read = [&page](const ApiResponse& r, bool kept) { page = service_answers::dataList<Model>(r, kept); };
+        const KeepRecord keep = [&records, &page](qsizetype i) { records.append(page.at(i)); };
+        // Named before the wait: GCC 12 mishandles temporaries inside co_await.
+        QCoro::Task<void> walking = listPages(asKept, read, keep);
+        co_await std::move(walking);
         co_return records;
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> get(qint64 id)
     {
-        const EntityNames n = E::names();
-        try {
-            const QString path = n.path + QStringLiteral("/%1").arg(id);
-            const ApiResponse r = co_await dio().get(path);
-            if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
-                throw handleError(r, QStringLiteral("Invalid %1 response.").arg(n.noun));
-            co_return service_answers::dataRecord<Model>(r);
-        } catch (const ApiError& e) {
-            if (e.statusCode() == 404)
-                throw NotFoundException(QStringLiteral("%1 with ID %2 not found.").arg(n.capitalNoun()).arg(id));
-            throwTransport(e, QStringLiteral("Failed to load ") + n.noun);
-        } catch (const std::exception& e) {
-            throw handleGenericError(e, QStringLiteral("An unexpected error loading %1.").arg(n.noun));
-        }
+        std::optional<Model> record;
+        const ReadAnswer read = [&record](const ApiResponse& r) { record.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> getting = getRecord(id, read);
+        co_await std::move(getting);
+        co_return std::move(*record);
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
-        const EntityNames n = E::names();
-        const EntityServiceTexts t = texts();
-        try {
-            logRequest(QStringLiteral("[%1Service] Creating new %2 with data: ").arg(n.entity, n.noun), data);
-            const ApiResponse r = co_await dio().post(n.path, ApiBody::json(data));
-            if (r.statusCode != 200 && r.statusCode != 201)
-                throw handleError(r, t.create.invalid);
-            // Taken, but the answer cannot be read: the record may well be
-            // booked, so this is a lost answer (looked up before it is sent
-            // again), not a refusal to be tried again by hand.
-            std::optional<Model> created;
-            std::optional<QString> unreadable;
-            try {
-                if (!service_answers::wellFormedObject(r))
-                    throw AppException(QStringLiteral("Invalid create %1 response.").arg(n.noun));
-                created = service_answers::dataRecord<Model>(r);
-            } catch (const std::exception& e) {
-                unreadable = entity_kit::failureText(e);
-            }
-            if (!created) {
-                logger().error(QStringLiteral("[%1Service] The server took the %2 (status %3); its answer could not be read: ")
-                                   .arg(n.entity, n.noun)
-                                   .arg(r.statusCode)
-                               + unreadable.value_or(QString()));
-                throw UnjudgedCallError(QStringLiteral("The server's answer to the new %1 could not be read.").arg(n.noun), true);
-            }
-            co_return *created;
-        } catch (const ApiError& e) {
-            throwTransport(e, t.create.failed);
-        } catch (const UnjudgedCallError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw unexpected(e, t, t.create);
-        }
+        std::optional<Model> created;
+        const ReadAnswer read = [&created](const ApiResponse& r) { created.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> creating = createRecord(std::move(data), read);
+        co_await std::move(creating);
+        co_return std::move(*created);
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
-        const EntityNames n = E::names();
-        const EntityServiceTexts t = texts();
-        try {
-            logRequest(QStringLiteral("[%1Service] Updating %2 ID %3 with data: ").arg(n.entity, n.noun).arg(id), data);
-            const QString path = n.path + QStringLiteral("/%1").arg(id);
-            const ApiResponse r = co_await dio().put(path, ApiBody::json(data));
-            if (r.statusCode != 200 || !service_answers::wellFormedObject(r))
-                throw handleError(r, t.update.invalid);
-            co_return readRecords(t.update.unreadable, [&r] { return service_answers::dataRecord<Model>(r); });
-        } catch (const ApiError& e) {
-            throwRefusal(e, "update", id);
-            if (e.statusCode() == 404)
-                throw NotFoundException(notFoundText(e, QStringLiteral("%1 with ID %2 not found for update.").arg(n.capitalNoun()).arg(id)));
-            throwTransport(e, t.update.failed);
-        } catch (const std::exception& e) {
-            throw unexpected(e, t, t.update);
-        }
-    }
-    ENTITY_KIT_ONCE QCoro::Task<void> remove(qint64 id)
-    {
-        const EntityNames n = E::names();
-        const EntityServiceTexts t = texts();
-        try {
-            logger().info(QStringLiteral("[%1Service] Deleting %2 ID: %3").arg(n.entity, n.noun).arg(id));
-            const QString path = n.path + QStringLiteral("/%1").arg(id);
-            const ApiResponse r = co_await dio().del(path);
-            if (r.statusCode != 200 && r.statusCode != 204)
-                throw handleError(r, t.remove.invalid);
-            logger().info(QStringLiteral("[%1Service] Successfully deleted %2 ID: %3.").arg(n.entity, n.noun).arg(id));
-        } catch (const ApiError& e) {
-            throwRefusal(e, "delete", id);
-            if (e.statusCode() == 404)
-                throw NotFoundException(
-                    notFoundText(e, QStringLiteral("%1 with ID %2 not found for deletion.").arg(t.refusalNoun).arg(id)));
-            if (e.statusCode() == 409)
-                throw RefusedException(service_answers::answerMessage(e).value_or(t.inUse));
-            // Any other answer is the server's no as well; only a failure to
-            // reach it (no answer, or one saying to try later) is not.
-            if (e.statusCode() && !e.isTransient())
-                throw RefusedException(handleDioError(e, t.remove.failed).message());
-            throwTransport(e, t.remove.failed);
-        } catch (const std::exception& e) {
-            throw unexpected(e, t, t.remove);
-        }
+        std::optional<Model> updated;
+        const ReadAnswer read = [&updated](const ApiResponse& r) { updated.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> updating = updateRecord(id, std::move(data), read);
+        co_await std::move(updating);
+        co_return std::move(*updated);
     }
 
     // The record the server holds under a client reference, or none when a
@@ -723,143 +619,62 @@ public:
     ENTITY_KIT_ONCE QCoro::Task<std::optional<Model>> findByReference(QString reference)
         requires entity_kit::HasReference<E>
     {
-        const EntityNames n = E::names();
-        const ApiQuery query{{E::referenceKey, reference}};
-        const ApiResponse r = co_await dio().get(n.path, query);
-        if (r.statusCode != 200 || !isList(r))
-            throw handleError(r, QStringLiteral("Invalid %1 list response format.").arg(n.noun));
-        const QList<Model> records = service_answers::dataList<Model>(r);
-        // A server that does not filter by the reference lists other records
-        // too: an entity that can tell its own (`isBooked`) takes only that one.
-        if constexpr (requires(const Model& m) { E::isBooked(m, reference); }) {
-            for (const Model& m : records)
-                if (E::isBooked(m, reference))
-                    co_return m;
-            co_return std::nullopt;
-        }
-        if (records.isEmpty())
-            co_return std::nullopt;
-        co_return records.first();
+        std::optional<Model> found;
+        const ReadAnswer read = [&found, &reference](const ApiResponse& r) {
+            const QList<Model> records = service_answers::dataList<Model>(r);
+            // A server that does not filter by the reference lists other records
+            // too: an entity that can tell its own (`isBooked`) takes only that one.
+            if constexpr (requires(const Model& m) { E::isBooked(m, reference); }) {
+                for (const Model& m : records)
+                    if (E::isBooked(m, reference)) {
+                        found.emplace(m);
+                        return;
+                    }
+            } else if (!records.isEmpty()) {
+                found.emplace(records.first());
+            }
+        };
+        QCoro::Task<void> finding = findByReferenceIn(E::referenceKey, reference, read);
+        co_await std::move(finding);
+        co_return found;
     }
 
-private:
-    // The entity's failure texts: the kit's, with the entity's own over them.
-    static EntityServiceTexts texts()
+protected:
+    EntityNames kitNames() const final { return E::names(); }
+    EntityServiceTexts kitOwnTexts() const final
     {
-        const EntityNames n = E::names();
-        EntityServiceTexts t;
-        t.list = {QStringLiteral("Invalid %1 list response format.").arg(n.noun), QStringLiteral("Failed to load ") + n.plural,
-                  QStringLiteral("An unexpected error occurred fetching %1.").arg(n.plural), QString(), QString()};
-        t.create = {QStringLiteral("Invalid create %1 response.").arg(n.noun), QStringLiteral("Failed to create ") + n.noun,
-                    QStringLiteral("An unexpected error creating %1.").arg(n.noun), QString(), QString()};
-        t.update = {QStringLiteral("Invalid update %1 response.").arg(n.noun), QStringLiteral("Failed to update ") + n.noun,
-                    QStringLiteral("An unexpected error updating %1.").arg(n.noun), QString(), QString()};
-        t.remove = {QStringLiteral("Unexpected status code during %1 deletion.").arg(n.noun), QStringLiteral("Failed to delete ") + n.noun,
-                    QStringLiteral("An unexpected error deleting %1.").arg(n.noun), QString(), QString()};
-        EntityServiceTexts own;
         if constexpr (requires { E::serviceTexts(); })
-            own = E::serviceTexts();
-        t.refusalNoun = own.refusalNoun.isEmpty() ? n.capitalNoun() : own.refusalNoun;
-        t.inUse = QStringLiteral("%1 cannot be deleted, it might be in use.").arg(t.refusalNoun);
-        return t.overriddenBy(own);
+            return E::serviceTexts();
+        else
+            return {};
     }
-    // What `read()` answers; a record it cannot read fails with `unreadable`
-    // when the entity words that failure.
-    template <class Read>
-    static auto readRecords(const QString& unreadable, Read read) -> decltype(read())
-    {
-        if (unreadable.isEmpty())
-            return read();
-        try {
-            return read();
-        } catch (const JsonReadError& e) {
-            logger().error(QStringLiteral("[%1Service] Error parsing %2 data: ").arg(E::names().entity, E::names().noun) + e.message());
-            throw AppException(unreadable);
-        }
-    }
-    // Any other failure of a call, in the entity's words.
-    static AppException unexpected(const std::exception& e, const EntityServiceTexts& t, const EntityServiceCallTexts& call)
-    {
-        if (!t.unexpectedNamesTheError)
-            return handleGenericError(e, call.unexpected);
-        logger().error(QStringLiteral("[%1Service] Error General: ").arg(E::names().entity) + QString::fromUtf8(e.what()));
-        const bool reading = dynamic_cast<const JsonReadError*>(&e) || dynamic_cast<const DataFormatError*>(&e)
-                             || dynamic_cast<const DataTypeError*>(&e);
-        if (reading && !call.processing.isEmpty())
-            return AppException(call.processing);
-        const auto* own = dynamic_cast<const AppException*>(&e);
-        return AppException(call.unexpected + (own ? own->message() : QString::fromUtf8(e.what())));
-    }
-    // A body naming people (e-mails, phones: `personalData`) is logged at
-    // debug level only; the line itself stays at info.
-    static void logRequest(const QString& line, const QJsonObject& data)
-    {
-        if constexpr (requires { E::personalData; }) {
-            if (E::personalData) {
-                logger().info(line + QStringLiteral("(at debug level)"));
-                logger().debug(line + service_answers::compactJson(data));
-                return;
-            }
-        }
-        logger().info(line + service_answers::compactJson(data));
-    }
-    // The mapped failure; one the server did not judge is an UnjudgedCallError.
-    [[noreturn]] static void throwTransport(const ApiError& e, const QString& fallback)
-    {
-        AppException mapped = handleDioError(e, fallback);
-        if (shouldQueueAfterFailure(e))
-            throw UnjudgedCallError(mapped.message(), server_first::mayHaveReachedServer(e));
-        throw mapped;
-    }
-    // An entity's own words for a status of an update or deletion
-    // (`refusalText`), a 404 among them staying a NotFoundException.
-    static void throwRefusal(const ApiError& e, const char* operation, qint64 id)
-    {
-        if constexpr (requires { E::refusalText(operation, 0, id, e); }) {
-            const std::optional<int> status = e.statusCode();
-            if (!status)
-                return;
-            const std::optional<QString> text = E::refusalText(operation, *status, id, e);
-            if (!text)
-                return;
-            if (*status == 404)
-                throw NotFoundException(*text);
-            // A deletion the server answered no to: the record is still there.
-            if (QLatin1String(operation) == QLatin1String("delete") && !e.isTransient())
-                throw RefusedException(*text);
-            throw AppException(*text);
-        }
-    }
-    // An entity whose screens show the server's own words for a record it
-    // does not know (`serverWordsOnNotFound`) gets them when there are any.
-    static QString notFoundText(const ApiError& e, const QString& ours)
-    {
-        if constexpr (requires { E::serverWordsOnNotFound; })
-            if (E::serverWordsOnNotFound)
-                return service_answers::answerMessage(e).value_or(ours);
-        return ours;
-    }
-    // Past it a list is taken for one that never ends.
-    static constexpr int kMaxListPages = 100;
-    // The records asked for per page; 0 when the query asks for no number
-    // (the server's own page size) or for all of them.
-    static int pageSizeOf(const ApiQuery& query)
-    {
-        for (const auto& [key, value] : query)
-            if (key == QLatin1String("per_page"))
-                return std::max(0, value.toInt());
-        return 0;
-    }
-    static ApiQuery listQuery()
+    ApiQuery kitListQuery() const final
     {
         if constexpr (requires { E::listQuery(); })
             return E::listQuery();
         else
             return ApiQuery{{QStringLiteral("per_page"), QStringLiteral("1000")}};
     }
-    static bool isList(const ApiResponse& r)
+    bool kitPersonalData() const final
     {
-        return r.data.isObject() && r.data.toObject().value(QStringLiteral("data")).isArray();
+        if constexpr (requires { E::personalData; })
+            return E::personalData;
+        else
+            return false;
+    }
+    bool kitServerWordsOnNotFound() const final
+    {
+        if constexpr (requires { E::serverWordsOnNotFound; })
+            return E::serverWordsOnNotFound;
+        else
+            return false;
+    }
+    std::optional<QString> kitRefusalText(const char* operation, int status, qint64 id, const ApiError& e) const final
+    {
+        if constexpr (requires { E::refusalText(operation, 0, id, e); })
+            return E::refusalText(operation, status, id, e);
+        else
+            return std::nullopt;
     }
 };
 
@@ -907,55 +722,23 @@ inline bool isOpenOperation(const QueuedOperation& op)
     return op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed;
 }
 
+// An edit of a stored record queued (see LocalFirstRepository::update);
+// `merged`: the edit as the pending create takes it, when that differs.
+void queueUpdateOf(Connection& c, const EntityNames& n, qint64 localId, std::optional<qint64> serverId, const QJsonObject& data,
+                   const std::optional<QJsonObject>& merged);
+
 template <class E>
 void queueUpdateIn(Connection& c, const typename E::Row& current, const QJsonObject& data)
 {
-    const EntityNames n = E::names();
-    const QString payload = jsonfields::compactText(data);
-    const qint64 localId = current.localId;
-    const QList<QueuedOperation> ops = QueuedOperationDao::operationsOfIn(c, n.entity, localId);
-    if (current.serverId && *current.serverId >= 1) {
-        for (const QueuedOperation& op : ops)
-            if (op.operationType == n.op("update") && isOpenOperation(op))
-                QueuedOperationDao::deleteOperationIn(c, op.id);
-        QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(
-                                                  n.op("update"), n.entity, localId, std::optional<QString>(payload),
-                                                  std::optional<QString>(QString::number(*current.serverId))));
-        return;
-    }
-    QString folded = payload;
+    const std::optional<qint64> serverId = current.serverId ? std::optional<qint64>(qint64(*current.serverId)) : std::nullopt;
+    std::optional<QJsonObject> merged;
     if constexpr (requires(QJsonObject& o) { E::foldIntoCreate(current, o); }) {
-        QJsonObject merged = data;
-        E::foldIntoCreate(current, merged);
-        folded = jsonfields::compactText(merged);
-    }
-    for (const QueuedOperation& op : ops) {
-        if (op.operationType == n.op("create") && isOpenOperation(op)) {
-            // The pending create takes the edit. What an earlier attempt sent
-            // may be booked already: that version is kept for the replay to
-            // look the record up by, and the edit then goes to what it finds.
-            QString rewritten = folded;
-            if (mayHaveReachedServer(op))
-                rewritten = jsonfields::compactText(withSentVersions(jsonfields::decodeJsonMap(folded).value_or(data), op.payload));
-            QueuedOperationDao::setPayloadIn(c, op.id, rewritten);
-            logger().info(QStringLiteral("[%1Repo-Offline] Updated payload for pending '%2' operation (localId: %3).")
-                              .arg(n.entity, n.op("create"))
-                              .arg(localId));
-            return;
+        if (!serverId || *serverId < 1) {
+            merged = data;
+            E::foldIntoCreate(current, *merged);
         }
     }
-    // The create is being sent right now (the edit follows it), or it is gone
-    // (the record is queued as a create again): never lost.
-    const bool createRunning = std::any_of(ops.cbegin(), ops.cend(), [&n](const QueuedOperation& op) {
-        return op.operationType == n.op("create") && op.status == QueuedOperation::kStatusProcessing;
-    });
-    const QString type = createRunning ? n.op("update") : n.op("create");
-    QueuedOperationDao::addOperationIn(c, QueuedOperationsTableCompanion::insert(type, n.entity, localId,
-                                                                                  std::optional<QString>(folded)));
-    logger().warning(QStringLiteral("[%1Repo-Offline] No pending '%2' for localId %3; queued '%4' so the update is not lost.")
-                         .arg(n.entity, n.op("create"))
-                         .arg(localId)
-                         .arg(type));
+    queueUpdateOf(c, E::names(), current.localId, serverId, data, merged);
 }
 
 template <class E>
@@ -1079,19 +862,8 @@ public:
         }
         const qint64 localId = row->localId;
         const qint64 serverId = qint64(*row->serverId);
-        EntityService<E>* service = &service_;
-        auto call = [service, serverId]() -> QCoro::Task<bool> {
-            try {
-                co_await service->remove(serverId);
-            } catch (const NotFoundException&) {
-                // Already gone there: the row goes here too.
-            }
-            co_return true;
-        };
-        // Only the server's no is shown; any other failure queues the deletion.
-        auto queueable = [](const std::exception& e) { return dynamic_cast<const RefusedException*>(&e) == nullptr; };
         const QString what = QStringLiteral("[%1Repo] Deleting %2 %3 online").arg(n.entity, n.noun).arg(localId);
-        QCoro::Task<server_first::Tried<bool>> trying = server_first::tryOnline<bool>(true, call, what, queueable);
+        QCoro::Task<server_first::Tried<bool>> trying = entity_kit::removeOnServer(service_, serverId, what);
         const server_first::Tried<bool> tried = co_await std::move(trying);
         if (!tried.answer) {
             co_await queueRemoval(std::move(model), tried.lostAnswer);
@@ -1265,82 +1037,40 @@ private:
 // and leaves the server id as it is; a deletion the server no longer knows
 // (404) counts as done.
 template <class E>
-class EntitySyncHandler : public ISyncHandler
+class EntitySyncHandler : public EntitySyncHandlerCore
 {
 public:
     using Model = typename E::Model;
 
-    EntitySyncHandler(EntityService<E>& service, EntityDao<E>& dao) : service_(service), dao_(dao) {}
+    EntitySyncHandler(EntityService<E>& service, EntityDao<E>& dao) : EntitySyncHandlerCore(service), service_(service), dao_(dao) {}
 
 protected:
-    // A payload may name records not sent yet: false leaves the operation for
-    // a later pass; otherwise it may rewrite what it sends.
-    ENTITY_KIT_ONCE virtual QCoro::Task<bool> resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
-    // The create has its server id (stored already).
-    ENTITY_KIT_ONCE virtual QCoro::Task<void> afterCreate(const QueuedOperation& /*op*/, qint64 /*serverId*/) { co_return; }
-
     EntityService<E>& service() const { return service_; }
     EntityDao<E>& dao() const { return dao_; }
 
-public:
-
-    ENTITY_KIT_ONCE QCoro::Task<bool> handle(const QueuedOperation& op) override
+    EntityNames kitNames() const final { return E::names(); }
+    ENTITY_KIT_ONCE QCoro::Task<bool> kitReplayCreate(const QueuedOperation& op) final { return replayCreate(op); }
+    ENTITY_KIT_ONCE QCoro::Task<std::optional<entity_kit::RowServerId>> kitRowServerId(qint64 localId) final
     {
-        using namespace master_data_replay;
-        const EntityNames n = E::names();
-        logger().debug(QStringLiteral("--- Syncing %1 Operation: %2 ---").arg(n.entity, op.operationType));
-        if (op.operationType == n.op("create"))
-            co_return co_await replayCreate(op);
-        if (op.operationType == n.op("update")) {
-            requirePayload(op);
-            EntityDao<E>* dao = &dao_;
-            const auto findRow = [dao](qint64 localId) { return dao->byLocalId(localId); };
-            // Named before the wait: GCC 12 destroys temporaries inside co_await twice.
-            UpdateResolveTexts texts{
-                QStringLiteral("[Sync] '%1' has null serverId. Resolving from DB for localId: %2").arg(n.op("update"), QStringLiteral("%1")),
-                QStringLiteral("[Sync] %1 %2 has no server id yet; its create is likely pending. Retrying later.")
-                    .arg(n.entity, QStringLiteral("%1"))};
-            QCoro::Task<std::optional<qint64>> resolving = updateServerId(op, findRow, std::move(texts));
-            const std::optional<qint64> serverId = co_await std::move(resolving);
-            if (!serverId)
-                co_return false;
-            QJsonObject data = decodedPayload(op, n.noun);
-            if (!co_await resolvePayload(op, data))
-                co_return false;
-            co_await service_.update(*serverId, data);
-            co_await dao_.clearNeedsSync(op.localEntityId);
-            logger().info(QStringLiteral("Synced %1 for server ID: %2").arg(n.op("update")).arg(*serverId));
-            co_return true;
-        }
-        if (op.operationType == n.op("delete")) {
-            EntityService<E>* service = &service_;
-            EntityDao<E>* dao = &dao_;
-            const qint64 localId = op.localEntityId;
-            // A record the server will not delete (still in use) is still
-            // there: hidden here, it would be lost to this computer. It is
-            // shown again and the operation fails with the server's words.
-            auto deleteRemote = [service, dao, localId](qint64 serverId) -> QCoro::Task<void> {
-                std::optional<RefusedException> refused;
-                try {
-                    co_await service->remove(serverId);
-                } catch (const RefusedException& e) {
-                    refused = e;
-                }
-                if (!refused)
-                    co_return;
-                if constexpr (requires(typename E::Companion comp) { comp.isDeletedLocally = false; })
-                    co_await dao->restoreDeleted(localId);
-                throw *refused;
-            };
-            auto deleteLocal = [dao](qint64 localId) { return dao->deleteByLocalId(localId); };
-            DeleteTexts texts{n.entity,
-                              QStringLiteral("[Sync] %1 for localId %2 has no server id; deleting locally.").arg(n.op("delete"), QStringLiteral("%1")),
-                              QStringLiteral("Synced %1 for server ID: %2").arg(n.op("delete"), QStringLiteral("%1"))};
-            QCoro::Task<bool> deleting = replayDelete(op, deleteRemote, deleteLocal, std::move(texts));
-            co_return co_await std::move(deleting);
-        }
-        throw AppException(QStringLiteral("Unsupported %1 operation: ").arg(n.entity) + op.operationType);
+        auto work = [localId](Connection& c) -> std::optional<entity_kit::RowServerId> {
+            const std::optional<typename E::Row> row = EntityDao<E>::byLocalIdIn(c, localId);
+            if (!row)
+                return std::nullopt;
+            return entity_kit::RowServerId{row->serverId ? std::optional<qint64>(qint64(*row->serverId)) : std::nullopt};
+        };
+        return dao_.database().run(work);
     }
+    ENTITY_KIT_ONCE QCoro::Task<void> kitSendUpdate(qint64 serverId, QJsonObject data) final
+    {
+        co_await service_.update(serverId, std::move(data));
+    }
+    ENTITY_KIT_ONCE QCoro::Task<int> kitClearNeedsSync(qint64 localId) final { return dao_.clearNeedsSync(localId); }
+    bool kitHidesDeletions() const final
+    {
+        return requires(typename E::Companion comp) { comp.isDeletedLocally = false; };
+    }
+    ENTITY_KIT_ONCE QCoro::Task<int> kitRestoreDeleted(qint64 localId) final { return dao_.restoreDeleted(localId); }
+    ENTITY_KIT_ONCE QCoro::Task<int> kitDeleteLocal(qint64 localId) final { return dao_.deleteByLocalId(localId); }
 
 private:
     ENTITY_KIT_ONCE QCoro::Task<bool> replayCreate(const QueuedOperation& op)
