@@ -1006,7 +1006,10 @@ def check(root, overrides=None, scan=None):
     scan = tree.scan
     targets = scan.recall('targets', tuple(tree.read(p) for p in scan.cmake_files), lambda: parse_targets(tree))
     generated = tree_wide(tree, 'generated', lambda p, t: generated_of(t), lambda tr: frozenset(generated_includes(tr)))
-    owners = scan.same('owners', scan.recall('owners of', (targets, generated),
+    # Who owns a header follows from the targets' kinds, folders and sources
+    # alone: a changed dependency keeps them.
+    holders = tuple((name, t['kind'], t['dir'], tuple(t['sources'])) for name, t in targets.items())
+    owners = scan.same('owners', scan.recall('owners of', (holders, generated),
                                              lambda: owner_of_headers(tree, targets, generated)))
     hidden = scan.same('hidden', private_headers(tree, targets))
     memo = {}
