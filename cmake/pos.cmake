@@ -6,6 +6,8 @@ set(POS_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 # Seconds a test may run before CTest stops it. The sanitizer build runs
 # several times slower and raises it.
 set(POS_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
+# What CTest reads to register each test program's suites.
+set(POS_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/pos_test_suites.cmake")
 
 # Test, tool and benchmark programs link with lld where it is installed: it
 # links them in about a quarter of the CPU time of the default linker, and a
@@ -233,7 +235,8 @@ function(pos_add_executable name)
 endfunction()
 
 # pos_add_test(<name> [SCREEN <w>x<h>] [UNITY_BATCH <n>] [DEPENDS ...] SOURCES ...): one GoogleTest
-# binary with the shared test main; each TEST becomes its own CTest entry.
+# binary with the shared test main; each of its suites becomes a CTest entry
+# that runs the suite's tests in one process (cmake/pos_test_suites.cmake).
 # SCREEN gives the headless platform one screen of that size.
 function(pos_add_test name)
   cmake_parse_arguments(ARG "" "SCREEN;UNITY_BATCH" "DEPENDS;SOURCES" ${ARGN})
@@ -258,17 +261,29 @@ const int posTestScreenAsked = ::setenv(\"MORQUENT_TEST_SCREEN\", \"@ARG_SCREEN@
 " @ONLY)
     target_sources(${name} PRIVATE "${screen_source}")
   endif()
-  # One variable only: gtest_discover_tests splits a list value into separate
-  # properties, so a second variable would be lost. A screen size makes the
-  # test main run headless on that screen.
+  # A screen size makes the test main run headless on that screen.
   if(ARG_SCREEN)
     set(environment "MORQUENT_TEST_SCREEN=${ARG_SCREEN}")
   else()
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
-  # Listing a binary's tests can take a while on a busy machine.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${POS_TEST_TIMEOUT})
+  # CTest reads this file with the folder's tests and registers the
+  # program's suites from its list of tests, which it reads again whenever
+  # the program was built anew. Listing a binary's tests can take a while on
+  # a busy machine.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "# Written by the build for ${name}; do not edit.
+include([==[${POS_TEST_SUITES_SCRIPT}]==])
+pos_register_test_suites(
+  PROGRAM [==[$<TARGET_FILE:${name}>]==]
+  NAME [==[${name}]==]
+  WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+  LISTING [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==]
+  TIMEOUT ${POS_TEST_TIMEOUT}
+  LIST_TIMEOUT 120
+  ENVIRONMENT [==[${environment}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # pos_add_test_library(<name> [DEPENDS ...] SOURCES ...): shared test code

@@ -194,6 +194,22 @@ TEST(DashboardRules, ChartScaleGridAndLabels)
         EXPECT_TRUE(bounds.contains(dayLabels[i])) << i;
         EXPECT_GE(dayLabels[i].top(), area.bottom()) << i;
     }
+    // So too under a font of a taller line, such as the program's own: the
+    // test process's default font gives no turned label a corner to lose.
+    QWidget tallHost;
+    QFont tall = tallHost.font();
+    tall.setPixelSize(28);
+    tallHost.setFont(tall);
+    SalesChartCard tallCard("Sales Last 30 Days", month, "EUR", plainMoney(), "All locations", true, &tallHost);
+    ASSERT_TRUE(tallCard.plot());
+    tallCard.plot()->resize(600, 420);
+    const QRectF tallArea = tallCard.plot()->plotArea();
+    const QList<QRectF> tallLabels = tallCard.plot()->xLabelRects();
+    ASSERT_EQ(tallLabels.size(), 31);
+    for (qsizetype i = 0; i < tallLabels.size(); ++i) {
+        EXPECT_TRUE(QRectF(tallCard.plot()->rect()).contains(tallLabels[i])) << i;
+        EXPECT_GE(tallLabels[i].top(), tallArea.bottom()) << i;
+    }
     EXPECT_NEAR(plot->mapToPosition({30, 550}).x(), area.right(), 1e-9);
     EXPECT_NEAR(plot->mapToPosition({30, 550}).y(), area.top(), 1e-9);
 

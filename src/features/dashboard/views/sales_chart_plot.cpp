@@ -23,6 +23,10 @@ constexpr double kPickReach = 10;
 // sin and cos of the bottom labels' angle.
 double labelSin() { return std::sin(sales_chart::kLabelAngle * std::numbers::pi / 180); }
 double labelCos() { return std::cos(sales_chart::kLabelAngle * std::numbers::pi / 180); }
+// A turned label is held at the middle of its end, and that end's upper corner
+// rises above it by this much: the label hangs this much lower, so that no
+// corner of it reaches into the plot area, whatever the font's line height.
+double turnedLabelDrop(const QSizeF& size) { return size.height() / 2 * labelCos(); }
 } // namespace
 
 namespace sales_chart {
@@ -138,7 +142,7 @@ QRectF SalesChartPlot::xLabelRect(const Prepared& l) const
         return QRectF(x - l.size.width() / 2, y, l.size.width(), l.size.height());
     // Turned up to the right, its end under its point.
     QTransform turn;
-    turn.translate(x, y);
+    turn.translate(x, y + turnedLabelDrop(l.size));
     turn.rotate(-sales_chart::kLabelAngle);
     return turn.mapRect(QRectF(-l.size.width(), -l.size.height() / 2, l.size.width(), l.size.height()));
 }
@@ -249,7 +253,7 @@ void SalesChartPlot::paintEvent(QPaintEvent*)
             continue;
         }
         p.save();
-        p.translate(x, plot.bottom() + kPlotGap);
+        p.translate(x, plot.bottom() + kPlotGap + turnedLabelDrop(l.size));
         p.rotate(-sales_chart::kLabelAngle);
         p.drawStaticText(QPointF(-l.size.width(), -l.size.height() / 2), l.text);
         p.restore();

@@ -93,7 +93,7 @@ TEST(SuspendedSalesSearch, FindsByNoteIgnoringCaseOrByTheDigitsOfTheId)
     }
 }
 
-class SuspendedSalesTest : public PosScreenTest
+class SuspendedSalesDialogTest : public PosScreenTest
 {
 protected:
     void SetUp() override
@@ -142,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(SuspendedSalesTest, SuspendTwoCartsThenFindAndResumeOneWithTheKeyboard)
+TEST_F(SuspendedSalesDialogTest, SuspendTwoCartsThenFindAndResumeOneWithTheKeyboard)
 {
     PosScreenDesktop& screen = openScreen();
     const std::optional<Contact> customer = cart().customer;
@@ -183,7 +183,7 @@ TEST_F(SuspendedSalesTest, SuspendTwoCartsThenFindAndResumeOneWithTheKeyboard)
     ASSERT_TRUE(waitUntil([&] { return searchHoldsFocus(screen); }));
 }
 
-TEST_F(SuspendedSalesTest, AResumedRowIsClaimedFirstSoItCannotBeResumedTwice)
+TEST_F(SuspendedSalesDialogTest, AResumedRowIsClaimedFirstSoItCannotBeResumedTwice)
 {
     PosScreenDesktop& screen = openScreen();
     scan(QStringLiteral("COLA330"), true);
@@ -206,7 +206,7 @@ TEST_F(SuspendedSalesTest, AResumedRowIsClaimedFirstSoItCannotBeResumedTwice)
     EXPECT_EQ(lineOf(1010)->quantity, 2);
 }
 
-TEST_F(SuspendedSalesTest, AnUnreadableCartKeepsItsRowAndTheCurrentCart)
+TEST_F(SuspendedSalesDialogTest, AnUnreadableCartKeepsItsRowAndTheCurrentCart)
 {
     PosScreenDesktop& screen = openScreen();
     const qint64 id = awaitTask(container().read(suspendedSaleDaoProvider)
@@ -220,7 +220,7 @@ TEST_F(SuspendedSalesTest, AnUnreadableCartKeepsItsRowAndTheCurrentCart)
     EXPECT_EQ(stored().size(), 1);
 }
 
-TEST_F(SuspendedSalesTest, CancellingTheConfirmationOrTheDialogChangesNothing)
+TEST_F(SuspendedSalesDialogTest, CancellingTheConfirmationOrTheDialogChangesNothing)
 {
     PosScreenDesktop& screen = openScreen();
     // Nothing suspended: the list says so whatever is typed.
@@ -247,7 +247,7 @@ TEST_F(SuspendedSalesTest, CancellingTheConfirmationOrTheDialogChangesNothing)
     EXPECT_EQ(stored().size(), 1);
 }
 
-TEST_F(SuspendedSalesTest, Screenshots)
+TEST_F(SuspendedSalesDialogTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("POS_SHOTS"))
         GTEST_SKIP() << "set POS_SHOTS to render";
