@@ -43,19 +43,21 @@ function(_pos_common_options target)
   endif()
 endfunction()
 
-# Unity build: each target compiles its sources in batches, one unit per batch,
-# so the precompiled header is loaded, the project's own headers are read and
-# the templates they share are instantiated once per batch instead of once per
+# Unity build: each target compiles its sources as one unit, so the
+# precompiled header is loaded, the project's own headers are read and the
+# templates they share are instantiated once per target instead of once per
 # source. What a cold build costs is the CPU time of its units, and that falls
-# with every source a batch takes in: in batches of sixteen nearly every target
-# is one unit, and the libraries' units cost about a fifth less than in
-# batches of eight or fewer (scripts/build-cost, both ways side by side).
+# with every source a unit takes in: the libraries' units cost about a fifth
+# less in batches of sixteen than in batches of eight or fewer, and the
+# thirteen targets that batches of sixteen still split cost 13 % less as one
+# unit each (side by side; the largest, the products and the HR module, then
+# take about 1.6 GB of memory to compile).
 # Helpers of a source's anonymous namespace therefore share a scope with those
 # of the other sources of its target: give them names of their own, or one
 # shared helper where they are the same. Sources that must stay alone set
 # SKIP_UNITY_BUILD_INCLUSION.
 option(POS_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(POS_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity unit")
+set(POS_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per unity unit (0: a whole target in one)")
 if(POS_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${POS_UNITY_BATCH_SIZE})
