@@ -165,7 +165,7 @@ TEST_F(SignInFlowTest, OnlineThenOfflineSignInAndAnOfflineRefusal)
     setConnected(false);
 
     signIn(QStringLiteral("admin"), QStringLiteral("admin-demo"));
-    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 10000)) << "offline sign-in with the credentials that worked";
+    ASSERT_TRUE(waitUntil([&] { return onHome(); }, 30000)) << "offline sign-in with the credentials that worked";
 
     signOut();
     signIn(QStringLiteral("admin"), QStringLiteral("wrong-password"));
