@@ -582,34 +582,34 @@ public:
     {
         QList<Model> records;
         QList<Model> page;
-        const ReadPage read = [&page](const ApiResponse& r, bool kept) { page = service_answers::dataList<Model>(r, kept); };
-        const KeepRecord keep = [&records, &page](qsizetype i) { records.append(page.at(i)); };
+        auto read = [&page](const ApiResponse& r, bool kept) { page = service_answers::dataList<Model>(r, kept); };
+        auto keep = [&records, &page](qsizetype i) { records.append(page.at(i)); };
         // Named before the wait: GCC 12 mishandles temporaries inside co_await.
-        QCoro::Task<void> walking = listPages(asKept, read, keep);
+        QCoro::Task<void> walking = listPages(asKept, ReadPage(read), KeepRecord(keep));
         co_await std::move(walking);
         co_return records;
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> get(qint64 id)
     {
         std::optional<Model> record;
-        const ReadAnswer read = [&record](const ApiResponse& r) { record.emplace(service_answers::dataRecord<Model>(r)); };
-        QCoro::Task<void> getting = getRecord(id, read);
+        auto read = [&record](const ApiResponse& r) { record.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> getting = getRecord(id, ReadAnswer(read));
         co_await std::move(getting);
         co_return std::move(*record);
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> create(QJsonObject data)
     {
         std::optional<Model> created;
-        const ReadAnswer read = [&created](const ApiResponse& r) { created.emplace(service_answers::dataRecord<Model>(r)); };
-        QCoro::Task<void> creating = createRecord(std::move(data), read);
+        auto read = [&created](const ApiResponse& r) { created.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> creating = createRecord(std::move(data), ReadAnswer(read));
         co_await std::move(creating);
         co_return std::move(*created);
     }
     ENTITY_KIT_ONCE QCoro::Task<Model> update(qint64 id, QJsonObject data)
     {
         std::optional<Model> updated;
-        const ReadAnswer read = [&updated](const ApiResponse& r) { updated.emplace(service_answers::dataRecord<Model>(r)); };
-        QCoro::Task<void> updating = updateRecord(id, std::move(data), read);
+        auto read = [&updated](const ApiResponse& r) { updated.emplace(service_answers::dataRecord<Model>(r)); };
+        QCoro::Task<void> updating = updateRecord(id, std::move(data), ReadAnswer(read));
         co_await std::move(updating);
         co_return std::move(*updated);
     }
@@ -620,7 +620,7 @@ public:
         requires entity_kit::HasReference<E>
     {
         std::optional<Model> found;
-        const ReadAnswer read = [&found, &reference](const ApiResponse& r) {
+        auto read = [&found, &reference](const ApiResponse& r) {
             const QList<Model> records = service_answers::dataList<Model>(r);
             // A server that does not filter by the reference lists other records
             // too: an entity that can tell its own (`isBooked`) takes only that one.
@@ -634,7 +634,7 @@ public:
                 found.emplace(records.first());
             }
         };
-        QCoro::Task<void> finding = findByReferenceIn(E::referenceKey, reference, read);
+        QCoro::Task<void> finding = findByReferenceIn(E::referenceKey, reference, ReadAnswer(read));
         co_await std::move(finding);
         co_return found;
     }

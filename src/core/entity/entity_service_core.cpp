@@ -52,7 +52,7 @@ EntityServiceTexts EntityServiceCore::textsFor(const EntityNames& n, const Entit
     return t.overriddenBy(own);
 }
 
-QCoro::Task<void> EntityServiceCore::listPages(bool asKept, const ReadPage& read, const KeepRecord& keep)
+QCoro::Task<void> EntityServiceCore::listPages(bool asKept, ReadPage read, KeepRecord keep)
 {
     const EntityNames n = kitNames();
     const EntityServiceTexts t = texts();
@@ -68,8 +68,8 @@ QCoro::Task<void> EntityServiceCore::listPages(bool asKept, const ReadPage& read
             const ApiResponse r = co_await dio().get(n.path, query);
             if (r.statusCode != 200 || !isEntityList(r))
                 throw handleError(r, t.list.invalid);
-            const ReadAnswer readPage = [&read, asKept](const ApiResponse& answer) { read(answer, asKept); };
-            readRecords(t.list.unreadable, readPage, r);
+            auto readPage = [&read, asKept](const ApiResponse& answer) { read(answer, asKept); };
+            readRecords(t.list.unreadable, ReadAnswer(readPage), r);
             const QJsonObject body = r.data.toObject();
             const QStringList keys = PagedDownload::keysOf(body.value(QStringLiteral("data")).toArray());
             for (qsizetype i : walk.take(page, keys, PagedDownload::metaOf(body))) {
@@ -89,7 +89,7 @@ QCoro::Task<void> EntityServiceCore::listPages(bool asKept, const ReadPage& read
     }
 }
 
-QCoro::Task<void> EntityServiceCore::getRecord(qint64 id, const ReadAnswer& read)
+QCoro::Task<void> EntityServiceCore::getRecord(qint64 id, ReadAnswer read)
 {
     const EntityNames n = kitNames();
     try {
@@ -107,7 +107,7 @@ QCoro::Task<void> EntityServiceCore::getRecord(qint64 id, const ReadAnswer& read
     }
 }
 
-QCoro::Task<void> EntityServiceCore::createRecord(QJsonObject data, const ReadAnswer& read)
+QCoro::Task<void> EntityServiceCore::createRecord(QJsonObject data, ReadAnswer read)
 {
     const EntityNames n = kitNames();
     const EntityServiceTexts t = texts();
@@ -145,7 +145,7 @@ QCoro::Task<void> EntityServiceCore::createRecord(QJsonObject data, const ReadAn
     }
 }
 
-QCoro::Task<void> EntityServiceCore::updateRecord(qint64 id, QJsonObject data, const ReadAnswer& read)
+QCoro::Task<void> EntityServiceCore::updateRecord(qint64 id, QJsonObject data, ReadAnswer read)
 {
     const EntityNames n = kitNames();
     const EntityServiceTexts t = texts();
@@ -193,7 +193,7 @@ QCoro::Task<void> EntityServiceCore::remove(qint64 id)
     }
 }
 
-QCoro::Task<void> EntityServiceCore::findByReferenceIn(QString key, QString reference, const ReadAnswer& read)
+QCoro::Task<void> EntityServiceCore::findByReferenceIn(QString key, QString reference, ReadAnswer read)
 {
     const EntityNames n = kitNames();
     const ApiQuery query{{key, reference}};
@@ -203,7 +203,7 @@ QCoro::Task<void> EntityServiceCore::findByReferenceIn(QString key, QString refe
     read(r);
 }
 
-void EntityServiceCore::readRecords(const QString& unreadable, const ReadAnswer& read, const ApiResponse& r) const
+void EntityServiceCore::readRecords(const QString& unreadable, ReadAnswer read, const ApiResponse& r) const
 {
     if (unreadable.isEmpty()) {
         read(r);

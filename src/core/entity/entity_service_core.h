@@ -12,8 +12,33 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
-#include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace entity_kit {
+// A call of a function object the caller keeps alive for as long as the call
+// may be made (a named lambda of an awaiting coroutine): one small function per
+// lambda, where a std::function would add its manager and a copy.
+template <class Signature>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)>
+{
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cv_t<F>, FunctionRef>)
+    explicit FunctionRef(F& f) noexcept
+        : object_(&f), call_([](void* o, A... a) -> R { return (*static_cast<F*>(o))(std::forward<A>(a)...); })
+    {
+    }
+    R operator()(A... a) const { return call_(object_, std::forward<A>(a)...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, A...);
+};
+} // namespace entity_kit
 
 class EntityServiceCore : public BaseService
 {
@@ -26,19 +51,19 @@ public:
 
 protected:
     // Reads the records of one page (`asKept`: as the server keeps them).
-    using ReadPage = std::function<void(const ApiResponse&, bool asKept)>;
+    using ReadPage = entity_kit::FunctionRef<void(const ApiResponse&, bool asKept)>;
     // Keeps the page's record at this index.
-    using KeepRecord = std::function<void(qsizetype)>;
+    using KeepRecord = entity_kit::FunctionRef<void(qsizetype)>;
     // Reads the answer's record(s) into the caller's result.
-    using ReadAnswer = std::function<void(const ApiResponse&)>;
+    using ReadAnswer = entity_kit::FunctionRef<void(const ApiResponse&)>;
 
     // The calls, each with the reader of its answer. The readers are named
-    // objects of the awaiting caller and are called before the task ends.
-    QCoro::Task<void> listPages(bool asKept, const ReadPage& read, const KeepRecord& keep);
-    QCoro::Task<void> getRecord(qint64 id, const ReadAnswer& read);
-    QCoro::Task<void> createRecord(QJsonObject data, const ReadAnswer& read);
-    QCoro::Task<void> updateRecord(qint64 id, QJsonObject data, const ReadAnswer& read);
-    QCoro::Task<void> findByReferenceIn(QString key, QString reference, const ReadAnswer& read);
+    // lambdas of the awaiting caller and are called before the task ends.
+    QCoro::Task<void> listPages(bool asKept, ReadPage read, KeepRecord keep);
+    QCoro::Task<void> getRecord(qint64 id, ReadAnswer read);
+    QCoro::Task<void> createRecord(QJsonObject data, ReadAnswer read);
+    QCoro::Task<void> updateRecord(qint64 id, QJsonObject data, ReadAnswer read);
+    QCoro::Task<void> findByReferenceIn(QString key, QString reference, ReadAnswer read);
 
     // What the entity's descriptor says.
     virtual EntityNames kitNames() const = 0;
@@ -57,7 +82,7 @@ protected:
 
 private:
     EntityServiceTexts texts() const { return textsFor(kitNames(), kitOwnTexts()); }
-    void readRecords(const QString& unreadable, const ReadAnswer& read, const ApiResponse& r) const;
+    void readRecords(const QString& unreadable, ReadAnswer read, const ApiResponse& r) const;
     AppException unexpected(const std::exception& e, const EntityServiceTexts& t, const EntityServiceCallTexts& call) const;
     void logRequest(const QString& line, const QJsonObject& data) const;
     [[noreturn]] static void throwTransport(const ApiError& e, const QString& fallback);
