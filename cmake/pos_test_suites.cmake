@@ -39,7 +39,7 @@ function(pos_register_test_suites)
      OR NOT "${ARG_LISTING}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
     _pos_list_test_suites()
   endif()
-  # Sets pos_suites (<suite>:<tests that run>:<tests disabled>, in the
+  # Sets pos_suites (<suite>:<tests that run>, in the
   # program's order) and pos_tests (<suite>.<test> of every test that runs).
   include("${ARG_LISTING}")
 
@@ -88,9 +88,6 @@ endfunction()
 
 # Runs the program's --gtest_list_tests and writes what it lists to LISTING.
 function(_pos_list_test_suites)
-  # The listing needs no display, whatever the caller's platform is.
-  set(platform "$ENV{QT_QPA_PLATFORM}")
-  set(ENV{QT_QPA_PLATFORM} "offscreen")
   execute_process(
     COMMAND "${ARG_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
@@ -98,7 +95,6 @@ function(_pos_list_test_suites)
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)
-  set(ENV{QT_QPA_PLATFORM} "${platform}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${ARG_PROGRAM} failed (${result}):\n${output}\n${errors}")
   endif()
@@ -119,14 +115,11 @@ function(_pos_list_test_suites)
       _pos_close_suite()
       set(suite "${CMAKE_MATCH_1}")
       set(running 0)
-      set(disabled 0)
     elseif(NOT suite STREQUAL "" AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)$")
       set(test "${CMAKE_MATCH_1}")
       # gtest leaves out a DISABLED_ test, or every test of a DISABLED_
       # suite, unless it is asked to run them.
-      if(test MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_|/DISABLED_")
-        math(EXPR disabled "${disabled} + 1")
-      else()
+      if(NOT test MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
         math(EXPR running "${running} + 1")
         list(APPEND tests "${suite}.${test}")
       endif()
@@ -144,6 +137,6 @@ endfunction()
 
 macro(_pos_close_suite)
   if(NOT suite STREQUAL "")
-    list(APPEND suites "${suite}:${running}:${disabled}")
+    list(APPEND suites "${suite}:${running}")
   endif()
 endmacro()
