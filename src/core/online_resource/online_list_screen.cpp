@@ -34,10 +34,19 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
             logger().info(QStringLiteral("[OnlineList] %1 saved; reading the list again.").arg(dialog->objectName()));
             reload();
         } else if (result == OnlineFormDialog::kMaybeSaved) {
-            // Read what the server holds instead of sending the record again.
+            // Read what the server holds instead of sending the record again;
+            // the bar says how that read ended once it has.
+            if (auto* list = qobject_cast<ListShellBase*>(self.data())) {
+                auto once = std::make_shared<QMetaObject::Connection>();
+                *once = QObject::connect(list, &ListShellBase::loaded, list, [list, once] {
+                    QObject::disconnect(*once);
+                    const S& s = S::of(list);
+                    showInfoBar(list, s.infoBar_warning(),
+                                list->error() ? s.online_lostAnswerNotReadAgain() : s.online_lostAnswer(),
+                                InfoBarSeverity::warning);
+                });
+            }
             reload();
-            const S& s = S::of(self);
-            showInfoBar(self, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
         }
     });
     // A create whose outcome is unknown keeps its form open: the list behind
@@ -69,7 +78,8 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     try {
         if (lookUp.container && lookUp.gone) {
             QCoro::Task<OnlineWriteOutcome> running =
-                online_write::run(*lookUp.container, lookUp.key, std::move(remove), std::move(lookUp.gone));
+                online_write::run(*lookUp.container, lookUp.key, QJsonValue(lookUp.key), std::move(remove),
+                                  std::move(lookUp.gone));
             unknown = !(co_await running).done();
         } else {
             co_await remove();

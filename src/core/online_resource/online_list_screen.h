@@ -269,12 +269,9 @@ public:
             else
                 scheduleCopyRetry();
         });
-        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
-            render();
-            // Back online: the live list replaces the offline copy at once.
-            if (online() && copy_.offline() && !this->isLoading() && !this->rowsLetGo())
-                readAgain();
-        }, false);
+        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); }, false);
+        // Back online: the live list replaces the offline copy or the failure at once.
+        this->readAgainWhenConnectionReturns(container_);
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });
