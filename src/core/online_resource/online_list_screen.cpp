@@ -22,6 +22,20 @@ std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy&
 
 QPushButton* addButton(QWidget* parent) { return listAddButton(parent); }
 
+void sayLostAnswerOnceRead(QWidget* page)
+{
+    auto* list = qobject_cast<ListShellBase*>(page);
+    if (!list)
+        return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(list, &ListShellBase::loaded, list, [list, once] {
+        QObject::disconnect(*once);
+        const S& s = S::of(list);
+        showInfoBar(list, s.infoBar_warning(), list->error() ? s.online_lostAnswerNotReadAgain() : s.online_lostAnswer(),
+                    InfoBarSeverity::warning);
+    });
+}
+
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload)
 {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,18 +48,8 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
             logger().info(QStringLiteral("[OnlineList] %1 saved; reading the list again.").arg(dialog->objectName()));
             reload();
         } else if (result == OnlineFormDialog::kMaybeSaved) {
-            // Read what the server holds instead of sending the record again;
-            // the bar says how that read ended once it has.
-            if (auto* list = qobject_cast<ListShellBase*>(self.data())) {
-                auto once = std::make_shared<QMetaObject::Connection>();
-                *once = QObject::connect(list, &ListShellBase::loaded, list, [list, once] {
-                    QObject::disconnect(*once);
-                    const S& s = S::of(list);
-                    showInfoBar(list, s.infoBar_warning(),
-                                list->error() ? s.online_lostAnswerNotReadAgain() : s.online_lostAnswer(),
-                                InfoBarSeverity::warning);
-                });
-            }
+            // Read what the server holds instead of sending the record again.
+            sayLostAnswerOnceRead(self);
             reload();
         }
     });
