@@ -260,6 +260,23 @@ TEST_F(DashboardScreenTest, OfflineItShowsTheSavedCopyWithItsTime)
     ASSERT_TRUE(waitUntil([&] { return screen->body() && screen->body()->offlineNotice()->isHidden(); }));
 }
 
+// Offline, a range the dashboard never read shows no figures: the copy of
+// another range is not the figures of this one. The range it read shows.
+TEST_F(DashboardScreenTest, OfflineARangeNeverReadShowsNoFiguresOfAnother)
+{
+    DashboardScreenDesktop* screen = open();
+    const QString live = totalSales(screen);
+    setConnected(false);
+    DashboardFiltersNotifier& filters = container().read(dashboardFiltersProvider);
+    const QDateTime start = filters.state().totalsStartDate;
+    filters.setStartDate(start.addDays(-40));
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() == DashboardScreenDesktop::Shown::error; }, 15000))
+        << "shown: " << int(screen->shown());
+    filters.setStartDate(start);
+    ASSERT_TRUE(waitUntil([&] { return screen->body() && !screen->body()->offlineNotice()->isHidden(); }, 15000));
+    EXPECT_EQ(totalSales(screen), live);
+}
+
 // The faint cross of the banner is drawn whole inside it, clear of the filter
 // controls and the stat cards, or not at all; at the start's opposite corner
 // in both directions. Behind the controls it showed as a stray light bar.
