@@ -540,7 +540,7 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
         }
         if (lostAnswer) {
             // It may be on the server already: looked for before anything is sent again.
-            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
             const Settled settled = co_await std::move(settling);
             if (settled.server) {
                 cacheContactsInBackground({*settled.server});
@@ -592,7 +592,7 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
             throw; // it never reached the server
         logger().warning(QStringLiteral("CustomerRepository: API create of a lead answered nothing readable (%1).").arg(errorText(e)));
     }
-    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
     const Settled settled = co_await std::move(settling);
     if (settled.server)
         co_return *settled.server;
@@ -627,7 +627,8 @@ QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObje
 }
 
 QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJsonObject data, QDateTime since,
-                                                                               qint64 rowsBefore)
+                                                                               qint64 rowsBefore, IfMissing ifMissing,
+                                                                               QString lostAnswer)
 {
     Settled settled;
     try {
@@ -640,6 +641,14 @@ QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJ
     }
     if (settled.server)
         co_return settled;
+    if (ifMissing == IfMissing::keep) {
+        // Not listed is not "not booked": the server may list it late, or the
+        // look-up may miss it. The first Save sends once; the caller keeps it
+        // unsettled, and whatever sends it next looks for it first.
+        logger().info(QStringLiteral("CustomerRepository: The server lists no such contact yet; it is kept unsettled."));
+        settled.unknown = std::move(lostAnswer);
+        co_return settled;
+    }
     logger().info(QStringLiteral("CustomerRepository: The server has no such contact; sending it once more."));
     try {
         settled.server = co_await service_.createContact(data);
@@ -723,7 +732,7 @@ QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
     std::exception_ptr failure;
     Settled settled;
     try {
-        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1);
+        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1, IfMissing::sendAgain);
         settled = co_await std::move(settling);
         if (settled.server) {
             co_await dao_.adoptServerCopy(localId, toCompanion(*settled.server));
