@@ -73,13 +73,14 @@ TEST_F(EssentialsWarmupRightsTest, ListsTheUserMayNotOpenAreNotReadAhead)
     QStringList asked;
     settings.holds = [&asked](const QStringList& anyOf) {
         asked += anyOf;
-        return anyOf.contains(QStringLiteral("essentials.view_holidays"));
+        return anyOf.contains(QStringLiteral("essentials.crud_own_leave"));
     };
     container().read(offlineWarmupSettingsProvider).set(settings);
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server().stats().requestCount("/payrolls"), 0);
     EXPECT_EQ(server().stats().requestCount("/attendance"), 0);
-    EXPECT_EQ(server().stats().requestCount("/holidays"), 1) << "the right held";
+    EXPECT_EQ(server().stats().requestCount("/leaves"), 1) << "the right held";
+    EXPECT_EQ(server().stats().requestCount("/holidays"), 1) << "a list anyone opens";
     EXPECT_EQ(server().stats().requestCount("/todos"), 1) << "a list anyone opens";
     EXPECT_TRUE(asked.contains(QStringLiteral("essentials.view_all_payroll")));
 }
