@@ -1,5 +1,6 @@
 #include "core/widgets/optional_date_box.h"
 
+#include "core/widgets/custom_date_picker.h"
 #include "core/widgets/widget_icons.h"
 
 #include <QCalendarWidget>
@@ -86,6 +87,7 @@ void OptionalDateBox::openCalendar()
         auto* calendar = new QCalendarWidget(popup_);
         calendar->setGridVisible(true);
         column->addWidget(calendar);
+        reserveAllCalendarRows(calendar);
         connect(calendar, &QCalendarWidget::clicked, this, [this](const QDate& day) {
             popup_->hide();
             setDate(day);
