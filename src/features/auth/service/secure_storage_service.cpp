@@ -139,6 +139,32 @@ QCoro::Task<void> SecureStorageService::setOfflineLogins(std::optional<QString> 
     co_await writeEntry(kOfflineLoginsKey, std::move(*text), QStringLiteral("Error writing offline logins: "));
 }
 
+QCoro::Task<std::optional<QString>> SecureStorageService::getUserKeys()
+{
+    return readEntry(kUserKeysKey, QStringLiteral("Error reading user keys: "));
+}
+QCoro::Task<void> SecureStorageService::setUserKeys(std::optional<QString> text)
+{
+    if (!text) {
+        co_await deleteEntry(kUserKeysKey, QStringLiteral("Error writing user keys: "));
+        co_return;
+    }
+    co_await writeEntry(kUserKeysKey, std::move(*text), QStringLiteral("Error writing user keys: "));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getKeptDataKey()
+{
+    return readEntry(kKeptDataKeyKey, QStringLiteral("Error reading the kept key: "));
+}
+QCoro::Task<void> SecureStorageService::setKeptDataKey(std::optional<QString> text)
+{
+    if (!text) {
+        co_await deleteEntry(kKeptDataKeyKey, QStringLiteral("Error deleting the kept key: "));
+        co_return;
+    }
+    co_await writeEntry(kKeptDataKeyKey, std::move(*text), QStringLiteral("Error writing the kept key: "));
+}
+
 namespace {
 // Shares the service with the API session without handing over ownership.
 // Once the service is gone the session falls back to tokens in memory.
