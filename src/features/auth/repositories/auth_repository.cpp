@@ -188,6 +188,9 @@ QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
         co_await userDao_.upsertUser(row);
         const QString userId = QString::number(user.id);
         co_await settings_.setValue(kCurrentUserIdKey, userId);
+        // What the operation queue records of the maker of each operation.
+        const QString name = user.fullName().trimmed().isEmpty() ? user.username.value_or(userId) : user.fullName().trimmed();
+        co_await settings_.setValue(session_settings::kCurrentUserName, name);
         co_await settings_.setValue(kIsLoggedInKey, QStringLiteral("true"));
         const QDateTime expires = QDateTime::currentDateTime().addSecs(seconds - 60);
         co_await settings_.setDateTimeValue(kExpiresAtKey, expires);
