@@ -305,6 +305,18 @@ TEST_F(QueuedOperationsScreenTest, AnotherUsersOperationWaitsForItsMakerOrIsTake
     held_ = {QStringLiteral("sell.create")};
     open();
     ASSERT_NE(child<QPushButton>(QStringLiteral("takeOverButton_%1").arg(sale)), nullptr);
+    // In Arabic the row says the same, in Arabic.
+    screen_->setLocale(l10n::interfaceLocale(u"ar"));
+    const S& ar = S::of(screen_.get());
+    EXPECT_EQ(child<QFrame>(QStringLiteral("operationRow_%1").arg(sale))->findChild<QLabel*>(QStringLiteral("makerNote"))->text(),
+              ar.queuedOperations_waitsForMaker("Cara Cashier"));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("takeOverButton_%1").arg(sale))->text(), ar.queuedOperations_takeOver());
+    if (const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        screen_->show();
+        settle();
+        screen_->grab().save(dir + QStringLiteral("/queued_operation_of_another_user_ar.png"));
+    }
+    screen_->setLocale(QLocale(QLocale::English));
     QString askedAbout;
     bool answer = false;
     screen_->setConfirmTakeOver([&](QWidget*, QString, QString maker) -> QCoro::Task<bool> {
