@@ -53,7 +53,8 @@ QCoro::Task<void> SealedHttpCacheStore::resealLegacyOf(QString key)
         const QList<HttpCacheRow> rows = co_await inner_->withKeyPrefix(owner);
         for (const HttpCacheRow& row : rows) {
             // Under the user's key already: stays.
-            if (co_await opened(row, protector_))
+            const std::optional<HttpCacheRow> current = co_await opened(row, protector_);
+            if (current)
                 continue;
             std::optional<HttpCacheRow> clear = co_await opened(row, *legacy_);
             co_await inner_->remove(row.key);
@@ -148,7 +149,8 @@ QCoro::Task<void> SealedHttpCacheStore::put(HttpCacheRow row)
 QCoro::Task<void> SealedHttpCacheStore::remove(QString key)
 {
     try {
-        co_await inner_->remove(co_await storedKeyOf(key));
+        const QString stored = co_await storedKeyOf(key);
+        co_await inner_->remove(stored);
     } catch (const SecretUnreadableError&) {
         // No key open: nothing of this user's can be found, nor removed.
     }

@@ -57,6 +57,8 @@ private:
     // False when the store refused it.
     QCoro::Task<bool> writeEntry(QString key, QString value, QString failureText);
     QCoro::Task<void> deleteEntry(QString key, QString failureText);
+    // None deletes the entry.
+    QCoro::Task<void> writeOrDelete(QString key, std::optional<QString> text, QString failureText);
     QCoro::Task<std::optional<QString>> readToken(QString key, std::optional<QString>* kept, QString failureText);
     QCoro::Task<void> writeToken(QString key, QString value, std::optional<QString>* kept, QString failureText);
 
