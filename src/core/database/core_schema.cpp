@@ -17,5 +17,6 @@ POS_SCHEMA(core_database)
     parts.table(12, queuedOperationsTable);
     parts.table(28, appSettingsTable);
     parts.onOpen(210, QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);
+    parts.onOpen(211, QStringLiteral("queued_operations_table.created_by"), &ensureQueuedOperationMakerColumn);
     parts.clearOnReset(ResetPhase::AfterUsers, 30, queuedOperationsTable.name());
 }
