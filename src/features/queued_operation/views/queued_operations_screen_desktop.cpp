@@ -198,7 +198,10 @@ void QueuedOperationsScreenDesktop::rebuild()
                 open.append(op);
         const bool online = container_.read(isConnectedProvider).value();
         const bool syncing = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
-        layout->addWidget(buildBanner(online, syncing, int(open.size())));
+        const int failed = int(std::count_if(open.cbegin(), open.cend(), [](const QueuedOperation& op) {
+            return op.status == QueuedOperation::kStatusFailed;
+        }));
+        layout->addWidget(buildBanner(online, syncing, int(open.size()), failed));
         layout->addWidget(buildCounters(open));
         layout->addWidget(open.isEmpty() ? buildAllSynced() : buildChanges(open));
     }
@@ -212,7 +215,7 @@ void QueuedOperationsScreenDesktop::rebuild()
     scroll_->setWidget(content);
 }
 
-QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, int pending)
+QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, int pending, int failed)
 {
     const S& s = S::of(this);
     auto* banner = new QFrame;
@@ -239,6 +242,18 @@ QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, i
     } else {
         title = syncing ? s.queue_sending() : s.queue_online();
         text = s.queue_waitingCount(pending);
+        // When they are tried next without a press of Sync now.
+        if (!syncing && container_.exists(syncServiceProvider)) {
+            const SyncService& sync = container_.read(syncServiceProvider);
+            const QLocale locale = l10n::interfaceLocale(s.localeName());
+            const auto time = [&locale](const QDateTime& at) { return locale.toString(at.time(), QLocale::ShortFormat); };
+            if (pending > failed)
+                if (const std::optional<QDateTime> next = sync.nextQueueTry())
+                    text += QLatin1Char(' ') + s.queue_nextTry(time(*next));
+            if (failed > 0)
+                if (const std::optional<QDateTime> reset = sync.nextFailedReset())
+                    text += QLatin1Char(' ') + s.queue_failedNextTry(time(*reset));
+        }
     }
     auto* texts = new QVBoxLayout;
     auto* titleLabel = label(title, banner, "bannerTitle");

@@ -48,7 +48,7 @@ public:
 
 private:
     void rebuild();
-    QWidget* buildBanner(bool online, bool syncing, int pending);
+    QWidget* buildBanner(bool online, bool syncing, int pending, int failed);
     QWidget* buildCounters(const QList<QueuedOperation>& open);
     QWidget* buildChanges(const QList<QueuedOperation>& open);
     QWidget* buildAllSynced();

@@ -114,10 +114,8 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
     retranslate();
     // Read in a flap, the report shows its offline copy or a failure: the
     // server is asked again as soon as it is back, without a press of Refresh.
-    whenConnectionReturns(container_, this, [this] {
-        if (!loading_ && showsCopyOrFailure())
-            load();
-    });
+    readAgainWhenConnectionReturns(
+        container_, this, [this] { return showsCopyOrFailure(); }, [this] { return loading_; }, [this] { load(); });
     load();
 }
 
