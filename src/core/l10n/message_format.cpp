@@ -62,13 +62,16 @@ bool insertsArg(std::u16string_view body, char16_t index)
 // the sentence keeps its order whatever the value's first letter: without
 // them a Latin unit or name at the start ("{stock} {unit} في المخزون") makes
 // the whole line left to right, and the value's neutral characters join the
-// words beside it (a phone number's blanks, a date's dashes). A count or a
-// text of digits alone stays one number in any sentence and needs none.
+// words beside it (a phone number's blanks, a date's dashes). A count, a text
+// of digits alone or an Arabic text keeps its place in the sentence as it is.
 void appendArg(QString& out, Language language, const Arg& arg)
 {
     const QString& text = arg.text();
     const bool digitsOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (language == Language::Ar && !digitsOnly && !arg.isCount()) {
+    // An Arabic value (no left-to-right letter in it) reads in the sentence's own direction.
+    const bool rightToLeft = text.isRightToLeft()
+                             && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.direction() == QChar::DirL; });
+    if (language == Language::Ar && !digitsOnly && !rightToLeft && !arg.isCount()) {
         out.append(QChar(u'\u2068'));
         out.append(arg.text());
         out.append(QChar(u'\u2069'));

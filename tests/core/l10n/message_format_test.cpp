@@ -54,6 +54,8 @@ TEST(MessageFormat, ArabicSetsEveryInsertedTextApartAndLeavesCountsAlone)
     const Arg empty{QString()}, count(3), digits(QStringLiteral("25"));
     EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&count, &empty}), QStringLiteral("3  في المخزون"));
     EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&digits, &digits}), QStringLiteral("25 25 في المخزون"));
+    const Arg arabicUnit(QStringLiteral("كغ"));
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&digits, &arabicUnit}), QStringLiteral("25 كغ في المخزون"));
     // A phone number keeps its groups in order.
     const Arg phone(QStringLiteral("+1 555 0100"));
     EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&phone, &digits}),
