@@ -12,6 +12,8 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 #include "features/permissions_profile/profile_override.h"
 #include "features/schema/app_schema.h"
 #include "features/dashboard/providers/dashboard_providers.h"
@@ -22,9 +24,12 @@
 #include "features/dashboard/views/sales_chart_card.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/wait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -334,6 +339,44 @@ TEST_F(DashboardScreenTest, QuickActionsOpenTheirPages)
         EXPECT_TRUE(page->findChild<QWidget*>(c.page)) << c.page;
         page->findChild<QPushButton*>("pushedPageBack")->click();
         EXPECT_EQ(navigator.current(), screen);
+    }
+}
+
+// The white arrow of a pushed page's Back stands on the bar's blue, in both looks.
+TEST_F(DashboardScreenTest, ThePushedPagesBackIsSeenInBothLooks)
+{
+    struct Restore {
+        ~Restore() { AppTheme::apply(*qApp, false); }
+    } restore;
+    NavigationScreens& screens = container().read(navigationScreensProvider);
+    screens.registerScreen(QStringLiteral("profit_loss_report"), [](ProviderContainer&) { return new QWidget; });
+    AppNavigator& navigator = container().read(appNavigatorProvider);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, dark);
+        DashboardScreenDesktop* screen = open();
+        screen->body()->actionChips()[4]->click();
+        QWidget* page = navigator.current();
+        ASSERT_EQ(page->objectName(), "dashboardPushedPage");
+        auto* back = page->findChild<QPushButton*>("pushedPageBack");
+        runDueEvents();
+        // The button's face is what most of its pixels show; the arrow is white.
+        const QImage image = back->grab().toImage();
+        QHash<QRgb, int> counts;
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                ++counts[c.rgb()];
+                white += c.lightness() > 240;
+            }
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(face))
+                face = it.key();
+        EXPECT_GE(contrastRatio(QColor(Qt::white), QColor(face)), 3.0) << qPrintable(QColor(face).name());
+        EXPECT_GT(white, 10) << "the arrow is drawn";
+        back->click();
     }
 }
 

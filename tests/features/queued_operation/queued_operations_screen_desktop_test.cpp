@@ -411,10 +411,11 @@ TEST(QueuedOperationLabels, StoredReasonsSpeakTheScreensLanguage)
         const char* stored;
         const char* arabic;
     } cases[] = {
-        {"Max retries (3) exceeded: stock", "تم تجاوز الحد الأقصى لعدد المحاولات (3): stock"},
-        {"Attempt 1/3 failed: refused", "فشلت المحاولة 1/3: refused"},
-        {"Waiting for connection: timed out", "بانتظار الاتصال: timed out"},
-        {"Unhandled: two\nlines", "خطأ غير معالَج: two\nlines"},
+        // The stored English words stand apart in the Arabic sentence.
+        {"Max retries (3) exceeded: stock", "تم تجاوز الحد الأقصى لعدد المحاولات (3): \u2068stock\u2069"},
+        {"Attempt 1/3 failed: refused", "فشلت المحاولة 1/3: \u2068refused\u2069"},
+        {"Waiting for connection: timed out", "بانتظار الاتصال: \u2068timed out\u2069"},
+        {"Unhandled: two\nlines", "خطأ غير معالَج: \u2068two\nlines\u2069"},
         {"Attempt one failed: x", "Attempt one failed: x"},
         {"Reset from stuck processing state", "Reset from stuck processing state"},
         {"", ""},

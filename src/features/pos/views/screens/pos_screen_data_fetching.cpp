@@ -106,7 +106,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
             if (!isPeriodic)
                 self->showPosInfoBar(S::of(self).pos_updateCheckProductsSynced(), PosSeverity::success, 2000);
         } else if (!isPeriodic) {
-            self->showPosInfoBar(S::of(self).pos_updateCheckError(QStringLiteral("server not reachable")),
+            self->showPosInfoBar(S::of(self).pos_updateCheckError(S::of(self).pos_serverNotReachable()),
                                  PosSeverity::warning, 3000);
         }
     } catch (const std::exception& e) {
