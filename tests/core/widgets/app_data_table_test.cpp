@@ -4,6 +4,7 @@
 #include "core/widgets/density_toggle.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/min_width_table.h"
+#include "test_support/sanitizer_allocator.h"
 #include "widgets_test_support.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ TEST_F(AppDataTableTest, AHugeCellTextIsLaidOutOnlyAsFarAsACellShows)
         table.resize(900, 300);
         table.show();
         freed_memory::giveBack();
-        const bool peakRead = restartPeak();
+        const bool peakRead = !kSanitizerAllocator && restartPeak();
         const qint64 before = processBytes("VmRSS");
         table.setRows({{huge, 1}, {QStringLiteral("INV-2"), 2}});
         QCoreApplication::processEvents();
@@ -111,6 +112,9 @@ TEST_F(AppDataTableTest, AHugeCellTextIsLaidOutOnlyAsFarAsACellShows)
                                             << " MB";
         }
     }
+    // What a cell shows is checked above in every build; only the figure is not.
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << kSanitizerAllocatorSkip;
 }
 
 // The cut keeps to the start a cell shows and says there is more, however

@@ -65,7 +65,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
     const std::optional<int> location = selectedLocationId();
     if (!isPeriodic) {
         // The tax-rate table of the cart, alongside the check.
-        [](ProviderContainer* c, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+        calls_.start([](ProviderContainer* c, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
             try {
                 const QList<TaxRate> rates = co_await c->read(taxRateRepositoryProvider).getAllTaxesForDropdown();
                 if (!*alive)
@@ -77,7 +77,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("[POS] Tax rates: ") + QString::fromUtf8(e.what()));
             }
-        }(container, alive);
+        }(container, alive));
     }
     if (isCheckingUpdates_) {
         logger().warning(QStringLiteral("[Update Check] A check is already running."));
