@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -217,6 +218,8 @@ void MyAppDesktop::applyTheme()
                     || state == AuthState::unauthenticated(AuthNotifier::kLoggingOut))
                     return;
                 *submitted = true;
+                // A sign-in reads the connection as it starts.
+                startServices();
                 if (!state.isAuthenticated())
                     login->submit();
             };
@@ -244,11 +247,19 @@ bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
         servicesScheduled_ = true;
         // After this frame has reached the screen. Starting them takes the
         // event loop for tens of milliseconds: on the sign-in card, whose
-        // user name takes the first keys now, a little later (a sign-in
-        // needs them only once a name and a password have been typed).
+        // user name takes the first keys now, a little later, or at the
+        // first key or click that is no typing of text (a sign-in reads the
+        // connection as it starts: see below).
         auto* login = qobject_cast<LoginScreenDesktop*>(pages_->currentWidget());
         const int after = login && !login->checksKeptSession() ? kServicesAfterSignInCardMs : 0;
         QTimer::singleShot(after, this, [this] { startServices(); });
+    }
+    if (servicesScheduled_ && !servicesStarted_ && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window()) {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
+        const bool command = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty();
+        if (press || command)
+            startServices();
     }
     std::optional<bool> touch;
     switch (event->type()) {
