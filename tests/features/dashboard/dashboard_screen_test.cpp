@@ -22,6 +22,7 @@
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/dashboard_hero_parts.h"
 #include "features/dashboard/views/sales_chart_card.h"
+#include "test_support/answer_timeout.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/wait.h"
@@ -245,6 +246,36 @@ TEST_F(DashboardScreenTest, RetryKeepsTheErrorViewUntilTheNewResult)
     EXPECT_EQ(screen->shown(), DashboardScreenDesktop::Shown::error) << "no ring during a retry";
     ASSERT_TRUE(waitUntil([&] { return !container().read(dashboardDataProvider).state().isLoading(); }, 15000));
     EXPECT_EQ(screen->shown(), DashboardScreenDesktop::Shown::error);
+    screen->retryButton()->click();
+    ASSERT_TRUE(waitForBody(screen)) << screen->errorText().toStdString();
+}
+
+// A server that takes the request and never answers in time (a huge
+// catalogue's dashboard, a hung worker): the read ends at the client's
+// time-out with the error view and its Retry, not an endless ring.
+class DashboardUnansweredTest : public DashboardScreenTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        DashboardScreenTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1500));
+    }
+};
+
+TEST_F(DashboardUnansweredTest, AReadTheServerDoesNotAnswerEndsInTheErrorViewWithRetry)
+{
+    server().addFault(sandbox::FaultRule::slowAfterRead(60000, -1, "/dashboard"));
+    auto* screen = new DashboardScreenDesktop(container());
+    host_->addWidget(screen);
+    host_->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() == DashboardScreenDesktop::Shown::error; }, 30000))
+        << "still showing the ring";
+    EXPECT_FALSE(screen->errorText().isEmpty());
+    EXPECT_TRUE(screen->retryButton()->isVisibleTo(host_.get()));
+    // Nothing more is asked on its own: the ring does not come back.
+    EXPECT_FALSE(container().read(dashboardDataProvider).state().isLoading());
+    server().clearFaults();
     screen->retryButton()->click();
     ASSERT_TRUE(waitForBody(screen)) << screen->errorText().toStdString();
 }
