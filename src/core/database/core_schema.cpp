@@ -18,6 +18,7 @@ POS_SCHEMA(core_database)
     parts.table(12, queuedOperationsTable);
     parts.table(28, appSettingsTable);
     parts.onOpen(210, QStringLiteral("queued_operations_table.claimed_by"), &ensureQueuedOperationColumns);
+    parts.onOpen(211, QStringLiteral("queued_operations_table.created_by"), &ensureQueuedOperationMakerColumn);
     parts.clearOnReset(ResetPhase::AfterUsers, 30, queuedOperationsTable.name());
     // Made on every open when missing: a file of any version gets it without a step of its own.
     parts.onOpen(215, QStringLiteral("online_unknown_writes"), &unknown_write_notes::createIn);

@@ -155,7 +155,7 @@ TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion30)
     for (const TableBase* t : app_schema::schema()->tables())
         EXPECT_EQ(c.columnNames(t->name()), t->columnNames()) << t->name().toStdString();
     EXPECT_EQ(c.columnNames(QStringLiteral("business_details")).size(), 82);
-    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 11);
+    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 13);
 }
 
 TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion30)

@@ -547,7 +547,7 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
         }
         if (lostAnswer) {
             // It may be on the server already: looked for before anything is sent again.
-            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
             const Settled settled = co_await std::move(settling);
             if (settled.server) {
                 cacheContactsInBackground({*settled.server});
@@ -608,7 +608,7 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("CustomerRepository: The lead's unknown outcome is not kept for a restart: ") + errorText(e));
     }
-    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
     const Settled settled = co_await std::move(settling);
     if (settled.server) {
         unsettledLeads_.removeIf([&data](const UnsettledLead& u) { return u.data == data; });
@@ -675,7 +675,8 @@ QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObje
 }
 
 QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJsonObject data, QDateTime since,
-                                                                               qint64 rowsBefore)
+                                                                               qint64 rowsBefore, IfMissing ifMissing,
+                                                                               QString lostAnswer)
 {
     Settled settled;
     try {
@@ -688,6 +689,14 @@ QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJ
     }
     if (settled.server)
         co_return settled;
+    if (ifMissing == IfMissing::keep) {
+        // Not listed is not "not booked": the server may list it late, or the
+        // look-up may miss it. The first Save sends once; the caller keeps it
+        // unsettled, and whatever sends it next looks for it first.
+        logger().info(QStringLiteral("CustomerRepository: The server lists no such contact yet; it is kept unsettled."));
+        settled.unknown = std::move(lostAnswer);
+        co_return settled;
+    }
     logger().info(QStringLiteral("CustomerRepository: The server has no such contact; sending it once more."));
     try {
         settled.server = co_await service_.createContact(data);
@@ -773,7 +782,7 @@ QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
     std::exception_ptr failure;
     Settled settled;
     try {
-        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1);
+        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1, IfMissing::sendAgain);
         settled = co_await std::move(settling);
         if (settled.server) {
             co_await dao_.adoptServerCopy(localId, toCompanion(*settled.server));

@@ -164,9 +164,14 @@ private:
         std::optional<Contact> server; // found on the server, or sent and answered
         std::optional<QString> unknown; // still not known; why
     };
+    // What a look-up that lists nothing leads to: the create kept unsettled
+    // with `lostAnswer` as its reason (after the form's own send), or sent
+    // once more (Save pressed again on a contact said to be maybe saved).
+    enum class IfMissing { keep, sendAgain };
     // After a lost answer: the server's copy when it lists one that no row
-    // up to `rowsBefore` holds, else the create sent once more.
-    QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
+    // up to `rowsBefore` holds, else as `ifMissing` says.
+    QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore, IfMissing ifMissing,
+                                          QString lostAnswer = {});
     QCoro::Task<std::optional<Contact>> findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
     QCoro::Task<std::optional<QueuedOperation>> openCreateOf(qint64 localId);
     std::optional<qint64> signedInUserId() const;

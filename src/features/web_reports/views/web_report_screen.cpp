@@ -433,7 +433,7 @@ QCoro::Task<void> WebReportScreen::openHtmlReport()
                          + (report_ ? web_report::textOf(report_->value(QStringLiteral("html"))) : QString());
     const QString base = container_.read(configServiceProvider).value(ConfigService::kBaseUrl);
     // The server's HTML runs no script and loads nothing but from the server.
-    auto* dialog = new ReceiptHtmlDialog(def_.title, html, base, ReceiptHtmlDialog::Resources::serverOnly, this);
+    auto* dialog = new ReceiptHtmlDialog(def_.title, html, base, {}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     htmlDialog_ = dialog;
     dialog->open();

@@ -203,7 +203,7 @@ void registerFollowUps(FeatureRegistry& features)
     features.addScreen(QStringLiteral("crm_followups"), [](ProviderContainer& c) { return new FollowUpListScreen(c); });
     features.addPaneEntry({PaneSection::crm, 20, QStringLiteral("crm_followups"), &S::home_pane_followUps, u'\uEE87',
                            {.anyPermission = {"crm.view_follow_ups"}, .module = QStringLiteral("crm")}});
-    features.addOfflineReads({QStringLiteral("crm/follow-up")}, {QStringLiteral("/crm/follow-ups")});
+    features.addOfflineReads({QStringLiteral("crm/follow-up")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/crm/follow-ups"), {QStringLiteral("crm.view_follow_ups")}}});
 }

@@ -317,7 +317,7 @@ void registerLeads(FeatureRegistry& features)
     features.addPaneEntry({PaneSection::crm, 10, QStringLiteral("crm_leads"), &S::home_pane_leads, u'\uEE7F',
                            {.anyPermission = {"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads"},
                             .module = QStringLiteral("crm")}});
-    features.addOfflineReads({QStringLiteral("crm/leads")}, {QStringLiteral("/crm/leads")});
+    features.addOfflineReads({QStringLiteral("crm/leads")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/crm/leads"), {QStringLiteral("crm.view_leads"), QStringLiteral("crm.access_all_leads"), QStringLiteral("crm.access_own_leads")}}});
 }
