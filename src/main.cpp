@@ -4,6 +4,7 @@
 // the network, the local database, the keyring and the charts are loaded.
 #include "core/plugins/app_backend.h"
 #include "core/utils/session_bus.h"
+#include "core/utils/typed_glyph_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,8 +111,9 @@ private:
 };
 
 // For the start-up benchmark (MORQUENT_REPORT_TYPED=1): "KEY_TAKEN" and the
-// field's name on the output once a typed key has reached a text field,
-// which is when the user sees the program take typing.
+// field's name on the output once a typed key has reached a text field, and
+// where the user name draws its first glyph (core/utils/typed_glyph_box.h),
+// which the benchmark watches from outside.
 class TypedKeyProbe : public QObject
 {
 protected:
@@ -119,6 +121,17 @@ protected:
     {
         // A key on its way to a field: the field's edit of it is heard.
         // (An inactive window's focus field takes keys without a focus-in.)
+        // Where the sign-in's user name draws its first glyph, once it is first drawn.
+        if (event->type() == QEvent::Paint && !boxReported_ && watched->objectName() == QLatin1String("usernameField")) {
+            if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+                boxReported_ = true;
+                QWidget* top = field->window();
+                const QRect at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                const QRect cursor(field->mapTo(top, at.topLeft()), at.size());
+                printTypedGlyphBox(static_cast<unsigned long long>(top->winId()), cursor, field->fontMetrics(),
+                                   field->placeholderText());
+            }
+        }
         if (event->type() == QEvent::KeyPress && !reported_) {
             if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(kWatched).toBool()) {
                 field->setProperty(kWatched, true);
@@ -137,6 +150,7 @@ protected:
 private:
     static constexpr const char* kWatched = "typedKeyProbe";
     bool reported_ = false;
+    bool boxReported_ = false;
 };
 
 // For the start-up benchmark (MORQUENT_REPORT_PAINTED=<object name>):
