@@ -1,7 +1,7 @@
-// The program file: it puts up the first window, then loads the program's
-// module (core/plugins/app_backend.h) and hands it that window. Only the
-// toolkit's widgets are linked here, so the window is on the screen before
-// the network, the local database, the keyring and the charts are loaded.
+// The program file: it places the first window, then loads the program's
+// module (core/plugins/app_backend.h) and hands it that window, which the
+// module shows once its first page is whole. Only the toolkit's widgets are
+// linked here; the customer display's process loads the module alone.
 #include "core/plugins/app_backend.h"
 #include "core/utils/session_bus.h"
 #include "core/utils/typed_glyph_box.h"
@@ -119,8 +119,6 @@ class TypedKeyProbe : public QObject
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A key on its way to a field: the field's edit of it is heard.
-        // (An inactive window's focus field takes keys without a focus-in.)
         // Where the sign-in's user name draws its first glyph, once it is first drawn.
         if (event->type() == QEvent::Paint && !boxReported_ && watched->objectName() == QLatin1String("usernameField")) {
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
@@ -132,6 +130,8 @@ protected:
                                    field->placeholderText());
             }
         }
+        // A key on its way to a field: the field's edit of it is heard.
+        // (An inactive window's focus field takes keys without a focus-in.)
         if (event->type() == QEvent::KeyPress && !reported_) {
             if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->property(kWatched).toBool()) {
                 field->setProperty(kWatched, true);
