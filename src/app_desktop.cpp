@@ -3,6 +3,7 @@
 
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
+#include "core/l10n/toolkit_translations.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
@@ -237,6 +238,8 @@ void MyAppDesktop::applyLocale(const QString& code)
     QLocale::setDefault(locale);
     setLocale(locale);
     QApplication::setLayoutDirection(locale.textDirection());
+    // Qt's own menus and dialogs in the same language as our screens.
+    l10n::useToolkitTranslations(code);
     l10n::broadcastLanguageChange();
 }
 

@@ -8,7 +8,7 @@ OnlineRepository::OnlineRepository(ApiClient& dio, const JsonKeyTypes& keys) : s
 
 QCoro::Task<void> OnlineRepository::write(const OnlineEndpoint& e, std::optional<QJsonObject> body) const
 {
-    return service_.write(e.operation, e.method, e.path, std::move(body), e.failure);
+    return service_.write(e.operation, e.method, e.path, std::move(body), e.failure, e.done, e.mapAnswer);
 }
 
 QCoro::Task<QJsonObject> OnlineRepository::map(const OnlineEndpoint& e, QString listKey) const

@@ -118,12 +118,13 @@ QCoro::Task<ApiResponse> OnlineService::send(QString operation, QByteArray metho
 }
 
 QCoro::Task<void> OnlineService::write(QString operation, QByteArray method, QString path,
-                                       std::optional<QJsonObject> body, QString fixedText) const
+                                       std::optional<QJsonObject> body, QString fixedText, QList<int> done,
+                                       bool mapAnswer) const
 {
     const ApiResponse answer = co_await send(operation, method, path, {}, std::move(body));
-    mapped(operation, [&] {
-        // 201 (created) and 204 (no content) are successes as much as 200 is.
-        if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
+    readWritten(operation, answer, [&] {
+        const bool listed = done.isEmpty() ? answer.statusCode == 200 : done.contains(answer.statusCode);
+        if (!listed || (mapAnswer && !answer.data.isObject()))
             refuse(answer, fixedText);
         return 0;
     });
@@ -171,10 +172,13 @@ QJsonObject OnlineService::pageShape(const ApiResponse& answer)
 {
     if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer);
-    // A page without its list ("data" missing or null) is no empty page: an
-    // empty list reads as "nothing there", which the server did not say.
+    // A server leaves "data" out (or null) when nothing matches: an empty
+    // page. One that holds anything other than a list is refused.
     QJsonObject body = answer.data.toObject();
-    if (!body.value(QStringLiteral("data")).isArray())
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    if (data.isNull() || data.isUndefined())
+        body.insert(QStringLiteral("data"), QJsonArray());
+    else if (!data.isArray())
         refuse(answer);
     return body;
 }
@@ -188,9 +192,9 @@ QJsonObject OnlineService::objectShape(const ApiResponse& answer)
 
 QJsonObject OnlineService::recordShape(const ApiResponse& answer, const QString& fixedText)
 {
-    // A stored record may come back as 201 (created).
-    const bool statusOk = answer.statusCode == 200 || (!fixedText.isEmpty() && answer.statusCode == 201);
-    if (!statusOk || !answer.data.isObject())
+    // Only 200 is done; another 2xx (201 among them) may have stored it all
+    // the same, which the write's caller is told (readWritten).
+    if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer, fixedText);
     const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
     if (data.isNull() || data.isUndefined())

@@ -6,11 +6,10 @@
 // 1. Query entries whose value is null are dropped; texts, numbers and
 //    flags are sent in their text form (OnlineQuery).
 // 2. The answer is accepted only with a status the operation lists (reads
-//    200; writes 200 or 201; deletes and other writes without a record also
-//    204) and the shape it expects:
+//    and writes 200; a delete may also list 204) and the shape it expects:
 //    - list (`rows`): {"data": [...]} or a bare [...];
-//    - page (`page`): a map whose "data" is the list (absent or null is a
-//      failure, never an empty page), passed on with the answer's "links" and "meta";
+//    - page (`page`): a map whose "data" is the list (absent or null is an
+//      empty page), passed on with the answer's "links" and "meta";
 //    - record (`record`, `writeRecord`): a map whose "data" is not null.
 // 3. Each element passes withCamelKeys with the resource's key types, then
 //    the record's reader; an element that is no map fails the call.
@@ -148,7 +147,7 @@ public:
         const ApiResponse answer = co_await send(operation, "GET", path, std::move(query), std::nullopt);
         co_return mapped(operation, [&] { return T::fromJson(camel(recordShape(answer, {}).value(QStringLiteral("data")))); });
     }
-    // A write answered with the stored record in "data" (200 or 201).
+    // A write answered with the stored record in "data" (200).
     template <online_record::Record T>
     QCoro::Task<T> writeRecord(QString operation, QByteArray method, QString path, QJsonObject body, QString fixedText) const
     {
@@ -163,9 +162,11 @@ public:
         const ApiResponse answer = co_await send(operation, "GET", path, std::move(query), std::nullopt);
         co_return mapped(operation, [&] { return T::fromJson(camel(objectShape(answer))); });
     }
-    // A write answered with no record: 200, 201 or 204.
+    // A write answered with no record: done on a status of `done` (200 when
+    // empty), with a map for a body when `mapAnswer` says so. Another 2xx
+    // fails with LostAnswerError: it may have been stored.
     QCoro::Task<void> write(QString operation, QByteArray method, QString path, std::optional<QJsonObject> body,
-                            QString fixedText) const;
+                            QString fixedText, QList<int> done = {}, bool mapAnswer = false) const;
     // A map answer read whole (after withCamelKeys); `listKey` names the list it must hold.
     QCoro::Task<QJsonObject> map(QString operation, QString path, QString listKey, OnlineQuery query = {}) const;
 

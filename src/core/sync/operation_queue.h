@@ -24,6 +24,8 @@ public:
     QCoro::Task<int> resetFailedOperations();
     QCoro::Task<int> retryFailedOperation(qint64 id);
     QCoro::Task<int> deleteOperation(qint64 id);
+    // Another user's operation, to be sent under the signed-in user's name.
+    QCoro::Task<int> takeOver(qint64 id);
 
 private:
     QueuedOperationDao& dao_;

@@ -229,12 +229,16 @@ TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
     ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
     EXPECT_EQ(setting("auth_saved_username"), std::optional<QString>("cashier"));
 
-    // Back at the login screen after a sign-out: the saved credentials are filled in, no error bar.
+    // Back at the login screen after a sign-out: the saved name is filled in,
+    // no error bar. The password went with the sign-out: kept in the
+    // keyring it would open everything sealed under the user's key to the
+    // next user of the computer.
     authtest::sync(auth().logout());
     container().read(appNavigatorProvider).replaceAll(routes::kLogin);
     ASSERT_TRUE(waitUntil([&] { return screen() && screen()->rememberBox()->isChecked(); }));
     EXPECT_EQ(screen()->usernameField()->text(), "cashier");
-    EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
+    EXPECT_EQ(screen()->passwordField()->text(), "");
+    EXPECT_FALSE(secret(SecureStorageService::kSavedPasswordKey).has_value());
     EXPECT_TRUE(screen()->errorBar()->isHidden());
 
     // A name typed before the saved sign-in is read is kept, not overwritten.

@@ -637,6 +637,8 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
     // The user did nothing wrong here: the server ended the saved session.
     if (message == AuthNotifier::kSessionExpired)
         return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};
+    if (message == s.loginFailed_serverCertificate())
+        return {message, s.loginFailed_serverCertificateDetail()};
     return {message.isEmpty() ? s.loginFailed() : message, s.loginFailedMessage()};
 }
 
