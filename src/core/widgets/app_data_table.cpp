@@ -710,8 +710,10 @@ std::vector<double> AppDataTableWidget::wantedWidths() const
         for (int r = 0; r < rows; ++r)
             widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(
                                       model_->data(model_->index(r, c), Qt::DisplayRole).toString())));
-        // A little to spare for glyphs that reach past their advance.
-        wanted[size_t(c)] = widest + 2 * kCellPadding + 4;
+        // Nothing more: a glyph that reaches past its advance draws into the
+        // padding, and a list whose columns all but fit beside the side pane
+        // at 1366 wide would cut its longest name for the spare.
+        wanted[size_t(c)] = widest + 2 * kCellPadding;
     }
     return wanted;
 }
