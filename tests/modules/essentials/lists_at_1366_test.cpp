@@ -91,4 +91,20 @@ TEST_F(ListsAt1366Test, Attendance)
     }
 }
 
+TEST_F(ListsAt1366Test, Allowances)
+{
+    ProgramTextFont font;
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        inWindow<AllowanceListScreen>(
+            lang, [&](QWidget* parent) { return new AllowanceListScreen(container(), allowanceList(container()), parent); },
+            [&](AllowanceListScreen& screen) {
+                // Whole, and never scrolled sideways: in Arabic the employees,
+                // the last column, would lose the start of their names at the
+                // left edge, with no ellipsis.
+                EXPECT_EQ(cutTexts(*screen.table()), QStringList());
+            });
+    }
+}
+
 } // namespace
