@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QSize>
@@ -133,4 +134,23 @@ inline QStringList cutTexts(const AppDataTableWidget& table)
         }
     }
     return cut;
+}
+
+// A window 1366 by 768 in the locale and direction of `locale`, with a side
+// pane of 280 at its start and `content` beside it taking the rest, as the
+// main window holds a page on a 1366 wide screen; shown.
+inline std::unique_ptr<QWidget> besideThePaneAt1366(const QLocale& locale, const std::function<QWidget*(QWidget*)>& content)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setLocale(locale);
+    window->setLayoutDirection(locale.textDirection());
+    auto* row = new QHBoxLayout(window.get());
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new QWidget(window.get());
+    pane->setFixedWidth(280);
+    row->addWidget(pane);
+    row->addWidget(content(window.get()), 1);
+    window->resize(1366, 768);
+    window->show();
+    return window;
 }

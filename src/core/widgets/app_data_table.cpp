@@ -722,7 +722,9 @@ void AppDataTableWidget::relayout()
 {
     const bool fixed = isFixedHeightMode();
     const int scrollbar = view_->verticalScrollBar()->sizeHint().width();
-    const int available = qMax(0, width() - scrollbar);
+    // The view's frame (the style sheet's border) takes its pixels too: the
+    // columns filled the view past its viewport, which scrolled sideways.
+    const int available = qMax(0, width() - scrollbar - 2 * view_->frameWidth());
     std::vector<TableColumnSpec> cols = model_->columns();
     const bool wasPinned = layout_.pinned;
     layout_ = computeTableLayout(cols, available, fixed, fixed ? wantedWidths() : std::vector<double>{});

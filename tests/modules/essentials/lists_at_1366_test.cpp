@@ -10,7 +10,6 @@
 #include "modules/essentials/attendance/views/attendance.h"
 #include "test_support/list_screens.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -21,30 +20,30 @@ namespace {
 class ListsAt1366Test : public PayrollSandboxTest
 {
 protected:
-    // `make` puts the list in a 1366 wide window beside a pane of 280, in `lang`.
+    // `make` puts the list in a 1366 wide window beside a pane of 280, in
+    // `lang`; with MORQUENT_SCREENSHOT_DIR set the window is saved as
+    // <name>_1366_<lang>.png.
     template <class Screen>
-    void inWindow(const char* lang, const std::function<Screen*(QWidget*)>& make, const std::function<void(Screen&)>& check)
+    void inWindow(const char* name, const char* lang, const std::function<Screen*(QWidget*)>& make, const std::function<void(Screen&)>& check)
     {
         const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         QLocale::setDefault(locale);
-        QWidget window;
-        window.setLocale(locale);
-        window.setLayoutDirection(locale.textDirection());
-        auto* row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* pane = new QWidget(&window);
-        pane->setFixedWidth(280);
-        row->addWidget(pane);
-        Screen* screen = make(&window);
-        row->addWidget(screen, 1);
-        window.resize(1366, 768);
-        window.show();
+        // The program's style sheet, whose paddings the table's room depends
+        // on: English in the light theme, Arabic in the dark one.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        AppTheme::apply(*app, locale.textDirection() == Qt::RightToLeft);
+        Screen* screen = nullptr;
+        const auto window = besideThePaneAt1366(locale, [&](QWidget* parent) { return screen = make(parent); });
         EXPECT_TRUE(waitUntil([&] { return screen->stateName() == "rows" && !screen->table()->rows().empty(); }, 8000))
             << screen->stateName().toStdString();
         waitUntil([] { return false; }, 200); // laid out
         EXPECT_EQ(screen->table()->view()->horizontalScrollBar()->maximum(), 0) << "scrolls sideways";
         check(*screen);
+        // For a look by eye, on request.
+        if (const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !dir.isEmpty())
+            window->grab().save(QStringLiteral("%1/%2_1366_%3.png").arg(dir, QString::fromLatin1(name), QString::fromLatin1(lang)));
         QLocale::setDefault(QLocale(QStringLiteral("en")));
+        AppTheme::apply(*app, false);
     }
 };
 
@@ -54,7 +53,7 @@ TEST_F(ListsAt1366Test, Attendance)
     for (const char* lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
         inWindow<AttendanceListScreen>(
-            lang, [&](QWidget* parent) { return new AttendanceListScreen(container(), attendanceList(), parent); },
+            "attendance", lang, [&](QWidget* parent) { return new AttendanceListScreen(container(), attendanceList(), parent); },
             [&](AttendanceListScreen& screen) {
                 const AppDataTableWidget& table = *screen.table();
                 // The columns of one text show it whole; the clock columns
@@ -97,7 +96,7 @@ TEST_F(ListsAt1366Test, Allowances)
     for (const char* lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
         inWindow<AllowanceListScreen>(
-            lang, [&](QWidget* parent) { return new AllowanceListScreen(container(), allowanceList(container()), parent); },
+            "allowances", lang, [&](QWidget* parent) { return new AllowanceListScreen(container(), allowanceList(container()), parent); },
             [&](AllowanceListScreen& screen) {
                 // Whole, and never scrolled sideways: in Arabic the employees,
                 // the last column, would lose the start of their names at the

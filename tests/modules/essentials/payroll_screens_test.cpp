@@ -766,18 +766,10 @@ TEST_F(PayrollScreensTest, HeadingsAreLargerThanTheTextUnderThePixelSizedProgram
 // each amount fits its column.
 TEST_F(PayrollScreensTest, PayrollListsShowWholeAmountsAt1366)
 {
-    QWidget window;
-    window.setLocale(QLocale(QStringLiteral("ar")));
-    window.setLayoutDirection(Qt::RightToLeft);
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new QWidget(&window);
-    pane->setFixedWidth(280);
-    row->addWidget(pane);
-    auto* screen = new PayrollListScreen(container(), &window);
-    row->addWidget(screen, 1);
-    window.resize(1366, 768);
-    window.show();
+    PayrollListScreen* screen = nullptr;
+    const auto window = besideThePaneAt1366(QLocale(QStringLiteral("ar")), [&](QWidget* parent) {
+        return screen = new PayrollListScreen(container(), parent);
+    });
     const auto check = [&](auto* list, const char* name) {
         ASSERT_TRUE(waitUntil([&] { return list->stateName() == "rows" && !list->table()->rows().empty(); }, 8000)) << name << " " << list->stateName().toStdString();
         waitUntil([] { return false; }, 200); // laid out
@@ -812,18 +804,13 @@ TEST_F(PayrollScreensTest, TheLongestDemoTextsShowWholeAt1366)
         SCOPED_TRACE(lang);
         const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
         QLocale::setDefault(locale);
-        QWidget window;
-        window.setLocale(locale);
-        window.setLayoutDirection(locale.textDirection());
-        auto* row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* pane = new QWidget(&window);
-        pane->setFixedWidth(280);
-        row->addWidget(pane);
-        auto* screen = new PayrollListScreen(container(), &window);
-        row->addWidget(screen, 1);
-        window.resize(1366, 768);
-        window.show();
+        // The program's style sheet: English light, Arabic dark.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        AppTheme::apply(*app, locale.textDirection() == Qt::RightToLeft);
+        PayrollListScreen* screen = nullptr;
+        const auto window = besideThePaneAt1366(locale, [&](QWidget* parent) {
+            return screen = new PayrollListScreen(container(), parent);
+        });
         const auto check = [&](auto* list, const char* name) {
             ASSERT_TRUE(waitUntil([&] { return list->stateName() == "rows" && !list->table()->rows().empty(); }, 8000))
                 << name;
@@ -847,6 +834,9 @@ TEST_F(PayrollScreensTest, TheLongestDemoTextsShowWholeAt1366)
             button->setText(shown);
         };
         check(screen->groupList(), "groups");
+        const QString shots = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(QStringLiteral("%1/payroll_groups_1366_%2.png").arg(shots, QString::fromLatin1(lang)));
         // The day a group was made, in the form of the module's other days.
         for (const PayrollGroup& g : screen->groupList()->table()->rows())
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"))
@@ -855,8 +845,11 @@ TEST_F(PayrollScreensTest, TheLongestDemoTextsShowWholeAt1366)
                 << g.createdAt.value_or(QString()).toStdString();
         screen->setIndividual(true);
         check(screen->individualList(), "payrolls");
+        if (!shots.isEmpty())
+            window->grab().save(QStringLiteral("%1/payroll_individual_1366_%2.png").arg(shots, QString::fromLatin1(lang)));
     }
     QLocale::setDefault(QLocale(QStringLiteral("en")));
+    AppTheme::apply(*qobject_cast<QApplication*>(QCoreApplication::instance()), false);
 }
 
 TEST_F(PayrollScreensTest, Screenshots)
