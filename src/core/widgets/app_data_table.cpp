@@ -710,8 +710,10 @@ std::vector<double> AppDataTableWidget::wantedWidths() const
         for (int r = 0; r < rows; ++r)
             widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(
                                       model_->data(model_->index(r, c), Qt::DisplayRole).toString())));
-        // A little to spare for glyphs that reach past their advance.
-        wanted[size_t(c)] = widest + 2 * kCellPadding + 4;
+        // Nothing more: a glyph that reaches past its advance draws into the
+        // padding, and a list whose columns all but fit beside the side pane
+        // at 1366 wide would cut its longest name for the spare.
+        wanted[size_t(c)] = widest + 2 * kCellPadding;
     }
     return wanted;
 }
@@ -720,7 +722,9 @@ void AppDataTableWidget::relayout()
 {
     const bool fixed = isFixedHeightMode();
     const int scrollbar = view_->verticalScrollBar()->sizeHint().width();
-    const int available = qMax(0, width() - scrollbar);
+    // The view's frame (the style sheet's border) takes its pixels too: the
+    // columns filled the view past its viewport, which scrolled sideways.
+    const int available = qMax(0, width() - scrollbar - 2 * view_->frameWidth());
     std::vector<TableColumnSpec> cols = model_->columns();
     const bool wasPinned = layout_.pinned;
     layout_ = computeTableLayout(cols, available, fixed, fixed ? wantedWidths() : std::vector<double>{});

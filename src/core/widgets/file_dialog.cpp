@@ -1,6 +1,10 @@
 #include "core/widgets/file_dialog.h"
 
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/dialog_fit.h"
+
+#include <QComboBox>
+#include <QTreeView>
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -46,6 +50,17 @@ QFileIconProvider* nameOnlyIcons()
     return provider;
 }
 
+// A path reads left to right in every language: the folder box of a
+// right-to-left dialog put its first slash at the wrong end. The sizes of
+// the detail view keep their own order.
+void keepPathsInTheirOrder(QFileDialog& dialog)
+{
+    if (auto* folders = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+        folders->setLayoutDirection(Qt::LeftToRight);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->setItemDelegateForColumn(1, new file_dialog::OwnDirectionDelegate(details));
+}
+
 QString chosen(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -57,6 +72,16 @@ QString chosen(QFileDialog& dialog)
 
 namespace file_dialog {
 
+void OwnDirectionDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const Qt::LayoutDirection own = bidi::ownDirection(option->text);
+    if (own == option->direction)
+        return;
+    option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment) | Qt::AlignAbsolute;
+    option->direction = own;
+}
+
 std::unique_ptr<QFileDialog> make(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
                                   const QString& path, const QString& filter)
 {
@@ -64,6 +89,7 @@ std::unique_ptr<QFileDialog> make(QWidget* parent, QFileDialog::AcceptMode mode,
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setIconProvider(nameOnlyIcons());
+    keepPathsInTheirOrder(*dialog);
     if (mode == QFileDialog::AcceptSave && !path.isEmpty()) {
         const QFileInfo suggested(path);
         dialog->setDirectory(suggested.absolutePath());

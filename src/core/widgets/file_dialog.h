@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -26,5 +27,15 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fol
 // The dialog the two above show (for a test that drives it).
 std::unique_ptr<QFileDialog> make(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
                                   const QString& path, const QString& filter);
+
+// A cell laid out in its own text's direction, at the side the view's
+// direction gives it: the detail view's sizes ("184 bytes") keep their order
+// in an Arabic dialog, where laid out right to left and cut they read "tes…184".
+class OwnDirectionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 } // namespace file_dialog

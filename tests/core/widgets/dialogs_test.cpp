@@ -15,7 +15,11 @@
 #include "core/widgets/widget_icons.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -557,6 +561,38 @@ TEST(FileDialog, ListingAFolderLeavesTheLocksOfItsFilesAlone)
     EXPECT_TRUE(holdsLock(journal)) << "the dialog opened the file it lists";
     dialog->close();
     ::close(fd);
+}
+
+// In Arabic the folder box reads its path left to right, and a size in
+// Latin letters keeps its order ("184 bytes", not "bytes 184" cut at its start).
+TEST(FileDialogs, PathsAndSizesKeepTheirOrderInArabic)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto dialog = file_dialog::make(nullptr, QFileDialog::AcceptSave, QString(),
+                                          dir.filePath(QStringLiteral("Products.csv")), QStringLiteral("CSV (*.csv)"));
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    auto* folders = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_NE(folders, nullptr);
+    EXPECT_EQ(folders->layoutDirection(), Qt::LeftToRight);
+    auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    auto* sizes = dynamic_cast<file_dialog::OwnDirectionDelegate*>(details->itemDelegateForColumn(1));
+    ASSERT_NE(sizes, nullptr);
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 1), QStringLiteral("184 bytes"));
+    model.setData(model.index(0, 1), int(Qt::AlignTrailing | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    QStyleOptionViewItem option;
+    option.direction = Qt::RightToLeft;
+    sizes->initStyleOption(&option, model.index(0, 1));
+    EXPECT_EQ(option.direction, Qt::LeftToRight);
+    EXPECT_EQ(option.displayAlignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute)
+        << "still at the trailing side of the Arabic view";
+    model.setData(model.index(0, 1), QStringLiteral("184 بايت"));
+    QStyleOptionViewItem arabic;
+    arabic.direction = Qt::RightToLeft;
+    sizes->initStyleOption(&arabic, model.index(0, 1));
+    EXPECT_EQ(arabic.direction, Qt::RightToLeft) << "an Arabic size is left as it is";
 }
 
 } // namespace

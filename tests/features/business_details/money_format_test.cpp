@@ -70,6 +70,19 @@ TEST(MoneyFormat, WritesAmountsInTheLanguagesFormatWithTheBusinessSymbolAndPreci
         EXPECT_EQ(MoneyFormat::of(c.details, c.locale).format(c.amount), c.expected) << c.name;
 }
 
+// A discount's "- " and a charge's "+ " stand before the amount in every
+// language, as a negative amount's minus does: in Arabic inside the amount's
+// isolates, where before them the sign fell at the line's right end.
+TEST(MoneyFormat, ASignBeforeAnAmountReadsAsOneFigure)
+{
+    EXPECT_EQ(MoneyFormat::of(kEuro, kEnglish).withSign(QStringLiteral("- "), 12.5), QStringLiteral("- € 12.50"));
+    EXPECT_EQ(MoneyFormat::of(kEuro, kFrench).withSign(QStringLiteral("+ "), 1234.5), QStringLiteral("+ 1\u202F234,50\u00A0€"));
+    EXPECT_EQ(MoneyFormat::of(kEuro, kArabic).withSign(QStringLiteral("- "), 0),
+              QStringLiteral("\u2068\u200E- € 0.00\u2069"));
+    EXPECT_EQ(MoneyFormat::of(kEuro, kArabic).withSign(QStringLiteral("- "), -2).count(QChar(0x2068)), 1)
+        << "one pair of isolates";
+}
+
 TEST(MoneyFormat, TheNumberAloneHasNoSymbol)
 {
     EXPECT_EQ(MoneyFormat::of(kEuro, kEnglish).formatNumber(-1234.5), QStringLiteral("-1,234.50"));

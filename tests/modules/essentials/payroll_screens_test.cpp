@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -765,18 +766,10 @@ TEST_F(PayrollScreensTest, HeadingsAreLargerThanTheTextUnderThePixelSizedProgram
 // each amount fits its column.
 TEST_F(PayrollScreensTest, PayrollListsShowWholeAmountsAt1366)
 {
-    QWidget window;
-    window.setLocale(QLocale(QStringLiteral("ar")));
-    window.setLayoutDirection(Qt::RightToLeft);
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new QWidget(&window);
-    pane->setFixedWidth(280);
-    row->addWidget(pane);
-    auto* screen = new PayrollListScreen(container(), &window);
-    row->addWidget(screen, 1);
-    window.resize(1366, 768);
-    window.show();
+    PayrollListScreen* screen = nullptr;
+    const auto window = besideThePaneAt1366(QLocale(QStringLiteral("ar")), [&](QWidget* parent) {
+        return screen = new PayrollListScreen(container(), parent);
+    });
     const auto check = [&](auto* list, const char* name) {
         ASSERT_TRUE(waitUntil([&] { return list->stateName() == "rows" && !list->table()->rows().empty(); }, 8000)) << name << " " << list->stateName().toStdString();
         waitUntil([] { return false; }, 200); // laid out
@@ -793,6 +786,70 @@ TEST_F(PayrollScreensTest, PayrollListsShowWholeAmountsAt1366)
     check(screen->groupList(), "groups");
     screen->setIndividual(true);
     check(screen->individualList(), "payrolls");
+}
+
+// Beside the open pane of a 1366 wide window, in the program's font, in
+// English and in Arabic, the sandbox's payrolls with their longest names,
+// months, authors and amounts (in euros) show whole in both views, titles too.
+TEST_F(PayrollScreensTest, TheLongestDemoTextsShowWholeAt1366)
+{
+    ProgramTextFont font;
+    BusinessDetails business;
+    BusinessDetailsCurrency euro;
+    euro.symbol = QStringLiteral("€");
+    business.currency = euro;
+    business.currencyPrecision = 2;
+    container().read(businessDetailsProvider).setData(business);
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
+        QLocale::setDefault(locale);
+        // The program's style sheet: English light, Arabic dark.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        AppTheme::apply(*app, locale.textDirection() == Qt::RightToLeft);
+        PayrollListScreen* screen = nullptr;
+        const auto window = besideThePaneAt1366(locale, [&](QWidget* parent) {
+            return screen = new PayrollListScreen(container(), parent);
+        });
+        const auto check = [&](auto* list, const char* name) {
+            ASSERT_TRUE(waitUntil([&] { return list->stateName() == "rows" && !list->table()->rows().empty(); }, 8000))
+                << name;
+            waitUntil([] { return false; }, 200); // laid out
+            EXPECT_EQ(list->table()->view()->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+            EXPECT_EQ(cutTexts(*list->table()), QStringList()) << name;
+            // The row's button fits its column, in each of the languages.
+            QTableView* view = list->table()->view();
+            QWidget* cell = view->indexWidget(view->model()->index(0, 0));
+            ASSERT_NE(cell, nullptr) << name;
+            auto* button = qobject_cast<QToolButton*>(cell);
+            if (!button)
+                button = cell->findChild<QToolButton*>();
+            ASSERT_NE(button, nullptr) << name;
+            const QString shown = button->text();
+            for (l10n::Language language : l10n::kAllLanguages) {
+                button->setText(S::forLanguage(language).phrase_actions());
+                EXPECT_LE(button->sizeHint().width(), view->horizontalHeader()->sectionSize(0))
+                    << name << " " << button->text().toStdString();
+            }
+            button->setText(shown);
+        };
+        check(screen->groupList(), "groups");
+        const QString shots = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(QStringLiteral("%1/payroll_groups_1366_%2.png").arg(shots, QString::fromLatin1(lang)));
+        // The day a group was made, in the form of the module's other days.
+        for (const PayrollGroup& g : screen->groupList()->table()->rows())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"))
+                            .match(screen->groupList()->allColumns().back().text(g))
+                            .hasMatch())
+                << g.createdAt.value_or(QString()).toStdString();
+        screen->setIndividual(true);
+        check(screen->individualList(), "payrolls");
+        if (!shots.isEmpty())
+            window->grab().save(QStringLiteral("%1/payroll_individual_1366_%2.png").arg(shots, QString::fromLatin1(lang)));
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    AppTheme::apply(*qobject_cast<QApplication*>(QCoreApplication::instance()), false);
 }
 
 TEST_F(PayrollScreensTest, Screenshots)

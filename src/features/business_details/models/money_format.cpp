@@ -59,11 +59,30 @@ QString MoneyFormat::write(double amount, const QString& sym) const
     // screen it would be laid out by each place's own direction ("€ 103.46"
     // on one card, "103.46 €" on the next). Set apart, it reads the same in
     // every label, table, message and document.
+    return setApart(out);
+}
+
+QString MoneyFormat::setApart(const QString& text) const
+{
     if (locale.textDirection() == Qt::RightToLeft)
-        out = QChar(u'\u2068') + out + QChar(u'\u2069');
-    return out;
+        return QChar(u'\u2068') + text + QChar(u'\u2069');
+    return text;
 }
 
 QString MoneyFormat::format(double amount) const { return write(amount, symbol); }
+
+QString MoneyFormat::withSign(const QString& sign, double amount) const
+{
+    QString amountText = write(amount, symbol);
+    // Inside the amount's isolates, after a left-to-right mark as the
+    // language's own minus has one: a sign before the isolates would stand
+    // at the right of an Arabic line ("€ 0.00 -"), at the other end from a
+    // negative amount's minus.
+    if (locale.textDirection() == Qt::RightToLeft && amountText.size() >= 2) {
+        amountText.chop(1);
+        return setApart(QChar(u'\u200E') + sign + amountText.mid(1));
+    }
+    return sign + amountText;
+}
 
 QString MoneyFormat::formatNumber(double amount) const { return write(amount, QString()); }

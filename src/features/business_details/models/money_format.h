@@ -30,9 +30,14 @@ struct MoneyFormat {
     QString format(double amount) const;
     // The same without symbol.
     QString formatNumber(double amount) const;
+    // format() after `sign` ("- " before a discount, "+ " before a charge),
+    // the two read as one figure in every language: in a right-to-left one
+    // the sign stays before the amount, where a negative amount has its minus.
+    QString withSign(const QString& sign, double amount) const;
 
     bool operator==(const MoneyFormat&) const = default;
 
 private:
     QString write(double amount, const QString& symbol) const;
+    QString setApart(const QString& text) const;
 };

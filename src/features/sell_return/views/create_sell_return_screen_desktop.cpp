@@ -560,7 +560,7 @@ void CreateSellReturnScreenDesktop::refresh()
     const Totals t = totalsOf(sale_, quantities, discount_->text(), discountType_->currentData().toString());
     subtotal_->setText(money_.format(t.subtotal));
     discountRow_->setVisible(t.discount > 0);
-    discountValue_->setText(QStringLiteral("- ") + money_.format(t.discount));
+    discountValue_->setText(money_.withSign(QStringLiteral("- "), t.discount));
     taxRow_->setVisible(t.tax > 0);
     taxValue_->setText(money_.format(t.tax));
     total_->setText(money_.format(t.total));

@@ -363,13 +363,13 @@ QWidget* CustomerDisplayScreen::buildInvoice()
     };
     addRow("subtotal", s.totals_subtotal(), format.format(cart.subtotalAfterLineDiscounts()), false, false);
     if (cart.totalLineDiscount() > 0)
-        addRow("lineDiscounts", s.totals_lineItemsDiscount(), QStringLiteral("- ") + format.format(cart.totalLineDiscount()),
+        addRow("lineDiscounts", s.totals_lineItemsDiscount(), format.withSign(QStringLiteral("- "), cart.totalLineDiscount()),
                true, false);
     if (cart.overallDiscountAmount() > 0)
         addRow("overallDiscount", s.totals_additionalDiscountValue(),
-               QStringLiteral("- ") + format.format(cart.overallDiscountAmount()), true, false);
+               format.withSign(QStringLiteral("- "), cart.overallDiscountAmount()), true, false);
     if (cart.totalItemTax() + cart.overallTaxAmount() > 0)
-        addRow("tax", s.posScreen_tax(), QStringLiteral("+ ") + format.format(cart.totalTax()), false, false);
+        addRow("tax", s.posScreen_tax(), format.withSign(QStringLiteral("+ "), cart.totalTax()), false, false);
     if (cart.shippingCharges > 0)
         addRow("shipping", s.totals_shippingCostLabel(), QStringLiteral("+ ") + format.format(cart.shippingCharges), false,
                false);

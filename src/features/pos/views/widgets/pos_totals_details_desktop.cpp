@@ -154,15 +154,15 @@ void PosTotalsDetailsDesktop::setCart(const CartState& cart, const MoneyFormat& 
     values_[QStringLiteral("totals_totalBeforeDiscount")]->setFigure(money.format(cart.subtotalBeforeDiscounts()));
     const QString minus = QStringLiteral("- ");
     const QString plus = QStringLiteral("+ ");
-    values_[QStringLiteral("totals_lineItemsDiscount")]->setFigure(minus + money.format(cart.totalLineDiscount()));
-    values_[QStringLiteral("totals_additionalDiscountValue")]->setFigure(minus + money.format(cart.overallDiscountAmount()));
+    values_[QStringLiteral("totals_lineItemsDiscount")]->setFigure(money.withSign(minus, cart.totalLineDiscount()));
+    values_[QStringLiteral("totals_additionalDiscountValue")]->setFigure(money.withSign(minus, cart.overallDiscountAmount()));
     values_[QStringLiteral("totals_totalDiscounts")]->setFigure(
-        minus + money.format(cart.totalLineDiscount() + cart.overallDiscountAmount()));
+        money.withSign(minus, cart.totalLineDiscount() + cart.overallDiscountAmount()));
     const double orderTax = cart.overallTaxAmount();
-    values_[QStringLiteral("totals_orderTax")]->setFigure(plus + money.format(orderTax));
+    values_[QStringLiteral("totals_orderTax")]->setFigure(money.withSign(plus, orderTax));
     values_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
     rows_[QStringLiteral("totals_orderTax")]->setVisible(orderTax > 0);
-    values_[QStringLiteral("totals_totalShipping")]->setFigure(plus + money.format(cart.shippingCharges));
+    values_[QStringLiteral("totals_totalShipping")]->setFigure(money.withSign(plus, cart.shippingCharges));
 }
 
 QLabel* PosTotalsDetailsDesktop::value(const QString& key) const { return values_.value(key); }

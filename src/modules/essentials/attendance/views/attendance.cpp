@@ -5,6 +5,13 @@
 #include "core/feature_registry/feature_registry.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
+#include "core/widgets/cut_text_cache.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+#include <memory>
 
 template class OnlineListScreen<Attendance>;
 
@@ -43,7 +50,75 @@ QString clockCell(const std::optional<QDateTime>& at, const std::optional<QStrin
     return parts.join(QStringLiteral(" · "));
 }
 
+QString fittedClockCell(const std::optional<QDateTime>& at, const std::optional<QString>& note,
+                        const std::optional<QString>& place, const QLocale& locale, int width,
+                        const QFontMetrics& metrics)
+{
+    const QString whole = clockCell(at, note, place, locale);
+    if (metrics.horizontalAdvance(whole) <= width || !note || note->isEmpty())
+        return whole;
+    const QString bare = clockCell(at, std::nullopt, place, locale);
+    const QString separator = QStringLiteral(" · ");
+    const int room = width - metrics.horizontalAdvance(bare) - metrics.horizontalAdvance(separator);
+    const QString cut = room > 0 ? metrics.elidedText(*note, Qt::ElideRight, room) : QString();
+    const QString fitted = clockCell(at, cut.isEmpty() ? std::nullopt : std::optional<QString>(cut), place, locale);
+    if (metrics.horizontalAdvance(fitted) <= width)
+        return fitted;
+    return metrics.horizontalAdvance(bare) <= width ? bare : whole;
+}
+
 } // namespace attendance_text
+
+namespace {
+// The padding of a table cell on each side, as the table draws its texts.
+constexpr int kClockCellPadding = 8;
+
+// Draws a clock cell as the table draws a text, with the note giving way
+// where the cell is too narrow: the place where the employee clocked in or
+// out is what the column is read for, and a cut at the text's end took it.
+class ClockCellPainter
+{
+public:
+    using Parts = std::function<void(const Attendance&, std::optional<QDateTime>&, std::optional<QString>&,
+                                     std::optional<QString>&)>;
+    explicit ClockCellPainter(Parts parts) : parts_(std::move(parts)) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const Attendance& a)
+    {
+        std::optional<QDateTime> at;
+        std::optional<QString> note;
+        std::optional<QString> place;
+        parts_(a, at, note, place);
+        const QRect r = option.rect.adjusted(kClockCellPadding, 0, -kClockCellPadding, -1);
+        const QString text = attendance_text::fittedClockCell(at, note, place, l10n::interfaceLocale(QLocale()),
+                                                              r.width(), option.fontMetrics);
+        const CutTextCache::Text& shown = cut_.text(text, r.width(), option.font, option.fontMetrics);
+        const bool selected = option.state & QStyle::State_Selected;
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(option.font);
+        const int x = option.direction == Qt::RightToLeft ? r.right() + 1 - shown.advance : r.left();
+        p->drawStaticText(QPoint(x, r.top() + (r.height() - option.fontMetrics.height()) / 2), shown.text);
+    }
+
+private:
+    Parts parts_;
+    CutTextCache cut_;
+};
+
+ListColumn<Attendance> clockColumn(QString key, QString title, ClockCellPainter::Parts parts)
+{
+    ListColumn<Attendance> column = listColumn<Attendance>(std::move(key), std::move(title), 200, [parts](const Attendance& a) {
+        std::optional<QDateTime> at;
+        std::optional<QString> note;
+        std::optional<QString> place;
+        parts(a, at, note, place);
+        return attendance_text::clockCell(at, note, place, l10n::interfaceLocale(QLocale()));
+    });
+    column.paint = [painter = std::make_shared<ClockCellPainter>(parts)](QPainter* p, const QStyleOptionViewItem& option,
+                                                                         const Attendance& a) { painter->paint(p, option, a); };
+    return column;
+}
+} // namespace
 
 // The columns fit the page beside the pane at 1366 wide: the record never
 // scrolls sideways, so the shift at its end is not cut at the edge.
@@ -56,11 +131,15 @@ OnlineList<Attendance> attendanceList()
         .columns = {listColumn<Attendance>("date", "Date", 100, [](const Attendance& a) { return dayOf(a.clockInTime); }),
                     listColumn<Attendance>("employee", "Employee", 140,
                                            [](const Attendance& a) { return a.userFullName.value_or(QString::number(a.userId)); }),
-                    listColumn<Attendance>("clockIn", "Clock in", 200, [](const Attendance& a) {
-                        return clockCell(a.clockInTime, a.clockInNote, a.clockInLocation, l10n::interfaceLocale(QLocale()));
+                    clockColumn("clockIn", "Clock in", [](const Attendance& a, auto& at, auto& note, auto& place) {
+                        at = a.clockInTime;
+                        note = a.clockInNote;
+                        place = a.clockInLocation;
                     }),
-                    listColumn<Attendance>("clockOut", "Clock out", 200, [](const Attendance& a) {
-                        return clockCell(a.clockOutTime, a.clockOutNote, a.clockOutLocation, l10n::interfaceLocale(QLocale()));
+                    clockColumn("clockOut", "Clock out", [](const Attendance& a, auto& at, auto& note, auto& place) {
+                        at = a.clockOutTime;
+                        note = a.clockOutNote;
+                        place = a.clockOutLocation;
                     }),
                     listColumn<Attendance>("workDuration", "Work Duration", 110,
                                            [](const Attendance& a) { return formatDuration(a.workDurationSeconds); }),

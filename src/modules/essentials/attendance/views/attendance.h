@@ -4,6 +4,7 @@
 #include "modules/essentials/attendance/attendance_record.h"
 
 class FeatureRegistry;
+class QFontMetrics;
 
 // The attendance record (pane "ess_attendance"): the clock-ins and
 // clock-outs of the staff, read only, every server page of 500 reachable.
@@ -22,6 +23,13 @@ QString clockOf(const std::optional<QDateTime>& at, const QLocale& locale);
 // The clock text, the note and the place, each when there, joined by " · ".
 QString clockCell(const std::optional<QDateTime>& at, const std::optional<QString>& note,
                   const std::optional<QString>& place, const QLocale& locale);
+// clockCell() as a cell `width` pixels wide shows it: when the whole does
+// not fit, the note gives way (cut with an ellipsis at its end, or left out)
+// so that the time and the place show whole; only when even those do not
+// fit is the whole text returned, for the cell to cut at its end.
+QString fittedClockCell(const std::optional<QDateTime>& at, const std::optional<QString>& note,
+                        const std::optional<QString>& place, const QLocale& locale, int width,
+                        const QFontMetrics& metrics);
 } // namespace attendance_text
 
 void registerAttendance(FeatureRegistry& features);

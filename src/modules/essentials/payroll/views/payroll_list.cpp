@@ -24,8 +24,26 @@ template class OnlineListScreen<Payroll>;
 namespace {
 const QString kCreatePayroll = QStringLiteral("essentials.create_payroll");
 constexpr char16_t kViewGlyph = 0xe8f4; // visibility
+// Room for the one button of a row and no more: the group view's eight
+// columns need every pixel beside the pane of a 1366 wide window.
+constexpr double kPayrollActionsWidth = 80;
 
 QString textOr(const std::optional<QString>& v) { return v.value_or(QString()); }
+
+// The day a group was made, "dd/MM/yyyy" in local time as the other lists of
+// the module write days: the server sends the moment in UTC
+// ("2026-12-31T17:00:00.000000Z"), whose date part may name another day than
+// the user's. A text that is no such moment is shown as it came.
+QString createdDay(const std::optional<QString>& stamp)
+{
+    if (!stamp || stamp->isEmpty())
+        return {};
+    QString iso = *stamp;
+    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    const QDateTime at = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) : *stamp;
+}
 
 // A status in the user's language; one the program has no word for reads as
 // the server wrote it, capitalised; none stays empty.
@@ -122,7 +140,7 @@ OnlineList<PayrollGroup> payrollGroupList(ProviderContainer& container)
                         return listMoneyFormat(*money).format(g.grossTotal.value_or(0));
                     }),
                     listColumn<PayrollGroup>("addedBy", "Added By", 100, [](const PayrollGroup& g) { return textOr(g.addedBy); }),
-                    listColumn<PayrollGroup>("createdAt", "Created At", 100, [](const PayrollGroup& g) { return textOr(g.createdAt); })},
+                    listColumn<PayrollGroup>("createdAt", "Created At", 100, [](const PayrollGroup& g) { return createdDay(g.createdAt); })},
         .paged = [](ProviderContainer& c, ListRequest r, OnlineFilterValues) {
             return c.read(essentialsRepositoryProvider).page<PayrollGroup>(payroll_endpoints::groups(r.page));
         },
@@ -131,7 +149,7 @@ OnlineList<PayrollGroup> payrollGroupList(ProviderContainer& container)
         .add = {kCreatePayroll},
         .addText = &S::payrollList_addButton,
         .actions = {viewGroup()},
-        .actionsWidth = 110,
+        .actionsWidth = kPayrollActionsWidth,
         .create = createPayrollGroup,
         .open = [](ProviderContainer& c, QWidget* page, const PayrollGroup& g) {
             QPointer<OnlineListScreen<PayrollGroup>> list(static_cast<OnlineListScreen<PayrollGroup>*>(page));
@@ -171,7 +189,7 @@ OnlineList<Payroll> individualPayrollList(ProviderContainer& container)
         .add = {kCreatePayroll},
         .addText = &S::payrollList_addButton,
         .actions = {viewPayroll()},
-        .actionsWidth = 110,
+        .actionsWidth = kPayrollActionsWidth,
         .create = createPayrollGroup,
         .open = [](ProviderContainer& c, QWidget*, const Payroll& p) { openPayrollDetails(c, p.id); },
     };
