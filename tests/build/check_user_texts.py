@@ -87,6 +87,26 @@ ALLOWED = [
     # Shown when the program's own module cannot be loaded: no catalogue yet.
     ('src/main.cpp', 'The program is not installed completely: its module ', 'before the catalogue'),
     ('src/main.cpp', ' could not be loaded (', 'before the catalogue'),
+    # The main window's title when the configuration names no application:
+    # the product's own name.
+    ('src/startup.cpp', 'TALVIRUN', 'application name'),
+    # The start-up error screen's first line, above the failure and its trace,
+    # read in a fault report as it stands.
+    ('src/startup.cpp', 'CRITICAL UNHANDLED STARTUP ERROR: ', 'start-up error screen'),
+    # The maker's name on the sign-in screen.
+    ('src/features/auth/views/login_screen_desktop.cpp', 'Morquent Software', 'firm name'),
+    # The HTTP verb of a request, as the server reads it.
+    ('src/core/online_resource/online_service.cpp', 'GET', 'HTTP verb'),
+    # The key a row's action picture is cached under.
+    ('src/core/list_table/list_shell.cpp', 'listActions', 'cache key'),
+    # A stored invoice's file name, as the shop files it ("Fatura_" and its
+    # number).
+    ('src/core/printing/web_views/sale_document_printing.cpp', 'Fatura_', 'file name'),
+    ('src/core/printing/web_views/sale_document_printing.cpp', '.pdf', 'file name'),
+    # The keys of the form's first fault, which the form turns into the
+    # catalogue's messages of the same names.
+    ('src/features/contacts/views/contact_form_content_desktop.cpp', 'contactForm_error_firstNameRequired', 'catalogue key'),
+    ('src/features/contacts/views/contact_form_content_desktop.cpp', 'contactForm_error_mobileRequired', 'catalogue key'),
 ]
 
 # Calls whose arguments the user reads.
@@ -319,15 +339,26 @@ def literal_is_fault(code, lm, start, end, path, allowed, first_only_words):
     return s
 
 
+def literal_starts(code):
+    """The spans of the string literals of the code, to tell a call from its
+    name written inside a text ("SqliteException(5" looked for in a message)."""
+    return [(m.start(), m.end()) for m in LITERAL_RE.finditer(code)]
+
+
+def in_literal(pos, literals):
+    return any(a < pos < b for a, b in literals)
+
+
 def failure_faults(path, code, allowed):
     """Literal words handed to a failure in a layer below the views, and the
     sentences such a layer hands back for a screen to show."""
     out = []
     seen = set()
     spans = []
+    literals = literal_starts(code)
     for m in FAILURES.finditer(code):
         before = code[max(0, m.start() - 12):m.start()]
-        if re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before):
+        if re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before) or in_literal(m.start(), literals):
             continue
         spans.append(argument_span(code, m.end() - 1))
     for m in FAILURE_FIELD.finditer(code):
@@ -363,16 +394,15 @@ def faults_in(path, text, phrases, allowed):
     if not is_view(path):
         return failure_faults(path, strip_comments(text), allowed) if path.startswith('src/') else []
     code = strip_comments(text)
+    literals = literal_starts(code)
     spans = []
-    for m in CALL_RE.finditer(code):
-        spans.append(argument_span(code, m.end() - 1))
-    for m in CTOR_RE.finditer(code):
-        spans.append(argument_span(code, m.end() - 1))
-    for m in EXCEPTIONS.finditer(code):
-        spans.append(argument_span(code, m.end() - 1))
+    for regex in (CALL_RE, CTOR_RE, EXCEPTIONS):
+        for m in regex.finditer(code):
+            if not in_literal(m.start(), literals):
+                spans.append(argument_span(code, m.end() - 1))
     for m in FAILURES.finditer(code):
         before = code[max(0, m.start() - 12):m.start()]
-        if not re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before):
+        if not re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before) and not in_literal(m.start(), literals):
             spans.append(argument_span(code, m.end() - 1))
     # Phrases handed to l10n::tr are checked against the catalogue.
     tr_spans = [argument_span(code, m.end() - 1) for m in TR_RE.finditer(code)]
@@ -408,7 +438,10 @@ def faults_in(path, text, phrases, allowed):
                 s = literal_is_fault(code, lm, lm.start(), lm.end(), path, allowed, False)
                 if s is None:
                     continue
-                if any(ts <= lm.start() < te for ts, te in tr_spans) and s in phrases:
+                # The variable itself handed to l10n::tr: its text is a phrase.
+                in_tr = any(ts <= lm.start() < te or (ts <= nm.start() < te and not in_literal(nm.start(), literals))
+                            for ts, te in tr_spans)
+                if in_tr and s in phrases:
                     continue
                 seen.add(lm.start())
                 out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))

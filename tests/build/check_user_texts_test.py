@@ -74,6 +74,9 @@ class UserTextCheckTest(unittest.TestCase):
         self.assertEqual(faults('cols << listColumn<Row>("total", "Total:", 120, cell);'), [])
         self.assertEqual(faults('cols << listColumn<Row>("total", "Grand total", 120, cell);'), ['Grand total'])
         self.assertEqual(faults('setTitle(QStringLiteral("Ledgers"));'), ['Ledgers'])
+        # A phrase put in a variable that is handed to l10n::tr.
+        self.assertEqual(faults('title_ = QStringLiteral("Total:");\nl->setText(l10n::tr(this, title_));'), [])
+        self.assertEqual(faults('title_ = QStringLiteral("Grand total");\nl->setText(l10n::tr(this, title_));'), ['Grand total'])
 
     def test_what_is_not_a_text_passes(self):
         cases = [
@@ -90,6 +93,8 @@ class UserTextCheckTest(unittest.TestCase):
             'const QString key = QStringLiteral("total_due");\nlabel->setText(values.value(key));',
             'label->setText(QStringLiteral("#CCCCCC"));',
             'auto* icon = new QLabel(QStringLiteral("\\uE8B6"), this);',
+            # A failure type's name inside a text looked for is no failure.
+            'if (m.contains(QLatin1String("SqliteException(5")))\n    return {l10n::tr(this, QStringLiteral("Show"))};',
         ]
         for code in cases:
             self.assertEqual(faults(code), [], code)

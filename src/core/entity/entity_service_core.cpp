@@ -1,5 +1,6 @@
 #include "core/entity/entity_service_core.h"
 
+#include "generated/l10n/s.h"
 #include "core/entity/entity_kit.h"
 #include "core/entity/refused_exception.h"
 #include "core/entity/server_first_write.h"
@@ -134,7 +135,7 @@ QCoro::Task<void> EntityServiceCore::createRecord(QJsonObject data, ReadAnswer r
                                .arg(n.entity, n.noun)
                                .arg(r.statusCode)
                            + unreadable.value_or(QString()));
-            throw UnjudgedCallError(QStringLiteral("The server's answer to the new %1 could not be read.").arg(n.noun), true);
+            throw UnjudgedCallError(S::of(nullptr).entity_failure_createAnswerUnreadable(), true);
         }
     } catch (const ApiError& e) {
         throwTransport(e, t.create.failed);

@@ -1,5 +1,6 @@
 #include "core/http/http_transport.h"
 
+#include "generated/l10n/s.h"
 #include "core/config/config_service.h"
 #include "core/config/tls_trust.h"
 
@@ -162,7 +163,7 @@ QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
     if (!ConfigService::isTransportSafe(url)) {
         request.extra.insert(kNeverSentKey, true);
         throw ApiError(ApiError::Kind::ConnectionError, std::move(request), std::nullopt,
-                       QStringLiteral("Refused to send in clear over http to another computer: ") + url.host());
+                       S::of(nullptr).http_failure_refusedInClear(url.host()));
     }
     QNetworkRequest net(url);
     for (const auto& [name, value] : request.headers.list())

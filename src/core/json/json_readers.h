@@ -26,6 +26,7 @@ class DataFormatError : public AppException
 {
 public:
     explicit DataFormatError(const QString& message) : AppException(message) {}
+    DataFormatError(const QString& message, const QString& englishText) : AppException(message, englishText) {}
     static QString typeName() { return QStringLiteral("FormatException"); }
 };
 

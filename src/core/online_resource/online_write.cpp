@@ -1,5 +1,6 @@
 #include "core/online_resource/online_write.h"
 
+#include "generated/failure_text.h"
 #include "core/database/database_providers.h"
 #include "core/database/unknown_write_notes.h"
 #include "core/logging/logger.h"
@@ -98,7 +99,7 @@ bool sameDay(const std::optional<QString>& stored, const QJsonValue& sent)
 void live(const OnlineCopy& copy)
 {
     if (copy.offline())
-        throw OnlineLookUpError(QStringLiteral("The server could not be reached to look the record up."));
+        throw l10n::failure<OnlineLookUpError>([](const S& s) { return s.onlineWrite_failure_offlineLookUp(); });
 }
 
 namespace {

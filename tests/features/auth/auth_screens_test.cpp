@@ -375,6 +375,12 @@ TEST_F(LoginScreenTest, LockedDatabaseIsExplained)
     EXPECT_EQ(title, "The app's local data is in use by another copy of the app.");
     EXPECT_TRUE(detail.startsWith("Close every Morquent POS window"));
     EXPECT_EQ(LoginScreenDesktop::errorTexts(nullptr, QString()).first, "Login Failed");
+    // In the interface language, the program's name kept as it is.
+    QLocale::setDefault(l10n::interfaceLocale(u"ar"));
+    const auto [arabicTitle, arabicDetail] = LoginScreenDesktop::errorTexts(nullptr, "database is locked");
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    EXPECT_EQ(arabicTitle, QStringLiteral("البيانات المحلية للتطبيق قيد الاستخدام من نسخة أخرى من التطبيق."));
+    EXPECT_TRUE(arabicDetail.contains(QLatin1String("Morquent POS"))) << arabicDetail.toStdString();
 }
 
 TEST_F(LoginScreenTest, SplitLayoutShowsTheBrandPanelFrom900Pixels)

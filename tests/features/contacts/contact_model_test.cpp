@@ -4,9 +4,12 @@
 #include "features/contacts/models/contact_payment.h"
 #include "core/json/json_fields.h"
 #include "features/contacts/models/ledger_report.h"
+#include "features/contacts/service/contact_service.h"
+#include "core/l10n/interface_locale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,3 +205,53 @@ TEST(LedgerModel, ParticularsAndReading)
 }
 
 } // namespace
+
+// The checks before a contact or a payment is sent: the user reads the fault
+// in the interface language, the log keeps the English.
+TEST(ContactServiceChecks, FaultsAreInTheLanguageAndEnglishInTheLog)
+{
+    using Check = void (*)(const QJsonObject&);
+    struct Case
+    {
+        const char* name;
+        Check check;
+        QJsonObject data;
+        const char* english; // nullptr: the data passes
+    };
+    const QJsonObject supplier{{"first_name", "Ana"}, {"mobile", "555"}, {"type", "supplier"}};
+    const std::vector<Case> cases{
+        {"new without a first name", &ContactService::checkNewContact, {{"mobile", "555"}}, "First name is required."},
+        {"new without a mobile", &ContactService::checkNewContact, {{"first_name", "Ana"}}, "Mobile number is required."},
+        {"new supplier without its business", &ContactService::checkNewContact, supplier,
+         "Supplier business name is required for type 'supplier'."},
+        {"new customer", &ContactService::checkNewContact, {{"first_name", "Ana"}, {"mobile", "555"}}, nullptr},
+        {"update emptying the first name", &ContactService::checkContactUpdate, {{"first_name", ""}},
+         "First name cannot be empty if provided for update."},
+        {"update emptying the mobile", &ContactService::checkContactUpdate, {{"mobile", ""}},
+         "Mobile number cannot be empty if provided for update."},
+        {"update to a supplier without its business", &ContactService::checkContactUpdate, {{"type", "supplier"}},
+         "Supplier business name is required if type is 'supplier'."},
+        {"update of the city only", &ContactService::checkContactUpdate, {{"city", "Faro"}}, nullptr},
+        {"payment without a contact", &ContactService::checkPayment, {{"amount", 5}}, "Contact ID is required for payment."},
+        {"payment of nothing", &ContactService::checkPayment, {{"contact_id", 3}, {"amount", 0}}, "Valid payment amount is required."},
+        {"payment", &ContactService::checkPayment, {{"contact_id", 3}, {"amount", 5}}, nullptr},
+    };
+    for (const char* language : {"en", "fr", "ar"}) {
+        QLocale::setDefault(l10n::interfaceLocale(QString::fromLatin1(language)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language);
+            try {
+                c.check(c.data);
+                EXPECT_EQ(c.english, nullptr);
+            } catch (const ContactArgumentError& e) {
+                ASSERT_NE(c.english, nullptr) << e.message().toStdString();
+                EXPECT_EQ(e.englishText(), QString::fromUtf8(c.english));
+                if (QLatin1String(language) == QLatin1String("en"))
+                    EXPECT_EQ(e.message(), e.englishText());
+                else
+                    EXPECT_NE(e.message(), e.englishText());
+            }
+        }
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+}

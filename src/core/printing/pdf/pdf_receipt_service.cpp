@@ -625,7 +625,7 @@ QFuture<ReceiptRenderResult> PdfReceiptService::startReceiptRender(InvoiceTempla
             result.stopped = true;
         } catch (const std::exception& e) {
             logger().error(QStringLiteral("Critical failure in PDF creation: "), e);
-            result.failure = QStringLiteral("Failed to create PDF. Error: ") + QString::fromUtf8(e.what());
+            result.failure = S::of(nullptr).printing_failure_pdfError(exceptionMessage(e));
         }
         return result;
     });

@@ -21,8 +21,11 @@
 #include <QDateTime>
 
 #include "core/utils/app_exception.h"
+#include "generated/l10n/s.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 AuthRepository::AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
                                AppSettingsDao& settings, ApiSession& session)
@@ -41,9 +44,7 @@ QCoro::Task<void> AuthRepository::openSession(qint64 userId, QByteArray dataKey,
 
 QString AuthRepository::businessChangeMessage(qint64 count)
 {
-    return QStringLiteral("This computer has %1 change(s) of another business that are not sent yet. Sign in with "
-                          "that business while online so they are sent, then sign in here.")
-        .arg(count);
+    return S::of(nullptr).auth_otherBusinessChanges(int(std::min<qint64>(count, std::numeric_limits<int>::max())));
 }
 
 QCoro::Task<User> AuthRepository::login(QString username, QString password, bool rememberMe, bool offline)

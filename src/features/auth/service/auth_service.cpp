@@ -78,7 +78,7 @@ QCoro::Task<AuthResponse> AuthService::login(QString username, QString password)
                                                                                                : e.message()));
         const auto status = e.statusCode();
         const bool unreachable = e.isTransient() || (status && *status > 499);
-        throw LoginFailure(QStringLiteral("Failed to login: ") + detail, status, unreachable);
+        throw LoginFailure(S::of(nullptr).loginFailed_detail(detail), status, unreachable);
     } catch (const std::exception& e) {
         general = QString::fromUtf8(e.what());
     }

@@ -48,7 +48,7 @@ QCoro::Task<Answer> send(QNetworkAccessManager& nam, QNetworkRequest request, bo
     co_await qCoro(reply.get()).waitForFinished(timeout);
     if (reply->isRunning()) {
         reply->abort();
-        throw PasswordResetTransportError(QStringLiteral("The connection timed out."), 0);
+        throw PasswordResetTransportError(S::of(nullptr).passwordReset_failure_timedOut(), 0);
     }
     Answer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -56,7 +56,7 @@ QCoro::Task<Answer> send(QNetworkAccessManager& nam, QNetworkRequest request, bo
     if (answer.status == 0)
         throw PasswordResetTransportError(reply->errorString(), 0);
     if (answer.status >= 500)
-        throw PasswordResetTransportError(QStringLiteral("The server answered with status %1.").arg(answer.status),
+        throw PasswordResetTransportError(S::of(nullptr).passwordReset_failure_serverStatus(QString::number(answer.status)),
                                           answer.status);
     for (const auto& header : reply->rawHeaderPairs())
         if (header.first.compare("set-cookie", Qt::CaseInsensitive) == 0)

@@ -629,11 +629,9 @@ void LoginScreenDesktop::goTo(const QString& route)
 
 std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place, const QString& message)
 {
-    if (message.contains(QLatin1String("database is locked")) || message.contains(QLatin1String("SqliteException(5")))
-        return {QStringLiteral("The app's local data is in use by another copy of the app."),
-                QStringLiteral("Close every Morquent POS window (or end it in Task Manager), then open the app once and "
-                               "sign in again. Your username and password are not the problem.")};
     const S& s = S::of(place);
+    if (message.contains(QLatin1String("database is locked")) || message.contains(QLatin1String("SqliteException(5")))
+        return {s.loginFailed_databaseInUse(), s.loginFailed_databaseInUseDetail()};
     // The user did nothing wrong here: the server ended the saved session.
     if (message == AuthNotifier::kSessionExpired)
         return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};

@@ -265,7 +265,7 @@ QCoro::Task<void> LabelPrintSettingsDialog::buildPreview(quint64 generation, Lab
         showNotice(s.common_pdfViewerMissing());
     } else if (!view_->showDocument(pdf)) {
         // The labels of the settings before must not stand for these.
-        showNotice(s.labelSettings_buildFailed(QStringLiteral("the document cannot be read as PDF")));
+        showNotice(s.labelSettings_buildFailed(s.labelSettings_notPdf()));
     } else {
         previewStack_->setCurrentWidget(view_->widget());
     }

@@ -36,27 +36,14 @@ double RegisterRow::total() const
     return sum;
 }
 
-QString methodTitle(const QString& key, const std::optional<QJsonObject>& customLabels)
+std::optional<QString> customMethodLabel(const QString& key, const std::optional<QJsonObject>& customLabels)
 {
-    if (key.startsWith(QLatin1String("custom_pay_"))) {
-        if (customLabels) {
-            const QString label = customLabels->value(QStringLiteral("payments")).toObject().value(key).toString().trimmed();
-            if (!label.isEmpty())
-                return label;
-        }
-        return QStringLiteral("Custom Payment ") + key.mid(11);
-    }
-    if (key == QLatin1String("card"))
-        return QStringLiteral("Total Card Slips");
-    if (key == QLatin1String("cheque"))
-        return QStringLiteral("Total cheques");
-    if (key == QLatin1String("cash"))
-        return QStringLiteral("Total Cash");
-    if (key == QLatin1String("bank_transfer"))
-        return QStringLiteral("Total bank transfer");
-    if (key == QLatin1String("advance"))
-        return QStringLiteral("Total advance payment");
-    return QStringLiteral("Other Payments");
+    if (!key.startsWith(QLatin1String("custom_pay_")) || !customLabels)
+        return std::nullopt;
+    const QString label = customLabels->value(QStringLiteral("payments")).toObject().value(key).toString().trimmed();
+    if (label.isEmpty())
+        return std::nullopt;
+    return label;
 }
 
 std::optional<std::pair<QDate, QDate>> dateRange(const QString& key, const QDate& today,
@@ -87,12 +74,6 @@ std::optional<std::pair<QDate, QDate>> dateRange(const QString& key, const QDate
 std::pair<int, int> pagerBounds(int page, int rowsOnPage, int total)
 {
     return {total != 0 ? page * 25 - 24 : 0, (page - 1) * 25 + rowsOnPage};
-}
-
-QString pagerText(int page, int rowsOnPage, int total)
-{
-    const auto [first, last] = pagerBounds(page, rowsOnPage, total);
-    return QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(total);
 }
 
 QString dateTimeFormat(const QString& businessDateFormat, int timeFormat)

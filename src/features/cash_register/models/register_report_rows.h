@@ -30,9 +30,9 @@ struct RegisterRow {
     double total() const;
 };
 
-// "Total Card Slips", ..., a custom payment's label from the business's
-// "payments" custom labels when it has one.
-QString methodTitle(const QString& key, const std::optional<QJsonObject>& customLabels);
+// A custom payment's label from the business's "payments" custom labels, when
+// it has one; the screen names every other method in the user's language.
+std::optional<QString> customMethodLabel(const QString& key, const std::optional<QJsonObject>& customLabels);
 
 // The dates sent for a range key, "today" being `today`; none for "all",
 // an unknown key, or "custom" without both dates. Computed in calendar days,
@@ -43,8 +43,6 @@ std::optional<std::pair<QDate, QDate>> dateRange(const QString& key, const QDate
 
 // The first and last entry numbers the pager shows, 25 a page.
 std::pair<int, int> pagerBounds(int page, int rowsOnPage, int total);
-// "Showing <first> to <last> of <total> entries".
-QString pagerText(int page, int rowsOnPage, int total);
 
 // The business's date format ("d-m-Y" without one) as a Qt pattern, then the
 // time ("hh:mm AP" for a 12-hour business, else "HH:mm").

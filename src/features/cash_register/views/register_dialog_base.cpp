@@ -78,7 +78,7 @@ QCoro::Task<void> RegisterDialogBase::loadAll(QString missingSymbol, bool showCl
     if (!business) {
         const QString error = container.read(businessDetailsProvider).state().hasError()
                                   ? container.read(businessDetailsProvider).state().error()
-                                  : QStringLiteral("no business profile");
+                                  : S::of(this).cashRegister_noBusinessProfile();
         body_ = Body::BusinessError;
         message_->setText(S::of(this).pos_errorLoadingBusinessDetails(error));
         message_->show();

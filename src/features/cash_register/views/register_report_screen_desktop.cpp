@@ -283,10 +283,9 @@ QString RegisterReportScreenDesktop::shownMethodTitle(const S& s, const QString&
                                                       bool withTotal)
 {
     if (key.startsWith(QLatin1String("custom_pay_"))) {
-        const QString title = methodTitle(key, customLabels);
         // The business's own label stays as it is written.
-        if (title != QStringLiteral("Custom Payment ") + key.mid(11))
-            return title;
+        if (const auto label = customMethodLabel(key, customLabels))
+            return *label;
         return s.registerReport_methodCustom(key.mid(11));
     }
     if (key == QLatin1String("card"))

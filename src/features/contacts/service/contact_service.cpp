@@ -87,13 +87,13 @@ QString unexpectedMessage(const ApiResponse& r, const QString& fallback)
 void ContactService::checkNewContact(const QJsonObject& data)
 {
     if (!isNonEmptyText(data.value(QStringLiteral("first_name"))))
-        throw ContactArgumentError(QStringLiteral("First name is required."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contactForm_error_firstNameRequired(); });
     if (!isNonEmptyText(data.value(QStringLiteral("mobile"))))
-        throw ContactArgumentError(QStringLiteral("Mobile number is required."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contactForm_error_mobileRequired(); });
     if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
         const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
         if (b.isUndefined() || b.isNull() || jsonfields::textOrEmpty(b).isEmpty())
-            throw ContactArgumentError(QStringLiteral("Supplier business name is required for type 'supplier'."));
+            throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_supplierNameRequired(); });
     }
 }
 
@@ -101,14 +101,14 @@ void ContactService::checkContactUpdate(const QJsonObject& data)
 {
     const QJsonValue first = data.value(QStringLiteral("first_name"));
     if (!first.isUndefined() && !first.isNull() && !isNonEmptyText(first))
-        throw ContactArgumentError(QStringLiteral("First name cannot be empty if provided for update."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_firstNameEmpty(); });
     const QJsonValue mobile = data.value(QStringLiteral("mobile"));
     if (!mobile.isUndefined() && !mobile.isNull() && !isNonEmptyText(mobile))
-        throw ContactArgumentError(QStringLiteral("Mobile number cannot be empty if provided for update."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_mobileEmpty(); });
     if (data.value(QStringLiteral("type")).toString() == QLatin1String("supplier")) {
         const QJsonValue b = data.value(QStringLiteral("supplier_business_name"));
         if (b.isUndefined() || b.isNull() || jsonfields::textOrEmpty(b).isEmpty())
-            throw ContactArgumentError(QStringLiteral("Supplier business name is required if type is 'supplier'."));
+            throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_supplierNameRequiredForUpdate(); });
     }
 }
 
@@ -502,14 +502,14 @@ void ContactService::checkPayment(const QJsonObject& data)
 {
     const QJsonValue contact = data.value(QStringLiteral("contact_id"));
     if (contact.isUndefined() || contact.isNull())
-        throw ContactArgumentError(QStringLiteral("Contact ID is required for payment."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_contactIdRequired(); });
     const QJsonValue amount = data.value(QStringLiteral("amount"));
     if (amount.isUndefined() || amount.isNull())
-        throw ContactArgumentError(QStringLiteral("Valid payment amount is required."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_paymentAmountRequired(); });
     if (!amount.isDouble())
         throw ContactArgumentError(QStringLiteral("type error: \"amount\" must be a number"));
     if (amount.toDouble() <= 0)
-        throw ContactArgumentError(QStringLiteral("Valid payment amount is required."));
+        throw l10n::failure<ContactArgumentError>([](const S& s) { return s.contacts_failure_paymentAmountRequired(); });
 }
 
 QCoro::Task<contacts::PaymentLine> ContactService::addContactPayment(QJsonObject& data)

@@ -68,13 +68,14 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
     l10n::onLanguageChange(this, [this] {
         setOfflineText(S::of(this).contacts_offlineSavedHere());
         add_->setText(l10n::tr(this, QStringLiteral("Add")));
+        setFooterLabel(l10n::tr(this, QStringLiteral("Total:")));
     });
     setOfflineText(S::of(this).contacts_offlineSavedHere());
     setSearchPlaceholder(QStringLiteral("Search name, business, phone, ID..."), 210);
     setSearchDelay(350);
     setNewSortAscending(true);
     setSort(QStringLiteral("created_at"), false);
-    setFooterLabel(QStringLiteral("Total:"));
+    setFooterLabel(l10n::tr(this, QStringLiteral("Total:")));
     setColumns(columnsOf());
     setRowActions([this](const ContactTableRow&) {
         using Action = ListRowAction<ContactTableRow>;

@@ -423,7 +423,7 @@ QCoro::Task<void> DiscountListScreenDesktop::openForm(std::optional<DiscountProd
     while (data && data->state().isLoading())
         co_await signal_wait::next(data.data(), &NotifierBase::changed);
     std::optional<DiscountFormData> formData;
-    QString failure = QStringLiteral("The form data was discarded.");
+    QString failure = S::of(this).discounts_formDataDiscarded();
     if (data && data->state().hasError())
         failure = data->state().error();
     else if (data && data->state().valueOrNull())

@@ -193,7 +193,7 @@ QCoro::Task<Expense> ExpenseService::getExpenseDetails(qint64 id)
             co_return Expense::fromJson(r.data.toObject().value(QStringLiteral("data")).toObject());
         } catch (const JsonReadError& e) {
             logger().info(QStringLiteral("Error processing/parsing expense detail data: ") + e.message());
-            throw DataFormatError(QStringLiteral("Error processing expense detail data from server: ") + e.message());
+            throw l10n::failure<DataFormatError>([&](const S& s) { return s.expenses_failure_detailUnreadable(e.message()); });
         }
     } catch (const ApiError& e) {
         const QString message =

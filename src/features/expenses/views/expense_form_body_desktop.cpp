@@ -396,7 +396,7 @@ void ExpenseFormBodyDesktop::fill(const Expense& e, const QList<ExpenseCategory>
     showPaymentMethods();
     retranslate();
     if (!missing.isEmpty())
-        setError(S::of(this).expenseDialog_loadingError(QStringLiteral("not listed: ") + missing.join(QStringLiteral(", "))));
+        setError(S::of(this).expenseDialog_loadingError(S::of(this).expenseDialog_methodsNotListed(missing.join(QStringLiteral(", ")))));
 }
 
 QCoro::Task<void> ExpenseFormBodyDesktop::loadSubCategories(qint64 categoryId)
