@@ -121,6 +121,10 @@ QCoro::Task<void> OnlineFormDialog::submit()
             co_return;
         }
     }
+    if (!spec_.save) {
+        Q_EMIT submitEnded();
+        co_return;
+    }
     setSaving(true);
     ++sends_;
     const std::shared_ptr<bool> alive = alive_;
