@@ -42,11 +42,17 @@ struct ProgramPane {
     ProviderContainer container;
 };
 
-QString paneOf(const QJsonObject& p, bool connected)
+// The pane as `expected` was pinned; the entries registered since are
+// checked against their registrations.
+QString paneOf(const QJsonObject& p, bool connected, const QString& expected)
 {
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     ProgramPane program;
-    return describePane(program.build(p, connected)).join(QLatin1Char(' '));
+    const PaneEntries pane = program.build(p, connected);
+    const std::vector<PaneEntryDef>& defs = program.container.read(navigationScreensProvider).paneEntries();
+    expectRegistrationsFollowTheirRules(pane, defs, keysNamedIn(expected), NavigationConfig(p, connected),
+                                        S::of(nullptr));
+    return describePinned(pane, defs, expected);
 }
 } // namespace
 
@@ -64,7 +70,7 @@ class NavigationPaneTable : public ::testing::TestWithParam<PaneCase>
 TEST_P(NavigationPaneTable, ShowsExactlyTheReachableEntries)
 {
     const PaneCase& c = GetParam();
-    EXPECT_EQ(paneOf(profile(c.profile), c.connected).toStdString(), c.expected.toStdString());
+    EXPECT_EQ(paneOf(profile(c.profile), c.connected, c.expected).toStdString(), c.expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,15 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"permissions":["essentials.view_holidays"],"active_modules":["essentials"]})", true,
                  QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_todos}")},
         // The section opens by the rights of the entries registered in it: a
-        // right on the leaves or the tasks alone shows the tasks, a right that
-        // no entry here asks for shows nothing.
+        // right on the leaves or the tasks alone shows the tasks, a right of
+        // the module that no entry asks for (UnaskedRightAlone) shows nothing.
         PaneCase{"LeaveApproverAlone",
                  R"({"permissions":["essentials.approve_leave"],"active_modules":["essentials"]})", true,
                  QStringLiteral("queued_ops ess_todos")},
         PaneCase{"TaskRightAlone", R"({"permissions":["essentials.assign_todos"],"active_modules":["essentials"]})",
                  true, QStringLiteral("queued_ops ess_todos")},
-        PaneCase{"DepartmentRightAlone",
-                 R"({"permissions":["essentials.crud_department"],"active_modules":["essentials"]})", true,
+        PaneCase{"UnaskedRightAlone",
+                 R"({"permissions":["essentials.right_no_entry_asks_for"],"active_modules":["essentials"]})", true,
                  QStringLiteral("queued_ops")},
         PaneCase{"EssentialsRightsWithoutTheModule", R"({"permissions":["essentials.view_holidays"]})", true,
                  QStringLiteral("queued_ops")},
@@ -166,6 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "invoice_settings_main_offline,printer_settings,barcode_settings_main,tax_rates_settings,tables_settings,"
                      "modifiers_settings,types_of_service_settings}")}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
+
+// The right of UnaskedRightAlone is one no registration names.
+TEST(NavigationPane, NoRegistrationAsksForTheUnaskedRight)
+{
+    ProgramPane program;
+    for (const PaneEntryDef& def : program.container.read(navigationScreensProvider).paneEntries()) {
+        EXPECT_FALSE(def.rule.anyPermission.contains(QStringLiteral("essentials.right_no_entry_asks_for"))) << def.key.toStdString();
+        EXPECT_FALSE(def.rule.sectionPermissions.contains(QStringLiteral("essentials.right_no_entry_asks_for")));
+    }
+}
 
 TEST(NavigationConfig, ReadsListsLeniently)
 {
