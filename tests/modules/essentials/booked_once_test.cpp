@@ -20,6 +20,7 @@
 #include "modules/essentials/todos/views/todo_details_screen.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/answer_timeout.h"
+#include "test_support/confirm_dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -238,19 +239,6 @@ TEST_F(BookedOnceTest, AMessageIsPostedOnceAndItsBoxClearedOnceTheBoardShowsIt)
     }
 }
 
-// The row's Delete pressed and confirmed.
-ConfirmDialog* visibleConfirmDialog(QWidget* page)
-{
-    ConfirmDialog* dialog = nullptr;
-    waitUntil([&] {
-        for (ConfirmDialog* d : page->window()->findChildren<ConfirmDialog*>())
-            if (d->isVisible())
-                dialog = d;
-        return dialog != nullptr;
-    });
-    return dialog;
-}
-
 TEST_F(BookedOnceTest, AListRowWhoseDeleteWasLostIsLookedForNotDeletedTwice)
 {
     for (const Fault fault : {Fault::dropped, Fault::droppedLookUpFailed, Fault::status500}) {
@@ -325,13 +313,7 @@ TEST_F(BookedOnceTest, AToDoCommentWhoseDeleteWasDroppedIsLookedForNotDeletedTwi
     ASSERT_TRUE(waitUntil([&] { return page->state()->showsContent(); }, 10000));
     const auto pressDelete = [&] {
         page->deleteComment(commentId);
-        ConfirmDialog* dialog = nullptr;
-        waitUntil([&] {
-            for (ConfirmDialog* d : page->window()->findChildren<ConfirmDialog*>())
-                if (d->isVisible())
-                    dialog = d;
-            return dialog != nullptr;
-        });
+        ConfirmDialog* dialog = visibleConfirmDialog(page);
         ASSERT_TRUE(dialog);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     };
