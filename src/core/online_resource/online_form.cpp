@@ -154,7 +154,8 @@ QCoro::Task<void> OnlineFormDialog::submit()
         lost = true;
         failure = e.message();
     } catch (const std::exception& e) {
-        failure = onlineFailureText(e, this);
+        // A form closed while its save failed has no language to word it in.
+        failure = *alive ? onlineFailureText(e, this) : QString();
     }
     if (!*alive)
         co_return;

@@ -518,7 +518,9 @@ private:
         try {
             rows = co_await read(container_, filterValues());
         } catch (const std::exception& e) {
-            failure = onlineFailureText(e, this);
+            // A list closed while its read failed has no language to word it in.
+            if (self)
+                failure = onlineFailureText(e, this);
         }
         if (!self)
             co_return;
