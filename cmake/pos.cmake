@@ -74,16 +74,15 @@ function(_pos_unity_batch target size)
   endif()
 endfunction()
 
-# Release builds compile the project's own code at -O1 in place of the level
-# the cache holds (CMake's -O3). The program's time goes to Qt, SQLite and the
-# server's answers, all compiled elsewhere: side by side, its start-up, the
-# selling screen's scan, the database's bulk write and the catalogue's download
-# measure the same at -O1 as at -O3, within their spread from run to run,
-# while the libraries' units cost about a fifth less CPU to compile (-O2 costs
-# as much as -O3). -DPOS_RELEASE_OPTIMIZATION=-O3 builds as before. One level
+# Release builds compile the project's own code at -O2 in place of the level
+# the cache holds (CMake's -O3), the level of CMake's RelWithDebInfo. Side by
+# side, an -O1 build's first catalogue download cost 1.055x the CPU and its
+# scan to the painted cart row 1.17x the time, for about a fifth less CPU to
+# compile the libraries (-O2 costs them about as much as -O3).
+# -DPOS_RELEASE_OPTIMIZATION=-O1 builds cheaper, -O3 as CMake would. One level
 # serves every unit but the tests': GCC 12 can crash on a unit whose
 # precompiled header was built at another level.
-set(POS_RELEASE_OPTIMIZATION "-O1" CACHE STRING "Optimisation level of the project's code in release builds")
+set(POS_RELEASE_OPTIMIZATION "-O2" CACHE STRING "Optimisation level of the project's code in release builds")
 string(REGEX REPLACE "(^| )-O[0-3s]( |$)" "\\1${POS_RELEASE_OPTIMIZATION}\\2"
   CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 

@@ -3,6 +3,7 @@
 
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
+#include "core/l10n/toolkit_translations.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,6 +65,11 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     outer_->addWidget(pages_);
 
     container_.read(appNavigatorProvider).setHost(pages_);
+    firstWindowHeld_ = parent && !parent->isVisible();
+    if (firstWindowHeld_) {
+        connect(pages_, &QStackedWidget::currentChanged, this, [this] { showFirstWindowWhenReady(); });
+        QTimer::singleShot(kFirstWindowAtTheLatestMs, this, [this] { showFirstWindow(); });
+    }
     registerRoutes();
     registerScreens(container_);
     // What belongs to one business is dropped at sign-out and reloaded at sign-in.
@@ -75,6 +82,10 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // The sign-in state exists before any request goes out: it owns the
     // session's tokens and hears when the server ends the session.
     container_.read(authProvider);
+    if (firstWindowHeld_)
+        container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier&) {
+            QTimer::singleShot(0, this, [this] { showFirstWindowWhenReady(); });
+        });
     // The services that watch the network and sync start once the first page
     // (the sign-in card) has been painted, so that its first frame waits for
     // neither; a window that is not painted (started minimised) has them a
@@ -110,6 +121,35 @@ void MyAppDesktop::startServices()
     servicesStarted_ = true;
     container_.read(connectivityServiceProvider);
     container_.read(syncServiceProvider);
+}
+
+void MyAppDesktop::showFirstWindowWhenReady()
+{
+    if (!firstWindowHeld_ || outer_->currentWidget() != pages_)
+        return;
+    QWidget* page = pages_->currentWidget();
+    if (!page)
+        return;
+    // A kept session is being checked: its first frame is the main window.
+    if (auto* login = qobject_cast<LoginScreenDesktop*>(page); login && login->checksKeptSession())
+        return;
+    showFirstWindow();
+}
+
+void MyAppDesktop::showFirstWindow()
+{
+    if (!firstWindowHeld_)
+        return;
+    firstWindowHeld_ = false;
+    QWidget* top = window();
+    // Placed and maximised by the program file: shown where it stays.
+    top->setWindowState(top->windowState() | Qt::WindowMaximized);
+    top->show();
+    // Shown, the pages learn their final size, and those that lay themselves
+    // out by it (the sign-in's brand side beside the card) ask for a new
+    // layout: done now, before the window's first frame is painted.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MyAppDesktop::registerRoutes()
@@ -159,6 +199,7 @@ void MyAppDesktop::applyTheme()
     if (!started_) {
         started_ = true;
         QWidget* page = container_.read(appNavigatorProvider).replaceAll(routes::kLogin);
+        showFirstWindowWhenReady();
         // scripts/run signs the demo user in against the local sandbox server.
         const QString user = qEnvironmentVariable("MORQUENT_SIGN_IN_USER");
         const QString password = qEnvironmentVariable("MORQUENT_SIGN_IN_PASSWORD");
@@ -178,6 +219,8 @@ void MyAppDesktop::applyTheme()
                     || state == AuthState::unauthenticated(AuthNotifier::kLoggingOut))
                     return;
                 *submitted = true;
+                // A sign-in reads the connection as it starts.
+                startServices();
                 if (!state.isAuthenticated())
                     login->submit();
             };
@@ -195,15 +238,31 @@ void MyAppDesktop::applyLocale(const QString& code)
     QLocale::setDefault(locale);
     setLocale(locale);
     QApplication::setLayoutDirection(locale.textDirection());
+    // Qt's own menus and dialogs in the same language as our screens.
+    l10n::useToolkitTranslations(code);
     l10n::broadcastLanguageChange();
 }
 
 bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!servicesStarted_ && event->type() == QEvent::Paint && watched == pages_->currentWidget()
+    if (!servicesStarted_ && !servicesScheduled_ && event->type() == QEvent::Paint && watched == pages_->currentWidget()
         && outer_->currentWidget() == pages_) {
-        // After this frame has reached the screen.
-        QTimer::singleShot(0, this, [this] { startServices(); });
+        servicesScheduled_ = true;
+        // After this frame has reached the screen. Starting them takes the
+        // event loop for tens of milliseconds: on the sign-in card, whose
+        // user name takes the first keys now, a little later, or at the
+        // first key or click that is no typing of text (a sign-in reads the
+        // connection as it starts: see below).
+        auto* login = qobject_cast<LoginScreenDesktop*>(pages_->currentWidget());
+        const int after = login && !login->checksKeptSession() ? kServicesAfterSignInCardMs : 0;
+        QTimer::singleShot(after, this, [this] { startServices(); });
+    }
+    if (servicesScheduled_ && !servicesStarted_ && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window()) {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
+        const bool command = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty();
+        if (press || command)
+            startServices();
     }
     std::optional<bool> touch;
     switch (event->type()) {

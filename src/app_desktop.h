@@ -10,6 +10,9 @@ class QStackedWidget;
 
 // The root view: one top-level window that carries the theme and the language
 // of every screen and hosts the page stack (sign-in, initial sync, main window).
+// Made inside a window that is not shown yet (the program's first window), it
+// shows that window once the first page is whole: the sign-in card, or for a
+// kept session the main window, so that the first frame is that page.
 class MyAppDesktop : public QWidget
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ private:
     void startServices();
     void applyTheme();
     void applyLocale(const QString& code);
+    void showFirstWindowWhenReady();
+    void showFirstWindow();
 
     ProviderContainer& container_;
     QStackedWidget* outer_;
@@ -37,5 +42,12 @@ private:
     QStackedWidget* pages_;
     bool started_ = false;
     bool servicesStarted_ = false;
+    bool servicesScheduled_ = false;
+    // A first window handed over unshown is shown once its first page is
+    // ready; longer than this, and it shows what there is (the sign-in
+    // screen's check of a kept session, say).
+    bool firstWindowHeld_ = false;
     static constexpr int kServicesAtTheLatestMs = 1000;
+    static constexpr int kServicesAfterSignInCardMs = 400;
+    static constexpr int kFirstWindowAtTheLatestMs = 1500;
 };

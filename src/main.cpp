@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QScreen>
@@ -22,8 +21,14 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <thread>
+
+#if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -32,11 +37,14 @@
 
 namespace {
 
-// The first window: a progress ring until the program builds itself in it.
+// The first window: placed and maximised before the module loads, shown by
+// the module once its first page (the sign-in card, or a kept session's main
+// window) can be drawn in it, so that its first frame is that page at its
+// final size.
 class FirstWindow : public QWidget
 {
 public:
-    explicit FirstWindow(std::function<void()> painted) : painted_(std::move(painted))
+    FirstWindow()
     {
         setObjectName(QStringLiteral("firstWindow"));
         auto* layout = new QVBoxLayout(this);
@@ -45,22 +53,6 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (layout()->count() == 0) {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            constexpr int kRing = 40;
-            const QRectF ring(width() / 2.0 - kRing / 2.0, height() / 2.0 - kRing / 2.0, kRing, kRing);
-            p.setPen(QPen(palette().color(QPalette::Highlight), 4, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(ring.adjusted(2, 2, -2, -2), 90 * 16, -270 * 16);
-        }
-        // The program loads once the window is on the screen: on the next
-        // turn of the event loop, after this paint has reached the display.
-        if (painted_)
-            QTimer::singleShot(0, this, std::exchange(painted_, {}));
-    }
-
     // Keys nothing in the window took: kept for the first page while it is
     // being made (see kTypedAheadProperty).
     void keyPressEvent(QKeyEvent* event) override
@@ -87,13 +79,12 @@ protected:
 
 private:
     static constexpr qsizetype kTypedAheadLimit = 64;
-    std::function<void()> painted_;
     bool typedAheadClosed_ = false;
 };
 
 // For the start-up benchmark and the tests (MORQUENT_EXIT_AFTER_SHOWN=1):
 // report the first shown window, on both outputs so that it stands in order
-// among the dynamic loader's report; the program quits once it has started.
+// among the dynamic loader's report; the program quits once it is shown.
 class FirstShowProbe : public QObject
 {
 public:
@@ -109,6 +100,7 @@ protected:
             std::fflush(stdout);
             std::fprintf(stderr, "FIRST_WINDOW_SHOWN %lld\n", ms);
             qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QApplication::quit);
         }
         return false;
     }
@@ -213,19 +205,59 @@ AppBackend* loadAppModule(QString* error)
     return nullptr;
 }
 
-// The window's normal place is well inside the screen, and it opens
-// maximised: a window system that shows it before it can maximise it shows
-// it whole. (What setUpDesktopWindow does for a root view of its own: the
-// program file links none of the program's widgets.)
-void showMaximisedWithin(QWidget& window)
+// Whether a window manager places this program's windows. Without one (a
+// kiosk's bare X session) no one honours the request to maximise: the window
+// would map at its normal size and have to be resized by the program later,
+// after its first frame. X names a running window manager on the root window
+// (_NET_SUPPORTING_WM_CHECK, a window that names itself the same way); on
+// other window systems windows are always placed for us.
+bool windowManagerPlacesWindows()
+{
+#if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return true;
+    xcb_connection_t* c = x11->connection();
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
+    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    const auto supportingWindow = [c, check](xcb_window_t on) -> xcb_window_t {
+        auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const xcb_window_t w = reply && xcb_get_property_value_length(reply) >= 4
+                                   ? *static_cast<xcb_window_t*>(xcb_get_property_value(reply))
+                                   : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        return w;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t named = supportingWindow(root);
+    // A window manager that ended leaves the root's name behind: its own
+    // window is gone then.
+    return named != XCB_WINDOW_NONE && supportingWindow(named) == named;
+#else
+    return true;
+#endif
+}
+
+// The window opens maximised and maps at the geometry it keeps. Under a
+// window manager its normal place is well inside the screen (where it goes
+// when the user restores it), and the manager maps it maximised. Without one
+// it is given the whole of the screen's area before it maps, so that its
+// first frame is drawn at its final size. Placed only: whoever shows it
+// shows it maximised. (What setUpDesktopWindow does for a root view of its
+// own: the program file links none of the program's widgets.)
+void placeMaximised(QWidget& window)
 {
     if (QScreen* screen = window.screen()) {
         const QRect area = screen->availableGeometry();
         QRect normal(QPoint(0, 0), area.size() * 0.8);
         normal.moveCenter(area.center());
-        window.setGeometry(normal);
+        window.setGeometry(windowManagerPlacesWindows() ? normal : area);
     }
-    window.showMaximized();
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 } // namespace
@@ -288,7 +320,9 @@ int main(int argc, char** argv)
     bool failed = false;
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
-    window = new FirstWindow([&] {
+    window = new FirstWindow;
+    placeMaximised(*window);
+    QTimer::singleShot(0, window, [&] {
         // The system's font list is read while the module loads: the first
         // text of the sign-in card needs it, and reading it takes about as
         // long as loading the module. The thread ends before the module
@@ -298,22 +332,20 @@ int main(int argc, char** argv)
         fonts.join();
         if (backend) {
             backend->startMain(window);
-        } else {
-            failed = true;
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            auto* message = new QLabel(error, window);
-            message->setObjectName(QStringLiteral("moduleError"));
-            message->setAlignment(Qt::AlignCenter);
-            message->setWordWrap(true);
-            message->setMargin(24);
-            message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            window->layout()->addWidget(message);
-            window->setWindowTitle(QStringLiteral("MorquentPOS"));
+            return;
         }
-        if (exitAfterShown)
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+        failed = true;
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        auto* message = new QLabel(error, window);
+        message->setObjectName(QStringLiteral("moduleError"));
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        message->setMargin(24);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        window->layout()->addWidget(message);
+        window->setWindowTitle(QStringLiteral("MorquentPOS"));
+        window->showMaximized();
     });
-    showMaximisedWithin(*window);
     const int code = app.exec();
     if (backend)
         backend->finish();

@@ -126,8 +126,9 @@ QWidget* startMainApplication(ProviderContainer& container, QWidget* window)
         const QString appName = config.contains(ConfigService::kAppName) ? config.value(ConfigService::kAppName)
                                                                          : QStringLiteral("TALVIRUN");
         if (window) {
-            // The first window is on the screen, maximised, already: the
-            // root view fills it and names it.
+            // The first window is placed and maximised already: the root
+            // view fills it, names it, and shows it (if it is not on the
+            // screen yet) once its first page is ready.
             root = new MyAppDesktop(container, window);
             window->layout()->addWidget(root);
             platform_helper::setMainWindow(window);

@@ -1,8 +1,12 @@
 // The yardstick of the client's start-up: the smallest Qt Widgets program
-// that takes typing, one line edit with the focus. It prints "KEY_TAKEN" on
-// its output when the first typed key has reached the field.
+// that takes typing, one line edit with the focus, in a window placed as the
+// client places its own (its normal place 80 % of the screen's area, centred,
+// shown maximised), so that both map and paint a window of the same size. It
+// prints "KEY_TAKEN" on its output when the first typed key has reached the
+// field.
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,7 +18,9 @@ int main(int argc, char** argv)
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit(&window);
-    layout->addWidget(field);
+    field->setFixedWidth(360);
+    layout->addStretch(1);
+    layout->addWidget(field, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     QObject::connect(field, &QLineEdit::textEdited, field, [field] {
         std::printf("KEY_TAKEN %s\n", qPrintable(field->objectName()));
@@ -22,7 +28,12 @@ int main(int argc, char** argv)
         QObject::disconnect(field, &QLineEdit::textEdited, nullptr, nullptr);
     });
     field->setFocus();
-    window.resize(640, 480);
-    window.show();
+    if (QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        QRect normal(QPoint(0, 0), area.size() * 0.8);
+        normal.moveCenter(area.center());
+        window.setGeometry(normal);
+    }
+    window.showMaximized();
     return app.exec();
 }

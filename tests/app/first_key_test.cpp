@@ -1,5 +1,6 @@
 // The sign-in screen's user name takes what is typed from the moment the
-// program's window appears, as a cashier types their name: on a real X
+// program's window appears, as a cashier types their name, and the window
+// maps at the size it keeps (the whole screen, maximised): on a real X
 // display, under a window manager (openbox) and without one, the pointer
 // away from the window. Keys are typed as a keyboard would (XTest) every
 // 40 ms from the window's appearance on; the program says which field the
@@ -8,6 +9,7 @@
 #include "test_support/x_keycode.h"
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -26,6 +28,7 @@ constexpr int kTypeEveryMs = 40;
 // Bounds only, on a busy machine; every wait ends as soon as its event comes.
 constexpr qint64 kServerBoundMs = 20000;
 constexpr qint64 kKeyBoundMs = 60000;
+const QSize kScreen(1366, 768);
 
 struct XDisplay {
     QProcess xvfb;
@@ -119,20 +122,45 @@ struct XDisplay {
         return active;
     }
 
+    // The program's top-level window (its frame under a window manager) as
+    // it was mapped, and whether its size changed after that.
+    xcb_window_t mappedWindow = 0;
+    QSize mappedSize;
+    bool resizedAfterMap = false;
+    bool mapped = false;
+
+    void drainEvents()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
+            const uint8_t type = e->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                if (map->event == root && !map->override_redirect) {
+                    mapped = true;
+                    if (!mappedWindow) {
+                        mappedWindow = map->window;
+                        auto* g = xcb_get_geometry_reply(x, xcb_get_geometry(x, map->window), nullptr);
+                        if (g)
+                            mappedSize = QSize(g->width, g->height);
+                        std::free(g);
+                    }
+                }
+            } else if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+                if (mappedWindow && c->window == mappedWindow && QSize(c->width, c->height) != mappedSize)
+                    resizedAfterMap = true;
+            }
+            std::free(e);
+        }
+    }
+
     // True once the program's window can be typed into: mapped on the root
     // without a window manager; made active by the window manager under one
     // (which keeps a window that opens while the user types from taking the
     // keyboard: the keys begin once it is active, as the user's would).
     bool windowShown()
     {
-        bool mapped = false;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
-            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
-                mapped = mapped || (map->event == root && !map->override_redirect);
-            }
-            std::free(e);
-        }
+        drainEvents();
         if (wm.state() != QProcess::Running)
             return mapped;
         return activeWindow() != 0;
@@ -173,6 +201,10 @@ TEST(FirstKey, TheUserNameTakesWhatIsTypedFromTheWindowsFirstFrame)
         xcb_change_window_attributes(d.x, d.root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(d.x);
         d.windowShown();
+        // Only what maps from here on is the program's.
+        d.mapped = false;
+        d.mappedWindow = 0;
+        d.resizedAfterMap = false;
 
         ProgramRun run;
         QProcessEnvironment extra;
@@ -190,6 +222,7 @@ TEST(FirstKey, TheUserNameTakesWhatIsTypedFromTheWindowsFirstFrame)
         QByteArray said;
         while (!said.contains("KEY_TAKEN") && clock.elapsed() < kKeyBoundMs
                && run.process.state() == QProcess::Running) {
+            d.drainEvents();
             shown = shown || d.windowShown();
             if (shown)
                 d.type();
@@ -200,6 +233,12 @@ TEST(FirstKey, TheUserNameTakesWhatIsTypedFromTheWindowsFirstFrame)
         EXPECT_TRUE(said.contains("KEY_TAKEN usernameField"))
             << said.toStdString() << (run.process.state() == QProcess::Running ? " (still running)" : " (ended)")
             << " after " << clock.elapsed() << " ms";
+        // The window maps at the size it keeps, the whole screen: nothing is
+        // drawn at a size that is thrown away, with or without a window manager.
+        d.drainEvents();
+        EXPECT_GE(d.mappedSize.width(), kScreen.width() - 4) << "mapped at " << d.mappedSize.width() << "x" << d.mappedSize.height();
+        EXPECT_GE(d.mappedSize.height(), kScreen.height() - 4) << "mapped at " << d.mappedSize.width() << "x" << d.mappedSize.height();
+        EXPECT_FALSE(d.resizedAfterMap) << "the window was resized after it mapped";
         run.process.terminate();
         if (!run.process.waitForFinished(10000)) {
             run.process.kill();

@@ -125,7 +125,7 @@ TEST_F(PrivateDataAtRestTest, NoSalaryBankDetailTaxIdMobileOrNoteIsReadableInThe
     posFeature_module_crm(features);
     features.startProcess();
     // The users' list as any cached path that carries bank details.
-    offline_read_paths::add({QStringLiteral("user")}, {QStringLiteral("/user")});
+    offline_read_paths::add({QStringLiteral("user")});
 
     // A lead added and another changed, through the lead screens' contact
     // form path, and the contacts downloaded as the till does.
@@ -156,7 +156,7 @@ TEST_F(PrivateDataAtRestTest, NoSalaryBankDetailTaxIdMobileOrNoteIsReadableInThe
 
     // What the HR and CRM screens read beside the lists' first pages.
     QMap<QString, QJsonValue> answers;
-    for (const QString& path : offline_read_paths::warmup() + QStringList{QStringLiteral("/crm/leads")}) {
+    for (const QString& path : OfflineWarmup::listPaths() + QStringList{QStringLiteral("/user")}) {
         try {
             answers.insert(path, awaitTask(client().get(path, {{QStringLiteral("page"), QStringLiteral("1")}})).data);
         } catch (const std::exception&) {

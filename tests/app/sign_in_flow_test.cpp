@@ -20,6 +20,7 @@
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/auth/service/secure_storage_service.h"
 #include "core/secrets/secure_store_backend.h"
+#include "features/auth/views/login_screen_desktop.h"
 #include "features/home/views/home_screen_desktop.h"
 #include "features/schema/app_schema.h"
 
@@ -29,6 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "test_support/sandbox_fixture.h"
@@ -81,15 +85,32 @@ protected:
         visited.clear();
         startApp();
     }
-    void startApp()
+    // As the program starts: the root view inside a first window that is not
+    // shown yet, which the root view shows once its first page is ready.
+    void restartInFirstWindow()
+    {
+        root.reset();
+        firstWindow.reset();
+        restartClient();
+        visited.clear();
+        firstWindow = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(firstWindow.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        firstWindow->resize(1280, 800);
+        startApp(firstWindow.get());
+        layout->addWidget(root.get());
+    }
+    void startApp(QWidget* window = nullptr)
     {
         provideFeatureValues(container());
-        root = std::make_unique<MyAppDesktop>(container());
+        root = std::make_unique<MyAppDesktop>(container(), window);
         QObject::connect(&container().read(appNavigatorProvider), &AppNavigator::currentChanged, root.get(),
                          [this](QWidget* page) {
                              if (page)
                                  visited << page->objectName();
                          });
+        if (window)
+            return;
         root->resize(1280, 800);
         root->show();
     }
@@ -98,6 +119,7 @@ protected:
     void TearDown() override
     {
         root.reset();
+        firstWindow.reset();
         SandboxTest::TearDown();
     }
 
@@ -150,6 +172,7 @@ protected:
     }
 
     std::shared_ptr<MemorySecureStoreBackend> keyring = std::make_shared<MemorySecureStoreBackend>();
+    std::unique_ptr<QWidget> firstWindow;
     std::unique_ptr<MyAppDesktop> root;
     QStringList visited; // the object names of the pages shown, in order
 };
@@ -233,6 +256,59 @@ TEST_F(SignInFlowTest, ARestartResumesTheSessionOnlyWhenKeepMeSignedInWasTicked)
             EXPECT_FALSE(visited.contains(QStringLiteral("syncScreen"))) << visited.join(QLatin1Char(' ')).toStdString();
             EXPECT_FALSE(awaitTask(session().tokens().getToken()).has_value()) << "the old session's tokens are gone";
         }
+    }
+}
+
+// Started as the program starts, in a first window that shows once its first
+// page is ready: a kept session's first frame is the main window and no frame
+// holds the sign-in card; without one, the first frame is the card.
+TEST_F(SignInFlowTest, AKeptSessionsFramesHoldNoSignInCard)
+{
+    struct Frames : QObject {
+        QWidget* window = nullptr;
+        std::function<QWidget*()> page;
+        QString firstPage; // the class of the page on show when the window first showed
+        bool firstWaited = false;
+        bool cardPainted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched == window && firstPage.isEmpty() && page())
+            {
+                firstPage = QString::fromLatin1(page()->metaObject()->className());
+                // On a slow machine the window shows the check's loading view at the latest.
+                auto* login = qobject_cast<LoginScreenDesktop*>(page());
+                firstWaited = login && login->showsLoadingView();
+            }
+            if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("usernameField"))
+                cardPainted = true;
+            return false;
+        }
+    };
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        if (!onLogin())
+            signOut();
+        signIn(QStringLiteral("cashier"), QStringLiteral("cashier-demo"), keep);
+        ASSERT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+
+        Frames frames;
+        frames.page = [this] { return page(); };
+        qApp->installEventFilter(&frames);
+        restartInFirstWindow();
+        frames.window = firstWindow.get();
+        EXPECT_FALSE(firstWindow->isVisible()) << "shown before its first page was ready";
+        ASSERT_TRUE(waitUntil([&] { return firstWindow->isVisible() && !frames.firstPage.isEmpty(); }, 20000));
+        if (keep) {
+            EXPECT_TRUE(waitUntil([&] { return onHome(); }, 20000));
+            runDueEvents();
+            EXPECT_TRUE(frames.firstPage == QStringLiteral("HomeScreenDesktop") || frames.firstWaited)
+                << "the window showed on " << frames.firstPage.toStdString();
+            EXPECT_FALSE(frames.cardPainted) << "a frame held the sign-in card";
+        } else {
+            EXPECT_EQ(frames.firstPage, QStringLiteral("LoginScreenDesktop"));
+            EXPECT_TRUE(waitUntil([&] { return frames.cardPainted; }, 20000)) << "the card was never painted";
+        }
+        qApp->removeEventFilter(&frames);
     }
 }
 

@@ -1,9 +1,8 @@
-// What the real program loads before its first window: the toolkit's widgets
-// and nothing of the program itself. The program's module and what it links
-// (network, local database, keyring, charts) load once that window is up; the
-// toolkit parts only a later screen needs (PDF, web view, sound, Bluetooth,
-// printing, bar codes, zip archives, and Qt Quick that some of them bring)
-// stay out until that screen asks for them.
+// What the real program loads at start: its first window shows the program's
+// first page, drawn by its module; the toolkit parts only a later screen
+// needs (PDF, web view, sound, Bluetooth, printing, bar codes, zip archives,
+// and Qt Quick that some of them bring) stay out until that screen asks for
+// them.
 #include "program_run.h"
 
 #include <QDir>
@@ -74,17 +73,11 @@ TEST(StartupLibraries, TheFirstWindowLoadsNoneOfTheLaterScreensParts)
         for (const QString& name : loads.wholeRun)
             EXPECT_FALSE(name.startsWith(QLatin1String(part))) << name.toStdString() << " is loaded at start";
 
-    // What the screens behind the first window need: in the program's
-    // module, loaded once that window shows.
-    const char* const behindTheFirstWindow[] = {
-        "libmorquent_app.", "libQt6Network.", "libQCoro6", "libsqlite3.", "libqt6keychain.", "libcrypto.",
-        "libQt6Charts.", "libQt6OpenGL", "libgssapi_krb5.", "libproxy.",
-    };
-    for (const char* part : behindTheFirstWindow)
-        for (const QString& name : loads.beforeFirstWindow)
-            EXPECT_FALSE(name.startsWith(QLatin1String(part))) << name.toStdString() << " is loaded before the first window";
-    EXPECT_TRUE(loads.wholeRun.contains(QStringLiteral("libmorquent_app.so")))
-        << "the program's module never loaded behind its first window";
+    // The first frame is the program's first page (the sign-in card, or a
+    // kept session's main window), drawn whole: the program's module is
+    // loaded before the window shows.
+    EXPECT_TRUE(loads.beforeFirstWindow.contains(QStringLiteral("libmorquent_app.so")))
+        << "the first window showed before the program's module could draw its first page";
 }
 
 // Without its module (missing, or a file that is no module) the program still

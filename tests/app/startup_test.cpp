@@ -185,8 +185,8 @@ TEST_F(StartupTest, AnHttpAddressToAnotherComputerIsRefusedAndNothingIsSent)
     EXPECT_EQ(connections, 1) << "the client never connected";
 }
 
-// The program file shows the first window before the program is loaded; the
-// root view is then built inside it and names it.
+// The root view is built inside the program's first window (here one shown
+// already) and names it.
 TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
 {
     writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");

@@ -20,7 +20,17 @@ fault, unless it is
 - a failure's text listed in user_texts_diagnostics.txt: the reports of a
   fault in stored or received data, a queued operation, the configuration or
   the local database, which name keys, ids and operations of the program and
-  are read in the log and in a fault report as they stand.
+  are read in the log and in a fault report as they stand;
+- a text listed in user_texts_pending.txt, still to become a catalogue
+  message: the list only shrinks, an entry the code no longer holds fails.
+
+Besides the calls, it reads the texts put in a variable that is then handed
+to one of them, the words inside a message's or a pattern's arguments, the
+failures of the program's own types in every layer (and the fallback words of
+an operation's `.failure`), and the sentences a lower layer's function hands
+back. A single word in the code's own form ("cash") is data, unless it is the
+very text handed over; a date pattern needs a field of a date or time ("PM" is
+a word).
 
 A failure made with l10n::failure takes its words from the catalogue.
 
@@ -61,10 +71,23 @@ ALLOWED = [
     ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'TLS', 'protocol name'),
     # The title in a labels PDF file's properties.
     ('src/features/barcodes/labels/labels_pdf.cpp', 'Labels', 'PDF metadata'),
+    # The file type's name in a save dialog's filter, the same in every language.
+    ('src/features/receipts/views/invoice_template_screen.cpp', 'PDF (*.pdf)', 'file type name'),
+    ('src/core/printing/views/receipt_preview_screen_desktop.cpp', 'PDF (*.pdf)', 'file type name'),
+    # A failure's text form ("Exception: " and its message), which these error
+    # views show as the failure's own words, as the server's and the local
+    # failures read in a fault report.
+    ('src/features/purchases/views/purchase_return_add_screen_desktop.cpp', 'Exception: ', 'failure text form'),
+    ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'Exception: ', 'failure text form'),
+    ('src/features/dashboard/views/dashboard_screen_desktop.cpp', 'Exception: ', 'failure text form'),
+    ('src/features/pos/views/screens/pos_initialization_wrapper_desktop.cpp', 'Exception: ', 'failure text form'),
+    ('src/features/auth/repositories/auth_repository.cpp', 'Exception: unknown failure', 'failure text form'),
+    # The icon font's family name.
+    ('src/core/widgets/widget_icons.cpp', 'Material Icons', 'font family'),
+    # Shown when the program's own module cannot be loaded: no catalogue yet.
+    ('src/main.cpp', 'The program is not installed completely: its module ', 'before the catalogue'),
+    ('src/main.cpp', ' could not be loaded (', 'before the catalogue'),
 ]
-# The text form of a failure ("Exception: " and its message), which the
-# notices and error views show as the failure's own words.
-ALLOWED_EVERYWHERE = {'Exception: '}
 
 # Calls whose arguments the user reads.
 CALLS = [
@@ -76,6 +99,14 @@ CALLS = [
     'showWorkflowSuccess', 'showError', 'showSuccess', 'showMessage', 'showConfirmDialog', 'setInformativeText',
     'setDetailedText', 'QMessageBox::information', 'QMessageBox::warning', 'QMessageBox::critical',
     'QMessageBox::question', 'QMessageBox::about', 'showLocked', 'confirmReprint', 'setAccessibleName',
+    # The program's own widgets' and screens' calls that show a text.
+    'showGate', 'setError', 'setGeneralError', 'setFormError', 'showNotice', 'showFailure', 'showLoading',
+    'showEmpty', 'showTip', 'showPosInfoBar', 'setLabel', 'setOfflineText', 'setNoSelectionText',
+    'setNoResultsText', 'setFooterLabel', 'setBrowseText', 'setColorText', 'showInfo', 'showWarning',
+    'showStatus', 'showPdf', 'showStartupError', 'dialogTitleLabel', 'pageTitle', 'sectionHeading', 'titledCard',
+    'textLabel', 'fieldLabel', 'authFieldLabel', 'redText', 'errorText', 'listBadge', 'smallButton', 'newButton',
+    'filterButton', 'placeholderScreen', 'formCard', 'getOpenFileName', 'getSaveFileName', 'setNameFilter',
+    'setNameFilters',
 ]
 # Widgets made with a text.
 CTORS = [
@@ -83,9 +114,21 @@ CTORS = [
     'QMessageBox', 'InfoBar', 'StatusBadge', 'PillBadge', 'ConfirmDialog', 'AppException', 'ErrorDisplayWidget',
     'EmptyStateWidget', 'AppBarButtonDesktop', 'QTableWidgetItem', 'QTreeWidgetItem', 'QListWidgetItem', 'QStandardItem',
 ]
-EXCEPTIONS = re.compile(r'\bthrow\s+[A-Za-z_:]*Exception\s*\(')
-# A failure made outside the views: any exception type built with a text.
-FAILURES = re.compile(r'(?<![\w:])(?!catch\b)(?:[A-Z]\w*Exception|LostAnswerError|NoAnswerError)\s*[({](?!\s*[)}])')
+EXCEPTIONS = re.compile(r'\bthrow\s+[A-Za-z_:]*(?:Exception|Error|Failure)\s*[({]')
+# A failure made outside the views: any exception or error type of the
+# program's own built with a text (the standard library's and Qt's are named
+# with their namespace or prefix and describe faults of the program).
+FAILURES = re.compile(r'(?<![\w:])(?!catch\b)(?!Q[A-Z])[A-Z]\w*(?:Exception|Error|Failure)\s*[({](?!\s*[)}])')
+# What an operation says when the server gives no words of its own: shown as
+# the failure's message.
+FAILURE_FIELD = re.compile(r'\.failure\s*=\s*(?=(?:QStringLiteral\s*\(|QLatin1String\s*\()?\s*u?")')
+# A sentence a function of a lower layer hands back for a screen to show: it
+# begins with a capital letter and has a blank or ends with a full stop, and is
+# no SQL, path or log line.
+SENTENCE = re.compile(r'^[A-Z][a-z]+(?:[ ,:;.!?\'-]|$)')
+NOT_SENTENCE = re.compile(r'^(?:SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|WITH|BEGIN|COMMIT|ROLLBACK|REPLACE)\b|^\[|'
+                          r'^[A-Za-z]+://|^Bearer\b|^[A-Z][A-Za-z]+-[A-Z][A-Za-z]+$')
+RETURN_RE = re.compile(r'\breturn\s+(?=(?:QStringLiteral\s*\(|QLatin1String\s*\(|QString\s*\(\s*)?u?")')
 
 # Only the bracket each ends at is read, so a match starts at the name: what
 # may stand before it (".", "->", "new ", "Ns::") ends on a word boundary
@@ -126,8 +169,11 @@ def _lexeme(m):
     return t
 
 
+PREPROCESSOR = re.compile(r'^[ \t]*#[ \t]*include[^\n]*', re.M)
+
+
 def strip_comments(text):
-    return LEXEME.sub(_lexeme, text)
+    return PREPROCESSOR.sub('', LEXEME.sub(_lexeme, text))
 
 
 def argument_span(text, open_pos):
@@ -167,6 +213,7 @@ def is_wordless(s):
     s = re.sub(r'<[^>]*>', '', s)          # HTML tags
     s = re.sub(r'&[a-z]+;', '', s)         # entities
     s = re.sub(r'%[0-9]+|%[a-z]', '', s)   # placeholders
+    s = re.sub(r'\*\.\w+', '', s)          # a file dialog's patterns ("*.png")
     return not WORD_RE.search(s)
 
 
@@ -174,15 +221,120 @@ def is_view(path):
     return bool(VIEW_PATH.match(path)) and not NOT_VIEW.search(path)
 
 
+def is_date_pattern(s):
+    """A date or time pattern: made of the pattern letters, with at least one
+    field of a date or a time in it ("PM" alone is a word)."""
+    return bool(DATE_PATTERN.match(s)) and bool(re.search(r'yy|MM|dd|HH|hh|mm|ss|(?<![A-Za-z])[dMyHh](?![A-Za-z])', s))
+
+
+def first_argument_end(code, start, end):
+    """Where the first argument of the bracket that starts at `start` ends."""
+    depth = 0
+    i = start
+    while i < end:
+        c = code[i]
+        if c == '"':
+            i += 1
+            while i < end and code[i] != '"':
+                i += 2 if code[i] == '\\' else 1
+        elif c in '({[':
+            depth += 1
+        elif c in ')}]':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            return i
+        i += 1
+    return end
+
+
+WRAPPERS = re.compile(r'(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromUtf8|QString|u8?)\s*\(\s*$')
+
+
+PARENT_ARG = re.compile(r'^\s*(?:this|parent|\w*[pP]arent\w*|\w+\(\))?\s*$')
+
+
+def stands_alone(code, start, lm, end):
+    """The literal is the text handed over: the first argument itself (in a
+    wrapper at most) of a call that takes nothing else but a parent, not data
+    handed to another call inside it nor the key before a text."""
+    first_end = first_argument_end(code, start, end)
+    if lm.start() >= first_end:
+        return False
+    if first_end < end and not PARENT_ARG.match(code[first_end + 1:end]):
+        return False
+    depth = 0
+    i = lm.start() - 1
+    while i >= start:
+        c = code[i]
+        if c in ')}]':
+            depth += 1
+        elif c in '({[':
+            if depth == 0:
+                return bool(WRAPPERS.search(code[max(start, i - 30):i + 1]))
+            depth -= 1
+        i -= 1
+    return True
+
+
+SKIP_BEFORE = re.compile(r'(toString|fromString|QRegularExpression|setObjectName|property|setProperty|'
+                         r'QIcon|QPixmap|QUrl|QColor|QFont|setStyleSheet|QKeySequence|value|contains|'
+                         r'startsWith|endsWith|indexOf|compare|qEnvironmentVariable|qgetenv|QFileInfo|QDir|filePath|setFamily|setFamilies|family)\s*\(\s*'
+                         r'(QStringLiteral\s*\(|QLatin1String\s*\(|QString::fromUtf8\s*\()?\s*$')
+
+
+def assigned_literals(code, name):
+    """The literals a variable of this file is given: its declaration's value
+    or an assignment, up to the end of the statement."""
+    out = []
+    pattern = re.compile(r'(?:\b(?:QString|auto)\s*&?\s+%s\s*[({=]|(?<![\w.>:])%s\s*\+?=(?!=))' % (re.escape(name), re.escape(name)))
+    for m in pattern.finditer(code):
+        stop = code.find(';', m.end())
+        stop = len(code) if stop < 0 else stop
+        for lm in LITERAL_RE.finditer(code, m.end(), stop):
+            out.append(lm)
+    return out
+
+
+# A colour or a style sheet's piece ("#CCCCCC", "rgba(0,0,0,0.2)", 'color:#6ccb5f">').
+STYLE_VALUE = re.compile(r'^#[0-9A-Fa-f]{3,8}$|^rgba?\(|^\w[\w-]*\s*:\s*#[0-9A-Fa-f]{3,8}\b')
+NAME_RE = re.compile(r'(?<![\w.>:"])([a-z_]\w*)\b(?!\s*(?:\(|\.|->|::|\[|<))')
+KEYWORDS = {'this', 'true', 'false', 'nullptr', 'const', 'auto', 'new', 'return', 'static_cast', 'std', 'u', 'u8'}
+
+
+def literal_is_fault(code, lm, start, end, path, allowed, first_only_words):
+    s = unescape(lm.group(1))
+    if is_wordless(s):
+        return None
+    before = code[max(0, lm.start() - 40):lm.start()]
+    if SKIP_BEFORE.search(before):
+        return None
+    if s.startswith(':/') or s.startswith('qrc:') or s.startswith('[') or is_date_pattern(s) or STYLE_VALUE.search(s):
+        return None
+    # A word in the code's own form (a key, a setting's value, item data) is
+    # data, unless it is the very text handed over ("cash" as a label).
+    if IDENTIFIER.match(s) and not (first_only_words and stands_alone(code, start, lm, end)):
+        return None
+    if s in allowed.get(path, ()):
+        return None
+    return s
+
+
 def failure_faults(path, code, allowed):
-    """Literal words handed to a failure in a layer below the views."""
+    """Literal words handed to a failure in a layer below the views, and the
+    sentences such a layer hands back for a screen to show."""
     out = []
     seen = set()
+    spans = []
     for m in FAILURES.finditer(code):
         before = code[max(0, m.start() - 12):m.start()]
         if re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before):
             continue
-        start, end = argument_span(code, m.end() - 1)
+        spans.append(argument_span(code, m.end() - 1))
+    for m in FAILURE_FIELD.finditer(code):
+        lm = LITERAL_RE.search(code, m.end())
+        if lm:
+            spans.append((lm.start(), lm.end()))
+    for start, end in spans:
         for lm in LITERAL_RE.finditer(code, start, end):
             if lm.start() in seen:
                 continue
@@ -190,9 +342,20 @@ def failure_faults(path, code, allowed):
             s = unescape(lm.group(1))
             if is_wordless(s) or IDENTIFIER.match(s):
                 continue
-            if s in allowed.get(path, ()) or s in ALLOWED_EVERYWHERE:
+            if s in allowed.get(path, ()):
                 continue
             out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
+    for m in RETURN_RE.finditer(code):
+        lm = LITERAL_RE.search(code, m.end())
+        if not lm or lm.start() in seen:
+            continue
+        seen.add(lm.start())
+        s = unescape(lm.group(1))
+        if not SENTENCE.match(s) or NOT_SENTENCE.search(s) or (' ' not in s.strip() and not s.endswith('.')):
+            continue
+        if s in allowed.get(path, ()):
+            continue
+        out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
     return out
 
 
@@ -207,6 +370,10 @@ def faults_in(path, text, phrases, allowed):
         spans.append(argument_span(code, m.end() - 1))
     for m in EXCEPTIONS.finditer(code):
         spans.append(argument_span(code, m.end() - 1))
+    for m in FAILURES.finditer(code):
+        before = code[max(0, m.start() - 12):m.start()]
+        if not re.search(r'(class|struct|catch\s*\(\s*(const\s+)?)\s*$', before):
+            spans.append(argument_span(code, m.end() - 1))
     # Phrases handed to l10n::tr are checked against the catalogue.
     tr_spans = [argument_span(code, m.end() - 1) for m in TR_RE.finditer(code)]
     for m in PHRASE_RE.finditer(code):
@@ -223,23 +390,28 @@ def faults_in(path, text, phrases, allowed):
             if lm.start() in seen:
                 continue
             seen.add(lm.start())
-            s = unescape(lm.group(1))
-            if is_wordless(s):
-                continue
-            before = code[max(0, lm.start() - 40):lm.start()]
-            if re.search(r'(toString|fromString|QRegularExpression|setObjectName|property|setProperty|'
-                         r'QIcon|QPixmap|QUrl|QColor|QFont|setStyleSheet|QKeySequence|arg)\s*\(\s*'
-                         r'(QStringLiteral\s*\(|QLatin1String\s*\(|QString::fromUtf8\s*\()?\s*$', before):
-                continue
-            if s.startswith(':/') or s.startswith('qrc:') or s.startswith('[') or DATE_PATTERN.match(s) or IDENTIFIER.match(s):
+            s = literal_is_fault(code, lm, start, end, path, allowed, True)
+            if s is None:
                 continue
             in_tr = any(ts <= lm.start() < te for ts, te in tr_spans)
             if in_tr and s in phrases:
                 continue
-            if s in allowed.get(path, ()) or s in ALLOWED_EVERYWHERE:
+            out.append((path, code.count('\n', 0, lm.start()) + 1, s, in_tr))
+        # A text put in a variable first, then handed over.
+        for nm in NAME_RE.finditer(code, start, end):
+            name = nm.group(1)
+            if name in KEYWORDS:
                 continue
-            line = code.count('\n', 0, lm.start()) + 1
-            out.append((path, line, s, in_tr))
+            for lm in assigned_literals(code, name):
+                if lm.start() in seen:
+                    continue
+                s = literal_is_fault(code, lm, lm.start(), lm.end(), path, allowed, False)
+                if s is None:
+                    continue
+                if any(ts <= lm.start() < te for ts, te in tr_spans) and s in phrases:
+                    continue
+                seen.add(lm.start())
+                out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
     # A phrase handed to l10n::tr that the catalogue does not hold stays English.
     for ts, te in tr_spans:
         for lm in LITERAL_RE.finditer(code, ts, te):
@@ -247,18 +419,21 @@ def faults_in(path, text, phrases, allowed):
                 continue
             seen.add(lm.start())
             s = unescape(lm.group(1))
-            if is_wordless(s) or s in phrases or IDENTIFIER.match(s) or s.startswith('[') or DATE_PATTERN.match(s):
+            if is_wordless(s) or s in phrases or IDENTIFIER.match(s) or s.startswith('[') or is_date_pattern(s):
                 continue
             if s in allowed.get(path, ()):
                 continue
             out.append((path, code.count('\n', 0, lm.start()) + 1, s, True))
+    # What a view's own failures and lower layers' sentences say (a view
+    # library's service, a screen's helper returning an error text).
+    out += [f for f in failure_faults(path, code, allowed) if not any(f[1] == o[1] and f[2] == o[2] for o in out)]
     return out
 
 
-def diagnostics(root):
-    """(path, literal) of each failure text kept in English as a diagnostic."""
+def listed(root, name):
+    """(path, literal) of each line of a list beside this check."""
     out = []
-    with open(os.path.join(root, 'tests', 'build', 'user_texts_diagnostics.txt'), encoding='utf-8') as f:
+    with open(os.path.join(root, 'tests', 'build', name), encoding='utf-8') as f:
         for line in f:
             line = line.rstrip('\n')
             if not line or line.startswith('#'):
@@ -266,6 +441,16 @@ def diagnostics(root):
             path, literal = line.split('\t', 1)
             out.append((path, unescape(literal)))
     return out
+
+
+def diagnostics(root):
+    """(path, literal) of each failure text kept in English as a diagnostic."""
+    return listed(root, 'user_texts_diagnostics.txt')
+
+
+def pending(root):
+    """(path, literal) of each text still to become a catalogue message."""
+    return listed(root, 'user_texts_pending.txt')
 
 
 def check(root):
@@ -286,6 +471,12 @@ def check(root):
             rel = os.path.relpath(path, root).replace(os.sep, '/')
             with open(path, encoding='utf-8') as f:
                 faults += faults_in(rel, f.read(), phrases, allowed)
+    waiting = set(pending(root))
+    found = {(f[0], f[2]) for f in faults}
+    faults = [f for f in faults if (f[0], f[2]) not in waiting]
+    # A text turned into a message leaves the list with it.
+    for path, literal in sorted(waiting - found):
+        faults.append((path, 0, 'no longer in the code, to be taken off user_texts_pending.txt: ' + literal, False))
     return faults
 
 
@@ -297,7 +488,9 @@ def main():
     if faults:
         print('%d text(s) a user reads are not taken from the message catalogue' % len(faults))
         return 1
-    print('every text a user reads comes from the message catalogue')
+    waiting = len(pending(root))
+    print('every text a user reads comes from the message catalogue, but for %d still listed in '
+          'user_texts_pending.txt' % waiting if waiting else 'every text a user reads comes from the message catalogue')
     return 0
 
 

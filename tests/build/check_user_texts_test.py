@@ -32,6 +32,42 @@ class UserTextCheckTest(unittest.TestCase):
         for code in cases:
             self.assertEqual(len(faults(code)), 1, code)
 
+    def test_each_way_a_text_reaches_the_user_is_read(self):
+        service = 'src/features/example/service/example_service.cpp'
+        module = 'src/modules/example/parts/part.cpp'
+        cases = [
+            # A text handed to a widget.
+            (VIEW, 'total->setText(QStringLiteral("Total due"));', ['Total due']),
+            # A single word in the code's own form, shown as it stands.
+            (VIEW, 'method->setText(QStringLiteral("cash"));', ['cash']),
+            (VIEW, 'auto* b = new QPushButton(QStringLiteral("close"), this);', ['close']),
+            # A text put into a message or a pattern.
+            (VIEW, 'l->setText(s.pos_paidWith().arg(QStringLiteral("Dollar")));', ['Dollar']),
+            (VIEW, 'l->setText(s.common_errorDetail(QStringLiteral("Exception: ") + e));', ['Exception: ']),
+            # The program's own calls that show a text.
+            (VIEW, 'if (!showGate(QStringLiteral("You do not have permission to view stock transfers."), loaded_, error_))',
+             ['You do not have permission to view stock transfers.']),
+            (VIEW, 'setError(QStringLiteral("Network error"));', ['Network error']),
+            # A failure type of the program's own, in any layer.
+            ('src/core/online_resource/online_write.cpp',
+             'throw OnlineLookUpError(QStringLiteral("The server could not be reached to look the record up."));',
+             ['The server could not be reached to look the record up.']),
+            (service, 'throw LookUpFailure(QStringLiteral("Permission denied."));', ['Permission denied.']),
+            # A text put in a variable first.
+            (VIEW, 'const QString text = QStringLiteral("Permission denied.");\nlabel->setText(text);',
+             ['Permission denied.']),
+            (VIEW, 'notice_ = QStringLiteral("server not reachable");\nbar->setMessage(notice_);', ['server not reachable']),
+            # A lower layer's function handing a sentence back for a screen.
+            (service, 'QString messageFor(int status) { return QStringLiteral("Permission denied."); }',
+             ['Permission denied.']),
+            (module, 'return {.path = QStringLiteral("/shifts"), .failure = QStringLiteral("Failed to create shift")};',
+             ['Failed to create shift']),
+            # A word made of a date pattern's letters.
+            (VIEW, 'suffix->setText(QStringLiteral("PM"));', ['PM']),
+        ]
+        for path, code, expected in cases:
+            self.assertEqual(faults(code, path), expected, code)
+
     def test_phrases_must_be_in_the_catalogue(self):
         self.assertEqual(faults('l->setText(l10n::tr(this, QStringLiteral("Show")));'), [])
         self.assertEqual(faults('l->setText(l10n::tr(this, QStringLiteral("Shw")));'), ['Shw'])
@@ -48,7 +84,12 @@ class UserTextCheckTest(unittest.TestCase):
             'logger().warning(QStringLiteral("[Sync] The queue is stuck"));',
             'label->setText(QStringLiteral("\\u21BB"));',
             '// label->setText(QStringLiteral("Old text"));',
-            'label->setText(s.common_errorDetail(QStringLiteral("Exception: ") + e));',
+            # A key before the text, item data after it, a variable holding a key.
+            'setError(QStringLiteral("password"), s.users_passwordTooShort());',
+            'box->addItem(s.payment_cash(), QStringLiteral("cash"));',
+            'const QString key = QStringLiteral("total_due");\nlabel->setText(values.value(key));',
+            'label->setText(QStringLiteral("#CCCCCC"));',
+            'auto* icon = new QLabel(QStringLiteral("\\uE8B6"), this);',
         ]
         for code in cases:
             self.assertEqual(faults(code), [], code)
@@ -64,6 +105,9 @@ class UserTextCheckTest(unittest.TestCase):
             ('throw AppException(message);', []),
             ('} catch (const AppException& e) { log(QStringLiteral("Kept the rows")); }', []),
             ('logger().error(QStringLiteral("[Sync] Payload missing"));', []),
+            ('return QStringLiteral("SELECT id FROM sells WHERE id = ?");', []),
+            ('return QStringLiteral("total_due");', []),
+            ('throw JsonShapeError(QStringLiteral("data"), detail);', []),
         ]
         for code, expected in cases:
             self.assertEqual(faults(code, service), expected, code)
@@ -73,6 +117,28 @@ class UserTextCheckTest(unittest.TestCase):
                                 {service: {'Server said no'}}), [])
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent"));', allowed={VIEW: {'Morquent'}}), [])
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent!"));', allowed={VIEW: {'Morquent'}}), ['Morquent!'])
+
+    def test_the_waiting_list_only_shrinks(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, 'src', 'features', 'example', 'views'))
+            os.makedirs(os.path.join(root, 'tests', 'build'))
+            os.makedirs(os.path.join(root, 'resources', 'l10n'))
+            with open(os.path.join(root, 'resources', 'l10n', 'en.json'), 'w') as f:
+                f.write('{"language": "en", "messages": []}')
+            with open(os.path.join(root, 'tests', 'build', 'user_texts_diagnostics.txt'), 'w') as f:
+                f.write('# none\n')
+            with open(os.path.join(root, VIEW), 'w') as f:
+                f.write('void f() { label->setText(QStringLiteral("Total due")); }\n')
+            pending = os.path.join(root, 'tests', 'build', 'user_texts_pending.txt')
+            with open(pending, 'w') as f:
+                f.write('%s\tTotal due\n' % VIEW)
+            self.assertEqual(check.check(root), [])
+            # Once the text is a message, its entry has to go as well.
+            with open(os.path.join(root, VIEW), 'w') as f:
+                f.write('void f() { label->setText(s.totalDue()); }\n')
+            self.assertEqual([f[2] for f in check.check(root)],
+                             ['no longer in the code, to be taken off user_texts_pending.txt: Total due'])
 
     def test_the_tree_passes(self):
         root = getattr(UserTextCheckTest, 'root', os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))

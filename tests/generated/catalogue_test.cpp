@@ -89,7 +89,7 @@ TEST(CatalogueTexts, TellingRowsInEveryLanguage)
     EXPECT_EQ(catalogue("hi").paginator_pageInfo(QStringLiteral("3"), QStringLiteral("12")), QStringLiteral("पृष्ठ 3 / 12"));
     EXPECT_EQ(catalogue("en").paginator_pageInfo(1500, 2000), QStringLiteral("Page 1500 of 2000")); // no grouping
     EXPECT_EQ(catalogue("ar").queuedOperations_errorLoading(QStringLiteral("timeout")),
-              QStringLiteral("حدث خطأ أثناء تحميل العمليات:\ntimeout"));
+              QStringLiteral("حدث خطأ أثناء تحميل العمليات:\n\u2068timeout\u2069"));
     EXPECT_EQ(catalogue("en").queuedOperations_errorLoading(QStringLiteral("timeout")),
               QStringLiteral("Error loading operations: timeout"));
     EXPECT_EQ(catalogue("en").productList_empty_search(QStringLiteral("tea")),
@@ -125,7 +125,7 @@ TEST(CatalogueTexts, LeftOutValuesGiveOneTextWhateverIsPassed)
               QStringLiteral("Entre na sua conta Morquent Software"));
     EXPECT_EQ(catalogue("fr").common_validation_invalidNumber(QStringLiteral("Price")), QStringLiteral("Numéro invalide."));
     EXPECT_EQ(catalogue("ar").common_validation_invalidNumber(QStringLiteral("Price")),
-              QStringLiteral("Price يجب أن يكون رقماً صالحاً"));
+              QStringLiteral("\u2068Price\u2069 يجب أن يكون رقماً صالحاً"));
 }
 
 TEST(CatalogueTexts, GivenTextsStandAsGiven)

@@ -4,13 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -102,10 +105,36 @@ bool ConfigService::isTransportSafe(const QUrl& url)
     if (scheme != QLatin1String("http"))
         return false;
     const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
-        return true;
     const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    if (!address.isNull())
+        return address.isLoopback();
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+        return resolvesToLoopbackOnly(host);
+    return false;
+}
+
+// A name's resolution does not change under a running program as far as
+// this check goes: it is asked once per name (each request asks again for
+// its host), and the system's resolver answers a loopback name from its
+// hosts file. A name with any address beyond this computer is refused, so
+// that a hosts file or resolver that sends "pos.localhost" elsewhere does not
+// get the password in clear.
+bool ConfigService::resolvesToLoopbackOnly(const QString& name)
+{
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = known.constFind(name); it != known.constEnd())
+            return *it;
+    }
+    const QList<QHostAddress> addresses = QHostInfo::fromName(name).addresses();
+    bool loopback = !addresses.isEmpty();
+    for (const QHostAddress& a : addresses)
+        loopback = loopback && a.isLoopback();
+    const std::lock_guard lock(mutex);
+    known.insert(name, loopback);
+    return loopback;
 }
 
 InsecureServerAddressError::InsecureServerAddressError(QString address)

@@ -42,8 +42,11 @@ public:
     QString value(const QString& key) const { return state().value(key); }
 
     // Whether `url` may be spoken to in clear: https always, http only to
-    // this computer (the sandbox on 127.0.0.1, localhost, ::1).
+    // this computer: a loopback address (the sandbox on 127.0.0.1, ::1), or
+    // "localhost" or a name under it that resolves to loopback addresses only.
     static bool isTransportSafe(const QUrl& url);
+    // Whether `name` resolves, and only to loopback addresses.
+    static bool resolvesToLoopbackOnly(const QString& name);
 };
 
 // The configured server address is http to another computer: the sign-in,

@@ -177,6 +177,43 @@ void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::fu
     });
 }
 
+ReadAgainOnReturn::ReadAgainOnReturn(ProviderContainer& container, QObject* owner, std::function<bool()> stale,
+                                     std::function<bool()> busy, std::function<void()> read)
+    : QObject(owner), stale_(std::move(stale)), busy_(std::move(busy)), read_(std::move(read))
+{
+    whenConnectionReturns(container, this, [this] { returned(); });
+}
+
+void ReadAgainOnReturn::returned()
+{
+    if (busy_ && busy_()) {
+        judgeWhenEnded_ = true;
+        return;
+    }
+    if (stale_()) {
+        logger().info(QStringLiteral("[ConnectivityService] The connection is back: %1 reads again.")
+                          .arg(parent() && !parent()->objectName().isEmpty() ? parent()->objectName()
+                                                                              : QStringLiteral("a screen")));
+        read_();
+    }
+}
+
+void ReadAgainOnReturn::readEnded()
+{
+    if (!judgeWhenEnded_ || (busy_ && busy_()))
+        return;
+    judgeWhenEnded_ = false;
+    if (stale_())
+        read_();
+}
+
+ReadAgainOnReturn* readAgainWhenConnectionReturns(ProviderContainer& container, QObject* owner,
+                                                   std::function<bool()> stale, std::function<bool()> busy,
+                                                   std::function<void()> read)
+{
+    return new ReadAgainOnReturn(container, owner, std::move(stale), std::move(busy), std::move(read));
+}
+
 const Provider<ConnectivityStateNotifier> connectivityStateProvider{
     QStringLiteral("connectivityState"), [](Ref&) { return std::make_unique<ConnectivityStateNotifier>(); }};
 

@@ -108,6 +108,32 @@ extern const Provider<IsConnectedNotifier> isConnectedProvider;
 // an out-of-reach mark) asks again at once, without waiting for a timer.
 void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::function<void()> returned);
 
+// The one hook of every screen that reads the server (a list, a report, a
+// panel): when the connection comes back, a screen whose last read failed or
+// shows an offline copy (`stale`) reads again at once (`read`), without a
+// press of Refresh. A read still running at the return (`busy`) may end on
+// the copy or a failure too: the screen says when its reads end
+// (readEnded) and such a one is read again then. Lives as long as `owner`.
+class ReadAgainOnReturn : public QObject
+{
+public:
+    ReadAgainOnReturn(ProviderContainer& container, QObject* owner, std::function<bool()> stale,
+                      std::function<bool()> busy, std::function<void()> read);
+    // A read of the screen ended.
+    void readEnded();
+
+private:
+    void returned();
+
+    std::function<bool()> stale_;
+    std::function<bool()> busy_;
+    std::function<void()> read_;
+    bool judgeWhenEnded_ = false;
+};
+ReadAgainOnReturn* readAgainWhenConnectionReturns(ProviderContainer& container, QObject* owner,
+                                                   std::function<bool()> stale, std::function<bool()> busy,
+                                                   std::function<void()> read);
+
 // The single platform network-status object.
 extern const Provider<NetworkStatusSource> connectivityInstanceProvider;
 

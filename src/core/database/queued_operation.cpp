@@ -21,6 +21,9 @@ const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperationsTab
             .withDefault(QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)")),
         column("failure_reason", "failureReason", &QueuedOperation::failureReason, &QueuedOperationsTableCompanion::failureReason),
         column("claimed_by", "claimedBy", &QueuedOperation::claimedBy, &QueuedOperationsTableCompanion::claimedBy),
+        column("created_by", "createdBy", &QueuedOperation::createdBy, &QueuedOperationsTableCompanion::createdBy),
+        column("created_by_name", "createdByName", &QueuedOperation::createdByName,
+               &QueuedOperationsTableCompanion::createdByName),
     }};
 
 QueuedOperationsTableCompanion QueuedOperationsTableCompanion::insert(QString operationType, QString entityType,
@@ -51,4 +54,14 @@ void ensureQueuedOperationColumns(Connection& c)
         return;
     if (!c.columnNames(queuedOperationsTable.name()).contains(QStringLiteral("claimed_by")))
         c.execute(queuedOperationsTable.addColumnSql(QStringLiteral("claimed_by")));
+}
+
+void ensureQueuedOperationMakerColumn(Connection& c)
+{
+    if (!c.tableExists(queuedOperationsTable.name()))
+        return;
+    const QStringList columns = c.columnNames(queuedOperationsTable.name());
+    for (const char* name : {"created_by", "created_by_name"})
+        if (!columns.contains(QLatin1String(name)))
+            c.execute(queuedOperationsTable.addColumnSql(QLatin1String(name)));
 }

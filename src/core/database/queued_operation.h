@@ -30,6 +30,13 @@ struct QueuedOperation {
     // operation; none when no attempt was ever started. A row "processing"
     // under another run than this process's was left by a process that ended.
     std::optional<QString> claimedBy{};
+    // The server id of the user who made the operation: it is sent under
+    // that user only (or under another who takes it over). None for rows
+    // queued before makers were recorded, which any user sends.
+    std::optional<qint64> createdBy{};
+    // That user's name as it was at the time, for the queue screen of
+    // another user.
+    std::optional<QString> createdByName{};
 
     bool operator==(const QueuedOperation&) const = default;
 };
@@ -49,6 +56,8 @@ struct QueuedOperationsTableCompanion {
     Value<QDateTime> createdAt;
     Value<std::optional<QString>> failureReason;
     Value<std::optional<QString>> claimedBy;
+    Value<std::optional<qint64>> createdBy;
+    Value<std::optional<QString>> createdByName;
 
     // A new row: the engine assigns the id, retry count 0, the creation
     // second and no failure reason; status "pending" unless given.
@@ -65,3 +74,6 @@ extern const Table<QueuedOperation, QueuedOperationsTableCompanion> queuedOperat
 class Connection;
 // Adds the columns that files made before them lack (idempotent).
 void ensureQueuedOperationColumns(Connection& c);
+// Adds the maker's columns to a file made before them (idempotent); its rows
+// keep no maker.
+void ensureQueuedOperationMakerColumn(Connection& c);

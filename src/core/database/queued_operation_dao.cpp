@@ -1,18 +1,65 @@
 #include "core/database/queued_operation_dao.h"
 
 #include "core/database/connection.h"
+#include "core/database/session_settings.h"
 
 namespace {
 const auto& t = queuedOperationsTable;
 
 ColumnRef idColumn() { return t.col(&QueuedOperation::id); }
 ColumnRef statusColumn() { return t.col(&QueuedOperation::status); }
+ColumnRef makerColumn() { return t.col(&QueuedOperation::createdBy); }
+
+// The server id of the user signed in now, as the sign-in stored it.
+std::optional<qint64> signedInUserIn(Connection& c)
+{
+    static const QString settings = QStringLiteral("app_settings");
+    if (!c.tableExists(settings))
+        return std::nullopt;
+    const std::optional<SqlValue> value =
+        c.scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = ?"), {session_settings::kCurrentUserId});
+    if (!value || value->isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = value->toString().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<QString> signedInUserNameIn(Connection& c)
+{
+    const std::optional<SqlValue> value =
+        c.scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = ?"), {session_settings::kCurrentUserName});
+    if (!value || value->isNull() || value->toString().isEmpty())
+        return std::nullopt;
+    return value->toString();
+}
+
+// The operations the signed-in user may send: their own, and those queued
+// before makers were recorded. Nobody's when no user is known.
+SqlExpr sendableIn(Connection& c)
+{
+    const std::optional<qint64> user = signedInUserIn(c);
+    return user ? (makerColumn().isNull() || makerColumn() == *user) : makerColumn().isNull();
+}
+
+qint64 insertWithMaker(Connection& c, QueuedOperationsTableCompanion operation)
+{
+    // Every feature queues through here: the maker is whoever is signed in.
+    if (!operation.createdBy.present()) {
+        operation.createdBy = signedInUserIn(c);
+        if (operation.createdBy.value())
+            operation.createdByName = signedInUserNameIn(c);
+    }
+    return t.insert(c, operation);
+}
 } // namespace
+
+std::optional<qint64> QueuedOperationDao::signedInUser(Connection& c) { return signedInUserIn(c); }
 
 QCoro::Task<qint64> QueuedOperationDao::addOperation(QueuedOperationsTableCompanion operation)
 {
     // A named closure: GCC 12 mis-copies lambdas built inside a co_await expression.
-    auto work = [operation](Connection& c) { return t.insert(c, operation); };
+    auto work = [operation](Connection& c) { return insertWithMaker(c, operation); };
     co_return co_await db_.run(work);
 }
 
@@ -110,7 +157,7 @@ QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations() {
 QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getPendingOperations(QList<qint64> passed)
 {
     auto work = [](Connection& c, const QList<qint64>& passed) {
-        SqlExpr pending = statusColumn() == QueuedOperation::kStatusPending;
+        SqlExpr pending = statusColumn() == QueuedOperation::kStatusPending && sendableIn(c);
         if (!passed.isEmpty())
             pending = pending && idColumn().notIn(passed);
         // created_at has whole seconds; the id keeps rows of one second in the order they were queued.
@@ -136,8 +183,26 @@ QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getFailedOperations()
 
 QCoro::Task<bool> QueuedOperationDao::hasPendingOperations()
 {
-    co_return co_await db_.run(
-        [](Connection& c) { return t.count(c, statusColumn() == QueuedOperation::kStatusPending) > 0; });
+    co_return co_await db_.run([](Connection& c) {
+        return t.count(c, statusColumn() == QueuedOperation::kStatusPending && sendableIn(c)) > 0;
+    });
+}
+
+QCoro::Task<int> QueuedOperationDao::takeOver(qint64 id)
+{
+    auto work = [id](Connection& c) {
+        const std::optional<qint64> user = signedInUserIn(c);
+        if (!user)
+            return 0;
+        QueuedOperationsTableCompanion changes;
+        changes.createdBy = std::optional<qint64>(*user);
+        changes.createdByName = signedInUserNameIn(c);
+        changes.status = QueuedOperation::kStatusPending;
+        changes.retryCount = qint64(0);
+        changes.failureReason = std::optional<QString>();
+        return t.update(c, changes, idColumn() == id && statusColumn() != QueuedOperation::kStatusProcessing);
+    };
+    co_return co_await db_.run(work);
 }
 
 QCoro::Task<bool> QueuedOperationDao::hasFailedOperations()
@@ -177,7 +242,7 @@ QCoro::Task<QList<QueuedOperation>> QueuedOperationDao::getOperationsByLocalEnti
 
 qint64 QueuedOperationDao::addOperationIn(Connection& c, const QueuedOperationsTableCompanion& operation)
 {
-    return t.insert(c, operation);
+    return insertWithMaker(c, operation);
 }
 
 int QueuedOperationDao::deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId)

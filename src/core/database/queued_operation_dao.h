@@ -43,14 +43,21 @@ public:
     // "completed" (their change reached the server another way). Rows changed.
     QCoro::Task<int> completeOpenOperations(QString entityType, qint64 localEntityId, QString operationType);
 
-    // At most 10 "pending" rows, oldest first; rows of one second in the order queued.
+    // At most 10 "pending" rows that the signed-in user may send (their own,
+    // and rows without a maker), oldest first; rows of one second in the
+    // order queued. Another user's operation waits for its maker.
     QCoro::Task<QList<QueuedOperation>> getPendingOperations();
     // The same, passing over the rows of `passed` (those a pass leaves for a later one).
     QCoro::Task<QList<QueuedOperation>> getPendingOperations(QList<qint64> passed);
     QCoro::Task<QList<QueuedOperation>> getProcessingOperations();
     // Every "failed" row.
     QCoro::Task<QList<QueuedOperation>> getFailedOperations();
+    // Whether one of the rows getPendingOperations gives is there.
     QCoro::Task<bool> hasPendingOperations();
+    // The signed-in user makes the operation their own: it is sent under
+    // them, from "pending" with no retries and no reason. Rows changed (none
+    // while it is being sent, or when nobody is signed in).
+    QCoro::Task<int> takeOver(qint64 id);
     QCoro::Task<bool> hasFailedOperations();
     // Rows that are "pending", "failed" or "processing".
     QCoro::Task<qint64> countOpenOperations();
@@ -61,8 +68,12 @@ public:
 
     static constexpr int kPendingBatchSize = 10;
 
+    // The server id of the signed-in user, as the sign-in stored it.
+    static std::optional<qint64> signedInUser(Connection& c);
+
     // The same statements on a connection already on the worker, so that a
-    // feature writes its local row and its queued operation in one transaction.
+    // feature writes its local row and its queued operation in one
+    // transaction. A row without a maker gets the signed-in user.
     static qint64 addOperationIn(Connection& c, const QueuedOperationsTableCompanion& operation);
     static int deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId);
     static int deleteOperationsIn(Connection& c, const QString& entityType, qint64 localEntityId,

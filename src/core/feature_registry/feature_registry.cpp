@@ -10,9 +10,14 @@ void FeatureRegistry::startProcess() const
         start();
 }
 
-void FeatureRegistry::addOfflineReads(QStringList cached, QStringList warmup)
+void FeatureRegistry::addOfflineReads(QStringList cached)
 {
-    onProcessStart([cached = std::move(cached), warmup = std::move(warmup)] { offline_read_paths::add(cached, warmup); });
+    onProcessStart([cached = std::move(cached)] { offline_read_paths::add(cached); });
+}
+
+void FeatureRegistry::addExactOfflineReads(QStringList cached)
+{
+    onProcessStart([cached = std::move(cached)] { offline_read_paths::add(cached, offline_read_paths::Match::exact); });
 }
 
 void FeatureRegistry::addWarmupRights(QList<std::pair<QString, QStringList>> rights)

@@ -68,11 +68,15 @@ public:
     void addPaneEntry(PaneEntryDef entry) { paneEntries_.push_back(std::move(entry)); }
     // The feature's server reads answered from the offline read cache while
     // the server cannot be reached (patterns of the path behind the API
-    // prefix), and the lists whose first page the warm-up fetches.
-    void addOfflineReads(QStringList cached, QStringList warmup = {});
+    // prefix). Without a copy of the very request, the closest copy of the
+    // path answers, marked approximate.
+    void addOfflineReads(QStringList cached);
+    // Reads whose query decides the figures (a range of dates): only a copy
+    // of the very same request answers them.
+    void addExactOfflineReads(QStringList cached);
     // The rights of which the user must hold one before the warm-up fetches
-    // each of those lists (what its screen asks): another user's pay or leads
-    // are not read ahead for someone who may not open them.
+    // each of its lists (what the list's screen asks): another user's pay or
+    // leads are not read ahead for someone who may not open them.
     void addWarmupRights(QList<std::pair<QString, QStringList>> rights);
     // What the list of queued operations calls the operations the feature
     // queues: catalogue texts, or texts that read the same in every language.

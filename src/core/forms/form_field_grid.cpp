@@ -482,11 +482,8 @@ void FormFieldGrid::setChoiceStatus(const QString& key, bool loading, const QStr
         return;
     if (!in->liveSlot) {
         // Made at the first call: the drop-down moves into a slot of three pages.
-        auto* layout = qobject_cast<QBoxLayout*>(in->cell->layout());
-        if (!layout)
-            return;
-        const int at = layout->indexOf(in->combo);
-        if (at < 0)
+        QLayout* layout = in->cell->layout();
+        if (!layout || layout->indexOf(in->combo) < 0)
             return;
         in->liveSlot = new QStackedWidget(in->cell);
         in->liveSlot->setObjectName(key + QStringLiteral("Slot"));
@@ -498,9 +495,10 @@ void FormFieldGrid::setChoiceStatus(const QString& key, bool loading, const QStr
         in->liveProblem->setProperty("role", "error");
         in->liveProblem->setWordWrap(true);
         in->liveSlot->addWidget(in->liveProblem);
-        layout->takeAt(at);
+        // The slot takes the drop-down's place; the layout hands back the
+        // drop-down's item, which is ours to free.
+        delete layout->replaceWidget(in->combo, in->liveSlot);
         in->liveSlot->addWidget(in->combo);
-        layout->insertWidget(at, in->liveSlot);
     }
     if (!problem.isEmpty()) {
         in->liveProblem->setText(problem);

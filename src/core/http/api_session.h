@@ -2,6 +2,7 @@
 
 #include "core/providers/provider.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -59,6 +60,12 @@ public:
     QString cacheOwner() const { return cacheOwner_; }
     void setCacheOwner(QString owner) { cacheOwner_ = std::move(owner); }
 
+    // The signed-in user's data key, opened with that user's password at the
+    // sign-in (or kept for "keep me signed in"): what seals that user's
+    // offline copies. None while nobody is signed in.
+    const std::optional<QByteArray>& dataKey() const { return dataKey_; }
+    void setDataKey(std::optional<QByteArray> key) { dataKey_ = std::move(key); }
+
     void setSignOutHandler(std::function<QCoro::Task<void>()> handler) { signOut_ = std::move(handler); }
     // Emits sessionExpired, then runs the sign-out handler.
     QCoro::Task<void> signOut();
@@ -69,6 +76,7 @@ Q_SIGNALS:
 private:
     std::shared_ptr<TokenStore> tokens_;
     QString cacheOwner_;
+    std::optional<QByteArray> dataKey_;
     std::function<QCoro::Task<void>()> signOut_;
 };
 

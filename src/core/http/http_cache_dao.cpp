@@ -43,6 +43,12 @@ QCoro::Task<void> HttpCacheDao::put(HttpCacheRow row)
         row.key, row.body, row.savedAt);
 }
 
+QCoro::Task<void> HttpCacheDao::remove(QString key)
+{
+    co_await db_.run([](Connection& c, const QString& k) { c.execute(QStringLiteral("DELETE FROM http_cache WHERE key = ?"), {k}); },
+                     key);
+}
+
 QCoro::Task<void> HttpCacheDao::clear()
 {
     co_await db_.run([](Connection& c) { c.execute(QStringLiteral("DELETE FROM http_cache")); });

@@ -15,6 +15,7 @@ public:
     QCoro::Task<std::optional<HttpCacheRow>> find(QString key) override;
     QCoro::Task<QList<HttpCacheRow>> withKeyPrefix(QString prefix) override;
     QCoro::Task<void> put(HttpCacheRow row) override;
+    QCoro::Task<void> remove(QString key) override;
     QCoro::Task<void> clear() override;
 
     // The same clearing on a connection already on the worker (inside a

@@ -28,6 +28,12 @@ QCoro::Task<void> MemoryHttpCacheStore::put(HttpCacheRow row)
     rows_.append(std::move(row));
 }
 
+QCoro::Task<void> MemoryHttpCacheStore::remove(QString key)
+{
+    rows_.removeIf([&key](const HttpCacheRow& row) { return row.key == key; });
+    co_return;
+}
+
 QCoro::Task<void> MemoryHttpCacheStore::clear()
 {
     rows_.clear();

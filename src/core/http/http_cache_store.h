@@ -26,6 +26,8 @@ public:
     virtual QCoro::Task<QList<HttpCacheRow>> withKeyPrefix(QString prefix) = 0;
     // Inserts or replaces the row of that key.
     virtual QCoro::Task<void> put(HttpCacheRow row) = 0;
+    // Deletes the row of that key, if any.
+    virtual QCoro::Task<void> remove(QString key) = 0;
     virtual QCoro::Task<void> clear() = 0;
 };
 
@@ -36,6 +38,7 @@ public:
     QCoro::Task<std::optional<HttpCacheRow>> find(QString key) override;
     QCoro::Task<QList<HttpCacheRow>> withKeyPrefix(QString prefix) override;
     QCoro::Task<void> put(HttpCacheRow row) override;
+    QCoro::Task<void> remove(QString key) override;
     QCoro::Task<void> clear() override;
 
     const QList<HttpCacheRow>& rows() const { return rows_; }

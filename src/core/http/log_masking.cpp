@@ -22,7 +22,8 @@ bool isSensitiveKey(const QString& key)
         QStringLiteral("token"),        QStringLiteral("api_key"),               QStringLiteral("pin"),
         // Payment and repair details of sale payloads and records.
         QStringLiteral("card_number"), QStringLiteral("cardnumber"), QStringLiteral("card_security"),
-        QStringLiteral("cardsecurity"), QStringLiteral("bank_account_number"), QStringLiteral("bankaccountnumber"),
+        QStringLiteral("cardsecurity"), QStringLiteral("card_holder_name"), QStringLiteral("cardholdername"),
+        QStringLiteral("bank_account_number"), QStringLiteral("bankaccountnumber"),
         QStringLiteral("repair_security_pwd"), QStringLiteral("repairsecuritypwd"),
         // The sales-return password.
         QStringLiteral("pass"),
@@ -126,6 +127,42 @@ QString compact(const QJsonValue& value)
 } // namespace
 
 QString maskedJson(const QJsonValue& value) { return compact(mask(value)); }
+
+namespace {
+bool isEmbeddedPerson(const QString& key)
+{
+    static const QSet<QString> keys{QStringLiteral("contact"),  QStringLiteral("customer"),
+                                    QStringLiteral("supplier"), QStringLiteral("lead"),
+                                    QStringLiteral("user"),     QStringLiteral("created_by_user"),
+                                    QStringLiteral("createdbyuser")};
+    return keys.contains(key.toLower());
+}
+
+QJsonValue peopleById(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& element : value.toArray())
+            out.append(peopleById(element));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (isEmbeddedPerson(it.key()) && it.value().isObject()) {
+            const QJsonValue id = it.value().toObject().value(QStringLiteral("id"));
+            out.insert(it.key(), QJsonObject{{QStringLiteral("id"), id.isUndefined() ? QJsonValue() : id}});
+        } else {
+            out.insert(it.key(), peopleById(it.value()));
+        }
+    }
+    return out;
+}
+} // namespace
+
+QString recordForLog(const QJsonValue& record) { return compact(mask(peopleById(record))); }
 
 QString searchForLog(const std::optional<QString>& search)
 {

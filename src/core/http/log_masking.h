@@ -26,6 +26,12 @@ QString maskedFields(const ApiFormFields& fields);
 // logged, since the log is read by whoever services the machine.
 bool isPersonalKey(const QString& key);
 
+// A record for the log (a sale with its customer and payment lines): secrets
+// and personal values masked, and each person it embeds (its customer,
+// supplier, lead) kept by id only, since a name, a city or a post code
+// there says who bought.
+QString recordForLog(const QJsonValue& record);
+
 // A search the user typed, for the log: its length, never its words (a
 // customer's or lead's name or mobile number is what is searched for);
 // "null" for none.

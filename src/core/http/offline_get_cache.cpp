@@ -52,6 +52,20 @@ const QList<QRegularExpression>& patterns()
     return list;
 }
 
+// Paths whose query decides the figures: only a copy of the very request answers.
+bool exactOnly(const ApiRequest& request)
+{
+    static int builtFor = -1;
+    static QList<QRegularExpression> list;
+    if (builtFor != offline_read_paths::generation()) {
+        builtFor = offline_read_paths::generation();
+        list.clear();
+        for (const QString& tail : offline_read_paths::exact())
+            list.append(QRegularExpression(QStringLiteral("^/desktopapi/api/") + tail));
+    }
+    return std::any_of(list.begin(), list.end(), [&](const QRegularExpression& re) { return re.match(request.path).hasMatch(); });
+}
+
 const QStringList& identityKeys()
 {
     static const QStringList keys{QStringLiteral("path"), QStringLiteral("as"),     QStringLiteral("list"),
@@ -151,6 +165,8 @@ QCoro::Task<std::optional<ApiResponse>> OfflineGetCache::lookUp(ApiRequest reque
         const std::optional<HttpCacheRow> exact = co_await store.find(scopedKey(who, keyOf(request)));
         if (exact)
             co_return answerFrom(*exact, std::move(request), false);
+        if (exactOnly(request))
+            co_return std::nullopt;
 
         const QString prefix = scopedKey(who, request.path + QLatin1Char('?'));
         const QList<HttpCacheRow> candidates = co_await store.withKeyPrefix(prefix);

@@ -12,7 +12,8 @@ class ProviderContainer;
 // (reports, dashboards, lists without local tables) and answers from it while
 // the server cannot be reached or after a failure that looks temporary. Without
 // a copy of exactly the same request, the closest copy of the same path whose
-// identity parameters agree answers, marked approximate. Copies belong to the
+// identity parameters agree answers, marked approximate (never for a path
+// registered as exact, whose query decides its figures). Copies belong to the
 // signed-in user: another user of the same computer never sees them.
 class OfflineGetCache : public ApiInterceptor
 {

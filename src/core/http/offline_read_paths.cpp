@@ -5,7 +5,7 @@
 namespace {
 struct RegisteredReads {
     QStringList cached;
-    QStringList warmup;
+    QStringList exact;
     QHash<QString, QStringList> rights;
     int generation = 0;
 };
@@ -19,15 +19,15 @@ RegisteredReads& registeredReads()
 
 namespace offline_read_paths {
 
-void add(const QStringList& cached, const QStringList& warmup)
+void add(const QStringList& cached, Match match)
 {
     RegisteredReads& reads = registeredReads();
-    for (const QString& c : cached)
+    for (const QString& c : cached) {
         if (!reads.cached.contains(c))
             reads.cached.append(c);
-    for (const QString& w : warmup)
-        if (!reads.warmup.contains(w))
-            reads.warmup.append(w);
+        if (match == Match::exact && !reads.exact.contains(c))
+            reads.exact.append(c);
+    }
     ++reads.generation;
 }
 
@@ -39,7 +39,7 @@ void requireRights(const QString& warmupPath, const QStringList& anyOf)
 QStringList rightsFor(const QString& warmupPath) { return registeredReads().rights.value(warmupPath); }
 
 QStringList cached() { return registeredReads().cached; }
-QStringList warmup() { return registeredReads().warmup; }
+QStringList exact() { return registeredReads().exact; }
 int generation() { return registeredReads().generation; }
 
 } // namespace offline_read_paths

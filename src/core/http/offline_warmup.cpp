@@ -142,21 +142,17 @@ QCoro::Task<void> warmReport(Fetcher& fetcher, const QString& reportPath, const 
 
 QStringList OfflineWarmup::listPaths()
 {
-    // The lists a user opens offline most, first and in this order; the cached
-    // lists the features register (the dashboard, the reports' filter choices, ...)
-    // follow them.
-    static const QStringList firstLists{
+    // The lists a user opens offline most, in this order, and no other: a
+    // read of another screen's path with a query that screen never sends
+    // would be kept as its copy (a dashboard of no dates).
+    static const QStringList lists{
         QStringLiteral("/cash-registers"), QStringLiteral("/discounts"),   QStringLiteral("/attendance"),
         QStringLiteral("/holidays"),       QStringLiteral("/leave-types"), QStringLiteral("/leaves"),
         QStringLiteral("/payrolls"),       QStringLiteral("/shifts"),      QStringLiteral("/todos"),
         QStringLiteral("/messages"),       QStringLiteral("/sales-targets"), QStringLiteral("/settings/Essentials"),
         QStringLiteral("/crm/leads"),      QStringLiteral("/crm/follow-ups"), QStringLiteral("/crm/call-logs"),
     };
-    QStringList paths = firstLists;
-    for (const QString& path : offline_read_paths::warmup())
-        if (!paths.contains(path))
-            paths.append(path);
-    return paths;
+    return lists;
 }
 
 bool OfflineWarmup::running() { return runningFlag; }

@@ -34,7 +34,7 @@ extern const Provider<ValueNotifier<OfflineWarmupSettings>> offlineWarmupSetting
 
 // Fills the offline read cache in the background: every web report with
 // today's filters, its panels and the first page of its tables, then the
-// first page of fifteen lists, then of those the features registered. Runs
+// first page of fifteen lists. Runs
 // at most about once a day, preferably outside business hours or while the user is away; one run at a time.
 class OfflineWarmup
 {

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,6 +58,28 @@ bool insertsArg(std::u16string_view body, char16_t index)
     return false;
 }
 
+// A value inside a right-to-left sentence is set apart by isolates, so that
+// the sentence keeps its order whatever the value's first letter: without
+// them a Latin unit or name at the start ("{stock} {unit} في المخزون") makes
+// the whole line left to right, and the value's neutral characters join the
+// words beside it (a phone number's blanks, a date's dashes). A count, a text
+// of digits alone or an Arabic text keeps its place in the sentence as it is.
+void appendArg(QString& out, Language language, const Arg& arg)
+{
+    const QString& text = arg.text();
+    const bool digitsOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    // An Arabic value (no left-to-right letter in it) reads in the sentence's own direction.
+    const bool rightToLeft = text.isRightToLeft()
+                             && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.direction() == QChar::DirL; });
+    if (language == Language::Ar && !digitsOnly && !rightToLeft && !arg.isCount()) {
+        out.append(QChar(u'\u2068'));
+        out.append(arg.text());
+        out.append(QChar(u'\u2069'));
+    } else {
+        out.append(arg.text());
+    }
+}
+
 void appendMessage(QString& out, Language language, std::u16string_view body, const std::vector<const Arg*>& args)
 {
     size_t i = 0;
@@ -71,7 +94,7 @@ void appendMessage(QString& out, Language language, std::u16string_view body, co
             flush(i);
             const size_t index = body[i + 1];
             if (index < args.size())
-                out.append(args[index]->text());
+                appendArg(out, language, *args[index]);
             i += 2;
             literalStart = i;
         } else if (u == kPluralMark && i + 2 < body.size()) {

@@ -33,6 +33,8 @@ public:
     const QString& text() const { return text_; }
     // The value as a count for a plural choice (0 for a non-integer).
     qint64 count() const { return isInteger_ ? number_ : 0; }
+    // An integer or a boolean, written in plain digits or letters.
+    bool isCount() const { return isInteger_; }
 
 private:
     QString text_;
@@ -44,7 +46,11 @@ private:
 inline constexpr char16_t kArgMark = 0x01;    // kArgMark, index
 inline constexpr char16_t kPluralMark = 0x02; // kPluralMark, index, n, (category, length, body) * n
 
-// Builds the text of an encoded message with its arguments in `language`.
+// Builds the text of an encoded message with its arguments in `language`. In
+// a right-to-left language each inserted text stands between a first-strong
+// isolate and its pop (U+2068 ... U+2069), so that its direction does not
+// reorder the sentence; counts and texts of digits alone are inserted as
+// they are.
 QString formatMessage(Language language, std::u16string_view encoded, std::initializer_list<const Arg*> args);
 
 } // namespace l10n

@@ -3,6 +3,7 @@
 #include "generated/l10n/s.h"
 #include "core/list_table/list_actions_menu.h"
 #include "core/list_table/offline_copy_bar.h"
+#include "core/connectivity/connectivity_service.h"
 
 #include "core/export/widgets/export_buttons.h"
 #include "core/l10n/retranslate.h"
@@ -295,6 +296,18 @@ ListShellBase::ListShellBase(QString title, ListPrefsKeys prefs, QWidget* parent
 }
 
 ListShellBase::~ListShellBase() = default;
+
+void ListShellBase::readAgainWhenConnectionReturns(ProviderContainer& container)
+{
+    if (readAgainOnReconnect_)
+        return;
+    readAgainOnReconnect_ = ::readAgainWhenConnectionReturns(
+        container, this,
+        // A list whose screen was left reads when it is on show again.
+        [this] { return started_ && !rowsLetGo_ && (error_.has_value() || offline_); }, [this] { return loading_; },
+        [this] { reload(true); });
+    connect(this, &ListShellBase::loaded, readAgainOnReconnect_, [hook = readAgainOnReconnect_] { hook->readEnded(); });
+}
 
 void ListShellBase::leaveScreen()
 {
@@ -768,8 +781,13 @@ void ListShellBase::finishWithError(const QString& message)
     refresh_->setEnabled(true);
     // The rows of the last good load stay on show, and the table draws its
     // error only over an empty body: say the failure here, or it goes unseen.
-    if (rowsOnPage() > 0)
+    if (rowsOnPage() > 0) {
         AppUtils::showInfoBar(this, *error_, InfoBarSeverity::error);
+    } else {
+        // No row of an offline copy is on show: its bar would stand over the error alone.
+        offline_ = false;
+        offlineBar_->setVisible(false);
+    }
     ++loads_;
     Q_EMIT loaded();
 }

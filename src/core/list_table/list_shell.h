@@ -85,6 +85,8 @@
 #include <vector>
 
 class DensityToggle;
+class ProviderContainer;
+class ReadAgainOnReturn;
 class ExportButtons;
 class FlowLayout;
 class PageSizeBox;
@@ -352,6 +354,9 @@ protected:
     // (a page source does, so such a list does this by itself). Rows handed
     // to the list by its owner (a notifier's, a page's) are kept.
     void setReadAgainOnReturn(bool on) { readAgainOnReturn_ = on; }
+    // The list reads again when the connection comes back while it shows a
+    // failure or an offline copy (connectivity_service.h).
+    void readAgainWhenConnectionReturns(ProviderContainer& container);
 
     // Filled by ListShell<Row>.
     void setTable(AppDataTableWidget* table);
@@ -450,6 +455,7 @@ private:
     bool loading_ = false;
     bool offline_ = false;
     bool started_ = false;
+    ReadAgainOnReturn* readAgainOnReconnect_ = nullptr;
     std::optional<QString> error_;
     std::optional<QDateTime> updatedAt_;
     QString sortKey_;

@@ -12,11 +12,3 @@ bool PaneEntryRule::shows(const NavigationConfig& config) const
         return false;
     return !onlineOnly || config.isConnected();
 }
-
-bool PaneEntryRule::opensSection(const NavigationConfig& config) const
-{
-    if (!sectionPermissions.isEmpty() && config.hasAnyPermission(sectionPermissions))
-        return true;
-    // An entry that asks for no right opens nothing: it rides along with the others.
-    return !anyPermission.isEmpty() && shows(config);
-}

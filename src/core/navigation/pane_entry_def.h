@@ -34,22 +34,16 @@ struct PaneEntryRule {
     bool onlineOnly = false;
     // Only for a user with the role "Admin".
     bool adminOnly = false;
-    // Rights that open the entry's section without showing the entry: a
-    // user who holds one sees the section's other entries.
-    QStringList sectionPermissions{};
 
     bool shows(const NavigationConfig& config) const;
-    // Whether the entry's rights open its section for the user: the entry
-    // shows by a right of its own, or the user holds one of `sectionPermissions`.
-    bool opensSection(const NavigationConfig& config) const;
 };
 
 // The pane entry that opens a feature's screen, declared by the feature that
 // registers the screen under `key` (FeatureRegistry::addPaneEntry). The
 // section places it among its entries by `order`, lowest first; the entries
 // the section makes itself (actions, placeholders, web reports) stand on the
-// same scale. The section's header stays with the section; a section that
-// says so shows only when an entry registered in it opens it (opensSection).
+// same scale. The section's header, and the rights that open the section,
+// stay with the section.
 struct PaneEntryDef {
     PaneSection section = PaneSection::core;
     int order = 0;

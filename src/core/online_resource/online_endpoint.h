@@ -22,6 +22,11 @@ struct OnlineEndpoint {
     QString path;
     OnlineQuery query{};
     QString failure{};
+    // A write without a record: the statuses that count as done (200 when
+    // none are listed; a delete may list 204), and whether its answer must be
+    // a map. Another 2xx may have been stored all the same (LostAnswerError).
+    QList<int> done{};
+    bool mapAnswer = false;
 
     // The same call for another page: "per_page" and "page" added to the query.
     OnlineEndpoint paged(int perPage, int page) const;

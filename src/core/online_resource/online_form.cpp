@@ -132,16 +132,18 @@ QCoro::Task<void> OnlineFormDialog::submit()
     std::optional<QString> failure;
     bool lost = false;
     bool unknown = false;
+    bool foundOnServer = false;
     try {
         if (spec_.booked) {
             auto save = spec_.save;
             auto booked = spec_.booked;
             std::function<QCoro::Task<void>()> send = [save, body] { return save(body); };
             OnlineBooked found = [booked, body] { return booked(body); };
-            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, spec_.objectName, std::move(send),
+            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, spec_.objectName, body, std::move(send),
                                                                         std::move(found));
             const OnlineWriteOutcome outcome = co_await running;
             unknown = !outcome.done();
+            foundOnServer = outcome.kind == OnlineWriteOutcome::Kind::found;
             if (unknown)
                 failure = outcome.detail;
         } else {
@@ -174,7 +176,10 @@ QCoro::Task<void> OnlineFormDialog::submit()
         showError(*failure);
     } else {
         QPointer<QWidget> page(parentWidget());
-        const QString message = spec_.saved ? (s.*spec_.saved)() : QString();
+        // Found after an unknown outcome: the user is told it was there, not that it was sent.
+        const QString message = foundOnServer ? s.online_savedFoundOnServer() : spec_.saved ? (s.*spec_.saved)() : QString();
+        if (foundOnServer)
+            logger().info(QStringLiteral("[OnlineForm] %1: the server already had the record.").arg(objectName()));
         accept();
         if (page)
             showInfoBar(page, s.common_success(), message, InfoBarSeverity::success);

@@ -12,7 +12,9 @@
 // instead of sending the record twice. A create that declares its look-up
 // (`booked`) looks the record up instead: found, it is saved; not found or
 // not to be told, the form stays open saying the record may have been saved,
-// the list behind is read again, and the next press looks first. The on-screen keyboard follows the
+// the list behind is read again, and the next press looks first (after a
+// restart too). Found on the server, the success bar says the server
+// already had it. The on-screen keyboard follows the
 // focus of the form's boxes in touch mode or when it is forced.
 
 #include "core/forms/form_field.h"

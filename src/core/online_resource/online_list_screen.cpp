@@ -22,6 +22,20 @@ std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy&
 
 QPushButton* addButton(QWidget* parent) { return listAddButton(parent); }
 
+void sayLostAnswerOnceRead(QWidget* page)
+{
+    auto* list = qobject_cast<ListShellBase*>(page);
+    if (!list)
+        return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(list, &ListShellBase::loaded, list, [list, once] {
+        QObject::disconnect(*once);
+        const S& s = S::of(list);
+        showInfoBar(list, s.infoBar_warning(), list->error() ? s.online_lostAnswerNotReadAgain() : s.online_lostAnswer(),
+                    InfoBarSeverity::warning);
+    });
+}
+
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload)
 {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -35,9 +49,8 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
             reload();
         } else if (result == OnlineFormDialog::kMaybeSaved) {
             // Read what the server holds instead of sending the record again.
+            sayLostAnswerOnceRead(self);
             reload();
-            const S& s = S::of(self);
-            showInfoBar(self, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
         }
     });
     // A create whose outcome is unknown keeps its form open: the list behind
@@ -74,7 +87,8 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     try {
         if (lookUp.container && lookUp.gone) {
             QCoro::Task<OnlineWriteOutcome> running =
-                online_write::run(*lookUp.container, lookUp.key, std::move(remove), std::move(lookUp.gone));
+                online_write::run(*lookUp.container, lookUp.key, QJsonValue(lookUp.key), std::move(remove),
+                                  std::move(lookUp.gone));
             unknown = !(co_await running).done();
         } else {
             co_await remove();

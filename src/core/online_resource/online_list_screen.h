@@ -193,6 +193,9 @@ std::pair<QString, QString> offlineTexts(const QWidget* place, const OnlineCopy&
 QPushButton* addButton(QWidget* parent);
 // Opens the form over `page`; `ended(result)` when it closes while the page is there.
 void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> reload);
+// After a write whose answer was lost, the list `page` is read again: the bar
+// then says whether that read succeeded (call it before the read starts).
+void sayLostAnswerOnceRead(QWidget* page);
 // How a delete whose answer was lost or unreadable is told done: `gone`
 // says whether the record has left the server (online_write.h).
 struct DeleteLookUp {
@@ -297,12 +300,9 @@ public:
             else
                 scheduleCopyRetry();
         });
-        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) {
-            render();
-            // Back online: the live list replaces the offline copy at once.
-            if (online() && copy_.offline() && !this->isLoading() && !this->rowsLetGo())
-                readAgain();
-        }, false);
+        container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); }, false);
+        // Back online: the live list replaces the offline copy or the failure at once.
+        this->readAgainWhenConnectionReturns(container_);
         if (list_.access.onChange)
             list_.access.onChange(container_, this, [this] { render(); });
         l10n::onLanguageChange(this, [this] { render(); });

@@ -138,11 +138,13 @@ QString textOf(double v)
         return QStringLiteral("NaN");
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    // The shortest text that reads back as the same number; whole ones keep ".0".
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    // Plain digits at every size (200000.0, never 2e+05): the shortest text
+    // that reads back as the same number; whole ones keep ".0". The largest
+    // double has 309 digits before the point, the smallest 324 after it.
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr;
     QString text = QString::fromLatin1(buffer, int(end - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }

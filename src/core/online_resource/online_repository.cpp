@@ -68,10 +68,12 @@ QCoro::Task<void> OnlineRepository::write(OnlineEndpoint e, std::optional<QJsonO
 {
     const QString operation = e.operation;
     const QString fixedText = e.failure;
+    const QList<int> done = e.done;
+    const bool mapAnswer = e.mapAnswer;
     const ApiResponse answer = co_await send(std::move(e), std::move(body));
-    mapped(operation, [&] {
-        // 201 (created) and 204 (no content) are successes as much as 200 is.
-        if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
+    readWritten(operation, answer, [&] {
+        const bool listed = done.isEmpty() ? answer.statusCode == 200 : done.contains(answer.statusCode);
+        if (!listed || (mapAnswer && !answer.data.isObject()))
             refuse(answer, fixedText);
         return 0;
     });
@@ -120,10 +122,13 @@ QJsonObject OnlineRepository::pageShape(const ApiResponse& answer)
 {
     if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer);
-    // A page without its list ("data" missing or null) is no empty page: an
-    // empty list reads as "nothing there", which the server did not say.
+    // A server leaves "data" out (or null) when nothing matches: an empty
+    // page. One that holds anything other than a list is refused.
     QJsonObject body = answer.data.toObject();
-    if (!body.value(QStringLiteral("data")).isArray())
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    if (data.isNull() || data.isUndefined())
+        body.insert(QStringLiteral("data"), QJsonArray());
+    else if (!data.isArray())
         refuse(answer);
     return body;
 }
@@ -137,9 +142,9 @@ QJsonObject OnlineRepository::objectShape(const ApiResponse& answer)
 
 QJsonObject OnlineRepository::recordShape(const ApiResponse& answer, const QString& fixedText)
 {
-    // A stored record may come back as 201 (created).
-    const bool statusOk = answer.statusCode == 200 || (!fixedText.isEmpty() && answer.statusCode == 201);
-    if (!statusOk || !answer.data.isObject())
+    // Only 200 is done; another 2xx (201 among them) may have stored it all
+    // the same, which the write's caller is told (readWritten).
+    if (answer.statusCode != 200 || !answer.data.isObject())
         refuse(answer, fixedText);
     const QJsonValue data = answer.data.toObject().value(QStringLiteral("data"));
     if (data.isNull() || data.isUndefined())

@@ -45,7 +45,7 @@ public:
         const ApiResponse answer = co_await send(e);
         co_return mapped(e.operation, [&] { return T::fromJson(camel(recordShape(answer, {}).value(QStringLiteral("data")))); });
     }
-    // A write answered with the stored record in "data" (200 or 201); a
+    // A write answered with the stored record in "data" (200); a
     // refusal without a message of the server's carries `e.failure`.
     template <online_record::Record T>
     QCoro::Task<T> writeRecord(OnlineEndpoint e, QJsonObject body) const
@@ -61,7 +61,9 @@ public:
         const ApiResponse answer = co_await send(e);
         co_return mapped(e.operation, [&] { return T::fromJson(camel(objectShape(answer))); });
     }
-    // A write answered with no record: 200, 201 or 204.
+    // A write answered with no record: done on a status of `e.done` (200
+    // when empty), with a map for a body when `e.mapAnswer` says so. Another
+    // 2xx fails with LostAnswerError: it may have been stored.
     QCoro::Task<void> write(OnlineEndpoint e, std::optional<QJsonObject> body = std::nullopt) const;
     // A map answer read whole (after withCamelKeys); `listKey` names the list it must hold.
     QCoro::Task<QJsonObject> map(OnlineEndpoint e, QString listKey) const;

@@ -1,6 +1,8 @@
 #include "core/online_resource/online_screen_frame.h"
 
 #include "core/connectivity/connectivity_service.h"
+
+#include "core/connectivity/connectivity_service.h"
 #include "core/keyboard/force_virtual_keyboard_provider.h"
 #include "core/list_table/offline_copy_bar.h"
 #include "core/online_resource/online_list_screen.h"
@@ -149,3 +151,18 @@ void OnlineStateView::showContent() { setCurrentWidget(content_); }
 bool OnlineStateView::showsContent() const { return currentWidget() == content_; }
 
 QString OnlineStateView::message() const { return message_->text(); }
+
+void OnlineScreenFrame::readAgainWhenConnectionReturns(ProviderContainer& container, std::function<bool()> busy,
+                                                       std::function<void()> read, std::function<bool()> failed)
+{
+    readAgain_ = ::readAgainWhenConnectionReturns(
+        container, this,
+        [this, failed = std::move(failed)] { return showsCopy() || !errorText().isEmpty() || (failed && failed()); },
+        std::move(busy), std::move(read));
+}
+
+void OnlineScreenFrame::readEnded()
+{
+    if (readAgain_)
+        readAgain_->readEnded();
+}

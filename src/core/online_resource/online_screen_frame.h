@@ -56,6 +56,14 @@ public:
     QToolButton* errorCloseButton() const { return errorClose_; }
     void onErrorClosed(std::function<void()> closed) { errorClosed_ = std::move(closed); }
 
+    // The page reads again (`read`) when the connection comes back while it
+    // shows an offline copy, its error bar, or a failure of its own
+    // (`failed`); `busy` says a read runs. The page calls readEnded() as it
+    // shows each state of its read.
+    void readAgainWhenConnectionReturns(ProviderContainer& container, std::function<bool()> busy,
+                                        std::function<void()> read, std::function<bool()> failed = {});
+    void readEnded();
+
 private:
     QLabel* title_ = nullptr;
     QHBoxLayout* header_ = nullptr;
@@ -69,6 +77,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     std::function<void()> errorClosed_;
     std::function<void()> retry_;
+    class ReadAgainOnReturn* readAgain_ = nullptr;
 };
 
 class OnlineStateView : public QStackedWidget

@@ -7,11 +7,10 @@
 // 1. Query entries whose value is null are dropped; texts, numbers and
 //    flags are sent in their text form (OnlineQuery).
 // 2. The answer is accepted only with a status the operation lists (reads
-//    200; writes 200 or 201; deletes and other writes without a record also
-//    204) and the shape it expects:
+//    and writes 200; a delete may also list 204) and the shape it expects:
 //    - list (`rows`): {"data": [...]} or a bare [...];
-//    - page (`page`): a map whose "data" is the list (absent or null is a
-//      failure, never an empty page), passed on with the answer's "links" and "meta";
+//    - page (`page`): a map whose "data" is the list (absent or null is an
+//      empty page), passed on with the answer's "links" and "meta";
 //    - record (`record`, `writeRecord`): a map whose "data" is not null.
 // 3. Each element passes withCamelKeys with the resource's key types, then
 //    the record's reader; an element that is no map fails the call.

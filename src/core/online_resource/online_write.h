@@ -22,7 +22,9 @@
 #include "core/providers/provider.h"
 
 #include <QCoroTask>
-#include <QSet>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonValue>
 #include <QString>
 
 #include <algorithm>
@@ -39,19 +41,38 @@ struct OnlineWriteOutcome {
     Kind kind = Kind::sent;
     // unknown: why it is not known (the lost answer, the look-up that failed or found nothing).
     QString detail;
+    // unknown: whether the look-up right after it could be made (and found nothing).
+    bool lookedUp = false;
     bool done() const { return kind != Kind::unknown; }
 };
 
-// The keys of the writes whose outcome is unknown in this session.
+// The writes whose outcome is unknown, each by its key and the digest of the
+// fields it carried: in memory for this session, and in the local database
+// (when the program has one) so that a restart still looks first. A note
+// older than a day is dropped.
 class OnlineUnknownWrites
 {
 public:
-    bool pending(const QString& key) const { return keys_.contains(key); }
-    void note(const QString& key) { keys_.insert(key); }
-    void forget(const QString& key) { keys_.remove(key); }
+    explicit OnlineUnknownWrites(ProviderContainer* container = nullptr) : container_(container) {}
+
+    QCoro::Task<bool> pending(QString key, QString fields);
+    QCoro::Task<void> note(QString key, QString fields);
+    QCoro::Task<void> forget(QString key, QString fields);
+    // Whether this session noted it (the local database not asked).
+    bool noted(const QString& key, const QJsonValue& fields) const;
+
+    // What a note keeps of the fields: a digest of their JSON, keys sorted.
+    static QString digest(const QJsonValue& fields);
+    // The time the notes are judged by (tests move it).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 private:
-    QSet<QString> keys_;
+    class AppDatabase* database() const;
+    QDateTime now() const { return now_ ? now_() : QDateTime::currentDateTimeUtc(); }
+
+    ProviderContainer* container_;
+    QHash<QString, QDateTime> noted_; // key, newline, digest: when
+    std::function<QDateTime()> now_;
 };
 extern const Provider<OnlineUnknownWrites> onlineUnknownWritesProvider;
 
@@ -66,13 +87,15 @@ public:
 };
 
 namespace online_write {
-// One run of the write `key`: looks first while an earlier run's outcome is
-// unknown, sends once otherwise. A failure the server answered throws as it
+// One run of the write `key` carrying `fields` (what tells this record from
+// another of the same write: the request's body, a deleted row's id): looks
+// first while an earlier run's outcome with the same fields is unknown, in
+// this session or before a restart, and sends once otherwise. A failure the server answered throws as it
 // came (and clears the note); a look-up that cannot be done throws
 // OnlineLookUpError. Without `booked` a lost answer is reported unknown and
 // nothing is noted.
-QCoro::Task<OnlineWriteOutcome> run(ProviderContainer& container, QString key, std::function<QCoro::Task<void>()> send,
-                                    OnlineBooked booked);
+QCoro::Task<OnlineWriteOutcome> run(ProviderContainer& container, QString key, QJsonValue fields,
+                                    std::function<QCoro::Task<void>()> send, OnlineBooked booked);
 
 // A page or list read for a look-up: an offline copy tells nothing and throws.
 void live(const OnlineCopy& copy);

@@ -160,8 +160,14 @@ public:
         const ScrollCell& c = model_->rows[size_t(index.row())][size_t(index.column())];
         const QPalette& pal = option.palette;
         p->save();
-        if (index.row() == model_->hoverRow)
+        if (option.state & QStyle::State_Selected) {
+            // A record just saved: the highlight, lightened so that the cell's own colours still read.
+            QColor mark = pal.color(QPalette::Highlight);
+            mark.setAlpha(60);
+            p->fillRect(option.rect, mark);
+        } else if (index.row() == model_->hoverRow) {
             p->fillRect(option.rect, pal.color(QPalette::AlternateBase));
+        }
         p->setPen(pal.color(QPalette::Midlight));
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         const QRect inner = option.rect.adjusted(kScrollCellPadding, 0, -kScrollCellPadding, 0);
@@ -474,13 +480,33 @@ void ScrollPagedListBase::showRows(bool loadingMore)
 
 void ScrollPagedListBase::showCopy(const OnlineCopy& copy)
 {
-    if (!copy.offline()) {
+    // The copy's time stands over its rows only: never over an error or an empty list.
+    if (!copy.offline() || content_ != Content::rows) {
         offline_->hide();
         return;
     }
     const auto [title, detail] = online_list::offlineTexts(this, copy);
     offline_->setText(detail.isEmpty() ? title : title + QLatin1Char('\n') + detail);
     offline_->show();
+}
+
+void ScrollPagedListBase::markRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        table_->clearSelection();
+        table_->setSelectionMode(QAbstractItemView::NoSelection);
+        return;
+    }
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->selectRow(row);
+    table_->scrollTo(table_->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+int ScrollPagedListBase::markedRow() const
+{
+    const QModelIndexList rows = table_->selectionModel() ? table_->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void ScrollPagedListBase::clearRows() { model_->clear(); }

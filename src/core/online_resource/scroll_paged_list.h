@@ -16,6 +16,7 @@
 // grows by a page adds only that page's cells, and only the rows in sight
 // are painted, so every append costs the page, not the whole list.
 
+#include "core/connectivity/connectivity_service.h"
 #include "core/online_resource/online_service.h"
 
 #include <QColor>
@@ -79,6 +80,9 @@ public:
     void showCopy(const OnlineCopy& copy);
     // What a click at the row's edit or delete button does (tests press them here).
     void pressAction(int row, bool edit);
+    // The row shown selected and scrolled into sight (a record just saved); -1 for none.
+    void markRow(int row);
+    int markedRow() const;
 
 Q_SIGNALS:
     void nearEnd();
@@ -116,6 +120,28 @@ private:
     QString errorText_;
     QString emptyText_;
 };
+
+namespace scroll_paged {
+// A list paged on scroll reads again (`read`) when the connection comes back
+// while its notifier's last answer failed or came from the offline copy. The
+// screen calls readEnded() on the hook as it shows each state.
+template <class Notifier>
+ReadAgainOnReturn* readAgainWhenConnectionReturns(ProviderContainer& container, QObject* screen,
+                                                   std::function<Notifier&()> notifier, std::function<void()> read)
+{
+    return ::readAgainWhenConnectionReturns(
+        container, screen,
+        [notifier] {
+            const Notifier& n = notifier();
+            return n.state().error.has_value() || n.copy().offline();
+        },
+        [notifier] {
+            const Notifier& n = notifier();
+            return n.state().isLoadingInitial || n.state().isLoadingMore;
+        },
+        std::move(read));
+}
+} // namespace scroll_paged
 
 // The typed list: hand it the state's records with show(); it appends what a
 // new page added and rebuilds only when the list was replaced.
@@ -167,6 +193,17 @@ public:
         appendFrom(items);
     }
     const QList<std::shared_ptr<const Row>>& shownRows() const { return shown_; }
+    // Marks the first row shown that `matches`; false when none is loaded.
+    bool reveal(const std::function<bool(const Row&)>& matches)
+    {
+        for (qsizetype i = 0; i < shown_.size(); ++i) {
+            if (matches(*shown_.at(i))) {
+                markRow(int(i));
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     void retranslateHeaders()

@@ -7,15 +7,16 @@
 class QWidget;
 
 // The program itself, from the module "morquent_app". The program file only
-// puts up the first window and then loads this module, so that the toolkit
-// parts and libraries the screens need (network, local database, keyring,
-// charts) load behind a window that is already on the screen.
+// makes the first window, placed where it stays, and then loads this module,
+// which shows that window once its first page can be drawn whole.
 class AppBackend
 {
 public:
     virtual ~AppBackend() = default;
-    // Builds the main application inside `window`: the first window, already
-    // shown, holding nothing but an empty layout. Runs inside the event loop.
+    // Builds the main application inside `window`: the first window, placed
+    // and maximised but not shown yet, holding nothing but an empty layout.
+    // The module shows it when its first page is ready. Runs inside the
+    // event loop.
     virtual void startMain(QWidget* window) = 0;
     // The customer-display role; `arguments` are the command line after the
     // program name ("multi_window", the window id, the JSON argument).

@@ -1,4 +1,5 @@
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 
 #include "core/providers/async_work.h"
 #include "core/providers/running_work.h"
@@ -254,6 +255,10 @@ ProviderContainer::~ProviderContainer()
         dispose(newest->second.get());
     }
     endings().erase(this);
+    // A call that waited on something of this container (a gate, a
+    // notifier) was woken as it went, through the event loop: it unwinds
+    // now, not never.
+    task_scope::finishQueued();
 }
 
 bool ProviderContainer::exists(const ProviderBase& provider) const { return elements_.count(&provider) != 0; }

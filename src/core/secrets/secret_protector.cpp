@@ -89,12 +89,19 @@ QByteArray open(const QByteArray& key, const QByteArray& sealed)
 } // namespace
 
 SecretProtector::SecretProtector(std::shared_ptr<SecureStoreBackend> store) : store_(std::move(store)) {}
+SecretProtector::SecretProtector(KeySource source) : source_(std::move(source)) {}
 SecretProtector::~SecretProtector() = default;
 
 // Every return hands out a copy: QCoro moves a co_returned lvalue into the
 // task's result, which would empty the kept key.
 QCoro::Task<QByteArray> SecretProtector::key(bool create)
 {
+    if (source_) {
+        std::optional<QByteArray> given = source_();
+        if (!given || given->size() != kKeyBytes)
+            throw SecretUnreadableError("No user's key is open: nobody is signed in.");
+        co_return QByteArray(*given);
+    }
     if (key_)
         co_return QByteArray(*key_);
     const std::optional<QString> stored = co_await store_->read(kKeyName);
@@ -119,10 +126,24 @@ QCoro::Task<QByteArray> SecretProtector::key(bool create)
     co_return fresh;
 }
 
+QString SecretProtector::sealWith(const QByteArray& key, const QString& clear)
+{
+    return kPrefix + QString::fromLatin1(seal(key, clear.toUtf8()).toBase64());
+}
+
+QString SecretProtector::openWith(const QByteArray& key, const QString& stored)
+{
+    if (!isProtected(stored))
+        return stored;
+    return QString::fromUtf8(open(key, QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1())));
+}
+
+QByteArray SecretProtector::newKey() { return randomBytes(kKeyBytes); }
+
 QCoro::Task<QString> SecretProtector::protect(QString clear)
 {
     const QByteArray k = co_await key(true);
-    co_return kPrefix + QString::fromLatin1(seal(k, clear.toUtf8()).toBase64());
+    co_return sealWith(k, clear);
 }
 
 QCoro::Task<QString> SecretProtector::fingerprint(QString text)
@@ -139,6 +160,5 @@ QCoro::Task<QString> SecretProtector::unprotect(QString stored)
     if (!isProtected(stored))
         co_return stored;
     const QByteArray k = co_await key(false);
-    const QByteArray sealed = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
-    co_return QString::fromUtf8(open(k, sealed));
+    co_return openWith(k, stored);
 }

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,11 @@ public:
     static inline const QString kKeyName = QStringLiteral("morquent_queue_secret_key_v1");
 
     explicit SecretProtector(std::shared_ptr<SecureStoreBackend> store);
+    // Seals under the key `source` gives when asked (the signed-in user's
+    // data key); with none, protect() and unprotect() of a sealed value throw
+    // SecretUnreadableError.
+    using KeySource = std::function<std::optional<QByteArray>()>;
+    explicit SecretProtector(KeySource source);
     ~SecretProtector();
 
     // The sealed form of `clear`.
@@ -46,10 +52,20 @@ public:
 
     static bool isProtected(const QString& value) { return value.startsWith(kPrefix); }
 
+    // The sealed form of `clear` under `key` (32 bytes), and its opening
+    // (SecretUnreadableError for another key or an altered value; a value
+    // that is not sealed passes unchanged).
+    static QString sealWith(const QByteArray& key, const QString& clear);
+    static QString openWith(const QByteArray& key, const QString& stored);
+    // A fresh key of 32 random bytes.
+    static QByteArray newKey();
+    static constexpr int kKeyLength = 32;
+
 private:
     QCoro::Task<QByteArray> key(bool create);
 
     std::shared_ptr<SecureStoreBackend> store_;
+    KeySource source_;
     std::optional<QByteArray> key_;
 };
 

@@ -228,10 +228,13 @@ std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
         if (!weak)
             return;
         const User* user = weak->state().user();
-        if (user)
+        if (user) {
             s->setCacheOwner(QString::number(user->id));
-        else if (!weak->state().isLoading())
+        } else if (!weak->state().isLoading()) {
             s->setCacheOwner(QString());
+            // Nobody is signed in: nobody's copies can be opened.
+            s->setDataKey(std::nullopt);
+        }
     });
     AuthNotifier* raw = notifier.get();
     const bool startSignedOut = startsSignedOut();

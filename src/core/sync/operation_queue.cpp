@@ -56,3 +56,8 @@ QCoro::Task<int> OperationQueue::deleteOperation(qint64 id)
 {
     co_return co_await dao_.deleteOperation(id);
 }
+
+QCoro::Task<int> OperationQueue::takeOver(qint64 id)
+{
+    co_return co_await dao_.takeOver(id);
+}

@@ -38,6 +38,8 @@ public:
     // Every failed operation goes back to pending and a forced sync starts.
     QCoro::Task<int> retryAllFailed();
     QCoro::Task<int> deleteOperation(qint64 id);
+    // Another user's operation, to be sent under the signed-in user's name.
+    QCoro::Task<int> takeOver(qint64 id);
 
 private:
     QueuedOperationDao& dao_;

@@ -51,6 +51,7 @@ QCoro::Task<void> QueueProcessor::process()
 {
     waitingForConnection_ = false;
     leftForLaterRun_ = false;
+    left_ = {};
     QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
 
     co_await resetAbandonedOperations();
@@ -66,8 +67,10 @@ QCoro::Task<void> QueueProcessor::process()
         if (!heldFrom.contains(record) || heldFrom.value(record) > op.id)
             heldFrom.insert(record, op.id);
     };
-    for (const QueuedOperation& failed : co_await dao.getFailedOperations())
+    const QList<QueuedOperation> failedBefore = co_await dao.getFailedOperations();
+    for (const QueuedOperation& failed : failedBefore)
         hold(failed);
+    left_.failed = int(failedBefore.size());
     // The operations this run leaves for a later one.
     QList<qint64> passed;
     while (true) {
@@ -77,7 +80,16 @@ QCoro::Task<void> QueueProcessor::process()
         }
         const QList<QueuedOperation> batch = co_await dao.getPendingOperations(passed);
         if (batch.isEmpty()) {
-            logger().info(QStringLiteral("QueueProcessor: No pending operations. Run finished."));
+            if (left_.total() == 0)
+                logger().info(QStringLiteral("QueueProcessor: No pending operations. Run finished."));
+            else
+                logger().warning(QStringLiteral("QueueProcessor: Run finished; %1 operations wait: %2 for a later pass "
+                                                "(a server fault or no answer), %3 behind an earlier operation of "
+                                                "their record, %4 failed.")
+                                     .arg(left_.total())
+                                     .arg(left_.laterPass)
+                                     .arg(left_.behind)
+                                     .arg(left_.failed));
             co_return;
         }
         logger().info(QStringLiteral("QueueProcessor: Processing batch of %1 pending/failed operations.")
@@ -95,6 +107,7 @@ QCoro::Task<void> QueueProcessor::process()
             if (heldFrom.contains(record) && heldFrom.value(record) < op.id) {
                 logger().info(QStringLiteral("QueueProcessor: Operation %1 waits behind an earlier operation of its record.").arg(op.id));
                 passed.append(op.id);
+                ++left_.behind;
                 continue;
             }
             if (retrying.contains(record))
@@ -112,10 +125,19 @@ QCoro::Task<void> QueueProcessor::process()
                 const OpResult outcome = co_await syncOperationWithRetries(dao, op);
                 inFlight_.remove(op.id);
 
-                if (outcome == OpResult::waitingForConnection) {
+                if (outcome == OpResult::laterPass) {
+                    hold(op);
+                    passed.append(op.id);
+                    ++left_.laterPass;
+                    leftForLaterRun_ = true;
+                    logger().warning(QStringLiteral("QueueProcessor: Operation %1 met a server fault; a later pass tries "
+                                                    "it again, the other records go on.")
+                                         .arg(op.id));
+                } else if (outcome == OpResult::waitingForConnection) {
                     tellStatus(op, SyncStatus::idle);
                     hold(op);
                     passed.append(op.id);
+                    ++left_.laterPass;
                     if (co_await serverOutOfReach(lastWaitAnswered_)) {
                         waitingForConnection_ = true;
                         logger().warning(
@@ -148,10 +170,17 @@ QCoro::Task<void> QueueProcessor::process()
                         });
                     }
                 } else {
-                    if (outcome == OpResult::retryLater)
+                    if (outcome == OpResult::retryLater) {
                         retrying.insert(record);
-                    else
+                    } else {
                         hold(op);
+                        // A handler that could not send it yet leaves it for a later run; one that ran out of attempts, failed.
+                        const std::optional<QueuedOperation> now = co_await dao.getOperation(op.id);
+                        if (now && now->status == QueuedOperation::kStatusFailed)
+                            ++left_.failed;
+                        else
+                            ++left_.laterPass;
+                    }
                     logger().warning(QStringLiteral("QueueProcessor: Operation ID %1 failed sync attempt (handler "
                                                     "returned false). Status is handled by retry logic.")
                                          .arg(op.id));
@@ -174,6 +203,7 @@ QCoro::Task<void> QueueProcessor::process()
                 co_await dao.incrementRetryCount(op.id);
                 tellStatus(op, SyncStatus::failed);
                 hold(op);
+                ++left_.failed;
                 continue;
             }
             if (endRun)
@@ -213,6 +243,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
     QString transient;
     QString message;
     bool failedWithError = false;
+    bool serverFault = false;
     try {
         const bool done = co_await it->second->handle(op);
         co_return done ? OpResult::success : OpResult::failed;
@@ -227,6 +258,8 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
             logger().error(
                 QStringLiteral("Error syncing operation %1 via handler for '%2'").arg(op.id).arg(op.entityType), e);
             message = syncErrorMessage(e).left(200);
+            const auto* api = dynamic_cast<const ApiError*>(&e);
+            serverFault = api && api->statusCode() && *api->statusCode() >= 500;
         }
     }
 
@@ -248,7 +281,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
                           .arg(attempts)
                           .arg(kMaxRetries));
         tellStatus(op, SyncStatus::idle);
-        co_return OpResult::retryLater;
+        co_return serverFault ? OpResult::laterPass : OpResult::retryLater;
     } else {
         co_await dao.updateOperationStatus(
             op.id, QueuedOperation::kStatusFailed,

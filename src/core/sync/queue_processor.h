@@ -45,11 +45,20 @@ public:
     // The last run left an operation for a later one while the server answered
     // (a check of it met a fault): a later pass is due.
     bool leftForLaterRun() const { return leftForLaterRun_; }
+    // What the last run left waiting, by why.
+    struct Left {
+        int laterPass = 0; // a fault of the server or a missing answer: tried by a later pass
+        int behind = 0;    // behind an earlier operation of their record that waits or failed
+        int failed = 0;    // failed for good until reset
+        int total() const { return laterPass + behind + failed; }
+    };
+    const Left& left() const { return left_; }
 
 private:
     // failed: not sent, for good or until a later run; retryLater: tried
-    // again in this run.
-    enum class OpResult { success, failed, retryLater, waitingForConnection };
+    // again in this run; laterPass: the server failed it (a 5xx): tried again
+    // by a later pass rather than at once against a server that just failed.
+    enum class OpResult { success, failed, retryLater, laterPass, waitingForConnection };
 
     QCoro::Task<OpResult> syncOperationWithRetries(QueuedOperationDao& dao, const QueuedOperation& op);
     void tellStatus(const QueuedOperation& op, SyncStatus status);
@@ -66,6 +75,7 @@ private:
     bool waitingForConnection_ = false;
     bool leftForLaterRun_ = false;
     bool lastWaitAnswered_ = false;
+    Left left_;
     // The operations a pass of this processor is sending right now. A pass
     // cut short by a cancellation may still be awaiting the server while the
     // next pass starts: its operation is not abandoned.

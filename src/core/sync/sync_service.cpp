@@ -297,6 +297,7 @@ QCoro::Task<void> SyncService::startSync(bool force)
     isSyncing_ = false;
     logger().info(QStringLiteral("SyncService: Standard sync process finished (Final state: %1).")
                       .arg(syncStatusText(status())));
+    logWhatWaits();
     Q_EMIT passFinished();
 }
 
@@ -304,6 +305,46 @@ void SyncService::scheduleRetry()
 {
     retryTimer_.stop();
     retryTimer_.start(options_.retryDelay);
+}
+
+std::optional<QDateTime> SyncService::nextQueueTry() const
+{
+    const QTimer* timer = retryTimer_.isActive() ? &retryTimer_ : watchdogTimer_.isActive() ? &watchdogTimer_ : nullptr;
+    if (!timer)
+        return std::nullopt;
+    return QDateTime::currentDateTime().addMSecs(std::max(0, timer->remainingTime()));
+}
+
+std::optional<QDateTime> SyncService::nextFailedReset() const
+{
+    if (!watchdogTimer_.isActive())
+        return std::nullopt;
+    // The watchdog resets them on every fifteenth tick.
+    const int ticksLeft = 15 - (watchdogTicks_ % 15);
+    const qint64 ms = qint64(std::max(0, watchdogTimer_.remainingTime()))
+                      + qint64(ticksLeft - 1) * qint64(watchdogTimer_.interval());
+    return QDateTime::currentDateTime().addMSecs(ms);
+}
+
+void SyncService::logWhatWaits()
+{
+    const QueueProcessor::Left& left = queueProcessor_->left();
+    if (left.total() == 0)
+        return;
+    const auto at = [](const std::optional<QDateTime>& when, const QString& otherwise) {
+        return when ? QStringLiteral("at %1").arg(when->toString(QStringLiteral("HH:mm:ss"))) : otherwise;
+    };
+    const QString back = QStringLiteral("when the connection returns");
+    logger().info(QStringLiteral("SyncService: %1 operations wait (%2 for a later pass, %3 behind an earlier operation "
+                                 "of their record, %4 failed); the next try is %5%6.")
+                      .arg(left.total())
+                      .arg(left.laterPass)
+                      .arg(left.behind)
+                      .arg(left.failed)
+                      .arg(at(nextQueueTry(), back))
+                      .arg(left.failed > 0 ? QStringLiteral(", of the failed ones %1 or with Retry")
+                                                 .arg(at(nextFailedReset(), back))
+                                           : QString()));
 }
 
 QCoro::Task<void> SyncService::watchdogTick()

@@ -60,6 +60,12 @@ public:
     int watchdogTicks() const { return watchdogTicks_; }
     bool fullSyncTimerActive() const { return fullSyncTimer_.isActive(); }
     bool retryTimerActive() const { return retryTimer_.isActive(); }
+    // When the queue is next tried by itself: the retry after a pass that
+    // left operations waiting, else the watchdog's next look; none when
+    // neither runs (offline: the connection's return starts a pass).
+    std::optional<QDateTime> nextQueueTry() const;
+    // When the watchdog next sets the failed operations back to pending.
+    std::optional<QDateTime> nextFailedReset() const;
     ConnectivityResult lastConnectivity() const { return lastConnectivity_; }
 
     // wifi, else ethernet, else mobile, else the first that is not none, else none.
@@ -87,6 +93,8 @@ private:
     QCoro::Task<void> catchUpProducts();
     QCoro::Task<bool> isSignedIn();
     void scheduleRetry();
+    // The log line of what a pass left waiting, and when it is tried next.
+    void logWhatWaits();
     void startPeriodicFullSyncTimer();
     bool online() const;
     void setStatus(SyncStatus status);

@@ -693,6 +693,29 @@ QString AppDataTableWidget::statusText() const
     return {};
 }
 
+std::vector<double> AppDataTableWidget::wantedWidths() const
+{
+    // The title (with the sort arrow) and the longest text of the rows shown,
+    // with the cell's padding: a column of widgets or painted cells says nothing.
+    const std::vector<TableColumnSpec>& cols = model_->columns();
+    std::vector<double> wanted(cols.size(), 0.0);
+    const QFontMetrics title(headerFont(font()));
+    const QFontMetrics body(view_->font());
+    const int rows = model_->rowCount();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        if (c < int(hasCell_.size()) && hasCell_[size_t(c)])
+            continue;
+        int widest = title.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
+                     + (isSortable(c) ? kSortIconSize + 4 : 0);
+        for (int r = 0; r < rows; ++r)
+            widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(
+                                      model_->data(model_->index(r, c), Qt::DisplayRole).toString())));
+        // A little to spare for glyphs that reach past their advance.
+        wanted[size_t(c)] = widest + 2 * kCellPadding + 4;
+    }
+    return wanted;
+}
+
 void AppDataTableWidget::relayout()
 {
     const bool fixed = isFixedHeightMode();
@@ -700,7 +723,7 @@ void AppDataTableWidget::relayout()
     const int available = qMax(0, width() - scrollbar);
     std::vector<TableColumnSpec> cols = model_->columns();
     const bool wasPinned = layout_.pinned;
-    layout_ = computeTableLayout(cols, available, fixed);
+    layout_ = computeTableLayout(cols, available, fixed, fixed ? wantedWidths() : std::vector<double>{});
     lastAvailable_ = available;
 
     // Round to whole pixels while keeping the total, so that filled columns meet the edge exactly.

@@ -153,6 +153,7 @@ private:
     friend class AppTableHeader;
     friend class TableFooterBar;
     void relayout();
+    std::vector<double> wantedWidths() const;
     void rebuildCellWidgets();
     void ensureVisibleCells();
     void buildCell(int row, int column);

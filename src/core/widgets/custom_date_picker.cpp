@@ -18,15 +18,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
 // QCalendarWidget sizes itself from its font's height alone, while its table
 // stretches every row to at least the least height of its hidden header
 // (larger with a tall font such as Cairo) and the style sheet draws a frame
 // around it: a dialog laid out from that hint cut the last week. The cells
 // get one size the calendar's rows and columns are held to, and the table
 // and calendar ask for what those cells and the frame really take.
-void reserveAllRows(QCalendarWidget* calendar)
+void reserveAllCalendarRows(QCalendarWidget* calendar)
 {
     auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     if (!view || !view->model() || !calendar->layout())
@@ -54,7 +52,6 @@ void reserveAllRows(QCalendarWidget* calendar)
     calendar->setMinimumSize(calendar->minimumSizeHint().expandedTo(calendar->layout()->minimumSize()));
 }
 
-} // namespace
 
 CustomDatePicker::CustomDatePicker(const QString& label, const QDateTime& value, const QString& pattern,
                                    const std::optional<QDateTime>& firstDate, QWidget* parent)
@@ -135,7 +132,7 @@ void CustomDatePicker::openCalendar()
     cal->setSelectedDate(value_.date());
     cal->setGridVisible(false);
     v->addWidget(cal);
-    reserveAllRows(cal);
+    reserveAllCalendarRows(cal);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     // Plain texts in the interface's language, as on the other dialogs: Qt's
     // own are English and carry the platform's stock icons.

@@ -9,6 +9,10 @@ class QPushButton;
 class QDialog;
 class QCalendarWidget;
 
+// Holds a calendar to the size its six weeks of cells really take, so that a
+// tall font (Cairo) or the style sheet's frame never cuts its last week.
+void reserveAllCalendarRows(QCalendarWidget* calendar);
+
 // A labelled button showing a date in `pattern` ("yyyy-MM-dd" or
 // "yyyy-MM-dd HH:mm") that opens a calendar. A picked day different from the
 // value is reported at midnight; cancelling or picking the same moment reports nothing.

@@ -28,7 +28,9 @@ POS_FEATURE(feature_dashboard)
     });
     // "/dashboard" is answered from the offline read cache; the warm-up saves
     // today's, which answers any other range as the closest copy.
-    features.addOfflineReads({QStringLiteral("dashboard")}, {QStringLiteral("/dashboard")});
+    // Its figures are those of the range asked for: a copy saved for another
+    // range (or none) is never shown for this one.
+    features.addExactOfflineReads({QStringLiteral("dashboard")});
     // The filters outlive the dashboard, not the user: a range and a location
     // picked before a sign-out would read as today's figures for whoever signs
     // in next. Every sign-in and sign-out starts them again at today.

@@ -30,10 +30,7 @@ POS_FEATURE(feature_reports)
                            {.anyPermission = {QStringLiteral("expense_report.view")}, .module = QStringLiteral("expenses")}});
 
     // The reports and their location list are answered from the offline read
-    // cache. They ask for a range, so the warm-up reads only their filter
-    // choices; a report seen online is answered from its saved copy while offline.
+    // cache: a report seen online is answered from its saved copy while offline.
     features.addOfflineReads({QStringLiteral("reports"), QStringLiteral("profit-loss-report"), QStringLiteral("product-stock-report")});
-    features.addOfflineReads({QStringLiteral("business-locations")},
-                             {QStringLiteral("/reports/stock-adjustment-report-filters"),
-                              QStringLiteral("/reports/expense-report-filters")});
+    features.addOfflineReads({QStringLiteral("business-locations")});
 }

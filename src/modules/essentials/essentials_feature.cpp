@@ -25,7 +25,7 @@ POS_FEATURE(module_essentials)
     registerShifts(features);
     registerTodos(features);
     registerMessages(features);
-    features.addOfflineReads({QStringLiteral("settings/Essentials")}, {QStringLiteral("/settings/Essentials")});
+    features.addOfflineReads({QStringLiteral("settings/Essentials")});
     registerLeaveTypes(features);
     registerAllowances(features);
     registerSalesTargets(features);

@@ -227,9 +227,14 @@ TEST(FormFieldGridTest, AChoiceShowsItsListLoadingOrFailedInItsOwnPlace)
     grid.setChoices("unit_id", {{1, "Pieces"}});
     grid.setValue("unit_id", 1);
     auto* units = qobject_cast<QComboBox*>(grid.input("unit_id"));
+    QLayout* cell = grid.cell("unit_id")->layout();
+    const int items = cell->count();
+    const int at = cell->indexOf(units);
     grid.setChoiceStatus("unit_id", true, QString());
     auto* slot = grid.findChild<QStackedWidget*>("unit_idSlot");
     ASSERT_TRUE(slot);
+    EXPECT_EQ(cell->indexOf(slot), at) << "the slot stands where the drop-down stood";
+    EXPECT_EQ(cell->count(), items) << "in its place, not beside it";
     EXPECT_TRUE(slot->currentWidget()->inherits("ProgressRing")) << "a ring while the units load";
     EXPECT_FALSE(grid.findChild<QStackedWidget*>("brand_idSlot")) << "the other list keeps its drop-down";
 

@@ -106,6 +106,7 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     s.businessHour = [&now] { return now.time().hour(); };
     s.userAway = [] { return false; };
     settings.set(s);
+    const qsizetype runStart = qsizetype(server_->stats().requests().size());
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server_->stats().requestCount("/cash-registers"), 1) << "a first run starts whatever the hour";
     // The fifteen lists first, in their order; this server has no list of sales targets (404),
@@ -113,12 +114,16 @@ TEST_F(ConnectivityTest, DatabaseCacheStoreAndWarmup)
     const QStringList fifteen{"/cash-registers", "/discounts", "/attendance", "/holidays", "/leave-types",
                               "/leaves", "/payrolls", "/shifts", "/todos", "/messages", "/sales-targets",
                               "/settings/Essentials", "/crm/leads", "/crm/follow-ups", "/crm/call-logs"};
-    EXPECT_EQ(OfflineWarmup::listPaths().mid(0, 15), fifteen);
+    EXPECT_EQ(OfflineWarmup::listPaths(), fifteen);
+    // The fifteen, nothing else (no report is described here), each once with its first page of 50.
     QStringList asked;
-    for (const sandbox::RequestRecord& r : server_->stats().requests()) {
+    const auto requests = server_->stats().requests();
+    for (qsizetype i = runStart; i < qsizetype(requests.size()); ++i) {
+        const sandbox::RequestRecord& r = requests[i];
         const QString path = QString::fromStdString(r.path).remove(QStringLiteral("/desktopapi/api"));
-        if (fifteen.contains(path) && !asked.contains(path))
-            asked << path;
+        asked << path;
+        EXPECT_NE(("&" + r.query + "&").find("&page=1&"), std::string::npos) << r.path << "?" << r.query;
+        EXPECT_NE(("&" + r.query + "&").find("&per_page=50&"), std::string::npos) << r.path << "?" << r.query;
         if (path == QLatin1String("/sales-targets")) {
             EXPECT_EQ(r.status, 404);
         }

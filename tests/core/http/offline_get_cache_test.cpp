@@ -18,7 +18,7 @@ const QString kSummary = QStringLiteral("/desktopapi/api/sample-summary");
 const QString kReportData = QStringLiteral("/desktopapi/api/sample-report-data");
 void registerSampleReads()
 {
-    offline_read_paths::add({QStringLiteral("sample-summary"), QStringLiteral("sample-report")}, {});
+    offline_read_paths::add({QStringLiteral("sample-summary"), QStringLiteral("sample-report")});
 }
 
 ApiRequest get(const QString& path, ApiQuery query = {}, QByteArray method = "GET")
@@ -206,16 +206,37 @@ TEST_F(OfflineGetCacheTest, TransientFailuresOnlineFallBackToTheCopy)
     EXPECT_EQ(certificate.action, ErrorStep::Action::Next);
 }
 
-// A feature's reads join the listed ones when it registers them.
+// A feature's reads join the listed ones when it registers them; the
+// warm-up's lists stay its fifteen.
 TEST(OfflineGetCacheRules, FeaturesRegisterTheirReads)
 {
     EXPECT_FALSE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "GET")));
-    offline_read_paths::add({QStringLiteral("probe-records")}, {QStringLiteral("/probe-records")});
+    offline_read_paths::add({QStringLiteral("probe-records")});
     EXPECT_TRUE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "GET")));
     EXPECT_TRUE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records/3", {}, "GET")));
     EXPECT_FALSE(OfflineGetCache::cacheable(get("/desktopapi/api/probe-records", {}, "POST")));
-    EXPECT_TRUE(OfflineWarmup::listPaths().contains(QStringLiteral("/probe-records")));
-    EXPECT_TRUE(OfflineWarmup::listPaths().contains(QStringLiteral("/discounts"))) << "beside the listed ones";
+    EXPECT_FALSE(OfflineWarmup::listPaths().contains(QStringLiteral("/probe-records")));
+    EXPECT_EQ(OfflineWarmup::listPaths().size(), 15);
+}
+
+// A read whose query decides its figures (a range of dates) is answered
+// only by a copy of the very same request, never by the closest one.
+TEST_F(OfflineGetCacheTest, AnExactReadIsAnsweredOnlyByItsOwnCopy)
+{
+    offline_read_paths::add({QStringLiteral("probe-figures")}, offline_read_paths::Match::exact);
+    const QString path = "/desktopapi/api/probe-figures";
+    awaitTask(store_->put({OfflineGetCache::scopedKey("7", path + "?dues_days=7&totals_end_date=2026-01-31&totals_start_date=2026-01-01"),
+                           R"({"total":5})", "2026-01-31T10:00:00.000"}));
+    awaitTask(store_->put({OfflineGetCache::scopedKey("7", path + "?page=1&per_page=50"), R"({"total":9})",
+                           "2026-02-01T10:00:00.000"}));
+    const RequestStep other = askOffline(
+        get(path, {{"totals_start_date", "2026-02-01"}, {"totals_end_date", "2026-02-28"}, {"dues_days", "7"}}));
+    EXPECT_EQ(other.action, RequestStep::Action::Reject) << "no figures of another range";
+    const RequestStep same = askOffline(
+        get(path, {{"totals_start_date", "2026-01-01"}, {"totals_end_date", "2026-01-31"}, {"dues_days", "7"}}));
+    ASSERT_EQ(same.action, RequestStep::Action::Resolve);
+    EXPECT_EQ(same.response->data.toObject()["total"], QJsonValue(5));
+    EXPECT_FALSE(isApproximateCopy(*same.response));
 }
 
 TEST_F(OfflineGetCacheTest, BestScoreThenLatestCopyWins)

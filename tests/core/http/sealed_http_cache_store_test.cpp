@@ -115,4 +115,51 @@ TEST(SealedHttpCacheStoreTest, ACopyThatCannotBeOpenedHereIsNoCopy)
     ASSERT_TRUE(awaitTask(again.store->find(QStringLiteral("u:1|/a?x=1"))).has_value());
 }
 
+// Each user's copies under that user's own key: another user's key (or
+// none, while nobody is signed in) opens nothing. Copies an older run sealed
+// under the computer's key are sealed anew under their user's key the first
+// time that user uses the cache, and the old rows go; another user's older
+// copies wait for that user.
+TEST(SealedHttpCacheStoreTest, EachUsersCopiesOpenOnlyWithThatUsersKeyAndOlderOnesMoveOver)
+{
+    auto keyring = std::make_shared<MemorySecureStoreBackend>();
+    Sealed older(keyring); // the computer's key, as an older run sealed with it
+    awaitTask(older.store->put({QStringLiteral("u:1|/desktopapi/api/payrolls?page=1"), kPay, QStringLiteral("t1")}));
+    awaitTask(older.store->put({QStringLiteral("u:2|/desktopapi/api/todos?"), QStringLiteral("[2]"), QStringLiteral("t2")}));
+
+    std::optional<QByteArray> signedIn;
+    SecretProtector users([&signedIn] { return signedIn; });
+    SecretProtector computer(keyring);
+    auto owned = std::make_unique<MemoryHttpCacheStore>();
+    MemoryHttpCacheStore* inner = owned.get();
+    for (const HttpCacheRow& row : older.inner->rows())
+        awaitTask(inner->put(row));
+    SealedHttpCacheStore store(std::move(owned), users, &computer);
+
+    EXPECT_FALSE(awaitTask(store.find(QStringLiteral("u:1|/desktopapi/api/payrolls?page=1")))) << "nobody signed in";
+    EXPECT_THROW(awaitTask(store.put({QStringLiteral("u:1|/x?"), QStringLiteral("[]"), QStringLiteral("t")})),
+                 SecretUnreadableError);
+
+    const QByteArray admin = SecretProtector::newKey();
+    signedIn = admin;
+    const std::optional<HttpCacheRow> moved = awaitTask(store.find(QStringLiteral("u:1|/desktopapi/api/payrolls?page=1")));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->body, kPay);
+    EXPECT_EQ(moved->savedAt, QStringLiteral("t1")) << "the copy keeps when it was saved";
+    ASSERT_EQ(inner->rows().size(), 2);
+    for (const HttpCacheRow& row : inner->rows()) {
+        if (row.key.startsWith(QStringLiteral("u:1|"))) {
+            EXPECT_THROW(awaitTask(computer.unprotect(row.body)), SecretUnreadableError) << "no longer the computer's";
+            EXPECT_NO_THROW(SecretProtector::openWith(admin, row.body));
+        } else {
+            EXPECT_NO_THROW(awaitTask(computer.unprotect(row.body))) << "user 2's waits for user 2";
+        }
+    }
+
+    signedIn = SecretProtector::newKey(); // the next user
+    EXPECT_FALSE(awaitTask(store.find(QStringLiteral("u:1|/desktopapi/api/payrolls?page=1"))));
+    signedIn = admin;
+    EXPECT_TRUE(awaitTask(store.find(QStringLiteral("u:1|/desktopapi/api/payrolls?page=1"))));
+}
+
 } // namespace

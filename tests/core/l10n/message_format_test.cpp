@@ -35,3 +35,29 @@ TEST(MessageFormat, JoinsPiecesAndChoosesPluralForms)
     // A missing argument inserts nothing rather than reading past the list.
     EXPECT_EQ(l10n::formatMessage(l10n::Language::En, page, {&a}), QStringLiteral("Page 2 of "));
 }
+
+TEST(MessageFormat, ArabicSetsEveryInsertedTextApartAndLeavesCountsAlone)
+{
+    // "{0} {1} في المخزون": a Latin unit must not turn the line left to right.
+    const char16_t stock[] = u"\x01\x00 \x01\x01 في المخزون";
+    const std::u16string_view body(stock, std::size(stock) - 1);
+    const Arg quantity(QStringLiteral("12.00")), unit(QStringLiteral("kg"));
+    const QString arabic = l10n::formatMessage(l10n::Language::Ar, body, {&quantity, &unit});
+    EXPECT_EQ(arabic, QStringLiteral("\u206812.00\u2069 \u2068kg\u2069 في المخزون"));
+    // The line then takes its direction from its own first word.
+    EXPECT_TRUE(arabic.isRightToLeft());
+    EXPECT_FALSE(QString(quantity.text() + u' ' + unit.text() + QStringLiteral(" في المخزون")).isRightToLeft());
+
+    // Other languages, an empty value and a count are inserted as they are.
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::En, body, {&quantity, &unit}),
+              QStringLiteral("12.00 kg في المخزون"));
+    const Arg empty{QString()}, count(3), digits(QStringLiteral("25"));
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&count, &empty}), QStringLiteral("3  في المخزون"));
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&digits, &digits}), QStringLiteral("25 25 في المخزون"));
+    const Arg arabicUnit(QStringLiteral("كغ"));
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&digits, &arabicUnit}), QStringLiteral("25 كغ في المخزون"));
+    // A phone number keeps its groups in order.
+    const Arg phone(QStringLiteral("+1 555 0100"));
+    EXPECT_EQ(l10n::formatMessage(l10n::Language::Ar, body, {&phone, &digits}),
+              QStringLiteral("\u2068+1 555 0100\u2069 25 في المخزون"));
+}

@@ -54,6 +54,17 @@ QString paneOf(const QJsonObject& p, bool connected, const QString& expected)
                                         S::of(nullptr));
     return describePinned(pane, defs, expected);
 }
+
+// The whole pane, every registered entry checked against its registration.
+QString paneOf(const QJsonObject& p, bool connected)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    ProgramPane program;
+    const PaneEntries pane = program.build(p, connected);
+    expectRegistrationsFollowTheirRules(pane, program.container.read(navigationScreensProvider).paneEntries(), {},
+                                        NavigationConfig(p, connected), S::of(nullptr));
+    return describePane(pane).join(QLatin1Char(' '));
+}
 } // namespace
 
 struct PaneCase {
@@ -104,33 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A web report without permissions of its own goes with any report permission.
         PaneCase{"AnyReportPermission", R"({"permissions":["register_report.view"]})", true,
                  QStringLiteral("queued_ops group_Reports{register_report_main,web_report_activity_log}")},
-        // Shifts are for admins only; to-dos come with any HR right, holidays
-        // with a right to read them (the list answers nobody else).
+        // Shifts are for admins only; the holidays and the to-dos come with
+        // the section, each other entry with its own rights.
         PaneCase{"EssentialsWithoutAdmin",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", true,
-                 QStringLiteral("queued_ops group_Essentials{ess_leave_types,ess_todos}")},
-        PaneCase{"HolidaysViewed",
-                 R"({"permissions":["essentials.crud_leave_type","essentials.view_holidays"],"active_modules":["essentials"]})",
-                 true, QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_leave_types,ess_todos}")},
-        PaneCase{"HolidaysManaged",
+                 QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_leave_types,ess_todos}")},
+        PaneCase{"MessagesAndHolidayManagement",
                  R"({"permissions":["essentials.view_message","essentials.crud_holidays"],"active_modules":["essentials"]})",
                  true, QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_messages,ess_todos}")},
-        // A right to the holidays alone opens the section too.
-        PaneCase{"HolidaysAlone",
-                 R"({"permissions":["essentials.view_holidays"],"active_modules":["essentials"]})", true,
-                 QStringLiteral("queued_ops group_Essentials{ess_holidays,ess_todos}")},
-        // The section opens by the rights of the entries registered in it: a
-        // right on the leaves or the tasks alone shows the tasks, a right of
-        // the module that no entry asks for (UnaskedRightAlone) shows nothing.
-        PaneCase{"LeaveApproverAlone",
-                 R"({"permissions":["essentials.approve_leave"],"active_modules":["essentials"]})", true,
-                 QStringLiteral("queued_ops ess_todos")},
-        PaneCase{"TaskRightAlone", R"({"permissions":["essentials.assign_todos"],"active_modules":["essentials"]})",
-                 true, QStringLiteral("queued_ops ess_todos")},
-        PaneCase{"UnaskedRightAlone",
-                 R"({"permissions":["essentials.right_no_entry_asks_for"],"active_modules":["essentials"]})", true,
-                 QStringLiteral("queued_ops")},
-        PaneCase{"EssentialsRightsWithoutTheModule", R"({"permissions":["essentials.view_holidays"]})", true,
+        // A right on the holidays is none of the module's rights: it opens nothing.
+        PaneCase{"HolidayRightsAlone",
+                 R"({"permissions":["essentials.view_holidays","essentials.crud_holidays"],"active_modules":["essentials"]})",
+                 true, QStringLiteral("queued_ops")},
+        PaneCase{"EssentialsRightsWithoutTheModule", R"({"permissions":["essentials.crud_leave_type"]})", true,
                  QStringLiteral("queued_ops")},
         PaneCase{"EssentialsOffline",
                  R"({"permissions":["essentials.crud_leave_type"],"active_modules":["essentials"]})", false,
@@ -173,14 +170,40 @@ INSTANTIATE_TEST_SUITE_P(
                      "modifiers_settings,types_of_service_settings}")}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
-// The right of UnaskedRightAlone is one no registration names.
-TEST(NavigationPane, NoRegistrationAsksForTheUnaskedRight)
+// The human-resources section opens for any one of the module's rights, and
+// whoever sees it sees the holidays and the to-dos; none of them, or the
+// module off, shows no entry of it.
+TEST(NavigationPane, EachHumanResourcesRightAloneOpensItsSection)
 {
-    ProgramPane program;
-    for (const PaneEntryDef& def : program.container.read(navigationScreensProvider).paneEntries()) {
-        EXPECT_FALSE(def.rule.anyPermission.contains(QStringLiteral("essentials.right_no_entry_asks_for"))) << def.key.toStdString();
-        EXPECT_FALSE(def.rule.sectionPermissions.contains(QStringLiteral("essentials.right_no_entry_asks_for")));
+    const char* rights[] = {
+        "essentials.add_allowance_and_deduction", "essentials.view_allowance_and_deduction",
+        "essentials.crud_all_attendance", "essentials.view_own_attendance",
+        "essentials.allow_users_for_attendance_from_api", "essentials.crud_all_leave", "essentials.crud_own_leave",
+        "essentials.approve_leave", "essentials.crud_leave_type", "essentials.view_message",
+        "essentials.create_message", "essentials.view_all_payroll", "essentials.create_payroll",
+        "essentials.update_payroll", "essentials.delete_payroll", "essentials.access_sales_target",
+        "essentials.add_todos", "essentials.edit_todos", "essentials.delete_todos", "essentials.assign_todos",
+        "essentials.crud_department", "essentials.crud_designation",
+    };
+    const auto pane = [](const QString& permissions, bool module) {
+        const QString json = QStringLiteral(R"({"permissions":[%1],"active_modules":[%2]})")
+                                 .arg(permissions, module ? QStringLiteral("\"essentials\"") : QString());
+        return paneOf(profile(json.toUtf8().constData()), true);
+    };
+    for (const char* right : rights) {
+        SCOPED_TRACE(right);
+        const QString shown = pane(QStringLiteral("\"%1\"").arg(QLatin1String(right)), true);
+        const qsizetype start = shown.indexOf(QStringLiteral("group_Essentials{"));
+        ASSERT_GE(start, 0) << shown.toStdString();
+        const QString section = shown.mid(start, shown.indexOf(QLatin1Char('}'), start) - start);
+        EXPECT_TRUE(section.contains(QStringLiteral("ess_holidays"))) << section.toStdString();
+        EXPECT_TRUE(section.contains(QStringLiteral("ess_todos"))) << section.toStdString();
+        EXPECT_FALSE(section.contains(QStringLiteral("ess_shifts"))) << "shifts are for admins";
+        EXPECT_FALSE(pane(QStringLiteral("\"%1\"").arg(QLatin1String(right)), false).contains(QStringLiteral("ess_")))
+            << "the module is off";
     }
+    const QString none = pane(QStringLiteral(R"("essentials.view_holidays","crm.view_leads","sell.view")"), true);
+    EXPECT_FALSE(none.contains(QStringLiteral("ess_"))) << none.toStdString();
 }
 
 TEST(NavigationConfig, ReadsListsLeniently)

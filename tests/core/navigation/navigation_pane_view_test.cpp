@@ -11,7 +11,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QApplication>
+#include <QHoverEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -117,6 +121,58 @@ TEST(NavigationPaneView, TheSelectedEntrysBarStandsOnTheReadingSideAndTheBandLea
                 << "the row the pointer left is repainted whole";
             EXPECT_EQ(tree->viewport()->grab().toImage().pixelColor(indent, y), plain);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A wheel scroll under a still pointer: the whole viewport is painted again,
+// so that no band copied along with the rows stays on a row the pointer is
+// not over.
+TEST(NavigationPaneView, AScrollMovesThePointersBandAndLeavesNoCopyBehind)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        PaneEntries entries;
+        static const char* const kNames[] = {"E0", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9",
+                                             "E10", "E11", "E12", "E13", "E14", "E15", "E16", "E17", "E18", "E19"};
+        for (const char* name : kNames)
+            entries.push_back(entry(name));
+        NavigationPaneView pane;
+        pane.applyTheme(dark);
+        pane.setEntries(entries, 0);
+        pane.resize(NavigationPaneView::kOpenWidth, 320);
+        pane.show();
+        runDueEvents();
+        QTreeWidget* tree = pane.tree();
+        ASSERT_GT(tree->verticalScrollBar()->maximum(), 0) << "the entries overflow the pane";
+        const int width = tree->viewport()->width();
+        const int farEdge = width - 2;
+        const QRect row = tree->visualItemRect(pane.itemForIndex(3));
+        const QPoint pointer(width / 2, row.center().y());
+        const QColor plain = tree->viewport()->grab().toImage().pixelColor(farEdge, row.center().y());
+        // The pointer comes to rest on the row (as the window system tells a view).
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(pointer), QPointF(tree->viewport()->mapToGlobal(pointer)),
+                          QPointF(-1, -1));
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QHoverEvent move(QEvent::HoverMove, QPointF(pointer), QPointF(tree->viewport()->mapToGlobal(pointer)),
+                         QPointF(pointer));
+        QApplication::sendEvent(tree->viewport(), &move);
+        ASSERT_TRUE(waitUntil([&] { return tree->viewport()->grab().toImage().pixelColor(farEdge, pointer.y()) != plain; }));
+
+        PaintedRegion painted;
+        tree->viewport()->installEventFilter(&painted);
+        const int before = tree->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(pointer), QPointF(tree->viewport()->mapToGlobal(pointer)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tree->viewport(), &wheel);
+        ASSERT_GT(tree->verticalScrollBar()->value(), before) << "the wheel scrolled the pane";
+        ASSERT_TRUE(waitUntil([&] { return !painted.region.isEmpty(); }));
+        runDueEvents();
+        tree->viewport()->removeEventFilter(&painted);
+        EXPECT_TRUE((QRegion(tree->viewport()->rect()) - painted.region).isEmpty()) << "the whole viewport is painted again";
     }
 }
 

@@ -164,8 +164,10 @@ inline const QString kAdminOffline = QStringLiteral(
 inline const QString kCashierOnline = QStringLiteral(
     "queued_ops group_Contacts{customers_list,customer_groups} group_Inventory{product_list,warranties_list} "
     "group_Sell{all_sales,list_pos,pos_action,add_draft,add_quotation,import_sales}");
-// The sandbox's demo cashier besides: their own leave and to-dos.
-inline const QString kSandboxCashierOnline = kCashierOnline + QStringLiteral(" group_Essentials{ess_leaves,ess_todos}");
+// The sandbox's demo cashier besides: their own leave, and the holidays and
+// to-dos that come with the section.
+inline const QString kSandboxCashierOnline =
+    kCashierOnline + QStringLiteral(" group_Essentials{ess_holidays,ess_leaves,ess_todos}");
 inline const QString kCashierOffline = QStringLiteral(
     "queued_ops group_Contacts{customers_list,customer_groups} group_Inventory{product_list,warranties_list} "
     "group_Sell{all_sales,list_pos,pos_action,add_draft,add_quotation}");

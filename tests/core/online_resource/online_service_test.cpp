@@ -77,7 +77,11 @@ Outcome run(OnlineRepository& s, Shape shape)
             awaitTask(s.writeRecord<Probe>(probes("storeProbe", "POST", QStringLiteral("Failed to store probe")), {}));
             return 1;
         case Shape::write:
-            awaitTask(s.write(probes("destroyProbe", "POST", QStringLiteral("Failed to delete probe"))));
+            {
+                OnlineEndpoint destroy = probes("destroyProbe", "POST", QStringLiteral("Failed to delete probe"));
+                destroy.done = {200, 204};
+                awaitTask(s.write(destroy));
+            }
             return 0;
         case Shape::map:
             return int(awaitTask(s.map(probes("getTargets"), QStringLiteral("sales_targets")))
@@ -109,28 +113,34 @@ TEST_F(OnlineRepositoryTest, EachShapeAgainstGoodEmptyWrongAndHtmlAnswers)
         {Shape::rows, 200, R"({"data":{"id":1}})", listFails},
         {Shape::rows, 200, R"({})", listFails},
         {Shape::rows, 200, "<html><body>Server Error</body></html>", listFails},
-        // List shape B: a map whose "data" is the list; absent or null is no empty page.
+        // List shape B: a map whose "data" is the list; absent or null is an empty page.
         {Shape::page, 200, R"({"data":[{"id":1,"name":"a"}],"links":{},"meta":{"last_page":2}})", 1},
         {Shape::page, 200, R"({"data":[],"links":null,"meta":null})", 0},
-        {Shape::page, 200, R"({"links":null,"meta":null})", listFails},
-        {Shape::page, 200, R"({"data":null})", listFails},
+        {Shape::page, 200, R"({"links":null,"meta":null})", 0},
+        {Shape::page, 200, R"({"data":null})", 0},
         {Shape::page, 200, R"({"data":"many"})", listFails},
+        {Shape::page, 200, R"({"data":[1,2]})",
+         QStringLiteral("Unexpected error in listProbes: Error reading key 'data': expected a map, got int")},
         {Shape::page, 200, R"([{"id":1,"name":"a"}])", listFails},
         {Shape::page, 200, "<html>oops</html>", listFails},
+        {Shape::page, 200, "Service unavailable", listFails},
         // Record shape: "data" present and not null.
         {Shape::record, 200, R"({"data":{"id":4,"name":"d"}})", 1},
         {Shape::record, 200, R"({"data":null,"message":"Gone"})", QStringLiteral("getProbe Failed: Gone (Status: 200)")},
         {Shape::record, 200, "<p>x</p>", QStringLiteral("getProbe Failed: API Error (Status: 200)")},
-        // A stored record: 200 or 201 (created); without one, the fixed text or the server's message.
-        {Shape::writeRecord, 201, R"({"data":{"id":5,"name":"e"}})", 1},
+        // A stored record: 200 only (a 201 may have stored it: see below); without one, the fixed text or
+        // the server's message.
+        {Shape::writeRecord, 200, R"({"data":{"id":5,"name":"e"}})", 1},
+        {Shape::writeRecord, 201, R"({"data":{"id":5,"name":"e"}})",
+         QStringLiteral("storeProbe Failed: Failed to store probe (Status: 201)")},
         {Shape::writeRecord, 200, R"({"data":null})", QStringLiteral("storeProbe Failed: Failed to store probe (Status: 200)")},
         {Shape::writeRecord, 200, R"({"message":"Name taken"})", QStringLiteral("storeProbe Failed: Name taken (Status: 200)")},
         {Shape::writeRecord, 202, R"({"data":{"id":5,"name":"e"}})",
          QStringLiteral("storeProbe Failed: Failed to store probe (Status: 202)")},
-        // A write without a record: 200, 201 and 204 are successes.
+        // A write without a record: done on the statuses it lists (here 200 and 204).
         {Shape::write, 204, "", 0},
-        {Shape::write, 201, "", 0},
         {Shape::write, 200, R"({"success":true})", 0},
+        {Shape::write, 201, "", QStringLiteral("destroyProbe Failed: Failed to delete probe (Status: 201)")},
         {Shape::write, 202, "", QStringLiteral("destroyProbe Failed: Failed to delete probe (Status: 202)")},
         // A map that must hold a list (the sales targets).
         {Shape::map, 200, R"({"sales_targets":[{"target_start":"0"}]})", 1},
@@ -283,6 +293,7 @@ TEST_F(OnlineRepositoryTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
         {200, R"({"data":{"id":5,"na)", true},
         {200, "<html><body>Proxy</body></html>", true},
         {201, R"({"data":null})", true},
+        {201, R"({"data":{"id":5,"name":"e"}})", true},
         {200, R"({"success":true,"data":"five"})", true},
         {200, R"({"success":false,"message":"Too long"})", false},
         {200, R"({"message":"Name taken"})", false},
@@ -302,6 +313,47 @@ TEST_F(OnlineRepositoryTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
         }
         EXPECT_EQ(unknown, c.unknown);
         EXPECT_EQ(failed, !c.unknown);
+    }
+}
+
+// A write without a record is done only on what it lists; another 2xx, or
+// a body of the wrong kind where a map is asked for, may have been stored.
+TEST_F(OnlineRepositoryTest, AWriteIsDoneOnlyOnTheAnswersItLists)
+{
+    enum class Got { done, unknown, failed };
+    const struct {
+        const char* what;
+        QList<int> done;
+        bool mapAnswer;
+        FakeAnswer answer;
+        Got got;
+    } cases[] = {
+        {"200 to a plain write", {}, false, FakeAnswer{200, "{}"}, Got::done},
+        {"201 to a plain write", {}, false, FakeAnswer{201, "{}"}, Got::unknown},
+        {"204 to a plain write", {}, false, FakeAnswer{204, ""}, Got::unknown},
+        {"204 to a delete", {200, 204}, false, FakeAnswer{204, ""}, Got::done},
+        {"201 to a delete", {200, 204}, false, FakeAnswer{201, ""}, Got::unknown},
+        {"200 with a map where one is asked for", {}, true, FakeAnswer{200, R"({"success":true})"}, Got::done},
+        {"200 with a list where a map is asked for", {}, true, FakeAnswer{200, "[]"}, Got::unknown},
+        {"201 refusing in words", {}, false, FakeAnswer{201, R"({"success":false,"message":"Closed"})"}, Got::failed},
+        {"422", {}, false, FakeAnswer{422, R"({"message":"Bad"})"}, Got::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->on("POST", "/probes", c.answer);
+        Got got = Got::done;
+        try {
+            OnlineEndpoint store = probes("storeProbe", "POST", QStringLiteral("Failed to store probe"));
+            store.done = c.done;
+            store.mapAnswer = c.mapAnswer;
+            awaitTask(service_.write(store, QJsonObject{}));
+        } catch (const LostAnswerError& e) {
+            got = Got::unknown;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed: "))) << e.message().toStdString();
+        } catch (const AppException&) {
+            got = Got::failed;
+        }
+        EXPECT_EQ(int(got), int(c.got));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/database/session_settings.h"
 #include "core/http/api_error.h"
 #include "core/sync/queue_processor.h"
 #include "core/sync/sync_errors.h"
@@ -89,6 +90,38 @@ TEST_F(QueueProcessorTest, ARejectedOperationIsTriedThreeTimesInOneRunThenFails)
     EXPECT_EQ(failed.failureReason.value_or(QString()),
               QStringLiteral("Max retries (3) exceeded: The name has already been taken."));
     EXPECT_EQ(row(good).status, QueuedOperation::kStatusCompleted);
+}
+
+// A 5xx is the server's fault, not the record's: tried once a pass, the
+// others going on, and counted in what the run says waits.
+TEST_F(QueueProcessorTest, AServerFaultLeavesTheOperationForALaterPassAndTheRunSaysWhatWaits)
+{
+    bool serverFails = true;
+    use(QStringLiteral("Unit"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+        if (serverFails && op.localEntityId == 1)
+            throw rejection(500, R"({"message":"Server Error"})");
+        co_return true;
+    });
+    const qint64 faulty = queue(QStringLiteral("Unit"), 1);
+    const qint64 behind = queue(QStringLiteral("Unit"), 1, QStringLiteral("update"));
+    const qint64 other = queue(QStringLiteral("Unit"), 2);
+    run();
+    EXPECT_EQ(std::count(seen_.cbegin(), seen_.cend(), faulty), 1) << "once in this pass";
+    EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(row(faulty).failureReason.value_or(QString()), QStringLiteral("Attempt 1/3 failed: Server Error"));
+    EXPECT_EQ(row(behind).status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(row(other).status, QueuedOperation::kStatusCompleted);
+    EXPECT_TRUE(processor().leftForLaterRun());
+    EXPECT_FALSE(processor().waitingForConnection());
+    EXPECT_EQ(processor().left().laterPass, 1);
+    EXPECT_EQ(processor().left().behind, 1);
+    EXPECT_EQ(processor().left().failed, 0);
+
+    serverFails = false;
+    run();
+    EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(row(behind).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(processor().left().total(), 0);
 }
 
 TEST_F(QueueProcessorTest, FailureReasonsOfEarlierAttemptsAndLongMessagesAreCut)
@@ -254,6 +287,52 @@ TEST_F(QueueProcessorTest, CancellationDuringASuccessfulHandlerCompletesItAndSto
     EXPECT_EQ(row(first).status, QueuedOperation::kStatusCompleted);
     EXPECT_EQ(row(second).status, QueuedOperation::kStatusPending);
     EXPECT_EQ(seen_.size(), 1);
+}
+
+// One machine account, several users of the program: an operation is sent
+// under the user who made it, at that user's sign-in; another user sends it
+// only after taking it over. Rows queued before makers were recorded go
+// under whoever is signed in, as before.
+TEST_F(QueueProcessorTest, AnOperationIsSentUnderItsMakerOnly)
+{
+    QList<std::optional<qint64>> sentBy;
+    use(QStringLiteral("Sell"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+        sentBy.append(op.createdBy);
+        co_return true;
+    });
+    const auto signIn = [&](const char* id, const char* name) {
+        QCoro::waitFor(settings().setValue(session_settings::kCurrentUserId, QString::fromLatin1(id)));
+        QCoro::waitFor(settings().setValue(session_settings::kCurrentUserName, QString::fromUtf8(name)));
+    };
+    signIn("7", "Cara Cashier");
+    const qint64 cashiers = queue(QStringLiteral("Sell"), 1);
+    const qint64 another = queue(QStringLiteral("Sell"), 2);
+    QueuedOperationsTableCompanion older = QueuedOperationsTableCompanion::insert("create", "Sell", 3, QString("{}"));
+    older.createdBy = std::optional<qint64>();
+    const qint64 legacy = QCoro::waitFor(dao().addOperation(older));
+    EXPECT_EQ(row(cashiers).createdBy, std::optional<qint64>(7));
+    EXPECT_EQ(row(cashiers).createdByName, std::optional<QString>("Cara Cashier"));
+    EXPECT_EQ(row(legacy).createdBy, std::nullopt);
+
+    signIn("1", "Ada Admin");
+    run();
+    EXPECT_EQ(seen_, QList<qint64>{legacy});
+    EXPECT_EQ(row(cashiers).status, QueuedOperation::kStatusPending) << "waits for its maker";
+    EXPECT_EQ(row(cashiers).retryCount, 0);
+    EXPECT_FALSE(QCoro::waitFor(dao().hasPendingOperations())) << "nothing more for this user to send";
+
+    EXPECT_EQ(QCoro::waitFor(dao().takeOver(another)), 1);
+    EXPECT_EQ(row(another).createdByName, std::optional<QString>("Ada Admin"));
+    run();
+    EXPECT_EQ(seen_, (QList<qint64>{legacy, another}));
+    EXPECT_EQ(sentBy.last(), std::optional<qint64>(1)) << "sent as the administrator's own, by choice";
+    EXPECT_EQ(row(cashiers).status, QueuedOperation::kStatusPending);
+
+    signIn("7", "Cara Cashier");
+    run();
+    EXPECT_EQ(seen_, (QList<qint64>{legacy, another, cashiers}));
+    EXPECT_EQ(sentBy.last(), std::optional<qint64>(7));
+    EXPECT_EQ(row(cashiers).status, QueuedOperation::kStatusCompleted);
 }
 
 TEST_F(QueueProcessorTest, EmptyQueueEndsAtOnce)

@@ -1,4 +1,5 @@
 #include "core/config/config_service.h"
+#include "core/http/api_error.h"
 #include "core/http/connectivity_probe.h"
 #include "core/sync/initial_sync_manager.h"
 #include "core/sync/full_data_refresher.h"
@@ -400,6 +401,39 @@ TEST_F(SyncServiceTest, WatchdogResetsFailedEveryFifteenthTickAndReloadsTheWorkf
         QCoro::waitFor(service().watchdogTick());
     EXPECT_EQ(workflowReloads, 6);
     EXPECT_EQ(service().watchdogTicks(), 30);
+}
+
+// Records queued while the server failed them are booked by the queue's own
+// next try once it answers, with the program left running.
+TEST_F(SyncServiceTest, RecordsThatMetAServerFaultAreBookedAtTheNextScheduledTry)
+{
+    options_.retryDelay = 200ms;
+    bool serverFails = true;
+    addHandler(QStringLiteral("Unit"), [&](const QueuedOperation&) -> QCoro::Task<bool> {
+        if (serverFails) {
+            ApiResponse response;
+            response.statusCode = 500;
+            response.setBody(R"({"message":"Server Error"})");
+            throw ApiError::badResponse(response);
+        }
+        co_return true;
+    }, &seen_);
+    for (int i = 1; i <= 5; ++i)
+        queue(QStringLiteral("Unit"), i);
+    sync();
+    EXPECT_EQ(seen_.size(), 5) << "each once, none burning its attempts against a failing server";
+    EXPECT_TRUE(service().retryTimerActive());
+    const std::optional<QDateTime> next = service().nextQueueTry();
+    ASSERT_TRUE(next);
+    EXPECT_LE(QDateTime::currentDateTime().msecsTo(*next), 200);
+    serverFails = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QueuedOperation> rows = allRows();
+        return std::all_of(rows.cbegin(), rows.cend(),
+                           [](const QueuedOperation& op) { return op.status == QueuedOperation::kStatusCompleted; })
+               && idle();
+    }, 10000));
+    EXPECT_EQ(seen_.size(), 10);
 }
 
 TEST_F(SyncServiceTest, AFailureOfTheQueueTableShowsFailedAndSchedulesARetry)

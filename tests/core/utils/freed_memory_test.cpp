@@ -1,4 +1,5 @@
 #include "core/utils/freed_memory.h"
+#include "test_support/sanitizer_allocator.h"
 
 #include <QFile>
 
@@ -32,6 +33,8 @@ TEST(FreedMemory, GivesTheFreedBlocksBackToTheSystem)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the allocator's own trimming is glibc's";
 #endif
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << kSanitizerAllocatorSkip;
     constexpr int kBlocks = 300000;
     constexpr size_t kBlock = 400;
     constexpr int kKeptEvery = 64;

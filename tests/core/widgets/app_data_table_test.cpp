@@ -2,7 +2,9 @@
 #include "core/utils/freed_memory.h"
 #include "core/widgets/cut_text_cache.h"
 #include "core/widgets/density_toggle.h"
+#include "core/widgets/font_scale.h"
 #include "core/widgets/min_width_table.h"
+#include "test_support/sanitizer_allocator.h"
 #include "widgets_test_support.h"
 
 #include <QApplication>
@@ -89,7 +91,7 @@ TEST_F(AppDataTableTest, AHugeCellTextIsLaidOutOnlyAsFarAsACellShows)
         table.resize(900, 300);
         table.show();
         freed_memory::giveBack();
-        const bool peakRead = restartPeak();
+        const bool peakRead = !kSanitizerAllocator && restartPeak();
         const qint64 before = processBytes("VmRSS");
         table.setRows({{huge, 1}, {QStringLiteral("INV-2"), 2}});
         QCoreApplication::processEvents();
@@ -110,6 +112,9 @@ TEST_F(AppDataTableTest, AHugeCellTextIsLaidOutOnlyAsFarAsACellShows)
                                             << " MB";
         }
     }
+    // What a cell shows is checked above in every build; only the figure is not.
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << kSanitizerAllocatorSkip;
 }
 
 // The cut keeps to the start a cell shows and says there is more, however
@@ -161,6 +166,85 @@ TEST(TableLayout, FillsTheWidthAndPinsOnlyALeadingActionColumn)
     EXPECT_EQ(computeTableLayout(specs({{"a", 100}, {"b", 100}}), 800, false).widths, (std::vector<double>{100, 100}));
 }
 
+TEST(TableLayout, ColumnsGetWhatTheirTextsNeedBeforeAnyStretches)
+{
+    const auto cols = specs({{"a", 100}, {"b", 100}, {"action", 80}});
+    struct Case {
+        const char* name;
+        double available;
+        std::vector<double> wanted;
+        std::vector<double> widths;
+    };
+    const Case cases[] = {
+        // Room for all: the wanted widths, then the rest shared by them.
+        {"room to spare", 480, {200, 0, 0}, {266.6666666666667, 133.33333333333334, 80}},
+        {"exactly enough", 380, {200, 0, 0}, {200, 100, 80}},
+        // Less room: each column a like share of the way to its need.
+        {"part of the way", 330, {200, 200, 0}, {125, 125, 80}},
+        // No room beyond the base widths: they stand.
+        {"no room", 200, {200, 200, 0}, {100, 100, 80}},
+        // A text asks at most two and a half times the base width; actions ask nothing.
+        {"capped", 2000, {900, 0, 500}, {250 * 1920.0 / 350, 100 * 1920.0 / 350, 80}},
+        // A column that needs less than its base width leaves the rest to others.
+        {"short texts", 200, {60, 0, 0}, {60, 100, 80}},
+        {"short texts, room", 300, {60, 0, 0}, {60 * 220.0 / 160, 100 * 220.0 / 160, 80}},
+        {"short texts, a long one", 300, {60, 160, 0}, {60, 160, 80}},
+        {"a need below the least width", 300, {10, 0, 0}, {48 * 220.0 / 148, 100 * 220.0 / 148, 80}},
+    };
+    for (const Case& c : cases) {
+        const TableLayout layout = computeTableLayout(cols, c.available, true, c.wanted);
+        ASSERT_EQ(layout.widths.size(), c.widths.size()) << c.name;
+        for (size_t i = 0; i < c.widths.size(); ++i)
+            EXPECT_NEAR(layout.widths[i], c.widths[i], 1e-6) << c.name << " column " << i;
+    }
+    // Narrow windows keep the base widths whatever the texts.
+    EXPECT_EQ(computeTableLayout(cols, 480, false, {200, 0, 0}).widths, (std::vector<double>{100, 100, 80}));
+}
+
+// The payroll groups' list on a 1366 screen: its longest demo texts show whole.
+TEST_F(AppDataTableTest, TheLongestTextsOfAListShowWholeAt1366)
+{
+    struct Group {
+        QString name, month, location, status, payment, gross, addedBy, created;
+    };
+    const auto text = [](QString Group::*field) { return [field](const Group& g) { return g.*field; }; };
+    std::vector<AppDataTable<Group>::Column> cols{
+        {"name", "Name", 140, std::nullopt, false, text(&Group::name), {}},
+        {"monthYear", "Month / Year", 110, std::nullopt, false, text(&Group::month), {}},
+        {"locationName", "Business Location", 120, std::nullopt, false, text(&Group::location), {}},
+        {"status", "Status", 80, std::nullopt, false, text(&Group::status), {}},
+        {"paymentStatus", "Payment Status", 100, std::nullopt, false, text(&Group::payment), {}},
+        {"grossTotal", "Total Gross Amount", 120, std::nullopt, true, text(&Group::gross), {}},
+        {"addedBy", "Added By", 100, std::nullopt, false, text(&Group::addedBy), {}},
+        {"createdAt", "Created At", 100, std::nullopt, false, text(&Group::created), {}},
+        {"action", "Action", 110, std::nullopt, false, {}, [](const Group&, QWidget* p) { return new QPushButton("View", p); }},
+    };
+    AppDataTable<Group> table(cols);
+    table.setWindowWidthForTesting(1366);
+    // The list's share of a 1366 window beside the side pane.
+    table.resize(1366 - 260 - 48, 500);
+    table.setRows({{"Airport Kiosk September 2026", "September 2026", "Airport Kiosk", "Final", "Partially paid",
+                    "€ 12,345.60", "Mr Admin Demo", "2026-12-30 09:14"},
+                   {"Main Street January 2026", "January 2026", "Main Street Store", "Draft", "Due", "€ 950.00",
+                    "Mr Admin Demo", "2026-01-31 17:02"}});
+    table.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(table.isPinned());
+    const QFontMetrics body(table.view()->font());
+    QFont heading = scaledFont(table.view()->font(), 12.5 / 14.0);
+    heading.setWeight(QFont::DemiBold);
+    const QFontMetrics title(heading);
+    for (int c = 0; c + 1 < int(cols.size()); ++c) {
+        const double width = table.columnWidth(cols[size_t(c)].key);
+        // The header's text and every cell's, with the cell's padding on both sides.
+        EXPECT_GE(width, title.horizontalAdvance(cols[size_t(c)].title) + 16) << qPrintable(cols[size_t(c)].key);
+        for (int r = 0; r < table.model()->rowCount(); ++r) {
+            const QString cell = table.model()->data(table.model()->index(r, c), Qt::DisplayRole).toString();
+            EXPECT_GE(width, body.horizontalAdvance(cell) + 16) << qPrintable(cell);
+        }
+    }
+}
+
 TEST_F(AppDataTableTest, PinnedActionColumnStaysInItsOwnStrip)
 {
     std::vector<Table::Column> cols{
@@ -171,7 +255,9 @@ TEST_F(AppDataTableTest, PinnedActionColumnStaysInItsOwnStrip)
     Table table(cols);
     table.setWindowWidthForTesting(1200);
     table.resize(400, 300);
-    table.setRows({{"INV-1", 10}, {"INV-2", 20}});
+    // Texts that need their columns' widths, so that the columns overflow the table.
+    const QString longer = QStringLiteral(" of the spring stock-taking at the airport kiosk");
+    table.setRows({{"INV-1" + longer, 10}, {"INV-2" + longer, 20}});
     table.show();
     ASSERT_TRUE(table.isPinned());
     EXPECT_TRUE(table.pinnedView()->isVisible());
@@ -184,7 +270,7 @@ TEST_F(AppDataTableTest, PinnedActionColumnStaysInItsOwnStrip)
 
     // Rebuilding with new rows leaves no stale buttons behind.
     for (int i = 0; i < 5; ++i)
-        table.setRows({{"INV-1", 10}, {"INV-2", 20}});
+        table.setRows({{"INV-1" + longer, 10}, {"INV-2" + longer, 20}});
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(table.pinnedView()->viewport()->findChildren<QPushButton*>().size(), 2);

@@ -295,6 +295,26 @@ TEST_F(LogoutFlowTest, OfflineWithUnsentWorkStaysSignedIn)
     EXPECT_TRUE(notices().contains("Offline")) << notices().join(",");
 }
 
+// Another user's operation waits for its maker: it does not hold this
+// user's sign-out; the user's own does.
+TEST_F(LogoutFlowTest, OnlyTheUsersOwnUnsentWorkHoldsTheSignOut)
+{
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    exec("DELETE FROM queued_operations_table");
+    QueuedOperationsTableCompanion others = QueuedOperationsTableCompanion::insert("createSell", "Sell", 1, {}, {}, "failed");
+    others.createdBy = std::optional<qint64>(99);
+    authtest::sync(db().queuedOperationDao().addOperation(others));
+    setConnected(false);
+    run();
+    EXPECT_EQ(auth().state(), AuthState::unauthenticated(AuthNotifier::kLoggedOut));
+
+    authtest::sync(auth().login("cashier", "cashier-demo", false));
+    queue("failed"); // made by the cashier, who is signed in
+    EXPECT_EQ(count("SELECT COUNT(*) FROM queued_operations_table WHERE created_by = 2"), 1);
+    run();
+    EXPECT_TRUE(auth().state().isAuthenticated());
+}
+
 TEST_F(LogoutFlowTest, OnlineForcedSyncThatSendsEverythingSignsOut)
 {
     queue("pending");

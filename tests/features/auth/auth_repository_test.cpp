@@ -1,6 +1,13 @@
 #include "auth_fixture.h"
 
 #include "core/database/queued_operation_dao.h"
+#include "core/http/api_session.h"
+#include "core/http/http_cache_dao.h"
+#include "core/http/http_cache_store_provider.h"
+#include "core/http/sealed_http_cache_store.h"
+#include "core/secrets/secret_providers.h"
+#include "core/http/offline_get_cache.h"
+#include "core/secrets/secret_protector.h"
 #include "features/auth/models/auth_response.h"
 #include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/auth/repositories/auth_repository.h"
@@ -207,4 +214,82 @@ TEST_F(AuthRepositoryTest, LoggedInAndCachedUser)
     authtest::sync(storage().deleteTokens());
     EXPECT_EQ(authtest::sync(repo().getLoggedInUser()), std::nullopt);
     EXPECT_FALSE(setting("auth_is_logged_in").has_value());
+}
+
+// Two users of the program on one account of the computer: once the first
+// signed out, the keyring holds no token of theirs in clear and the database
+// no copy that the second user's key (or the computer's) opens; the next
+// sign-in opens that user's key with the password again.
+TEST_F(AuthRepositoryTest, WhatAUserKeepsOpensOnlyWithTheirPassword)
+{
+    ApiSession& session = container().read(apiSessionProvider);
+    const User admin = login("admin", "admin-demo");
+    const std::optional<QString> access = secret(SecureStorageService::kAccessTokenKey);
+    const std::optional<QString> refresh = secret(SecureStorageService::kRefreshTokenKey);
+    ASSERT_TRUE(access && refresh);
+    ASSERT_TRUE(session.dataKey());
+    const QByteArray adminKey = *session.dataKey();
+    // The store as the program builds it (the fixture's keeps rows in memory).
+    SealedHttpCacheStore cache(std::make_unique<HttpCacheDao>(db()), container().read(userCacheProtectorProvider),
+                               &container().read(secretProtectorProvider));
+    const QString payroll = OfflineGetCache::scopedKey(QString::number(admin.id), "/desktopapi/api/payrolls?");
+    authtest::sync(cache.put({payroll, R"({"data":[{"gross_amount":98765.43}]})", "2026-01-01T10:00:00.000"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM http_cache WHERE body LIKE '%98765%'"), 0);
+    authtest::sync(repo().logout());
+
+    EXPECT_FALSE(session.dataKey());
+    for (const QString& entry : secrets_->entries().keys()) {
+        const QString value = secrets_->entries().value(entry);
+        EXPECT_FALSE(value.contains(*access)) << "the access token in " << entry;
+        EXPECT_FALSE(value.contains(*refresh)) << "the refresh token in " << entry;
+        EXPECT_FALSE(value.contains(QString::fromLatin1(adminKey.toBase64()))) << "the admin's key in " << entry;
+    }
+    EXPECT_FALSE(secret(SecureStorageService::kKeptDataKeyKey));
+
+    login("cashier", "cashier-demo");
+    ASSERT_TRUE(session.dataKey());
+    EXPECT_NE(*session.dataKey(), adminKey);
+    EXPECT_EQ(authtest::sync(cache.find(payroll)), std::nullopt);
+    const QString body = db().runBlocking([](Connection& c) { return c.scalar("SELECT body FROM http_cache")->toString(); });
+    EXPECT_THROW(SecretProtector::openWith(*session.dataKey(), body), SecretUnreadableError);
+    const QByteArray computerKey = QByteArray::fromBase64(secret(SecretProtector::kKeyName).value_or(QString()).toLatin1());
+    if (computerKey.size() == SecretProtector::kKeyLength) {
+        EXPECT_THROW(SecretProtector::openWith(computerKey, body), SecretUnreadableError);
+    }
+    authtest::sync(repo().logout());
+
+    // Offline too, the admin's password opens the admin's copies again.
+    server_->stop();
+    login("admin", "admin-demo");
+    ASSERT_TRUE(session.dataKey());
+    EXPECT_EQ(*session.dataKey(), adminKey);
+    const std::optional<HttpCacheRow> back = authtest::sync(cache.find(payroll));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->body.contains("98765.43"));
+}
+
+// "Keep me signed in" keeps the user's key for the next start of the
+// program, and signing out takes it away, with the saved password.
+TEST_F(AuthRepositoryTest, KeepMeSignedInKeepsTheKeyUntilSignOut)
+{
+    ApiSession& session = container().read(apiSessionProvider);
+    login("admin", "admin-demo", true);
+    ASSERT_TRUE(session.dataKey());
+    const QByteArray key = *session.dataKey();
+    EXPECT_TRUE(secret(SecureStorageService::kKeptDataKeyKey));
+
+    session.setDataKey(std::nullopt); // as at the next start
+    ASSERT_TRUE(authtest::sync(repo().getLoggedInUser()));
+    ASSERT_TRUE(session.dataKey());
+    EXPECT_EQ(*session.dataKey(), key);
+
+    authtest::sync(repo().logout());
+    EXPECT_FALSE(session.dataKey());
+    EXPECT_FALSE(secret(SecureStorageService::kKeptDataKeyKey));
+    EXPECT_FALSE(secret(SecureStorageService::kSavedPasswordKey));
+    EXPECT_EQ(setting(AuthRepository::kSavedUsernameKey), std::optional<QString>("admin")) << "the name stays";
+
+    // Without the box, nothing is kept.
+    login("admin", "admin-demo", false);
+    EXPECT_FALSE(secret(SecureStorageService::kKeptDataKeyKey));
 }

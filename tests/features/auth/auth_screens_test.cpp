@@ -229,12 +229,16 @@ TEST_F(LoginScreenTest, OnlineSignInOpensTheInitialSyncAndRemembers)
     ASSERT_TRUE(waitUntil([&] { return currentName() == routes::kInitialSync; }));
     EXPECT_EQ(setting("auth_saved_username"), std::optional<QString>("cashier"));
 
-    // Back at the login screen after a sign-out: the saved credentials are filled in, no error bar.
+    // Back at the login screen after a sign-out: the saved name is filled in,
+    // no error bar. The password went with the sign-out: kept in the
+    // keyring it would open everything sealed under the user's key to the
+    // next user of the computer.
     authtest::sync(auth().logout());
     container().read(appNavigatorProvider).replaceAll(routes::kLogin);
     ASSERT_TRUE(waitUntil([&] { return screen() && screen()->rememberBox()->isChecked(); }));
     EXPECT_EQ(screen()->usernameField()->text(), "cashier");
-    EXPECT_EQ(screen()->passwordField()->text(), "cashier-demo");
+    EXPECT_EQ(screen()->passwordField()->text(), "");
+    EXPECT_FALSE(secret(SecureStorageService::kSavedPasswordKey).has_value());
     EXPECT_TRUE(screen()->errorBar()->isHidden());
 
     // A name typed before the saved sign-in is read is kept, not overwritten.
@@ -285,39 +289,32 @@ TEST_F(LoginScreenTest, TheUserNameTakesTypingFromTheCardsFirstFrame)
     }
 }
 
-// A session kept from an earlier run whose check ends after the sign-in
-// screen showed opens the main window, as one checked before it would: the
-// initial sync is for a sign-in made here.
-// The first frame waits for the page and the user name alone; the rest of
-// the card is made after it, before the fade starts to uncover the card.
-TEST_F(LoginScreenTest, TheFirstFrameWaitsForTheUserNameAloneAndTheFadeForTheWholeCard)
+// The card's first frame is the whole card with its user name readable
+// through the veil of its fade: what was typed shows from that frame on.
+TEST_F(LoginScreenTest, TheCardsFirstFrameIsWholeWithTheUserNameReadable)
 {
     container().read(appNavigatorProvider).replaceAll(routes::kLogin);
     auto* login = qobject_cast<LoginScreenDesktop*>(container().read(appNavigatorProvider).current());
     ASSERT_NE(login, nullptr);
+    host_->show();
     QWidget* veil = login->cardVeil();
     ASSERT_NE(veil, nullptr);
-    EXPECT_NE(login->findChild<QLineEdit*>(QStringLiteral("usernameField")), nullptr);
-    EXPECT_EQ(login->findChild<QLineEdit*>(QStringLiteral("passwordField")), nullptr);
-    struct PaintWatch : QObject {
-        QWidget* page = nullptr;
-        std::vector<bool> whole; // at each paint of the veil
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                whole.push_back(page->findChild<QLineEdit*>(QStringLiteral("passwordField")) != nullptr);
-            return false;
-        }
-    } watch;
-    watch.page = login;
-    veil->installEventFilter(&watch);
+    EXPECT_NE(login->findChild<QLineEdit*>(QStringLiteral("passwordField")), nullptr) << "the card is not whole";
+    QLineEdit* field = login->usernameField();
+    const QRect box(field->mapTo(login, QPoint(0, 0)), field->size());
+    const QImage empty = login->grab().toImage();
+    field->setText(QStringLiteral("WWWW"));
+    const QImage typed = login->grab().toImage();
+    // The glyphs' ink: pixels of the field that the text made darker by far.
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ink += qGray(empty.pixel(x, y)) - qGray(typed.pixel(x, y)) > 50;
+    EXPECT_NE(login->cardVeil(), nullptr);
+    EXPECT_GE(ink, 20) << "the typed name is not readable under the veil";
+    // The fade clears the veil; the card stays as it is.
     QPointer<QWidget> fading(veil);
     ASSERT_TRUE(waitUntil([&] { return !fading; }));
-    ASSERT_GE(watch.whole.size(), 2u);
-    EXPECT_FALSE(watch.whole.front()) << "the first frame did not wait for the rest";
-    for (std::size_t i = 1; i < watch.whole.size(); ++i)
-        EXPECT_TRUE(watch.whole[i]) << "paint " << i << " of the fade";
-    // Made whole, it is the card as before: every part there, the tab order kept.
     EXPECT_EQ(login->usernameField()->nextInFocusChain(), login->passwordField());
     EXPECT_FALSE(login->signInButton()->text().isEmpty());
 }
@@ -414,9 +411,11 @@ TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
     ASSERT_NE(login, nullptr);
     auto* brand = login->findChild<AuthBrandPanel*>();
     ASSERT_NE(brand, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return brand->isFilled(); }));
-    EXPECT_TRUE(login->languageBox()->currentText().startsWith(QString::fromUtf8("\U0001F1FA\U0001F1F8")))
-        << login->languageBox()->currentText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return brand->isFilled(); }));
+    // The flags of the language box come after the first frame.
+    EXPECT_TRUE(waitUntil([&] {
+        return login->languageBox()->currentText().startsWith(QString::fromUtf8("\U0001F1FA\U0001F1F8"));
+    })) << login->languageBox()->currentText().toStdString();
 
     ForgotPasswordScreenDesktop forgot(container());
     forgot.resize(1000, 700);

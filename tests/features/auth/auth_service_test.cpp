@@ -2,6 +2,9 @@
 
 #include "features/auth/service/auth_service.h"
 #include "features/auth/service/password_reset_service.h"
+#include "features/auth/views/login_screen_desktop.h"
+#include "generated/l10n/s.h"
+#include "sandbox_server/test_certificates.h"
 
 using authtest::AuthTest;
 
@@ -118,4 +121,34 @@ TEST_F(AuthServiceTest, PasswordResetThroughTheWebForm)
     EXPECT_THROW(authtest::sync(reset.sendResetLink("cashier@harbour-store.test")), PasswordResetTransportError);
     server_->stop();
     EXPECT_THROW(authtest::sync(reset.sendResetLink("cashier@harbour-store.test")), PasswordResetTransportError);
+}
+
+// A server whose certificate is not trusted: the sign-in says so, nothing
+// about the credentials, and no offline sign-in stands in for it.
+class UntrustedServerSignInTest : public AuthTest
+{
+};
+
+TEST_F(UntrustedServerSignInTest, SaysItIsTheServersCertificate)
+{
+    const auto certs = sandbox::makeTestCertificates(dir_.filePath("tls").toStdString());
+    sandbox::SandboxOptions options;
+    options.certFile = certs.certFile;
+    options.keyFile = certs.keyFile;
+    startServer(options);
+    QString message;
+    bool unreachable = true;
+    try {
+        authtest::sync(container().read(authServiceProvider).login("cashier", "cashier-demo"));
+    } catch (const LoginFailure& e) {
+        message = e.message();
+        unreachable = e.serverUnreachable();
+    }
+    const S& s = S::of(nullptr);
+    EXPECT_EQ(message, s.loginFailed_serverCertificate());
+    EXPECT_FALSE(unreachable);
+    const auto [title, detail] = LoginScreenDesktop::errorTexts(nullptr, message);
+    EXPECT_EQ(title, s.loginFailed_serverCertificate());
+    EXPECT_EQ(detail, s.loginFailed_serverCertificateDetail());
+    EXPECT_NE(detail, s.loginFailedMessage());
 }

@@ -1,6 +1,8 @@
 #include "auth_fixture.h"
 
+#include "core/secrets/secret_protector.h"
 #include "features/auth/service/offline_logins.h"
+#include "features/auth/service/user_data_keys.h"
 
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
@@ -100,7 +102,8 @@ protected:
 TEST_F(OfflineLoginsTest, RememberedLoginVerifiesUnderAnySpellingOfTheName)
 {
     OfflineLogins logins(storage());
-    authtest::sync(logins.remember("access-1", "s3cret pass", QString("refresh-1"), user(5, 7), "  Cashier "));
+    const QByteArray dataKey = authtest::sync(UserDataKeys(storage()).open("cashier", "s3cret pass"));
+    authtest::sync(logins.remember("access-1", "s3cret pass", QString("refresh-1"), user(5, 7), "  Cashier ", dataKey));
     const QJsonObject stored =
         QJsonDocument::fromJson(secret(SecureStorageService::kOfflineLoginsKey)->toUtf8()).object().value("cashier").toObject();
     EXPECT_EQ(stored.value("iterations").toInt(), 60000);
@@ -108,6 +111,10 @@ TEST_F(OfflineLoginsTest, RememberedLoginVerifiesUnderAnySpellingOfTheName)
     EXPECT_EQ(QByteArray::fromBase64(stored.value("hash").toString().toLatin1()).size(), 32);
     EXPECT_FALSE(stored.value("hash").toString().contains("s3cret"));
     EXPECT_EQ(stored.value("business_id").toInt(), 7);
+    // The tokens are sealed under the user's key, which only the password opens.
+    for (const char* token : {"access-1", "refresh-1"})
+        EXPECT_FALSE(secret(SecureStorageService::kOfflineLoginsKey)->contains(QLatin1String(token))) << token;
+    EXPECT_TRUE(SecretProtector::isProtected(stored.value("refresh_token").toString()));
     // The record's keys are written in their documented order.
     const QString text = *secret(SecureStorageService::kOfflineLoginsKey);
     qsizetype last = -1;
@@ -196,4 +203,31 @@ TEST_F(OfflineLoginsTest, ForgettingRemovesOnlyThatNameAndTheLastDeletesTheEntry
     putRecord("c", record("pw", 2, 1));
     authtest::sync(logins.forgetAll());
     EXPECT_FALSE(secret(SecureStorageService::kOfflineLoginsKey).has_value());
+}
+
+// A record whose tokens an older run kept in clear signs in as before and is
+// sealed under the user's key at once; only the password opens that key.
+TEST_F(OfflineLoginsTest, ARecordWithTokensInClearIsSealedAtTheNextSignIn)
+{
+    QJsonObject r = record("pw", 2, 1);
+    r.insert("refresh_token", "refresh-A");
+    putRecord("cashier", r);
+    const OfflineLogin first = authtest::sync(OfflineLogins(storage()).verify(1, "pw", "cashier"));
+    EXPECT_EQ(first.accessToken, "tok-A");
+    EXPECT_EQ(first.refreshToken, std::optional<QString>("refresh-A"));
+    ASSERT_EQ(first.dataKey.size(), SecretProtector::kKeyLength);
+    for (const QString& key : secrets_->entries().keys())
+        for (const char* token : {"tok-A", "refresh-A"})
+            EXPECT_FALSE(secrets_->entries().value(key).contains(QLatin1String(token))) << token << " in " << key;
+
+    const OfflineLogin again = authtest::sync(OfflineLogins(storage()).verify(1, "pw", "cashier"));
+    EXPECT_EQ(again.accessToken, "tok-A");
+    EXPECT_EQ(again.refreshToken, std::optional<QString>("refresh-A"));
+    EXPECT_EQ(again.dataKey, first.dataKey) << "the same key, opened again with the password";
+
+    // The wrapped key in the keyring is no key: the record's tokens do not open with it.
+    const QJsonObject keys =
+        QJsonDocument::fromJson(secret(SecureStorageService::kUserKeysKey)->toUtf8()).object().value("cashier").toObject();
+    EXPECT_FALSE(keys.value("key").toString().contains(QString::fromLatin1(first.dataKey.toBase64())));
+    EXPECT_GE(keys.value("iterations").toInt(), 200000);
 }

@@ -52,10 +52,15 @@ TEST(MoneyFormat, WritesAmountsInTheLanguagesFormatWithTheBusinessSymbolAndPreci
         {"French, precision 0", kFrench, business("$", "before", ",", ".", 0), 999.5, QStringLiteral("1\u202F000\u00A0$")},
         {"German, euro", kGerman, kEuro, 1234.5, QStringLiteral("1.234,50\u00A0€")},
         // Arabic of any region is written in the interface's Western digits and
-        // marks, as every other number of its screens is.
-        {"Arabic", kArabic, business("ج.م", "before", ",", ".", 2), 1234.5, QStringLiteral("ج.م 1,234.50")},
+        // marks, as every other number of its screens is, and set apart from
+        // the sentence around it so that it reads the same in every place.
+        {"Arabic", kArabic, business("ج.م", "before", ",", ".", 2), 1234.5, QStringLiteral("\u2068ج.م 1,234.50\u2069")},
         {"Arabic, negative, precision 3", kArabic, business("ج.م", "before", ",", ".", 3), -2.25,
-         QStringLiteral("\u200E-ج.م 2.250")},
+         QStringLiteral("\u2068\u200E-ج.م 2.250\u2069")},
+        {"Arabic, euro", kArabic, kEuro, 103.46, QStringLiteral("\u2068€ 103.46\u2069")},
+        // The symbol's blank and the language's own one make a single blank.
+        {"Portuguese", QLocale(QLocale::Portuguese), kEuro, 275311.19, QStringLiteral("€ 275.311,19")},
+        {"Portuguese, negative", QLocale(QLocale::Portuguese), kEuro, -3, QStringLiteral("-€ 3,00")},
         {"rounds half away from zero", kEnglish, business("$", "before", ",", ".", 2), 1.005, "$ 1.01"},
         {"negative rounding to zero", kEnglish, business("$", "before", ",", ".", 2), -0.001, "$ 0.00"},
         {"empty symbol", kEnglish, business("", "before", ",", ".", 2), -1000, "-1,000.00"},

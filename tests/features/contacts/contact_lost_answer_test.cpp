@@ -43,8 +43,9 @@ protected:
 };
 
 // Each fault on the create's post, with the look-up that follows it working
-// or failing too: one row on the server after the first action, and still
-// one after Save is pressed again (confirmContact) and after the queue ran.
+// or failing too: the form sends once, and what the look-up cannot find is
+// kept here and queued, never sent a second time at once. One row on the
+// server after Save is pressed again (confirmContact) and after the queue ran.
 TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
 {
     struct Case {
@@ -52,17 +53,24 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
         FaultRule post;
         std::optional<FaultRule> lookUp;
         const char* type;
+        bool booked;           // the failed post booked it all the same
+        bool settled;          // known after the first action
+        bool settledOnConfirm; // known after Save again
     };
     const Case cases[] = {
-        {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
-        {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
-        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "supplier"},
-        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "both"},
+        {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer",
+         true, true, true},
+        {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt, "customer", true,
+         true, true},
+        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "supplier", false, false, true},
+        {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, "both", true, true,
+         true},
         {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
-         FaultRule::fail(500, 1, "/contacts-list"), "customer"},
+         FaultRule::fail(500, 1, "/contacts-list"), "customer", true, false, true},
         {"malformed, and the look-up malformed", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"),
-         FaultRule::malformed(1, "/contacts-list"), "supplier"},
-        {"500 twice", FaultRule::fail(500, 2, "/contacts-web").onlyFor("POST"), std::nullopt, "customer"},
+         FaultRule::malformed(1, "/contacts-list"), "supplier", true, false, true},
+        {"500 twice", FaultRule::fail(500, 2, "/contacts-web").onlyFor("POST"), std::nullopt, "customer", false, false,
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -73,30 +81,55 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
         server_->addFault(c.post);
         if (c.lookUp)
             server_->addFault(*c.lookUp);
+        const int postsBefore = server_->stats().requestCount("/contacts-web", "POST");
         const Contact made = awaitTask(repo().createContact(contact(first, QString::fromLatin1(c.type))));
+        // (A post held back past the time-out is counted once the sandbox answers it.)
+        EXPECT_LE(server_->stats().requestCount("/contacts-web", "POST") - postsBefore, 1) << "the form sends once";
         const ContactSaveOutcome outcome = awaitTask(repo().outcomeOf(made.id));
-        const bool twice = std::string(c.name) == "500 twice";
-        const bool settled = !c.lookUp && !twice;
-        // A 500 books nothing here; the look-up finds none and sends it again, once.
-        EXPECT_EQ(serverRows(first), twice ? 0 : 1) << "after the first action";
-        if (settled) {
-            EXPECT_GT(made.id, 0) << "the server's contact, adopted or sent again";
+        EXPECT_EQ(serverRows(first), c.booked ? 1 : 0) << "after the first action";
+        if (c.settled) {
+            EXPECT_GT(made.id, 0) << "the server's contact, adopted";
             EXPECT_EQ(outcome, ContactSaveOutcome::sent);
         } else {
             EXPECT_LT(made.id, 0) << "kept here";
             EXPECT_EQ(outcome, ContactSaveOutcome::mayHaveBeenSaved);
             // Save pressed again: looked up first, adopted or sent once.
             const Contact confirmed = awaitTask(repo().confirmContact(made.id));
-            EXPECT_GT(confirmed.id, 0);
-            EXPECT_EQ(confirmed.localId, made.localId) << "the row kept here takes the server's id";
-            EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), ContactSaveOutcome::sent);
+            EXPECT_EQ(confirmed.localId, made.localId) << "the row kept here";
+            if (c.settledOnConfirm) {
+                EXPECT_GT(confirmed.id, 0) << "takes the server's id";
+                EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), ContactSaveOutcome::sent);
+            } else {
+                EXPECT_LT(confirmed.id, 0);
+            }
         }
-        EXPECT_EQ(serverRows(first), 1) << "after Save again";
+        EXPECT_EQ(serverRows(first), c.settledOnConfirm ? 1 : 0) << "after Save again";
         replayQueue("Customer");
         awaitTask(repo().waitForOngoingCache());
         EXPECT_EQ(serverRows(first), 1) << "after the queue ran";
         EXPECT_EQ(localRows(first), 1);
     }
+}
+
+// The cashier's one Save of a contact answered 500, with nothing on the
+// server: one request, the contact kept here and queued, and one row on the
+// server once the queue ran.
+TEST_F(ContactLostAnswerTest, ACreateAnswered500IsQueuedAfterItsLookUpAndBookedOnceByTheReplay)
+{
+    server_->addFault(FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"));
+    const Contact made = awaitTask(repo().createContact(contact(QStringLiteral("Fivehundred"))));
+    EXPECT_EQ(server_->stats().requestCount("/contacts-web", "POST"), 1);
+    EXPECT_LT(made.id, 0) << "kept here";
+    EXPECT_EQ(serverRows(QStringLiteral("Fivehundred")), 0);
+    auto queued = [](Connection& conn) {
+        return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM queued_operations_table WHERE operation_type = 'createContact' "
+                                          "AND failure_reason IS NOT NULL"));
+    };
+    EXPECT_EQ(awaitTask(db().run(queued))->toInt64(), 1) << "queued, its replay to look first";
+    replayQueue("Customer");
+    awaitTask(repo().waitForOngoingCache());
+    EXPECT_EQ(serverRows(QStringLiteral("Fivehundred")), 1);
+    EXPECT_EQ(localRows(QStringLiteral("Fivehundred")), 1);
 }
 
 // A lead is the server's record only: whatever became of its create, no row
@@ -115,7 +148,7 @@ TEST_F(ContactLostAnswerTest, ALeadWhoseAnswerWasLostIsBookedOnceAndKeptNowhereH
         {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt, true},
         {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
          FaultRule::fail(500, 1, "/contacts-list"), false},
-        {"500 twice", FaultRule::fail(500, 2, "/contacts-web").onlyFor("POST"), std::nullopt, false},
+        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -132,7 +165,7 @@ TEST_F(ContactLostAnswerTest, ALeadWhoseAnswerWasLostIsBookedOnceAndKeptNowhereH
         } catch (const LeadMayHaveBeenSaved&) {
         }
         EXPECT_EQ(made.has_value(), c.settled);
-        EXPECT_EQ(serverRows(first), std::string(c.name) == "500 twice" ? 0 : 1) << "after the first action";
+        EXPECT_EQ(serverRows(first), std::string(c.name) == "500" ? 0 : 1) << "after the first action";
         if (!made) {
             // Save pressed again with the same lead: looked up, adopted or sent once.
             made = awaitTask(repo().createContact(lead));
@@ -181,8 +214,11 @@ TEST_F(ContactLostAnswerTest, AnEarlierContactThatLooksTheSameIsNotAdopted)
     ASSERT_EQ(localRows(QStringLiteral("Twin")), 1);
     server_->addFault(FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"));
     const Contact second = awaitTask(repo().createContact(contact(QStringLiteral("Twin"))));
-    EXPECT_GT(second.id, 0);
-    EXPECT_EQ(serverRows(QStringLiteral("Twin")), 2) << "the second was sent again, not matched with the first";
+    EXPECT_LT(second.id, 0) << "not matched with the first: kept here and queued";
+    EXPECT_EQ(serverRows(QStringLiteral("Twin")), 1);
+    replayQueue("Customer");
+    awaitTask(repo().waitForOngoingCache());
+    EXPECT_EQ(serverRows(QStringLiteral("Twin")), 2) << "the replay sent it, not matched with the first";
 
     const QJsonObject sent = contact(QStringLiteral("Twin"));
     const QDateTime now = QDateTime::currentDateTimeUtc();

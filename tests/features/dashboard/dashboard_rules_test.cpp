@@ -335,10 +335,15 @@ TEST(DashboardRules, FiguresFollowTheInterfaceLocale)
     const std::unique_ptr<S> ar = lookupS(QLocale(QLocale::Arabic));
     const QLocale arabic = localeOf(*ar);
     EXPECT_EQ(arabic.textDirection(), Qt::RightToLeft);
-    EXPECT_EQ(compactNumber(1500, arabic), "1.5K");
-    EXPECT_EQ(money(DashboardData{}, arabic).format(1234.5), "1,234.50");
+    // The axis's short numbers are the language's own, in Western digits.
+    EXPECT_EQ(compactNumber(11100, arabic), QStringLiteral("11.1\u00A0ألف"));
+    EXPECT_EQ(compactNumber(2400000, arabic), QStringLiteral("2.4\u00A0مليون"));
+    EXPECT_EQ(money(DashboardData{}, arabic).format(1234.5), QStringLiteral("\u20681,234.50\u2069"));
     const std::unique_ptr<S> fr = lookupS(QLocale(QLocale::French));
     EXPECT_EQ(localeOf(*fr).decimalPoint(), ",");
+    EXPECT_EQ(compactNumber(11100, localeOf(*fr)), QStringLiteral("11,1\u00A0k"));
+    const std::unique_ptr<S> zh = lookupS(QLocale(QLocale::Chinese));
+    EXPECT_EQ(compactNumber(11100, localeOf(*zh)), QStringLiteral("1.11万"));
 }
 
 // Under the program's font, sized in pixels, the titles still grow (a factor

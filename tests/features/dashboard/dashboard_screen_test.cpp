@@ -12,6 +12,8 @@
 #include "core/navigation/navigation_screens.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 #include "features/permissions_profile/profile_override.h"
 #include "features/schema/app_schema.h"
 #include "features/dashboard/providers/dashboard_providers.h"
@@ -20,11 +22,15 @@
 #include "features/dashboard/views/date_range_dialog.h"
 #include "features/dashboard/views/dashboard_hero_parts.h"
 #include "features/dashboard/views/sales_chart_card.h"
+#include "test_support/answer_timeout.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/wait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -244,6 +250,36 @@ TEST_F(DashboardScreenTest, RetryKeepsTheErrorViewUntilTheNewResult)
     ASSERT_TRUE(waitForBody(screen)) << screen->errorText().toStdString();
 }
 
+// A server that takes the request and never answers in time (a huge
+// catalogue's dashboard, a hung worker): the read ends at the client's
+// time-out with the error view and its Retry, not an endless ring.
+class DashboardUnansweredTest : public DashboardScreenTest
+{
+protected:
+    void configure(ProviderContainer& container) override
+    {
+        DashboardScreenTest::configure(container);
+        giveUpOnAnswersAfter(container, std::chrono::milliseconds(1500));
+    }
+};
+
+TEST_F(DashboardUnansweredTest, AReadTheServerDoesNotAnswerEndsInTheErrorViewWithRetry)
+{
+    server().addFault(sandbox::FaultRule::slowAfterRead(60000, -1, "/dashboard"));
+    auto* screen = new DashboardScreenDesktop(container());
+    host_->addWidget(screen);
+    host_->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() == DashboardScreenDesktop::Shown::error; }, 30000))
+        << "still showing the ring";
+    EXPECT_FALSE(screen->errorText().isEmpty());
+    EXPECT_TRUE(screen->retryButton()->isVisibleTo(host_.get()));
+    // Nothing more is asked on its own: the ring does not come back.
+    EXPECT_FALSE(container().read(dashboardDataProvider).state().isLoading());
+    server().clearFaults();
+    screen->retryButton()->click();
+    ASSERT_TRUE(waitForBody(screen)) << screen->errorText().toStdString();
+}
+
 TEST_F(DashboardScreenTest, OfflineItShowsTheSavedCopyWithItsTime)
 {
     DashboardScreenDesktop* screen = open();
@@ -258,6 +294,23 @@ TEST_F(DashboardScreenTest, OfflineItShowsTheSavedCopyWithItsTime)
     // Back online, the live dashboard replaces the copy.
     setConnected(true);
     ASSERT_TRUE(waitUntil([&] { return screen->body() && screen->body()->offlineNotice()->isHidden(); }));
+}
+
+// Offline, a range the dashboard never read shows no figures: the copy of
+// another range is not the figures of this one. The range it read shows.
+TEST_F(DashboardScreenTest, OfflineARangeNeverReadShowsNoFiguresOfAnother)
+{
+    DashboardScreenDesktop* screen = open();
+    const QString live = totalSales(screen);
+    setConnected(false);
+    DashboardFiltersNotifier& filters = container().read(dashboardFiltersProvider);
+    const QDateTime start = filters.state().totalsStartDate;
+    filters.setStartDate(start.addDays(-40));
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() == DashboardScreenDesktop::Shown::error; }, 15000))
+        << "shown: " << int(screen->shown());
+    filters.setStartDate(start);
+    ASSERT_TRUE(waitUntil([&] { return screen->body() && !screen->body()->offlineNotice()->isHidden(); }, 15000));
+    EXPECT_EQ(totalSales(screen), live);
 }
 
 // The faint cross of the banner is drawn whole inside it, clear of the filter
@@ -317,6 +370,44 @@ TEST_F(DashboardScreenTest, QuickActionsOpenTheirPages)
         EXPECT_TRUE(page->findChild<QWidget*>(c.page)) << c.page;
         page->findChild<QPushButton*>("pushedPageBack")->click();
         EXPECT_EQ(navigator.current(), screen);
+    }
+}
+
+// The white arrow of a pushed page's Back stands on the bar's blue, in both looks.
+TEST_F(DashboardScreenTest, ThePushedPagesBackIsSeenInBothLooks)
+{
+    struct Restore {
+        ~Restore() { AppTheme::apply(*qApp, false); }
+    } restore;
+    NavigationScreens& screens = container().read(navigationScreensProvider);
+    screens.registerScreen(QStringLiteral("profit_loss_report"), [](ProviderContainer&) { return new QWidget; });
+    AppNavigator& navigator = container().read(appNavigatorProvider);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, dark);
+        DashboardScreenDesktop* screen = open();
+        screen->body()->actionChips()[4]->click();
+        QWidget* page = navigator.current();
+        ASSERT_EQ(page->objectName(), "dashboardPushedPage");
+        auto* back = page->findChild<QPushButton*>("pushedPageBack");
+        runDueEvents();
+        // The button's face is what most of its pixels show; the arrow is white.
+        const QImage image = back->grab().toImage();
+        QHash<QRgb, int> counts;
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                ++counts[c.rgb()];
+                white += c.lightness() > 240;
+            }
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(face))
+                face = it.key();
+        EXPECT_GE(contrastRatio(QColor(Qt::white), QColor(face)), 3.0) << qPrintable(QColor(face).name());
+        EXPECT_GT(white, 10) << "the arrow is drawn";
+        back->click();
     }
 }
 

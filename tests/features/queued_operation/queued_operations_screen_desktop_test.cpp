@@ -5,6 +5,8 @@
 #include "core/sync/sync_test_support.h"
 #include "features/queued_operation/views/queued_operations_screen_desktop.h"
 #include "core/l10n/interface_locale.h"
+#include "core/database/session_settings.h"
+#include "core/session/auth_provider.h"
 #include "core/session/user_rights.h"
 #include "test_support/await_task.h"
 #include "generated/l10n/s.h"
@@ -48,6 +50,11 @@ protected:
         };
         rights->onChange = [](ProviderContainer&, QObject*, std::function<void()>) {};
         container_.overrideWith(userRightsProvider, std::move(rights));
+        // Who is signed in: nobody unless a test says.
+        container_.overrideWithBuild<AuthNotifier>(authProvider, [this](Ref&) {
+            return std::make_unique<AuthNotifier>(nullptr, nullptr,
+                                                  user_ ? AuthState::authenticated(*user_) : AuthState::unauthenticated());
+        });
     }
 
     QueuedOperationsScreenDesktop& open()
@@ -84,6 +91,7 @@ protected:
     int sent_ = 0;
     bool admin_ = true;
     QStringList held_;
+    std::optional<User> user_;
 };
 
 TEST_F(QueuedOperationsScreenTest, AnEmptyQueueIsAllCaughtUpOnlineAndOffline)
@@ -263,6 +271,70 @@ TEST_F(QueuedOperationsScreenTest, DiscardingAFailedOperationTakesTheRightToDele
     }
 }
 
+// The administrator signed in after a cashier whose sale failed: the row says
+// whose it is and that it waits for them; it is neither retried nor sent
+// here, unless the administrator chooses, after a question that says so, to
+// send it under their own name, which takes the right to make a sale.
+TEST_F(QueuedOperationsScreenTest, AnotherUsersOperationWaitsForItsMakerOrIsTakenOver)
+{
+    user_ = User();
+    user_->id = 1;
+    const auto signedIn = [&](const char* id, const char* name) {
+        QCoro::waitFor(settings().setValue(session_settings::kCurrentUserId, QString::fromLatin1(id)));
+        QCoro::waitFor(settings().setValue(session_settings::kCurrentUserName, QString::fromUtf8(name)));
+    };
+    signedIn("7", "Cara Cashier");
+    const qint64 sale = queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    setStatus(sale, QueuedOperation::kStatusFailed, QStringLiteral("The given data was invalid."));
+    signedIn("1", "Ada Admin");
+
+    admin_ = false;
+    held_ = {QStringLiteral("sell.view")};
+    open();
+    const S& s = S::of(screen_.get());
+    auto* card = child<QFrame>(QStringLiteral("operationRow_%1").arg(sale));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("makerNote"))->text(), s.queuedOperations_waitsForMaker("Cara Cashier"));
+    EXPECT_EQ(child<QToolButton>(QStringLiteral("retryButton_%1").arg(sale)), nullptr) << "not retried under another user";
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("takeOverButton_%1").arg(sale)), nullptr) << "without the right to sell";
+    awaitTask(screen_->handleTakeOver(sale));
+    EXPECT_EQ(screen_->lastNotice(), QStringLiteral("Error: ") + s.queuedOperations_takeOverNotAllowed());
+    EXPECT_EQ(row(sale).createdBy, std::optional<qint64>(7));
+    screen_.reset();
+
+    held_ = {QStringLiteral("sell.create")};
+    open();
+    ASSERT_NE(child<QPushButton>(QStringLiteral("takeOverButton_%1").arg(sale)), nullptr);
+    // In Arabic the row says the same, in Arabic.
+    screen_->setLocale(l10n::interfaceLocale(u"ar"));
+    const S& ar = S::of(screen_.get());
+    EXPECT_EQ(child<QFrame>(QStringLiteral("operationRow_%1").arg(sale))->findChild<QLabel*>(QStringLiteral("makerNote"))->text(),
+              ar.queuedOperations_waitsForMaker("Cara Cashier"));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("takeOverButton_%1").arg(sale))->text(), ar.queuedOperations_takeOver());
+    if (const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        screen_->show();
+        settle();
+        screen_->grab().save(dir + QStringLiteral("/queued_operation_of_another_user_ar.png"));
+    }
+    screen_->setLocale(QLocale(QLocale::English));
+    QString askedAbout;
+    bool answer = false;
+    screen_->setConfirmTakeOver([&](QWidget*, QString, QString maker) -> QCoro::Task<bool> {
+        askedAbout = maker;
+        co_return answer;
+    });
+    awaitTask(screen_->handleTakeOver(sale));
+    EXPECT_EQ(askedAbout, QStringLiteral("Cara Cashier"));
+    EXPECT_EQ(row(sale).createdBy, std::optional<qint64>(7)) << "declined: stays the cashier's";
+    answer = true;
+    awaitTask(screen_->handleTakeOver(sale));
+    const QueuedOperation taken = row(sale);
+    EXPECT_EQ(taken.createdBy, std::optional<qint64>(1));
+    EXPECT_EQ(taken.createdByName, std::optional<QString>("Ada Admin"));
+    EXPECT_EQ(taken.retryCount, 0);
+    EXPECT_TRUE(waitUntil([&] { return sent_ > 0; })) << "sent at once, under the administrator";
+}
+
 TEST_F(QueuedOperationsScreenTest, RetryAllResetsEveryFailedOperationAndSyncs)
 {
     for (int i = 1; i <= 2; ++i) {
@@ -339,10 +411,11 @@ TEST(QueuedOperationLabels, StoredReasonsSpeakTheScreensLanguage)
         const char* stored;
         const char* arabic;
     } cases[] = {
-        {"Max retries (3) exceeded: stock", "تم تجاوز الحد الأقصى لعدد المحاولات (3): stock"},
-        {"Attempt 1/3 failed: refused", "فشلت المحاولة 1/3: refused"},
-        {"Waiting for connection: timed out", "بانتظار الاتصال: timed out"},
-        {"Unhandled: two\nlines", "خطأ غير معالَج: two\nlines"},
+        // The stored English words stand apart in the Arabic sentence.
+        {"Max retries (3) exceeded: stock", "تم تجاوز الحد الأقصى لعدد المحاولات (3): \u2068stock\u2069"},
+        {"Attempt 1/3 failed: refused", "فشلت المحاولة 1/3: \u2068refused\u2069"},
+        {"Waiting for connection: timed out", "بانتظار الاتصال: \u2068timed out\u2069"},
+        {"Unhandled: two\nlines", "خطأ غير معالَج: \u2068two\nlines\u2069"},
         {"Attempt one failed: x", "Attempt one failed: x"},
         {"Reset from stuck processing state", "Reset from stuck processing state"},
         {"", ""},

@@ -207,9 +207,10 @@ TEST(RoleFormRules, NamesLabelsAndLocationGrants)
                           Case{"location.12", "Location: Main Store"}, Case{"location.13", "Location: #13"}})
         EXPECT_EQ(RoleForm::permissionLabel(c.name, places, en), c.label) << c.name;
     // In Arabic the known words are translated, the action first; a word the
-    // catalogue does not know stays as the server names it.
+    // catalogue does not know stays as the server names it, set apart.
     for (const Case& c : {Case{"user.view", "عرض المستخدم"}, Case{"product.create", "إنشاء المنتج"},
-                          Case{"essentials.view", "عرض Essentials"}, Case{"location.12", "الموقع: Main Store"}})
+                          Case{"essentials.view", "عرض \u2068Essentials\u2069"},
+                          Case{"location.12", "الموقع: \u2068Main Store\u2069"}})
         EXPECT_EQ(RoleForm::permissionLabel(c.name, places, ar), QString::fromUtf8(c.label)) << c.name;
     EXPECT_EQ(RoleForm::locationIdOf(QString("location.7")), 7);
     EXPECT_FALSE(RoleForm::locationIdOf(QString("location.7x")));

@@ -64,6 +64,7 @@ const QStringList kTables = {
     QStringLiteral("expense_categories"),
     QStringLiteral("expenses_table"),
     QStringLiteral("http_cache"),
+    QStringLiteral("online_unknown_writes"),
     QStringLiteral("pending_stock_moves"),
     QStringLiteral("permissions_table"),
     QStringLiteral("product_locations"),
@@ -149,10 +150,12 @@ TEST_F(AppSchemaTest, ANewFileGetsEveryRegisteredTableTheRawTablesAndVersion30)
     EXPECT_EQ(c.columnNames(QStringLiteral("wf_purchases")).size(), 17);
     EXPECT_EQ(c.columnNames(QStringLiteral("http_cache")),
               (QStringList{QStringLiteral("key"), QStringLiteral("body"), QStringLiteral("saved_at")}));
+    EXPECT_EQ(c.columnNames(QStringLiteral("online_unknown_writes")),
+              (QStringList{QStringLiteral("key"), QStringLiteral("fields"), QStringLiteral("noted_at")}));
     for (const TableBase* t : app_schema::schema()->tables())
         EXPECT_EQ(c.columnNames(t->name()), t->columnNames()) << t->name().toStdString();
     EXPECT_EQ(c.columnNames(QStringLiteral("business_details")).size(), 82);
-    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 11);
+    EXPECT_EQ(c.columnNames(QStringLiteral("queued_operations_table")).size(), 13);
 }
 
 TEST_F(AppSchemaTest, OlderFilesKeepTheirRowsAndEndAtVersion30)

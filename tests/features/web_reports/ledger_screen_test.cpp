@@ -14,15 +14,19 @@
 #include "core/navigation/navigation_screens.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/schema/app_schema.h"
+#include "core/widgets/optional_date_box.h"
 #include "features/web_reports/views/ledger_screen_desktop.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QAbstractItemModel>
-#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +138,64 @@ TEST_F(LedgerScreenTest, RequestsRangesAndBalances)
     EXPECT_EQ(qHash(a), qHash(b));
     EXPECT_FALSE(a < b || b < a);
     EXPECT_NE(a, (LedgerReportParams{7, std::nullopt, QDate(2026, 3, 1)}));
+}
+
+// The range's boxes as a user meets them: with no date set the calendar opens
+// on this month; a date typed in the box's form is kept when the focus
+// leaves it and is the range applied; a text that is no date stays as typed
+// and sets no date.
+TEST_F(LedgerScreenTest, TheDateBoxesOpenOnThisMonthAndKeepATypedDate)
+{
+    LedgerScreenDesktop screen(container(), contactNumbered(7));
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "data"; }));
+    screen.filterButton()->click();
+    DateRangePickerDialog* dialog = screen.pickerDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    // The focus moves between the boxes as the user's keys and clicks move it.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    OptionalDateBox* from = dialog->fromBox();
+    OptionalDateBox* to = dialog->toBox();
+    EXPECT_TRUE(from->lineEdit()->text().isEmpty());
+
+    from->calendarButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return from->calendar() != nullptr; }));
+    EXPECT_EQ(from->calendar()->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(from->calendar()->monthShown(), QDate::currentDate().month());
+    from->calendar()->parentWidget()->hide();
+
+    from->lineEdit()->setFocus();
+    QTest::keyClicks(from->lineEdit(), QStringLiteral("14/03/2024"));
+    to->lineEdit()->setFocus();
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("2/4/2024"));
+    from->lineEdit()->setFocus();
+    EXPECT_EQ(from->lineEdit()->text(), QStringLiteral("14/03/2024")) << "kept as typed when the focus left";
+    EXPECT_EQ(to->lineEdit()->text(), QStringLiteral("02/04/2024")) << "written back in the box's form";
+    EXPECT_EQ(dialog->startDate(), QDate(2024, 3, 14));
+    EXPECT_EQ(dialog->endDate(), QDate(2024, 4, 2));
+
+    to->calendarButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return to->calendar() != nullptr; }));
+    EXPECT_EQ(to->calendar()->monthShown(), 4) << "the month of the date set";
+    to->calendar()->parentWidget()->hide();
+
+    to->lineEdit()->clear();
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("31/02/2024"));
+    from->lineEdit()->setFocus();
+    EXPECT_EQ(to->lineEdit()->text(), QStringLiteral("31/02/2024")) << "no date, left as typed";
+    EXPECT_FALSE(dialog->endDate().has_value());
+    dialog->applyButton()->click();
+    EXPECT_TRUE(dialog->isVisible()) << "one date is no range";
+
+    to->lineEdit()->clear();
+    QTest::keyClicks(to->lineEdit(), QStringLiteral("30/04/2024"));
+    const qsizetype before = ledgerRequests().size();
+    dialog->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ledgerRequests().size() == before + 1 && screen.stateName() == "data"; }));
+    EXPECT_EQ(ledgerRequests().last().queryValue("start_date"), "2024-03-14");
+    EXPECT_EQ(ledgerRequests().last().queryValue("end_date"), "2024-04-30");
 }
 
 TEST_F(LedgerScreenTest, FailuresAndAnEmptyLedger)

@@ -90,7 +90,7 @@ TEST(WebReportHtml, ScriptsDoNotRunAndOtherSitesAreNotAsked)
         "<p>Report</p><img src=\"img/ok.png\"><img src=\"%1/pixel.gif\">"
         "<script>document.title='ran';var r=new XMLHttpRequest();r.open('POST','%1/beacon');r.send('x');</script>")
                              .arg(other.base());
-    ReceiptHtmlDialog dialog(QStringLiteral("Tax Report"), html, server.base(), ReceiptHtmlDialog::Resources::serverOnly);
+    ReceiptHtmlDialog dialog(QStringLiteral("Tax Report"), html, server.base());
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady(); }, 30000)) << dialog.errorText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return server.paths.contains(QStringLiteral("/img/ok.png")); }, 10000))

@@ -348,12 +348,14 @@ TEST_F(WebReportScreensTest, EmptyCountsFailuresAndAnOlderAnswerArrivingLast)
     EXPECT_EQ(draws.size(), dataRequests("/r/sales").size()) << "each request its own draw";
 }
 
-// An answer that holds no list of rows is an error kept over the rows shown
+// An answer that leaves its rows out (or null) is no rows with the server's
+// counts; one that is no map of rows is an error kept over the rows shown
 // before, never "no rows": a manager would read "no sales".
-TEST_F(WebReportScreensTest, AnAnswerWithoutItsRowsIsAnErrorNotAnEmptyTable)
+TEST_F(WebReportScreensTest, AnswersWithoutAListOfRows)
 {
     const QJsonArray good{QJsonObject{{"date", "2026-03-01"}, {"invoice", "INV-1"}, {"total", "10"}}};
-    sales_ = [good](const ApiRequest&) { return FakeAnswer::json(QJsonObject{{"recordsFiltered", 1}, {"data", good}}); };
+    const FakeAnswer goodAnswer = FakeAnswer::json(QJsonObject{{"recordsFiltered", 1}, {"data", good}});
+    sales_ = [goodAnswer](const ApiRequest&) { return goodAnswer; };
     auto screen = open(false);
     ASSERT_TRUE(waitUntil([&] { return settled(tableOf(*screen)); }));
     WebReportTable* table = tableOf(*screen);
@@ -361,21 +363,32 @@ TEST_F(WebReportScreensTest, AnAnswerWithoutItsRowsIsAnErrorNotAnEmptyTable)
     const struct {
         const char* what;
         FakeAnswer answer;
+        bool empty; // else an error
     } cases[] = {
-        {"an HTML page", FakeAnswer{200, "<html><body>Bad gateway</body></html>"}},
-        {"data null", FakeAnswer{200, R"({"recordsFiltered":3,"data":null})"}},
-        {"no data", FakeAnswer{200, R"({"recordsFiltered":3})"}},
-        {"data a text", FakeAnswer{200, R"({"recordsFiltered":3,"data":"none"})"}},
-        {"a row that is no map", FakeAnswer{200, R"({"recordsFiltered":1,"data":[7]})"}},
+        {"no data", FakeAnswer{200, R"({"recordsFiltered":12,"recordsTotal":100})"}, true},
+        {"data null", FakeAnswer{200, R"({"recordsFiltered":12,"data":null})"}, true},
+        {"data empty", FakeAnswer{200, R"({"recordsFiltered":12,"data":[]})"}, true},
+        {"an HTML page", FakeAnswer{200, "<html><body>Bad gateway</body></html>"}, false},
+        {"a text", FakeAnswer{200, R"({"recordsFiltered":3,"data":"none"})"}, false},
+        {"rows of numbers", FakeAnswer{200, R"({"recordsFiltered":1,"data":[7]})"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        sales_ = [goodAnswer](const ApiRequest&) { return goodAnswer; };
+        table->reload();
+        ASSERT_TRUE(waitUntil([&] { return settled(table) && table->rows().size() == 1u && !table->error(); }));
         const FakeAnswer answer = c.answer;
         sales_ = [answer](const ApiRequest&) { return answer; };
         table->reload();
-        ASSERT_TRUE(waitUntil([&] { return settled(table) && table->error().has_value(); }));
-        EXPECT_EQ(*table->error(), QStringLiteral("Could not load the data."));
-        EXPECT_EQ(table->rows().size(), 1u) << "the rows read before stay";
+        if (c.empty) {
+            ASSERT_TRUE(waitUntil([&] { return settled(table) && table->rows().empty(); }));
+            EXPECT_FALSE(table->error().has_value());
+            EXPECT_EQ(table->total(), 12) << "the counts stand";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return settled(table) && table->error().has_value(); }));
+            EXPECT_EQ(*table->error(), QStringLiteral("Could not load the data."));
+            EXPECT_EQ(table->rows().size(), 1u) << "the rows read before stay";
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/custom_text_form_box.h"
+#include "core/widgets/info_bar.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/views/contact_form_screen_desktop.h"
 #include "features/contacts/views/contact_form_content_desktop.h"
@@ -231,6 +232,74 @@ TEST_F(CrmScreensTest, LeadWritesNeedTheirRightsAndAConnection)
     EXPECT_TRUE(offline->list()->offlineText().startsWith("Offline copy of")) << offline->list()->offlineText().toStdString();
     EXPECT_FALSE(offline->addButton()->isVisibleTo(offline.get()));
     EXPECT_FALSE(offline->list()->cellAt(0, 5).edit);
+}
+
+TEST_F(CrmScreensTest, ALeadFoundAfterItsAnswerWasLostSaysSoAndIsMarkedInTheList)
+{
+    auto screen = openLeads();
+    // Last by name: on the second page of the list.
+    server().addFault(sandbox::FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+    screen->openAdd();
+    ASSERT_NE(screen->addDialog(), nullptr);
+    auto* form = screen->addDialog()->findChild<ContactFormContentDesktop*>();
+    ASSERT_NE(form, nullptr);
+    form->box(QStringLiteral("first_name"))->setText(QStringLiteral("Zyla"));
+    form->box(QStringLiteral("mobile"))->setText(QStringLiteral("+49 30 9876"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->markedRow() >= 0; }, 15000));
+    const auto& shown = screen->list()->shownRows();
+    EXPECT_EQ(shown.at(screen->list()->markedRow())->name.value_or(QString()), QStringLiteral("Zyla"));
+    EXPECT_GT(screen->list()->markedRow(), 14) << "read on to the page that holds it";
+    QStringList bars;
+    for (const InfoBar* bar : screen->findChildren<InfoBar*>())
+        bars.append(bar->message());
+    EXPECT_TRUE(bars.contains(QStringLiteral("Saved: the server already had it."))) << bars.join(" | ").toStdString();
+    EXPECT_EQ(server().database().rows("SELECT id FROM contacts WHERE first_name = 'Zyla'").size(), 1u);
+}
+
+TEST_F(CrmScreensTest, ListsReadAgainWhenTheConnectionReturnsAndShowNoCopyOverAnError)
+{
+    auto screen = open<FollowUpListScreen>();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowCount() == 15; }, 10000));
+    const auto settled = [&] {
+        const auto& s = screen->notifier().state();
+        return !s.isLoadingInitial && !s.isLoadingMore;
+    };
+    const auto copyOverError = [&] {
+        return screen->list()->content() != ScrollPagedListBase::Content::rows && !screen->list()->offlineText().isEmpty();
+    };
+
+    // A read that failed: the list reads again by itself once the connection is back.
+    server().addFault(sandbox::FaultRule::fail(500, 3, "/crm/follow-ups").onlyFor("GET"));
+    screen->refresh();
+    ASSERT_TRUE(waitUntil([&] { return settled() && screen->notifier().state().error.has_value(); }, 10000));
+    server().clearFaults();
+    setConnected(false);
+    EXPECT_FALSE(copyOverError());
+    const int before = sandboxRequests("/crm/follow-ups");
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return settled() && !screen->notifier().state().error && screen->list()->rowCount() == 15; },
+                          10000));
+    EXPECT_GT(sandboxRequests("/crm/follow-ups"), before) << "read without a press of Refresh";
+
+    // Offline: the copy over its rows; a filter never read online is an error with no copy over it.
+    setConnected(false);
+    screen->refresh();
+    ASSERT_TRUE(waitUntil([&] { return settled() && screen->notifier().copy().offline(); }, 10000));
+    EXPECT_TRUE(screen->list()->offlineText().startsWith("Offline copy of"));
+    FollowUpFilter other;
+    other.assignedTo = 999;
+    screen->applyFilter(other);
+    ASSERT_TRUE(waitUntil([&] { return settled() && screen->list()->content() != ScrollPagedListBase::Content::loading; }, 10000));
+    EXPECT_FALSE(copyOverError()) << screen->list()->offlineText().toStdString();
+    screen->applyFilter(FollowUpFilter{});
+    ASSERT_TRUE(waitUntil([&] { return settled() && screen->notifier().copy().offline() && screen->list()->rowCount() > 0; },
+                          10000));
+    // Back: the live list replaces the copy.
+    setConnected(true);
+    ASSERT_TRUE(waitUntil([&] { return settled() && !screen->notifier().copy().offline(); }, 10000));
+    EXPECT_TRUE(screen->list()->offlineText().isEmpty());
+    EXPECT_EQ(screen->list()->rowCount(), 15);
 }
 
 TEST_F(CrmScreensTest, LeadsViewedWithoutAWriteRight)

@@ -109,6 +109,30 @@ TEST_F(CrmServiceTest, FailuresWordedByTheModule)
     EXPECT_EQ(failureOf(follow_up_endpoints::resources(repository_)), "Failed to load follow-up resources: Forbidden.");
 }
 
+// The module's page answer must hold its list: an answer without "data" is
+// of the wrong shape here, not an empty page.
+TEST_F(CrmServiceTest, ALeadPageWithoutAListOfRecordsFails)
+{
+    const QString wrongShape = QStringLiteral("An unexpected error occurred while fetching leads.");
+    const struct {
+        const char* what;
+        const char* body;
+        bool empty;
+    } cases[] = {
+        {"no data", R"({"links":{},"meta":{}})", false},
+        {"data null", R"({"data":null,"links":{},"meta":{}})", false},
+        {"data empty", R"({"data":[],"links":{},"meta":{}})", true},
+        {"an HTML page", "<html><body>Bad gateway</body></html>", false},
+        {"a text", "Service unavailable", false},
+        {"rows of numbers", R"({"data":[1,2],"links":{},"meta":{}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->on("GET", "/crm/leads", FakeAnswer{200, c.body});
+        EXPECT_EQ(failureOf(lead_endpoints::read(repository_, 1, std::nullopt)), c.empty ? QString() : wrongShape);
+    }
+}
+
 TEST_F(CrmServiceTest, TransportFailureWithoutAnyMessage)
 {
     // A failure with no answer and no words of its own.
@@ -140,12 +164,18 @@ TEST_F(CrmServiceTest, CallLogBodyAndStatuses)
     awaitTask(call_log_endpoints::save(repository_, QList<QJsonObject>{}));
     EXPECT_TRUE(server_->sent().isEmpty()) << "an empty list sends nothing";
 
-    for (int status : {200, 204}) {
+    server_->on("POST", "/crm/call-logs", FakeAnswer{200, "{}"});
+    EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), QString());
+    // Another 2xx is no "saved": it may have been, and is said as the module words it.
+    for (int status : {202, 204}) {
         server_->on("POST", "/crm/call-logs", FakeAnswer{status, status == 204 ? QByteArray() : QByteArray("{}")});
-        EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), QString()) << status;
+        try {
+            awaitTask(call_log_endpoints::save(repository_, {entry}));
+            ADD_FAILURE() << status << " counted as saved";
+        } catch (const LostAnswerError& e) {
+            EXPECT_EQ(e.message(), "An unexpected error occurred while saving call logs.") << status;
+        }
     }
-    server_->on("POST", "/crm/call-logs", FakeAnswer{202, "{}"});
-    EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), "An unexpected error occurred while saving call logs.");
     server_->on("POST", "/crm/call-logs", FakeAnswer{422, R"({"message":"The call type is invalid."})"});
     EXPECT_EQ(failureOf(call_log_endpoints::save(repository_, {entry})), "Failed to save call logs: The call type is invalid.");
 }

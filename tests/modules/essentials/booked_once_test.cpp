@@ -9,6 +9,8 @@
 #include "core/session/auth_provider.h"
 #include "core/online_resource/online_form.h"
 #include "core/online_resource/online_write.h"
+#include "core/database/schema.h"
+#include "core/database/unknown_write_notes.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
 #include "modules/essentials/allowances/views/allowances.h"
@@ -90,19 +92,16 @@ protected:
         }
     }
 
-    // One form: filled with `values`, Save pressed, then pressed again if the
-    // form is still open. Answers the rows made after each press.
+    // The add form of `screen`, open and filled with `values`.
     template <class Row>
-    std::pair<int, int> pressTwice(OnlineListScreen<Row>& screen, const QJsonObject& values,
-                                   const std::function<int()>& rows)
+    QPointer<OnlineFormDialog> openFilled(OnlineListScreen<Row>& screen, const QJsonObject& values)
     {
-        const int before = rows();
         EXPECT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.offersAdd(); }, 10000));
         screen.openForm(std::nullopt);
         QPointer<OnlineFormDialog> dialog = screen.openDialog();
         EXPECT_TRUE(dialog);
         if (!dialog)
-            return {-1, -1};
+            return dialog;
         waitUntil([&] { return !dialog || dialog->isVisible(); });
         // A choice takes its value once its choices have come.
         EXPECT_TRUE(waitUntil([&] {
@@ -114,6 +113,19 @@ protected:
             }
             return true;
         }));
+        return dialog;
+    }
+
+    // One form: filled with `values`, Save pressed, then pressed again if the
+    // form is still open. Answers the rows made after each press.
+    template <class Row>
+    std::pair<int, int> pressTwice(OnlineListScreen<Row>& screen, const QJsonObject& values,
+                                   const std::function<int()>& rows)
+    {
+        const int before = rows();
+        QPointer<OnlineFormDialog> dialog = openFilled(screen, values);
+        if (!dialog)
+            return {-1, -1};
         awaitTask(dialog->submit());
         const int first = rows() - before;
         if (dialog && dialog->isVisible())
@@ -277,7 +289,7 @@ TEST_F(BookedOnceTest, AListRowWhoseDeleteWasLostIsLookedForNotDeletedTwice)
         if (fault == Fault::status500) {
             // Answered with a failure: not deleted, nothing noted, the next press sends again.
             EXPECT_EQ(stillThere(), 1);
-            EXPECT_FALSE(container().read(onlineUnknownWritesProvider).pending(key));
+            EXPECT_FALSE(container().read(onlineUnknownWritesProvider).noted(key, key));
             server().clearFaults();
             pressDelete();
             EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 2);
@@ -286,12 +298,12 @@ TEST_F(BookedOnceTest, AListRowWhoseDeleteWasLostIsLookedForNotDeletedTwice)
         }
         EXPECT_EQ(stillThere(), 0);
         if (fault == Fault::droppedLookUpFailed) {
-            EXPECT_TRUE(container().read(onlineUnknownWritesProvider).pending(key))
+            EXPECT_TRUE(container().read(onlineUnknownWritesProvider).noted(key, key))
                 << "the look-up failed too: the outcome stays unknown";
             server().clearFaults();
             pressDelete();
         }
-        EXPECT_FALSE(container().read(onlineUnknownWritesProvider).pending(key));
+        EXPECT_FALSE(container().read(onlineUnknownWritesProvider).noted(key, key));
         EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1) << "found gone: no second delete";
         server().clearFaults();
     }
@@ -321,15 +333,148 @@ TEST_F(BookedOnceTest, AToDoCommentWhoseDeleteWasDroppedIsLookedForNotDeletedTwi
     server().addFault(FaultRule::fail(503, 1, "/todos/" + std::to_string(taskId) + "$").onlyFor("GET"));
     pressDelete();
     ASSERT_TRUE(waitUntil([&] { return server().stats().requestCount(path, "DELETE") == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return container().read(onlineUnknownWritesProvider).pending(
-        QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId)); }))
+    ASSERT_TRUE(waitUntil([&] { const QString key = QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId);
+        return container().read(onlineUnknownWritesProvider).noted(key, key); }))
         << "the look-up failed too: the outcome stays unknown";
     EXPECT_EQ(count("SELECT id FROM essentials_todo_comments WHERE id = " + std::to_string(commentId)), 0);
     server().clearFaults();
     pressDelete();
-    ASSERT_TRUE(waitUntil([&] { return !container().read(onlineUnknownWritesProvider).pending(
-        QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId)); }));
+    ASSERT_TRUE(waitUntil([&] { const QString key = QStringLiteral("deleteTodoComment:%1:%2").arg(taskId).arg(commentId);
+        return !container().read(onlineUnknownWritesProvider).noted(key, key); }));
     EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1) << "found gone: no second delete";
 }
 
+// The same program killed and started again while a write's outcome is
+// unknown: the notes live in the local database.
+class BookedOnceAcrossRestartTest : public BookedOnceTest
+{
+protected:
+    BookedOnceAcrossRestartTest()
+    {
+        auto schema = std::make_shared<Schema>(1);
+        schema->onOpen(QStringLiteral("online_unknown_writes"), &unknown_write_notes::createIn);
+        setup_.schema = schema;
+    }
+    void restart()
+    {
+        restartClient();
+        signIn();
+        setConnected(true);
+    }
+    // The form of `screen` filled with `values` and Save pressed once; answers whether the form closed.
+    template <class Row>
+    bool pressOnce(OnlineListScreen<Row>& screen, const QJsonObject& values)
+    {
+        QPointer<OnlineFormDialog> dialog = openFilled(screen, values);
+        if (!dialog)
+            return false;
+        if (beforeSave_)
+            std::exchange(beforeSave_, {})();
+        awaitTask(dialog->submit());
+        const bool closed = !dialog || !dialog->isVisible();
+        if (dialog)
+            dialog->close();
+        return closed;
+    }
+    // Run once, right before the next press of Save (the list has read itself by then).
+    std::function<void()> beforeSave_;
+    static QStringList infoBarTexts(const QWidget& page)
+    {
+        QStringList out;
+        for (const InfoBar* bar : page.findChildren<InfoBar*>())
+            out.append(bar->message());
+        return out;
+    }
+};
+
+TEST_F(BookedOnceAcrossRestartTest, AFormWhoseAnswerAndLookUpWereLostLooksFirstAfterARestart)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<int()> rows;
+        std::function<bool()> press; // true: the form closed
+    };
+    const QString holiday = QStringLiteral("Restart Holiday");
+    const QString reason = QStringLiteral("Restart leave");
+    const std::vector<Case> cases = {
+        {"holiday", "/holidays",
+         [&] { return count("SELECT id FROM essentials_holidays WHERE name = '" + holiday.toStdString() + "'"); },
+         [&] {
+             HolidayListScreen screen(container());
+             screen.show();
+             const bool closed = pressOnce<Holiday>(screen, {{"name", holiday}});
+             if (closed) {
+                 EXPECT_TRUE(infoBarTexts(screen).contains(QStringLiteral("Saved: the server already had it.")))
+                     << infoBarTexts(screen).join(QStringLiteral(" | ")).toStdString();
+             }
+             return closed;
+         }},
+        {"leave", "/leaves",
+         [&] { return count("SELECT id FROM essentials_leaves WHERE reason = '" + reason.toStdString() + "'"); },
+         [&] {
+             LeaveListScreen screen(container(), leaveList());
+             screen.show();
+             return pressOnce<Leave>(
+                 screen, {{"leaveTypeId", 3}, {"startDate", today()}, {"endDate", today()}, {"reason", reason}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The answer dropped after booking, and the look-up right after it failing.
+        beforeSave_ = [&] {
+            server().addFault(FaultRule::dropAfterRead(1, c.path).onlyFor("POST"));
+            server().addFault(FaultRule::fail(500, 1, c.path).onlyFor("GET"));
+        };
+        EXPECT_FALSE(c.press()) << "the outcome is unknown: the form stays open";
+        EXPECT_EQ(c.rows(), 1) << "booked before its answer was dropped";
+        server().clearFaults();
+        restart();
+        EXPECT_TRUE(c.press()) << "found on the server: the form closes";
+        EXPECT_EQ(c.rows(), 1);
+        EXPECT_EQ(server().stats().requestCount(c.path, "POST"), 1) << "looked up, not sent again";
+    }
+}
+
+TEST_F(BookedOnceAcrossRestartTest, AMessageWhoseAnswerAndLookUpWereLostIsNotSentAgainAfterARestart)
+{
+    const QString text = QStringLiteral("Sent before the restart");
+    const auto rows = [&] { return count("SELECT id FROM essentials_messages WHERE message = '" + text.toStdString() + "'"); };
+    {
+        MessageScreen screen(container());
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return screen.state()->showsContent() && screen.inputRow()->isVisible(); }, 10000));
+        // The board's own read after the send fails too: the box keeps the text.
+        server().addFault(FaultRule::dropAfterRead(1, "/messages").onlyFor("POST"));
+        server().addFault(FaultRule::fail(500, 2, "/messages").onlyFor("GET"));
+        screen.input()->setPlainText(text);
+        awaitTask(screen.sendMessage());
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(screen.input()->toPlainText(), text);
+    }
+    server().clearFaults();
+    restart();
+    MessageScreen screen(container());
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.state()->showsContent() && screen.inputRow()->isVisible(); }, 10000));
+    screen.input()->setPlainText(text);
+    awaitTask(screen.sendMessage());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(server().stats().requestCount("/messages", "POST"), 1) << "found on the board, not sent again";
+}
+
+TEST_F(BookedOnceAcrossRestartTest, ANoteOlderThanADayIsDropped)
+{
+    AppDatabase& db = container().read(localDatabaseProvider);
+    const QString digest = unknown_write_notes::digest(QJsonObject{{QStringLiteral("name"), QStringLiteral("Old")}});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    awaitTask(unknown_write_notes::note(db, QStringLiteral("HolidayForm"), digest, now.addSecs(-25 * 3600)));
+    awaitTask(unknown_write_notes::note(db, QStringLiteral("LeaveForm"), digest, now.addSecs(-23 * 3600)));
+    EXPECT_FALSE(awaitTask(unknown_write_notes::pending(db, QStringLiteral("HolidayForm"), digest, now)));
+    EXPECT_TRUE(awaitTask(unknown_write_notes::pending(db, QStringLiteral("LeaveForm"), digest, now)));
+    EXPECT_FALSE(awaitTask(unknown_write_notes::pending(db, QStringLiteral("LeaveForm"), QStringLiteral("other"), now)))
+        << "other fields are another record";
+}
+
 } // namespace
+

@@ -55,24 +55,88 @@ TEST_F(EssentialsServiceTest, ListsSendTheirPageAndOnlyTheFiltersThatAreSet)
     EXPECT_TRUE(leaves.data.isEmpty());
     EXPECT_EQ(server_->sent().back().queryValue("per_page"), QStringLiteral("25"));
     EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("3"));
-    // A page without its list is no empty page: "no leave requests" is not what the server said.
-    server_->on("GET", "/leaves", FakeAnswer{200, R"({"links":{"next":null}})"});
-    EXPECT_THROW(awaitTask(service_.page<Leave>(leave_endpoints::list(3))), AppException);
 }
 
-TEST_F(EssentialsServiceTest, WritesSucceedOn200201And204AndFailWithTheirOwnText)
+// A server leaves "data" out, or null, for an empty list: an empty page with
+// the answer's "links" and "meta". Anything else that is no list of records
+// fails, naming the operation.
+TEST_F(EssentialsServiceTest, AShiftPageWithoutItsListIsEmptyAndOneThatIsNoListFails)
 {
-    for (int status : {200, 201, 204}) {
+    const struct {
+        const char* what;
+        FakeAnswer answer;
+        bool empty;
+    } cases[] = {
+        {"no data", FakeAnswer{200, R"({"links":{"next":null},"meta":{"total":0}})"}, true},
+        {"data null", FakeAnswer{200, R"({"data":null,"links":{"next":null},"meta":{"total":0}})"}, true},
+        {"data empty", FakeAnswer{200, R"({"data":[],"links":{"next":null},"meta":{"total":0}})"}, true},
+        {"an HTML page", FakeAnswer{200, "<html><body>Bad gateway</body></html>"}, false},
+        {"a text", FakeAnswer{200, "Service unavailable"}, false},
+        {"rows of numbers", FakeAnswer{200, R"({"data":[1,2],"links":{},"meta":{}})"}, false},
+        {"data a map", FakeAnswer{200, R"({"data":{"id":1}})"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->on("GET", "/shifts", c.answer);
+        if (c.empty) {
+            const OnlinePage<Shift> page = awaitTask(service_.page<Shift>(shift_endpoints::list(1)));
+            EXPECT_TRUE(page.data.isEmpty());
+            EXPECT_EQ(page.links, (QJsonObject{{"next", QJsonValue::Null}}));
+            EXPECT_EQ(page.meta, (QJsonObject{{"total", 0}}));
+        } else {
+            try {
+                awaitTask(service_.page<Shift>(shift_endpoints::list(1)));
+                ADD_FAILURE() << "no failure";
+            } catch (const AppException& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("listShifts"))) << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// Each write is done only on the statuses its operation lists: a delete on
+// 200 or 204, every other write on 200. Another 2xx may have been stored: it
+// fails as such, naming the operation, what failed and the status.
+TEST_F(EssentialsServiceTest, WritesAreDoneOnlyOnTheirOwnStatusesAndFailWithTheirOwnText)
+{
+    for (int status : {200, 204}) {
         server_->on("DELETE", "/shifts/4", FakeAnswer{status, ""});
         EXPECT_NO_THROW(awaitTask(service_.write(shift_endpoints::destroy(4)))) << status;
     }
-    server_->on("DELETE", "/holidays/4", FakeAnswer{202, "{}"});
-    try {
-        awaitTask(service_.write(holiday_endpoints::destroy(4)));
-        FAIL();
-    } catch (const AppException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("destroyHoliday Failed: Failed to delete holiday (Status: 202)"));
+    const struct {
+        const char* what;
+        OnlineEndpoint endpoint;
+        const char* method;
+        const char* path;
+        int status;
+        const char* body;
+        QString message;
+    } unlisted[] = {
+        {"a shift deleted with 201", shift_endpoints::destroy(4), "DELETE", "/shifts/4", 201, "{}",
+         QStringLiteral("destroyShift Failed: Failed to delete shift (Status: 201)")},
+        {"a holiday deleted with 202", holiday_endpoints::destroy(4), "DELETE", "/holidays/4", 202, "{}",
+         QStringLiteral("destroyHoliday Failed: Failed to delete holiday (Status: 202)")},
+        {"a status changed with 204", leave_endpoints::changeStatus(8), "POST", "/leaves/8/change-status", 204, "",
+         QStringLiteral("changeLeaveStatus Failed: Failed to change status (Status: 204)")},
+        {"a payroll stored with 200 and a list", payroll_endpoints::store(), "POST", "/payrolls/group", 200, "[]",
+         QStringLiteral("storePayroll Failed: Failed to create payroll (Status: 200)")},
+        {"a payroll stored with 201", payroll_endpoints::store(), "POST", "/payrolls/group", 201, R"({"data":{}})",
+         QStringLiteral("storePayroll Failed: Failed to create payroll (Status: 201)")},
+    };
+    for (const auto& c : unlisted) {
+        SCOPED_TRACE(c.what);
+        server_->on(c.method, c.path, FakeAnswer{c.status, c.body});
+        try {
+            awaitTask(service_.write(c.endpoint, QJsonObject{}));
+            ADD_FAILURE() << "counted as done";
+        } catch (const LostAnswerError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        } catch (const AppException& e) {
+            ADD_FAILURE() << "not a may-have-been-saved: " << e.message().toStdString();
+        }
     }
+    server_->on("POST", "/payrolls/group", FakeAnswer{200, R"({"success":true,"data":{"id":3}})"});
+    EXPECT_NO_THROW(awaitTask(service_.write(payroll_endpoints::store(), QJsonObject{})));
     server_->on("POST", "/messages", FakeAnswer{200, R"({"data":null})"});
     try {
         awaitTask(service_.writeRecord<Message>(message_endpoints::store(), {{"message", "Hi"}}));
@@ -118,6 +182,9 @@ TEST(EssentialsRecords, ValuesCompareHashAndReadAsText)
                              "updatedAt: null, commentByName: null)"));
     EXPECT_EQ(SalesTargetRange{}.toString(),
               QStringLiteral("SalesTargetRange(id: null, userId: null, targetStart: 0.0, targetEnd: 0.0, commissionPercent: 0.0)"));
+    // Server amounts in plain digits at every size, in the text form as on screen.
+    EXPECT_EQ((SalesTargetRange{1, 2, 200000.0, 1234567.5, 0.1}).toString(),
+              QStringLiteral("SalesTargetRange(id: 1, userId: 2, targetStart: 200000.0, targetEnd: 1234567.5, commissionPercent: 0.1)"));
 }
 
 TEST(EssentialsRecords, FiltersStartFromTheirDefaults)

@@ -1,6 +1,6 @@
-// The lists the module reads ahead for offline use, asked of the sandbox as
-// the warm-up asks them: each is a list the server has (the sales targets are
-// read per user, so there is no list of them to read ahead).
+// The module's lists among those the warm-up reads ahead for offline use,
+// asked of the sandbox as the warm-up asks them: each is a list the server
+// has (the sales targets are read per user: the sandbox has no list of them).
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/http/api_error.h"
@@ -30,7 +30,11 @@ TEST_F(EssentialsWarmupTest, EveryListTheModuleWarmsUpIsOneTheServerAnswers)
     FeatureRegistry features;
     posFeature_module_essentials(features);
     features.startProcess();
-    const QStringList paths = offline_read_paths::warmup();
+    QStringList paths;
+    for (const QString& path : OfflineWarmup::listPaths())
+        if (!path.startsWith(QLatin1String("/crm/")) && path != QLatin1String("/cash-registers") &&
+            path != QLatin1String("/discounts") && path != QLatin1String("/sales-targets"))
+            paths << path;
     ASSERT_TRUE(paths.contains(QStringLiteral("/messages")));
     ASSERT_TRUE(paths.contains(QStringLiteral("/settings/Essentials")));
     for (const QString& path : paths)
@@ -61,13 +65,14 @@ TEST_F(EssentialsWarmupRightsTest, ListsTheUserMayNotOpenAreNotReadAhead)
     QStringList asked;
     settings.holds = [&asked](const QStringList& anyOf) {
         asked += anyOf;
-        return anyOf.contains(QStringLiteral("essentials.view_holidays"));
+        return anyOf.contains(QStringLiteral("essentials.crud_own_leave"));
     };
     container().read(offlineWarmupSettingsProvider).set(settings);
     awaitTask(OfflineWarmup::maybeRun(container()));
     EXPECT_EQ(server().stats().requestCount("/payrolls"), 0);
     EXPECT_EQ(server().stats().requestCount("/attendance"), 0);
-    EXPECT_EQ(server().stats().requestCount("/holidays"), 1) << "the right held";
+    EXPECT_EQ(server().stats().requestCount("/leaves"), 1) << "the right held";
+    EXPECT_EQ(server().stats().requestCount("/holidays"), 1) << "a list anyone opens";
     EXPECT_EQ(server().stats().requestCount("/todos"), 1) << "a list anyone opens";
     EXPECT_TRUE(asked.contains(QStringLiteral("essentials.view_all_payroll")));
 }

@@ -647,6 +647,31 @@ TEST_F(PayrollScreensTest, GroupAndIndividualDetailsFromTheSandbox)
     EXPECT_TRUE(details.titleLabel()->text().startsWith(QStringLiteral("Payroll Details: PR")));
 }
 
+// A percentage line the server sent without its amount reads "N/A": no
+// share of the gross worked out here stands beside the server's total.
+TEST_F(PayrollScreensTest, APercentageLineWithoutItsAmountReadsNotApplicable)
+{
+    const OnlinePage<Payroll> individual =
+        awaitTask(container().read(essentialsRepositoryProvider).page<Payroll>(payroll_endpoints::individual(1)));
+    ASSERT_FALSE(individual.data.isEmpty());
+    const int id = individual.data.first().id;
+    server().database().exec(
+        "UPDATE essentials_payrolls SET allowances = '[{\"name\":\"Night bonus\",\"amount\":null,\"type\":\"percent\","
+        "\"percent\":5}]', deductions = '[{\"name\":\"Tax\",\"amount\":null,\"type\":\"percent\",\"percent\":10},"
+        "{\"name\":\"Loan\",\"amount\":25,\"type\":\"fixed\"}]' WHERE id = " + std::to_string(id));
+    PayrollDetailsScreen details(container(), id);
+    details.show();
+    ASSERT_TRUE(waitUntil([&] { return details.payroll() || !details.errorText().isEmpty(); }, 8000));
+    ASSERT_TRUE(details.payroll()) << details.errorText().toStdString();
+    const QStringList shown = details.shownTexts();
+    const QString na = S::of(&details).common_notApplicable();
+    EXPECT_TRUE(shown.contains(QStringLiteral("+ %1 (5.0%)").arg(na))) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("- %1 (10.0%)").arg(na))) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("- ")) && t.contains(QStringLiteral("25.00"));
+    })) << "a fixed line keeps its amount";
+}
+
 TEST_F(PayrollScreensTest, AGroupMadeFinalIsPaidInTwoGoes)
 {
     const OnlineRepository& repository = container().read(essentialsRepositoryProvider);

@@ -214,6 +214,28 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
     EXPECT_EQ(lines.percent, QStringLiteral("24.0%"));
     EXPECT_EQ(lines.totalSales, money.format(1200.5));
 
+    // The range amounts in plain digits at every size, never "2e+05".
+    const struct {
+        const char* amount;
+        const char* text;
+    } amounts[] = {{"1000", "1000.0"}, {"200000", "200000.0"}, {"3e6", "3000000.0"}, {"1234567.5", "1234567.5"},
+                   {"2.5", "2.5"},     {"0.1", "0.1"},         {"1e22", "10000000000000000000000.0"}};
+    for (const auto& a : amounts) {
+        SCOPED_TRACE(a.amount);
+        server_->on("GET", "/sales-targets/achievement/2",
+                    FakeAnswer{200, QStringLiteral(R"({"user_id":2,"total_sales":0,"potential_commission":0,"all_targets":[],
+                        "achieved_target":{"id":4,"user_id":2,"target_start":%1,"target_end":%1,"commission_percent":%1},
+                        "next_target":{"id":5,"user_id":2,"target_start":%1,"target_end":%1,"commission_percent":4}})")
+                                         .arg(QLatin1String(a.amount))
+                                         .toUtf8()});
+        const SalesTargetAchievement sized =
+            awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));
+        lines = sales_targets::achievementLines(s, sized, money);
+        const QString text = QString::fromLatin1(a.text);
+        EXPECT_EQ(lines.currentTarget, text + QStringLiteral(" - ") + text + QStringLiteral(" (") + text + QStringLiteral("%)"));
+        EXPECT_EQ(lines.nextTarget, text + QStringLiteral(" (4.0%)"));
+    }
+
     server_->on("GET", "/sales-targets/achievement/2",
                 FakeAnswer{200, R"({"user_id":2,"total_sales":0,"achieved_target":null,"potential_commission":0,"all_targets":[]})"});
     const SalesTargetAchievement none = awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));

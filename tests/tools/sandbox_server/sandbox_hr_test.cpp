@@ -324,7 +324,8 @@ TEST_F(SandboxHrTest, RightsAreCheckedForEachAction)
 }
 
 // The demo's cashier applies for their own leave as the sandbox starts, and
-// sees only their own requests; nothing else of the module is theirs.
+// sees only their own requests; of the rest of the module only the
+// business's holidays, which everyone reads, are theirs.
 TEST_F(SandboxHrTest, TheDemoCashierAppliesForTheirOwnLeaveFromTheStart)
 {
     rawSignIn("cashier", "cashier-demo");
@@ -340,8 +341,9 @@ TEST_F(SandboxHrTest, TheDemoCashierAppliesForTheirOwnLeaveFromTheStart)
     ASSERT_EQ(applied.status, 200) << applied.body;
     EXPECT_EQ(applied.data().toObject().value("status"), "pending");
     EXPECT_EQ(allPages("/leaves", 25).size(), before.size() + 1);
-    for (const auto& [method, path] : {std::pair{"POST", "/leaves/1/change-status"}, {"GET", "/holidays"}, {"GET", "/payrolls"}})
+    for (const auto& [method, path] : {std::pair{"POST", "/leaves/1/change-status"}, {"GET", "/payrolls"}})
         EXPECT_EQ(call(method, path, {{"status", "approved"}}).status, 403) << path;
+    EXPECT_EQ(call("GET", "/holidays").status, 200);
 }
 
 TEST_F(SandboxHrTest, PayrollPaymentsSettleEachPayrollAndTheGroup)

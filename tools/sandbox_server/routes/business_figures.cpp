@@ -84,7 +84,7 @@ FigureRange requestedRange(const Call& call, const char* fromParam, const char* 
     return range;
 }
 
-BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
+BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range, StockValues stock)
 {
     BusinessFigures f;
     {
@@ -159,6 +159,8 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
         const std::string where = rangeWhere(range, "", args);
         f.transferShipping = sumOf(db, "SELECT COALESCE(SUM(shipping_charges), 0) AS s FROM stock_transfers WHERE " + where, args);
     }
+    if (stock == StockValues::skipped)
+        return f;
     {
         SqlArgs args{range.businessId};
         const std::string where = "p.business_id = ?" + locationClause(range, "d.location_id", args);
@@ -172,21 +174,27 @@ BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range)
         // The stock before the range: each variation's quantity now, less what the range's
         // purchases brought, plus what its sales took, at its purchase price. The demo's
         // many seeded purchases were never all in its small stock: a variation had at
-        // least nothing before them, never less.
+        // least nothing before them, never less. What was bought and sold is summed once
+        // per variation and location and joined to the stock rows: summed for each stock
+        // row apart, a catalogue of 100,000 products took the better part of a minute.
         SqlArgs args;
         const std::string bought = tableThere(db, "purchases")
-            ? "(SELECT COALESCE(SUM(l.quantity), 0) FROM purchase_lines l JOIN purchases pu ON pu.id = l.transaction_id "
-              "WHERE l.variation_id = d.variation_id AND pu.location_id = d.location_id AND " + rangeWhere(range, "pu.", args) + ")"
-            : std::string("0");
-        const std::string sold = "(SELECT COALESCE(SUM(sl.quantity - sl.quantity_returned), 0) FROM transaction_sell_lines sl "
-                                 "JOIN transactions t ON t.id = sl.transaction_id WHERE sl.variation_id = d.variation_id AND "
-                                 "t.location_id = d.location_id AND " + countedSalesWhere(range, "t", args) + ")";
+            ? "LEFT JOIN (SELECT l.variation_id, pu.location_id, SUM(l.quantity) AS q FROM purchase_lines l "
+              "JOIN purchases pu ON pu.id = l.transaction_id WHERE " + rangeWhere(range, "pu.", args) +
+              " GROUP BY l.variation_id, pu.location_id) b ON b.variation_id = d.variation_id AND b.location_id = d.location_id "
+            : std::string("LEFT JOIN (SELECT NULL AS variation_id, NULL AS location_id, 0 AS q) b ON 0 ");
+        const std::string sold = "LEFT JOIN (SELECT sl.variation_id, t.location_id, SUM(sl.quantity - sl.quantity_returned) AS q "
+                                 "FROM transaction_sell_lines sl JOIN transactions t ON t.id = sl.transaction_id WHERE " +
+                                 countedSalesWhere(range, "t", args) +
+                                 " GROUP BY sl.variation_id, t.location_id) s ON s.variation_id = d.variation_id AND "
+                                 "s.location_id = d.location_id ";
         args.push_back(range.businessId);
         const std::string where = "p.business_id = ?" + locationClause(range, "d.location_id", args);
         f.openingStock = sumOf(db,
-                               "SELECT COALESCE(SUM(MAX(d.qty_available - " + bought + " + " + sold +
-                                   ", 0) * v.default_purchase_price), 0) AS s FROM variation_location_details d "
-                                   "JOIN variations v ON v.id = d.variation_id JOIN products p ON p.id = d.product_id WHERE " + where,
+                               "SELECT COALESCE(SUM(MAX(d.qty_available - COALESCE(b.q, 0) + COALESCE(s.q, 0), 0) * "
+                               "v.default_purchase_price), 0) AS s FROM variation_location_details d "
+                               "JOIN variations v ON v.id = d.variation_id JOIN products p ON p.id = d.product_id " + bought + sold +
+                                   "WHERE " + where,
                                args);
     }
     return f;

@@ -41,7 +41,12 @@ struct BusinessFigures
     }
 };
 
-BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range);
+// Whether the stock's values (opening and closing) are worked out: the reports
+// show them; the dashboard, which reads the totals only, skips their pass over
+// every stock row.
+enum class StockValues { counted, skipped };
+
+BusinessFigures businessFigures(SandboxDatabase& db, const FigureRange& range, StockValues stock = StockValues::counted);
 
 // The range a request asks for: its two day parameters ("yyyy-MM-dd"; today when
 // absent, or a 422 when `required`) and "location_id", a location of the business.

@@ -96,7 +96,7 @@ void dashboard(Call& call)
     const FigureRange range = requestedRange(call, "totals_start_date", "totals_end_date", false);
     const int duesDays = static_cast<int>(call.intParam("dues_days", 7));
 
-    const BusinessFigures f = businessFigures(db, range);
+    const BusinessFigures f = businessFigures(db, range, StockValues::skipped);
     const QJsonObject totals{
         {QStringLiteral("totalPurchase"), f.totalPurchase},
         {QStringLiteral("purchaseDue"), f.purchaseDue},

@@ -2,7 +2,7 @@
 //
 //   GET    "/holidays" ?page, per_page (15), location_id (that location's and those of
 //          every location), start_date, end_date (holidays overlapping the range)
-//          (essentials.view_holidays or .crud_holidays) -> a page, by start date
+//          (any user of the business) -> a page, by start date
 //   POST   "/holidays", PUT "/holidays/{id}" (essentials.crud_holidays) {"name",
 //          "start_date", "end_date", "location_id"?, "note"?} -> 200 {"success", "msg", "data"}
 //   DELETE "/holidays/{id}" (essentials.crud_holidays) -> 200 {"success", "msg"}
@@ -71,7 +71,7 @@ QJsonObject holidayOf(Call& call, long long id)
 
 void listHolidays(Call& call)
 {
-    requireAny(call, {"essentials.view_holidays", "essentials.crud_holidays"});
+    // The business's holidays are no secret: everyone who sees the module reads them.
     const PageRequest page = pageRequest(call, 15);
     std::string sql = holidaySelect() + "WHERE h.business_id = ?";
     SqlArgs args{call.me().businessId};

@@ -89,17 +89,6 @@ PaneEntries SectionBuilder::entriesOf(PaneSection section, std::vector<PlacedEnt
     return out;
 }
 
-bool SectionBuilder::opened(PaneSection section) const
-{
-    ProviderContainer* container = config_.context().container;
-    if (!container)
-        return false;
-    const auto& defs = container->read(navigationScreensProvider).paneEntries();
-    return std::any_of(defs.begin(), defs.end(), [&](const PaneEntryDef& def) {
-        return def.section == section && def.rule.opensSection(config_);
-    });
-}
-
 // ---- sections --------------------------------------------------------------
 //
 // The entries that open a feature's screen are declared by that feature
@@ -235,14 +224,29 @@ PaneEntries EssentialsCrmSectionBuilder::build() const
         return {};
 
     // The entries of both modules are declared by their parts (modules/essentials,
-    // modules/crm), and so are the rights that show each section.
+    // modules/crm) with the rights that show each; a section opens for a user
+    // who holds any of the module's rights, whichever entries those show (the
+    // holidays and the to-dos show to everyone who sees the section).
+    const bool essentials = module("essentials") &&
+                            any({"essentials.add_allowance_and_deduction", "essentials.view_allowance_and_deduction",
+                                 "essentials.crud_all_attendance", "essentials.view_own_attendance",
+                                 "essentials.allow_users_for_attendance_from_api", "essentials.crud_all_leave",
+                                 "essentials.crud_own_leave", "essentials.approve_leave", "essentials.crud_leave_type",
+                                 "essentials.view_message", "essentials.create_message", "essentials.view_all_payroll",
+                                 "essentials.create_payroll", "essentials.update_payroll", "essentials.delete_payroll",
+                                 "essentials.access_sales_target", "essentials.add_todos", "essentials.edit_todos",
+                                 "essentials.delete_todos", "essentials.assign_todos", "essentials.crud_department",
+                                 "essentials.crud_designation"});
     PaneEntries out = items_.buildSection(u'\uEEFC', s_.essentials(), [this] {
         return entriesOf(PaneSection::essentials, {});
-    }, module("essentials") && opened(PaneSection::essentials));
+    }, essentials);
 
+    const bool crmShown = module("crm") && any({"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads",
+                                                "crm.view_follow_ups", "crm.view_call_logs", "crm.access_all_schedule",
+                                                "crm.access_own_schedule"});
     PaneEntries crm = items_.buildSection(u'\uEAE7', s_.home_pane_header_crm(), [this] {
         return entriesOf(PaneSection::crm, {});
-    }, module("crm") && opened(PaneSection::crm));
+    }, crmShown);
     for (PaneEntry& e : crm)
         out.push_back(std::move(e));
     return out;

@@ -30,8 +30,6 @@ protected:
     // The section's entries in their order: its own and those the features
     // declared for it (PaneEntryDef) whose rules the user meets.
     PaneEntries entriesOf(PaneSection section, std::vector<PlacedEntry> own) const;
-    // Whether an entry registered in `section` opens it for the user (PaneEntryRule::opensSection).
-    bool opened(PaneSection section) const;
 
     // A plain entry opening the screen registered under `key` (a placeholder until there is one).
     PaneEntry item(const QString& key, const QString& title, char16_t glyph) const;

@@ -6,11 +6,15 @@
 
 #include <QHeaderView>
 #include <QHoverEvent>
+
+#include <optional>
 #include <QPainter>
 #include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 constexpr int kPaneIndexRole = Qt::UserRole + 1;
@@ -70,9 +74,11 @@ protected:
         case QEvent::HoverEnter:
         case QEvent::HoverMove:
         case QEvent::HoverLeave: {
-            const QModelIndex under = event->type() == QEvent::HoverLeave
-                                          ? QModelIndex()
-                                          : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+            if (event->type() == QEvent::HoverLeave)
+                pointer_.reset();
+            else
+                pointer_ = static_cast<QHoverEvent*>(event)->position().toPoint();
+            const QModelIndex under = pointer_ ? indexAt(*pointer_) : QModelIndex();
             if (QPersistentModelIndex(under) != hovered_) {
                 hovered_ = under;
                 viewport()->update();
@@ -85,9 +91,28 @@ protected:
         return QTreeWidget::viewportEvent(event);
     }
 
+    // A scroll moves the rows under a still pointer and copies the painted
+    // rows along, the band of the row that was under the pointer with them:
+    // the band goes to the row now there, and the whole viewport is painted
+    // again so that no copied band stays behind.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTreeWidget::scrollContentsBy(dx, dy);
+        hovered_ = pointer_ ? indexAt(*pointer_) : QModelIndex();
+        if (pointer_) {
+            // The view's own hover (the sheet's band) follows the same row.
+            const QPointF at(*pointer_);
+            QHoverEvent still(QEvent::HoverMove, at, QPointF(viewport()->mapToGlobal(*pointer_)), at);
+            QTreeWidget::viewportEvent(&still);
+        }
+        viewport()->update();
+    }
+
 private:
     QColor hoverColour_;
     QPersistentModelIndex hovered_;
+    // Where the pointer stands in the viewport while it is over it.
+    std::optional<QPoint> pointer_;
 };
 } // namespace
 

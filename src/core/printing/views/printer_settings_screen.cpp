@@ -183,7 +183,7 @@ void PrinterSettingsScreen::render()
     const PrinterConfig& config = container_.read(printerSettingsProvider).state();
     int selected = 0;
     for (const DiscoveredPrinter& d : list) {
-        const QString name = d.name.value_or(QStringLiteral("Unknown Printer"));
+        const QString name = d.name.value_or(S::of(this).printers_unknownPrinter());
         box_->addItem(name + QStringLiteral(" (") + d.kindName() + QLatin1Char(')'), name);
         if (selected == 0 && config.hasPrinter() && *config.printerName == name)
             selected = box_->count() - 1;

@@ -199,9 +199,7 @@ QCoro::Task<void> InvoiceWebViewDialogDesktop::showOffline()
     if (!self)
         co_return;
     if (failed) {
-        const bool pt = printing_.portuguese && printing_.portuguese(this);
-        setError(pt ? QStringLiteral("Sem internet, e esta fatura não está guardada neste computador. Ligue-se à internet para a ver.")
-                    : QStringLiteral("No internet, and this invoice is not saved on this computer. Connect to the internet to see it."));
+        setError(S::of(this).printing_invoiceNotStoredToView());
         co_return;
     }
     showPreview(pdf);

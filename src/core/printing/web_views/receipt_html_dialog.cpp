@@ -1,6 +1,7 @@
 #include "core/printing/web_views/receipt_html_dialog.h"
 
 #include "core/export/widgets/workflow_notices.h"
+#include "core/logging/logger.h"
 #include "core/plugins/plugin_loader.h"
 #include "core/plugins/print_backend.h"
 #include "core/plugins/web_view_backend.h"
@@ -49,18 +50,6 @@ bool ReceiptHtmlDialog::isServerResource(const QUrl& url, const QString& baseUrl
 
 ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
                                      QWidget* parent)
-    : ReceiptHtmlDialog(std::move(title), std::move(html), std::move(baseUrl), std::move(afterPrint), Resources::any,
-                        parent)
-{
-}
-
-ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, Resources resources, QWidget* parent)
-    : ReceiptHtmlDialog(std::move(title), std::move(html), std::move(baseUrl), {}, resources, parent)
-{
-}
-
-ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
-                                     Resources resources, QWidget* parent)
     : QDialog(parent), title_(std::move(title)), afterPrint_(std::move(afterPrint))
 {
     setObjectName(QStringLiteral("receiptHtmlDialog"));
@@ -98,14 +87,23 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     connect(print_, &QPushButton::clicked, this, [this] { printPage(); });
 
     // Shows what it was given and nothing else: no navigation away, no
-    // scripts, no new windows.
+    // scripts, no new windows, nothing fetched from another site.
     WebViewOptions options;
     options.javascript = false;
-    options.acceptNavigation = [](const QUrl&, WebNavigation how, bool mainFrame) {
-        return !mainFrame || how == WebNavigation::typed || how == WebNavigation::other || how == WebNavigation::reload;
+    options.acceptNavigation = [baseUrl](const QUrl& url, WebNavigation how, bool mainFrame) {
+        if (mainFrame)
+            return how == WebNavigation::typed || how == WebNavigation::other || how == WebNavigation::reload;
+        const bool ok = isServerResource(url, baseUrl);
+        if (!ok)
+            logger().warning(QStringLiteral("[ReceiptHtmlDialog] Refused a frame outside the server: ") + url.host());
+        return ok;
     };
-    if (resources == Resources::serverOnly)
-        options.acceptRequest = [baseUrl](const QUrl& url) { return isServerResource(url, baseUrl); };
+    options.acceptRequest = [baseUrl](const QUrl& url) {
+        const bool ok = isServerResource(url, baseUrl);
+        if (!ok)
+            logger().warning(QStringLiteral("[ReceiptHtmlDialog] Refused a resource outside the server: ") + url.host());
+        return ok;
+    };
     options.context = this;
     options.loadFinished = [this](bool ok) {
         if (ready_)

@@ -17,23 +17,17 @@ class WebDocumentView;
 // web view, printable through the print dialog under the title as job name.
 // The page runs no script: the HTML comes from the server or from a stored
 // copy, and neither may run code here. Links and images resolve against the
-// base URL; the view does not navigate away from the document.
+// base URL; the view does not navigate away from the document. The page
+// fetches only what the server at the base URL serves (its scheme, host and
+// port) and inline data: a page of the server's that names another site
+// (a picture, a style sheet, a frame) loads nothing from it, and a frame
+// shows nothing from elsewhere either. Each refusal is logged.
 class ReceiptHtmlDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // What the page may fetch besides itself.
-    enum class Resources {
-        any,
-        // Only what the server at the base URL serves (its scheme, host and
-        // port) and inline data: a page of the server's that names another
-        // site loads nothing from it.
-        serverOnly,
-    };
-
     ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint = {},
                       QWidget* parent = nullptr);
-    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, Resources resources, QWidget* parent = nullptr);
     ~ReceiptHtmlDialog() override;
 
     // The whole page the dialog loads (doctype, charset, base, style, the fragment).
@@ -59,8 +53,6 @@ public:
     QCoro::Task<void> printPage();
 
 private:
-    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
-                      Resources resources, QWidget* parent);
     std::unique_ptr<QPrinter> choosePrinter();
 
     QString title_;

@@ -160,7 +160,6 @@ QCoro::Task<void> showOfflineReceipt(QWidget* context, SaleDocumentPrinting prin
 {
     fillDefaults(printing);
     QPointer<QWidget> screen(context);
-    const bool pt = printing.portuguese(context);
     const QString base = printing.baseUrl ? printing.baseUrl() : QString();
     const qint64 location = locationId ? *locationId : printing.selectedLocationId().value_or(0);
     std::optional<QString> html;
@@ -190,7 +189,7 @@ QCoro::Task<void> showOfflineReceipt(QWidget* context, SaleDocumentPrinting prin
     }
     QString fileName = QStringLiteral("Fatura_") + invoiceNo + QStringLiteral(".pdf");
     fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    printing.showPdf(screen, pdf, fileName, pt ? QStringLiteral("Fechar") : QStringLiteral("Close"));
+    printing.showPdf(screen, pdf, fileName, S::of(screen).common_close());
 }
 
 QCoro::Task<void> printSaleDocument(QWidget* context, SaleDocumentPrinting printing, qint64 saleId, QString invoiceNo,

@@ -3,6 +3,7 @@
 #include "core/database/app_settings_dao.h"
 #include "core/database/core_dao_providers.h"
 #include "core/database/database_providers.h"
+#include "core/http/api_session.h"
 #include "core/providers/provider_container.h"
 #include "core/session/sign_in_gateway.h"
 #include "features/auth/repositories/auth_repository.h"
@@ -15,7 +16,7 @@ void provideSignInGateway(ProviderContainer& container)
     container.overrideWithBuild<SignInGateway>(signInGatewayProvider, [](Ref& ref) -> std::unique_ptr<SignInGateway> {
         return std::make_unique<AuthRepository>(ref.watch(authServiceProvider), ref.watch(secureStorageProvider),
                                                 ref.watch(localDatabaseProvider), ref.watch(userDaoProvider),
-                                                ref.watch(appSettingsDaoProvider));
+                                                ref.watch(appSettingsDaoProvider), ref.read(apiSessionProvider));
     });
 }
 

@@ -11,6 +11,8 @@
 #include "features/auth/service/auth_service.h"
 #include "features/auth/service/offline_logins.h"
 #include "features/auth/service/secure_storage_service.h"
+#include "features/auth/service/user_data_keys.h"
+#include "core/http/api_session.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/repositories/user_repository.h"
 #include "core/database/core_dao_providers.h"
@@ -23,9 +25,18 @@
 #include <exception>
 
 AuthRepository::AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
-                               AppSettingsDao& settings)
-    : service_(service), storage_(storage), db_(db), userDao_(userDao), settings_(settings)
+                               AppSettingsDao& settings, ApiSession& session)
+    : service_(service), storage_(storage), db_(db), userDao_(userDao), settings_(settings), session_(session)
 {
+}
+
+QCoro::Task<void> AuthRepository::openSession(qint64 userId, QByteArray dataKey, bool keep)
+{
+    session_.setDataKey(dataKey);
+    if (keep)
+        co_await UserDataKeys(storage_).keep(userId, dataKey);
+    else
+        co_await UserDataKeys(storage_).forgetKept();
 }
 
 QString AuthRepository::businessChangeMessage(qint64 count)
@@ -143,7 +154,9 @@ QCoro::Task<User> AuthRepository::completeOnline(QString username, QString passw
     co_await settings_.setValue(kLocalBusinessIdKey, businessText);
     co_await saveLoginState(user, expiresIn);
     co_await manageSavedCredentials(password, rememberMe, username);
-    co_await OfflineLogins(storage_).remember(accessToken, password, refreshToken, user, username);
+    const QByteArray dataKey = co_await UserDataKeys(storage_).open(username, password);
+    co_await openSession(user.id, dataKey, rememberMe);
+    co_await OfflineLogins(storage_).remember(accessToken, password, refreshToken, user, username, dataKey);
     co_return user;
 }
 
@@ -182,6 +195,7 @@ QCoro::Task<User> AuthRepository::loginOffline(QString username, QString passwor
             co_await storage_.setRefreshToken(*login.refreshToken);
         co_await saveLoginState(login.user, kOfflineSessionSeconds);
         co_await manageSavedCredentials(password, rememberMe, username);
+        co_await openSession(login.user.id, login.dataKey, rememberMe);
         logger().info(QStringLiteral("[AuthRepository] Signed in offline (user %1).").arg(login.user.id));
         co_return login.user;
     } catch (...) {
@@ -205,6 +219,9 @@ QCoro::Task<void> AuthRepository::saveLoginState(User user, qint64 seconds)
         co_await userDao_.upsertUser(row);
         const QString userId = QString::number(user.id);
         co_await settings_.setValue(kCurrentUserIdKey, userId);
+        // What the operation queue records of the maker of each operation.
+        const QString name = user.fullName().trimmed().isEmpty() ? user.username.value_or(userId) : user.fullName().trimmed();
+        co_await settings_.setValue(session_settings::kCurrentUserName, name);
         co_await settings_.setValue(kIsLoggedInKey, QStringLiteral("true"));
         const QDateTime expires = QDateTime::currentDateTime().addSecs(seconds - 60);
         co_await settings_.setDateTimeValue(kExpiresAtKey, expires);
@@ -232,6 +249,20 @@ QCoro::Task<void> AuthRepository::manageSavedCredentials(QString password, bool 
 
 namespace {
 QCoro::Task<void> readToken(SecureStorageService& storage) { co_await storage.getToken(); }
+
+// A resumed session ("keep me signed in") finds its user's key where the
+// sign-in kept it; without it (a session saved by an older run) the user's
+// copies open again at the next sign-in with the password.
+QCoro::Task<void> resumeDataKey(ApiSession& session, SecureStorageService& storage, qint64 userId)
+{
+    if (session.dataKey())
+        co_return;
+    if (std::optional<QByteArray> key = co_await UserDataKeys(storage).kept(userId))
+        session.setDataKey(std::move(*key));
+    else
+        logger().info(QStringLiteral("[AuthRepository] No kept key for the resumed session: offline copies wait for "
+                                     "the next sign-in."));
+}
 } // namespace
 
 void AuthRepository::readAhead() { readToken(storage_); }
@@ -258,10 +289,14 @@ QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
             co_return std::nullopt;
         }
         sessionOffline_ = true;
-        co_return co_await getCachedUserDetails();
+        std::optional<User> cached = co_await getCachedUserDetails();
+        if (cached)
+            co_await resumeDataKey(session_, storage_, cached->id);
+        co_return cached;
     }
     sessionOffline_ = false;
     co_await saveLoginState(user, kOfflineSessionSeconds);
+    co_await resumeDataKey(session_, storage_, user.id);
     co_return user;
 }
 
@@ -304,6 +339,10 @@ QCoro::Task<QVariantMap> AuthRepository::getSavedCredentials()
 
 QCoro::Task<void> AuthRepository::logout()
 {
+    session_.setDataKey(std::nullopt);
+    co_await UserDataKeys(storage_).forgetKept();
+    // The password in clear would open everything the user's key seals.
+    co_await storage_.deleteSavedPassword();
     co_await storage_.deleteTokens();
     co_await settings_.deleteValue(kIsLoggedInKey);
     co_await settings_.deleteValue(kExpiresAtKey);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class ApiSession;
 class AppDatabase;
 class AppSettingsDao;
 class AuthService;
@@ -20,6 +21,9 @@ class UserDao;
 // offline through OfflineLogins, the tokens in the secure store, the sign-in
 // state in the app settings, the signed-in user in the users table, the
 // remembered credentials, and the guard against mixing two businesses' data.
+// Each sign-in opens the user's data key with the typed password and hands it
+// to the API session (it seals that user's offline copies); "keep me signed
+// in" keeps it in the keyring until the user signs out.
 class AuthRepository : public SignInGateway
 {
 public:
@@ -33,7 +37,7 @@ public:
     static constexpr qint64 kOfflineSessionSeconds = 2592000;
 
     AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
-                   AppSettingsDao& settings);
+                   AppSettingsDao& settings, ApiSession& session);
 
     // The stored "signed in" flag of the last run.
     QCoro::Task<bool> hasStoredSignIn() override;
@@ -59,7 +63,8 @@ public:
     QCoro::Task<std::optional<User>> getCachedUserDetails();
     // "rememberMe" (bool); when true also "username" and "password" (text or null).
     QCoro::Task<QVariantMap> getSavedCredentials() override;
-    // Removes the tokens and the sign-in flag; everything else stays.
+    // Removes the tokens, the sign-in flag, the kept data key and the saved
+    // password; the remember-me flag, the user name and the offline records stay.
     QCoro::Task<void> logout() override;
     // Typed sign-in failures show their message, any other failure
     // "Exception: " and its message.
@@ -79,12 +84,15 @@ private:
     QCoro::Task<void> saveLoginState(User user, qint64 seconds);
     QCoro::Task<void> manageSavedCredentials(QString password, bool rememberMe, QString username);
     QCoro::Task<std::optional<qint64>> localBusinessId();
+    // The user's data key for the session, kept in the keyring or not.
+    QCoro::Task<void> openSession(qint64 userId, QByteArray dataKey, bool keep);
 
     AuthService& service_;
     SecureStorageService& storage_;
     AppDatabase& db_;
     UserDao& userDao_;
     AppSettingsDao& settings_;
+    ApiSession& session_;
     bool sessionOffline_ = false;
 };
 

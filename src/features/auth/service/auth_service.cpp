@@ -67,6 +67,11 @@ QCoro::Task<AuthResponse> AuthService::login(QString username, QString password)
         throw;
     } catch (const ApiError& e) {
         logger().info(QStringLiteral("[AuthService] Login transport failure (status %1): %2").arg(statusText(e), bodyText(e)));
+        // The connection was refused before the form went out: the user's
+        // password is not what failed, and no offline sign-in stands in for
+        // a server that cannot prove who it is.
+        if (e.kind() == ApiError::Kind::BadCertificate)
+            throw LoginFailure(S::of(nullptr).loginFailed_serverCertificate(), std::nullopt, false);
         const QJsonValue data = e.response() ? e.response()->data : QJsonValue();
         QString detail = mapText(data, "error_description")
                              .value_or(mapText(data, "message").value_or(e.message().isEmpty() ? QStringLiteral("Unknown login error")

@@ -1,7 +1,9 @@
 #include "features/auth/service/offline_logins.h"
 
 #include "core/json/ordered_json.h"
+#include "core/secrets/secret_protector.h"
 #include "core/utils/password_hash.h"
+#include "features/auth/service/user_data_keys.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -47,7 +49,7 @@ QCoro::Task<void> OfflineLogins::writeAll(QJsonObject records)
 }
 
 QCoro::Task<void> OfflineLogins::remember(QString accessToken, QString password, std::optional<QString> refreshToken,
-                                          User user, QString username)
+                                          User user, QString username, QByteArray dataKey)
 {
     QByteArray salt(kSaltLength, Qt::Uninitialized);
     // QRandomGenerator::system() draws from the operating system's secure source.
@@ -60,9 +62,9 @@ QCoro::Task<void> OfflineLogins::remember(QString accessToken, QString password,
     record.insert(QStringLiteral("hash"), QString::fromLatin1(hashPassword(password, salt, kIterations).toBase64()));
     record.insert(QStringLiteral("user"), user.toJson());
     record.insert(QStringLiteral("business_id"), user.businessId ? QJsonValue(*user.businessId) : QJsonValue());
-    record.insert(QStringLiteral("access_token"), accessToken);
+    record.insert(QStringLiteral("access_token"), SecretProtector::sealWith(dataKey, accessToken));
     if (refreshToken)
-        record.insert(QStringLiteral("refresh_token"), *refreshToken);
+        record.insert(QStringLiteral("refresh_token"), SecretProtector::sealWith(dataKey, *refreshToken));
     record.insert(QStringLiteral("saved_at"),
                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     records.insert(normalise(username), record);
@@ -109,17 +111,34 @@ QCoro::Task<OfflineLogin> OfflineLogins::verify(std::optional<qint64> localBusin
     if (localBusinessId && recordBusiness && *localBusinessId != *recordBusiness)
         throw OfflineLoginException(kOtherBusinessMessage);
 
-    const QString accessToken = record.value(QStringLiteral("access_token")).toString();
-    if (accessToken.isEmpty())
+    const QString storedAccess = record.value(QStringLiteral("access_token")).toString();
+    if (storedAccess.isEmpty())
         throw OfflineLoginException(kNoTokenMessage);
 
     const QJsonValue userValue = record.value(QStringLiteral("user"));
     if (!userValue.isObject())
         throw AppException(QStringLiteral("Offline login record: \"user\" is not an object."));
-    OfflineLogin login{User::fromJson(userValue.toObject()), accessToken, std::nullopt};
     const QJsonValue refresh = record.value(QStringLiteral("refresh_token"));
-    if (refresh.isString())
-        login.refreshToken = refresh.toString();
+    const QByteArray dataKey = co_await UserDataKeys(storage_).open(username, password);
+    OfflineLogin login{User::fromJson(userValue.toObject()), {}, std::nullopt, dataKey};
+    try {
+        login.accessToken = SecretProtector::openWith(dataKey, storedAccess);
+        if (refresh.isString())
+            login.refreshToken = SecretProtector::openWith(dataKey, refresh.toString());
+    } catch (const SecretUnreadableError&) {
+        // Sealed under a key that is gone: only the server can sign this user in again.
+        throw OfflineLoginException(kNoTokenMessage);
+    }
+    if (!SecretProtector::isProtected(storedAccess)
+        || (refresh.isString() && !SecretProtector::isProtected(refresh.toString()))) {
+        QJsonObject sealed = record;
+        sealed.insert(QStringLiteral("access_token"), SecretProtector::sealWith(dataKey, login.accessToken));
+        if (login.refreshToken)
+            sealed.insert(QStringLiteral("refresh_token"), SecretProtector::sealWith(dataKey, *login.refreshToken));
+        QJsonObject all = records;
+        all.insert(normalise(username), sealed);
+        co_await writeAll(all);
+    }
     co_return login;
 }
 

@@ -16,6 +16,8 @@ struct OfflineLogin {
     User user;
     QString accessToken;
     std::optional<QString> refreshToken;
+    // The user's data key, opened with the password.
+    QByteArray dataKey;
 };
 
 // A refused offline sign-in; its text is the message alone.
@@ -27,7 +29,10 @@ public:
 
 // The last successful online sign-in of each user name on this computer: a
 // salted PBKDF2-HMAC-SHA256 hash of the password, the user, the business and
-// the tokens, all in one entry of the secure store. Keeps no state itself.
+// the tokens, all in one entry of the secure store. The tokens are sealed
+// under the user's data key (UserDataKeys), which only the password opens:
+// whoever reads the keyring without it cannot renew the user's server access.
+// Keeps no state itself.
 class OfflineLogins
 {
 public:
@@ -36,9 +41,11 @@ public:
 
     explicit OfflineLogins(SecureStorageService& storage) : storage_(storage) {}
 
+    // The tokens sealed under `dataKey`, the user's data key.
     QCoro::Task<void> remember(QString accessToken, QString password, std::optional<QString> refreshToken, User user,
-                               QString username);
+                               QString username, QByteArray dataKey);
     // Throws OfflineLoginException with the message the login screen shows.
+    // A record whose tokens an older run kept in clear is sealed at once.
     QCoro::Task<OfflineLogin> verify(std::optional<qint64> localBusinessId, QString password, QString username);
     QCoro::Task<void> forget(QString username);
     QCoro::Task<void> forgetAll();

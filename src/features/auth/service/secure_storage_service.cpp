@@ -130,13 +130,36 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getOfflineLogins()
 {
     return readEntry(kOfflineLoginsKey, QStringLiteral("Error reading offline logins: "));
 }
-QCoro::Task<void> SecureStorageService::setOfflineLogins(std::optional<QString> text)
+QCoro::Task<void> SecureStorageService::writeOrDelete(QString key, std::optional<QString> text, QString failureText)
 {
     if (!text) {
-        co_await deleteEntry(kOfflineLoginsKey, QStringLiteral("Error writing offline logins: "));
+        co_await deleteEntry(key, failureText);
         co_return;
     }
-    co_await writeEntry(kOfflineLoginsKey, std::move(*text), QStringLiteral("Error writing offline logins: "));
+    co_await writeEntry(key, std::move(*text), failureText);
+}
+
+QCoro::Task<void> SecureStorageService::setOfflineLogins(std::optional<QString> text)
+{
+    return writeOrDelete(kOfflineLoginsKey, std::move(text), QStringLiteral("Error writing offline logins: "));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getUserKeys()
+{
+    return readEntry(kUserKeysKey, QStringLiteral("Error reading user keys: "));
+}
+QCoro::Task<void> SecureStorageService::setUserKeys(std::optional<QString> text)
+{
+    return writeOrDelete(kUserKeysKey, std::move(text), QStringLiteral("Error writing user keys: "));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getKeptDataKey()
+{
+    return readEntry(kKeptDataKeyKey, QStringLiteral("Error reading the kept key: "));
+}
+QCoro::Task<void> SecureStorageService::setKeptDataKey(std::optional<QString> text)
+{
+    return writeOrDelete(kKeptDataKeyKey, std::move(text), QStringLiteral("Error writing the kept key: "));
 }
 
 namespace {

@@ -21,6 +21,10 @@ public:
     static inline const QString kRefreshTokenKey = QStringLiteral("morquent_auth_refresh_token");
     static inline const QString kSavedPasswordKey = QStringLiteral("morquent_auth_saved_password");
     static inline const QString kOfflineLoginsKey = QStringLiteral("morquent_auth_offline_logins");
+    // Each user's data key, wrapped under a key of that user's password.
+    static inline const QString kUserKeysKey = QStringLiteral("morquent_auth_user_keys");
+    // The signed-in user's data key while "keep me signed in" holds.
+    static inline const QString kKeptDataKeyKey = QStringLiteral("morquent_auth_kept_data_key");
 
     explicit SecureStorageService(std::shared_ptr<SecureStoreBackend> backend);
 
@@ -39,6 +43,13 @@ public:
     // None deletes the entry.
     QCoro::Task<void> setOfflineLogins(std::optional<QString> text);
 
+    QCoro::Task<std::optional<QString>> getUserKeys();
+    // None deletes the entry.
+    QCoro::Task<void> setUserKeys(std::optional<QString> text);
+    QCoro::Task<std::optional<QString>> getKeptDataKey();
+    // None deletes the entry.
+    QCoro::Task<void> setKeptDataKey(std::optional<QString> text);
+
     SecureStoreBackend& backend() const { return *backend_; }
 
 private:
@@ -46,6 +57,8 @@ private:
     // False when the store refused it.
     QCoro::Task<bool> writeEntry(QString key, QString value, QString failureText);
     QCoro::Task<void> deleteEntry(QString key, QString failureText);
+    // None deletes the entry.
+    QCoro::Task<void> writeOrDelete(QString key, std::optional<QString> text, QString failureText);
     QCoro::Task<std::optional<QString>> readToken(QString key, std::optional<QString>* kept, QString failureText);
     QCoro::Task<void> writeToken(QString key, QString value, std::optional<QString>* kept, QString failureText);
 

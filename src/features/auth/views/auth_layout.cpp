@@ -512,16 +512,19 @@ void AuthBrandPanel::fill()
     column->addWidget(contact);
 }
 
+void AuthBrandPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The panel's words and pictures are made as it first shows, so that the
+    // window's first frame holds them: made after it, they popped in a frame
+    // or two later, and the keys typed meanwhile waited for them.
+    fill();
+}
+
 void AuthBrandPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), brandGradient(rect()));
-    // The panel's words and pictures come after its first frame: the sign-in
-    // card beside it shows, and takes typing, without waiting for their fonts.
-    if (!filled_ && !fillPending_) {
-        fillPending_ = true;
-        QTimer::singleShot(0, this, [this] { fill(); });
-    }
 }
 
 void AuthGradientBackground::paintEvent(QPaintEvent*)

@@ -172,17 +172,17 @@ public:
 
     // The contact line of this installation (support address, web domain).
     static QString contactLine();
-    // Makes the logo, the words and the feature rows now (else after the
-    // panel's first frame); true once they are there.
+    // Makes the logo, the words and the feature rows now (else when the
+    // panel first shows); true once they are there.
     void fill();
     bool isFilled() const { return filled_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool filled_ = false;
-    bool fillPending_ = false;
 };
 
 // The brand gradient behind the loading view.

@@ -70,9 +70,9 @@ const QString kFirmName = QStringLiteral("Morquent Software");
 // it and its shadow off screen on every frame), so a key typed from the first
 // frame on shows in its field at once. The veil takes no input.
 //
-// While it covers all, it is opaque: the first frame paints the veil alone,
-// not the card beneath it, and the card's texts are drawn from the fade's
-// first step on. `painted` runs once that first frame is on the screen.
+// It starts thin enough for the card to be read through it, so that the
+// card's first frame shows its user name with what was typed in it; the fade
+// only clears it. `painted` runs once that first frame is on the screen.
 class SignInCardVeil : public QWidget
 {
 public:
@@ -80,7 +80,6 @@ public:
     {
         setObjectName(QStringLiteral("signInCardVeil"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(over->rect());
         over->installEventFilter(this);
@@ -93,6 +92,8 @@ public:
         update();
     }
     double cover() const { return cover_; }
+    // How much of the form side's colour lies over the card in its first frame.
+    static constexpr double kFirstCover = 0.35;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -111,7 +112,7 @@ protected:
     }
 
 private:
-    double cover_ = 1.0;
+    double cover_ = kFirstCover;
     std::function<void()> painted_;
 };
 
@@ -183,9 +184,8 @@ LoginScreenDesktop::~LoginScreenDesktop()
 // loading view until the main window opens and never needs it, and the check
 // of that session goes on sooner without it.
 //
-// The page and the card's user name come first: the veil covers the card in
-// the first frame, and the user name takes what is typed from then on. The
-// rest of the card is made after that frame, before the fade uncovers it.
+// The page and the card's user name come first; completeCard() adds the rest
+// before the card is first shown, so that its first frame is the whole card.
 void LoginScreenDesktop::ensureSignInPage()
 {
     if (signInPage_)
@@ -510,12 +510,19 @@ void LoginScreenDesktop::showPageFor(const AuthState& state)
         ensureLoadingPage();
         loadingLabel_->setText(s.verifying());
         pages_->setCurrentWidget(loadingPage_);
-    } else if (state.isLoading() && isTopmost()) {
+    } else if (state.isLoading() && (isTopmost() || resuming_)) {
+        // While this screen opens as the first page it is not the topmost
+        // route yet: a kept session being checked shows no card either.
         ensureLoadingPage();
         loadingLabel_->setText(s.loggingIn());
         pages_->setCurrentWidget(loadingPage_);
+    } else if (state.isAuthenticated() && resuming_) {
+        // A kept session goes on to the main window: no card on the way.
+        ensureLoadingPage();
+        pages_->setCurrentWidget(loadingPage_);
     } else {
-        ensureSignInPage();
+        // The card is whole in its first frame.
+        completeCard();
         pages_->setCurrentWidget(signInPage_);
         takeFirstFocus();
     }
@@ -630,6 +637,8 @@ std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place,
     // The user did nothing wrong here: the server ended the saved session.
     if (message == AuthNotifier::kSessionExpired)
         return {l10n::tr(place, QStringLiteral("Session expired.")), l10n::tr(place, QStringLiteral("Please sign in again."))};
+    if (message == s.loginFailed_serverCertificate())
+        return {message, s.loginFailed_serverCertificateDetail()};
     return {message.isEmpty() ? s.loginFailed() : message, s.loginFailedMessage()};
 }
 
@@ -710,7 +719,7 @@ void LoginScreenDesktop::startCardFade()
         return;
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(600);
-    fade->setStartValue(0.0);
+    fade->setStartValue(1.0 - SignInCardVeil::kFirstCover);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
     auto* veil = static_cast<SignInCardVeil*>(veil_.data());

@@ -44,6 +44,9 @@ public:
     QLabel* errorDetail() const { return card().errorDetail_; }
     // True while the loading view covers the card.
     bool showsLoadingView() const;
+    // True while a session kept from an earlier run is being checked at
+    // start: it goes on to the main window, and the card is not shown.
+    bool checksKeptSession() const { return resuming_; }
     QString loadingText() const;
     // The veil over the card while it fades in; nullptr once it has.
     QWidget* cardVeil() const { return veil_; }

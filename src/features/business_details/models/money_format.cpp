@@ -4,6 +4,8 @@
 
 #include "features/business_details/models/business_details.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,9 +47,21 @@ QString MoneyFormat::write(double amount, const QString& sym) const
     // The blank after a symbol that ends the text, or the separator left by
     // the placeholder, would only pad the amount.
     out = out.trimmed();
+    // The symbol's blank and a blank of the language's own pattern
+    // (Portuguese) would stand side by side.
+    static const QRegularExpression kDoubleBlank(QStringLiteral("[ \u00A0\u202F]{2,}"));
+    out.replace(kDoubleBlank, QStringLiteral(" "));
     // Some languages' data write negatives the accounting way, in
     // parentheses; a till shows a minus sign.
-    return negative ? locale.negativeSign() + out : out;
+    if (negative)
+        out.prepend(locale.negativeSign());
+    // An amount holds no letter of the language around it: in a right-to-left
+    // screen it would be laid out by each place's own direction ("€ 103.46"
+    // on one card, "103.46 €" on the next). Set apart, it reads the same in
+    // every label, table, message and document.
+    if (locale.textDirection() == Qt::RightToLeft)
+        out = QChar(u'\u2068') + out + QChar(u'\u2069');
+    return out;
 }
 
 QString MoneyFormat::format(double amount) const { return write(amount, symbol); }

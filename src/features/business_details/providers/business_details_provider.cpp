@@ -24,7 +24,7 @@ BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repo
 {
     BusinessDetailsRepository* repo = &repository;
     QPointer<BusinessDetailsNotifier> self(this);
-    load([repo, self]() -> QCoro::Task<std::optional<BusinessDetails>> {
+    calls_.start(load([repo, self]() -> QCoro::Task<std::optional<BusinessDetails>> {
         // A failed read with no copy kept here (the first sign-in) is tried
         // again after 2 s and 4 s, as the downloads do: the program would
         // otherwise run the whole session without its business. The pause
@@ -49,7 +49,7 @@ BusinessDetailsNotifier::BusinessDetailsNotifier(BusinessDetailsRepository& repo
                 break;
         }
         co_return std::nullopt;
-    });
+    }));
 }
 
 QCoro::Task<std::optional<BusinessDetails>> BusinessDetailsNotifier::future()

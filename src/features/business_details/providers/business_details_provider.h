@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_details/database/business_details_dao.h"
 #include "features/business_details/models/business_details.h"
 #include "features/business_details/models/money_format.h"
@@ -33,6 +34,10 @@ public:
     QCoro::Task<std::optional<BusinessDetails>> future();
     // The current profile, or null (also while loading the first time).
     const BusinessDetails* current() const;
+
+private:
+    // The first read and its tries again, which end with this notifier.
+    TaskScope calls_;
 };
 
 // Recomputed on every change of the sign-in state; kept for the whole run.

@@ -192,7 +192,7 @@ void GeneralSettingsTabDesktop::pickLogo()
         path = imagePicker(this);
     else
         path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg)"));
+                                            S::of(this).settings_logoImageFiles() + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg)"));
     if (!path.isEmpty())
         container_.read(selectedLogoProvider).set(path);
 }

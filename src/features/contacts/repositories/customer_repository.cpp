@@ -1,4 +1,6 @@
 #include "features/contacts/repositories/customer_repository.h"
+
+#include "core/database/unknown_write_notes.h"
 #include "generated/failure_text.h"
 
 #include "core/database/connection.h"
@@ -122,6 +124,11 @@ CustomersTableCompanion createColumns(const QJsonObject& m, const QDateTime& now
     return c;
 }
 
+} // namespace
+
+namespace {
+// The notes of leads sent whose answers were lost (core/database/unknown_write_notes.h).
+constexpr char kLeadNoteKey[] = "createLead";
 } // namespace
 
 CustomerRepository::CustomerRepository(ContactService& service, CustomerDao& dao, QueuedOperationDao& queue,
@@ -540,7 +547,7 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
         }
         if (lostAnswer) {
             // It may be on the server already: looked for before anything is sent again.
-            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
+            QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
             const Settled settled = co_await std::move(settling);
             if (settled.server) {
                 cacheContactsInBackground({*settled.server});
@@ -557,9 +564,8 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
     // No copy is kept here to fall back on: a failure reaches the form, which keeps what was typed.
     if (!isOnline())
         throw l10n::failure([](const S& s) { return s.contacts_failure_leadsServerOnly(); });
-    const auto unsettled = std::find_if(unsettledLeads_.begin(), unsettledLeads_.end(),
-                                        [&data](const UnsettledLead& u) { return u.data == data; });
-    if (unsettled != unsettledLeads_.end()) {
+    const std::optional<UnsettledLead> unsettled = co_await unsettledLeadOf(data);
+    if (unsettled) {
         const UnsettledLead earlier = *unsettled;
         // Sent before with its answer lost: looked for on the server before it is sent again.
         std::optional<Contact> found;
@@ -572,8 +578,10 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
                                        errorText(e).left(150));
         }
         unsettledLeads_.removeIf([&data](const UnsettledLead& u) { return u.data == data; });
+        co_await settleLeadNote(data);
         if (found) {
             logger().info(QStringLiteral("CustomerRepository: The lead is on the server already (ID %1).").arg(found->id));
+            foundOnServer_.insert(found->id);
             co_return *found;
         }
     }
@@ -592,12 +600,52 @@ QCoro::Task<Contact> CustomerRepository::createLead(QJsonObject data)
             throw; // it never reached the server
         logger().warning(QStringLiteral("CustomerRepository: API create of a lead answered nothing readable (%1).").arg(errorText(e)));
     }
-    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore);
-    const Settled settled = co_await std::move(settling);
-    if (settled.server)
-        co_return *settled.server;
+    // Noted before the look-up: a program stopped while it runs still looks first next time.
     unsettledLeads_.append({data, since, rowsBefore});
+    try {
+        co_await unknown_write_notes::note(dao_.database(), QString::fromLatin1(kLeadNoteKey),
+                                           unknown_write_notes::digest(data), since);
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: The lead's unknown outcome is not kept for a restart: ") + errorText(e));
+    }
+    QCoro::Task<Settled> settling = settleLostCreate(data, since, rowsBefore, IfMissing::keep, *lostAnswer);
+    const Settled settled = co_await std::move(settling);
+    if (settled.server) {
+        unsettledLeads_.removeIf([&data](const UnsettledLead& u) { return u.data == data; });
+        co_await settleLeadNote(data);
+        foundOnServer_.insert(settled.server->id);
+        co_return *settled.server;
+    }
     throw LeadMayHaveBeenSaved(settled.unknown.value_or(*lostAnswer));
+}
+
+QCoro::Task<std::optional<CustomerRepository::UnsettledLead>> CustomerRepository::unsettledLeadOf(const QJsonObject& data)
+{
+    const auto held = std::find_if(unsettledLeads_.cbegin(), unsettledLeads_.cend(),
+                                   [&data](const UnsettledLead& u) { return u.data == data; });
+    if (held != unsettledLeads_.cend())
+        co_return *held;
+    std::optional<QDateTime> since;
+    try {
+        since = co_await unknown_write_notes::notedAt(dao_.database(), QString::fromLatin1(kLeadNoteKey),
+                                                      unknown_write_notes::digest(data), QDateTime::currentDateTimeUtc());
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: The notes of unknown outcomes could not be read: ") + errorText(e));
+    }
+    if (!since)
+        co_return std::nullopt;
+    logger().info(QStringLiteral("CustomerRepository: The same lead was sent before a restart and its outcome is unknown."));
+    // Leads are not kept here: no local row can be taken for it.
+    co_return UnsettledLead{data, *since, 0};
+}
+
+QCoro::Task<void> CustomerRepository::settleLeadNote(const QJsonObject& data)
+{
+    try {
+        co_await unknown_write_notes::forget(dao_.database(), QString::fromLatin1(kLeadNoteKey), unknown_write_notes::digest(data));
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("CustomerRepository: The note of the lead's unknown outcome stays: ") + errorText(e));
+    }
 }
 
 std::optional<qint64> CustomerRepository::signedInUserId() const
@@ -627,7 +675,8 @@ QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObje
 }
 
 QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJsonObject data, QDateTime since,
-                                                                               qint64 rowsBefore)
+                                                                               qint64 rowsBefore, IfMissing ifMissing,
+                                                                               QString lostAnswer)
 {
     Settled settled;
     try {
@@ -640,6 +689,14 @@ QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJ
     }
     if (settled.server)
         co_return settled;
+    if (ifMissing == IfMissing::keep) {
+        // Not listed is not "not booked": the server may list it late, or the
+        // look-up may miss it. The first Save sends once; the caller keeps it
+        // unsettled, and whatever sends it next looks for it first.
+        logger().info(QStringLiteral("CustomerRepository: The server lists no such contact yet; it is kept unsettled."));
+        settled.unknown = std::move(lostAnswer);
+        co_return settled;
+    }
     logger().info(QStringLiteral("CustomerRepository: The server has no such contact; sending it once more."));
     try {
         settled.server = co_await service_.createContact(data);
@@ -696,6 +753,8 @@ QCoro::Task<std::optional<QueuedOperation>> CustomerRepository::openCreateOf(qin
 
 QCoro::Task<ContactSaveOutcome> CustomerRepository::outcomeOf(qint64 id)
 {
+    if (foundOnServer_.remove(id))
+        co_return ContactSaveOutcome::foundOnServer;
     const std::optional<CustomerDbEntity> row = co_await findRow(id);
     if (!row || row->serverId)
         co_return ContactSaveOutcome::sent;
@@ -723,7 +782,7 @@ QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
     std::exception_ptr failure;
     Settled settled;
     try {
-        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1);
+        QCoro::Task<Settled> settling = settleLostCreate(data, op->createdAt, localId - 1, IfMissing::sendAgain);
         settled = co_await std::move(settling);
         if (settled.server) {
             co_await dao_.adoptServerCopy(localId, toCompanion(*settled.server));

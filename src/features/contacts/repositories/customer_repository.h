@@ -48,7 +48,8 @@ struct ContactListRequest {
 // What became of a contact write, as a screen says it: the server has it,
 // it is kept here for the queue, or it went out and no verdict came back (the
 // server may have saved it; it is looked up there before it is sent again).
-enum class ContactSaveOutcome { sent, keptForLater, mayHaveBeenSaved };
+// foundOnServer: its answer was lost, and the server was found to hold it.
+enum class ContactSaveOutcome { sent, keptForLater, mayHaveBeenSaved, foundOnServer };
 
 // A lead sent whose answer was lost and that the server could not be shown
 // to hold: it may have been saved. Leads are not kept here, so nothing is
@@ -163,9 +164,14 @@ private:
         std::optional<Contact> server; // found on the server, or sent and answered
         std::optional<QString> unknown; // still not known; why
     };
+    // What a look-up that lists nothing leads to: the create kept unsettled
+    // with `lostAnswer` as its reason (after the form's own send), or sent
+    // once more (Save pressed again on a contact said to be maybe saved).
+    enum class IfMissing { keep, sendAgain };
     // After a lost answer: the server's copy when it lists one that no row
-    // up to `rowsBefore` holds, else the create sent once more.
-    QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
+    // up to `rowsBefore` holds, else as `ifMissing` says.
+    QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore, IfMissing ifMissing,
+                                          QString lostAnswer = {});
     QCoro::Task<std::optional<Contact>> findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
     QCoro::Task<std::optional<QueuedOperation>> openCreateOf(qint64 localId);
     std::optional<qint64> signedInUserId() const;
@@ -194,6 +200,12 @@ private:
         qint64 rowsBefore = 0;
     };
     QList<UnsettledLead> unsettledLeads_;
+    // The earlier unsettled send of `data`, in this session or (from the
+    // local database's notes) before a restart.
+    QCoro::Task<std::optional<UnsettledLead>> unsettledLeadOf(const QJsonObject& data);
+    QCoro::Task<void> settleLeadNote(const QJsonObject& data);
+    // Leads found on the server after a lost answer, until outcomeOf tells it.
+    QSet<qint64> foundOnServer_;
     // Background caches still running; shared with the scheduled work, which may outlive this object.
     std::shared_ptr<int> runningCaches_ = std::make_shared<int>(0);
 };

@@ -592,7 +592,12 @@ QCoro::Task<void> ContactFormContentDesktop::saveContact()
         kept_.reset();
         unsettledLead_.reset();
         notice_->hide();
-        AppUtils::showInfoBar(this, editing ? s.contactForm_success_updated(typeName) : s.contactForm_success_added(typeName),
+        foundOnServer_ = outcome == ContactSaveOutcome::foundOnServer;
+        // Found after a lost answer: the user is told the server had it, not that it was just added.
+        AppUtils::showInfoBar(this,
+                              foundOnServer_ ? s.online_savedFoundOnServer()
+                              : editing      ? s.contactForm_success_updated(typeName)
+                                             : s.contactForm_success_added(typeName),
                               InfoBarSeverity::success);
         if (onSaved_)
             onSaved_(*saved);

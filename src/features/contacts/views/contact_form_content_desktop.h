@@ -72,6 +72,8 @@ public:
     const std::optional<Contact>& keptUnconfirmed() const { return kept_; }
     // The same for a lead, which is not kept here: what was sent, locked.
     bool leadUnconfirmed() const { return unsettledLead_.has_value(); }
+    // The last save found the record already on the server (its answer had been lost).
+    bool savedFoundOnServer() const { return foundOnServer_; }
     // The notice of a contact that may have been saved; empty when none shows.
     QString noticeText() const;
     QTabWidget* tabs() const { return tabs_; }
@@ -101,6 +103,7 @@ private:
     ProviderContainer& container_;
     std::optional<Contact> contact_;
     std::function<void()> onCancel_;
+    bool foundOnServer_ = false;
     std::function<void(const Contact&)> onSaved_;
     QString selectedType_;
     // What the boxes held when the form opened: an edit sends what differs.

@@ -1,12 +1,14 @@
 #include "features/contacts/views/contact_payments_screen_desktop.h"
 
 #include "core/export/widgets/export_buttons.h"
+#include "core/l10n/interface_locale.h"
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 #include "features/contacts/views/contact_glyphs.h"
+#include "features/business_details/models/money_format.h"
 #include "features/contacts/views/contact_payment_dialog_desktop.h"
 #include "generated/l10n/s.h"
 
@@ -31,11 +33,10 @@ QDateTime paidOnTime(const QString& text)
     return t.isValid() ? t : QDateTime::currentDateTime();
 }
 
-// The locale's currency pattern without any symbol (an empty symbol would make
-// QLocale put in the locale's own one).
+// The amount as every other amount of the program is written, without a symbol.
 QString money(const QLocale& locale, double value)
 {
-    return locale.toCurrencyString(value, QStringLiteral(" ")).trimmed();
+    return MoneyFormat{QString(), 2, l10n::interfaceLocale(locale)}.formatNumber(value);
 }
 
 QFrame* summaryCard(QLabel*& caption, const QColor& color, char16_t glyph, QLabel*& value, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "features/dashboard/views/dashboard_rules.h"
 
+#include "core/l10n/compact_number.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
 
@@ -88,24 +89,7 @@ QString xLabel(const QStringList& labels, double x)
 
 int labelStep(int points) { return points <= 31 ? 1 : (points + 30) / 31; }
 
-QString compactNumber(double value, const QLocale& locale)
-{
-    struct Step {
-        double size;
-        const char* suffix;
-    };
-    static const Step steps[] = {{1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e3, "K"}};
-    const double magnitude = std::fabs(value);
-    for (const Step& step : steps) {
-        if (magnitude >= step.size) {
-            const double scaled = value / step.size;
-            // Three significant digits at most: 1.5K, 12.3K, 150K.
-            const int decimals = std::fabs(scaled) >= 100 ? 0 : std::fabs(scaled) >= 10 ? 1 : 2;
-            return withoutTrailingZeros(locale.toString(scaled, 'f', decimals), locale) + QLatin1String(step.suffix);
-        }
-    }
-    return withoutTrailingZeros(locale.toString(value, 'f', magnitude >= 100 || std::floor(value) == value ? 0 : 2), locale);
-}
+QString compactNumber(double value, const QLocale& locale) { return l10n::compactNumber(value, locale); }
 
 QString seriesLabel(const ChartDataset& dataset, const QString& allLocations)
 {

@@ -48,7 +48,8 @@ QString xLabel(const QStringList& labels, double x);
 // Which whole x carry a bottom label: every one up to 31 points, else every
 // n-th so that about 31 stand side by side.
 int labelStep(int points);
-// A value-axis label: a short form of the number ("1.5K" in English).
+// A value-axis label: the language's short form of the number ("1.5K" in
+// English, "1.5 ألف" in Arabic).
 QString compactNumber(double value, const QLocale& locale);
 // The series' label, or `allLocations` for the series of all locations (its label has "all" as a word).
 QString seriesLabel(const ChartDataset& dataset, const QString& allLocations);

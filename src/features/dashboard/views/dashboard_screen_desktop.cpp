@@ -126,8 +126,10 @@ QWidget* pushedPage(AppNavigator& navigator, const QString& title, QWidget* chil
     back->setIcon(glyphs::iconByName(page->layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), Qt::white, 18));
     back->setFlat(true);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 6px; } QPushButton:hover { background: "
-                                       "rgba(255,255,255,40); border-radius: 6px; }"));
+    // The bar shows through: the theme's button face would put the white
+    // arrow on white in the light look.
+    back->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 6px; }"
+                                       " QPushButton:hover { background: rgba(255,255,255,40); border-radius: 6px; }"));
     QObject::connect(back, &QPushButton::clicked, page, [&navigator] { navigator.pop(); });
     row->addWidget(back);
     auto* label = new QLabel(title, bar);

@@ -21,14 +21,25 @@ namespace {
 
 // A "processing" operation is one a pass started and did not finish (the
 // program may have stopped in the middle): it has not reached the server
-// either, so it counts as unsent like "pending" and "failed".
-bool hasUnsent(const QList<QueuedOperation>& operations)
+// either, so it counts as unsent like "pending" and "failed". Only the
+// user's own operations (and those without a maker) hold the sign-out:
+// another user's wait for their maker, whom this sign-out does not concern.
+bool hasUnsent(const QList<QueuedOperation>& operations, std::optional<qint64> user)
 {
-    for (const QueuedOperation& op : operations)
+    for (const QueuedOperation& op : operations) {
+        if (op.createdBy && user && *op.createdBy != *user)
+            continue;
         if (op.status == QueuedOperation::kStatusPending || op.status == QueuedOperation::kStatusFailed ||
             op.status == QueuedOperation::kStatusProcessing)
             return true;
+    }
     return false;
+}
+
+std::optional<qint64> signedInUserOf(ProviderContainer& container)
+{
+    const User* user = container.read(authProvider).state().user();
+    return user ? std::optional<qint64>(user->id) : std::nullopt;
 }
 
 void notice(const QPointer<QWidget>& context, const QString& title, const QString& message,
@@ -54,7 +65,7 @@ QCoro::Task<void> runLogoutFlow(QWidget* contextWidget, ProviderContainer& conta
         bool connected = false;
         std::exception_ptr readFailure;
         try {
-            unsent = hasUnsent(co_await openOperations(container));
+            unsent = hasUnsent(co_await openOperations(container), signedInUserOf(container));
             connected = container.read(isConnectedProvider).value();
         } catch (...) {
             readFailure = std::current_exception();
@@ -77,7 +88,7 @@ QCoro::Task<void> runLogoutFlow(QWidget* contextWidget, ProviderContainer& conta
                 if (hooks.forceSync)
                     co_await hooks.forceSync();
                 co_await QCoro::sleepFor(options.settleTime);
-                stillUnsent = hasUnsent(co_await openOperations(container));
+                stillUnsent = hasUnsent(co_await openOperations(container), signedInUserOf(container));
             } catch (...) {
                 syncFailure = std::current_exception();
             }

@@ -951,7 +951,7 @@ void ProductFormDialogDesktop::renderLists()
         // Loading or failed, the sub-categories' place shows it; a category without any shows nothing.
         subShown = subShown || !subsProblem.isEmpty() || (subs.state().isLoading() && !subs.state().valueOrNull());
         showStatus(basicGrid_, QStringLiteral("sub_category_id"), subs,
-                   subsProblem.isEmpty() ? QString() : QStringLiteral("Error: ") + subsProblem);
+                   subsProblem.isEmpty() ? QString() : S::of(this).productForm_errorDetail(subsProblem));
     }
     basicGrid_->setChoices(QStringLiteral("sub_category_id"), productChoiceItems(records, s.common_none()));
     basicGrid_->cell(QStringLiteral("sub_category_id"))->setVisible(subShown);
@@ -973,7 +973,7 @@ void ProductFormDialogDesktop::renderLists()
     pricingGrid_->setChoices(QStringLiteral("tax_id"), productChoiceItems(records, s.common_none()));
     const QString taxesProblem = problemOf(taxes);
     showStatus(pricingGrid_, QStringLiteral("tax_id"), taxes,
-               taxesProblem.isEmpty() ? QString() : QStringLiteral("Error loading taxes: ") + taxesProblem);
+               taxesProblem.isEmpty() ? QString() : S::of(this).productForm_errorLoadingTaxes(taxesProblem));
 
     const auto& locations = container_.read(businessLocationsProvider);
     const QString locationsProblem = problemOf(locations);

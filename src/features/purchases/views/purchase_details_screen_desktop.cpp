@@ -290,11 +290,7 @@ void PurchaseDetailsScreenDesktop::updateCommands()
 
 QString PurchaseDetailsScreenDesktop::money(double amount) const
 {
-    const BusinessDetails* b = container_.read(businessDetailsProvider).current();
-    const QString symbol = (b && b->currency ? b->currency->symbol : QString()) + QLatin1Char(' ');
-    const int precision = b && b->currencyPrecision > 0 ? b->currencyPrecision : 2;
-    const QLocale locale = l10n::interfaceLocale(this->locale());
-    return locale.toCurrencyString(amount, symbol.trimmed().isEmpty() ? QStringLiteral(" ") : symbol, precision);
+    return MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale()).format(amount);
 }
 
 QString PurchaseDetailsScreenDesktop::methodLabel(const QString& method) const

@@ -273,7 +273,7 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
     };
     showPrintPage = [](QWidget* parent, QString title, QString html, QString baseUrl) {
         // The server's print page loads nothing from other sites.
-        auto* dialog = new ReceiptHtmlDialog(title, html, baseUrl, ReceiptHtmlDialog::Resources::serverOnly, parent);
+        auto* dialog = new ReceiptHtmlDialog(title, html, baseUrl, {}, parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         fitToScreen(dialog);
         dialog->open();

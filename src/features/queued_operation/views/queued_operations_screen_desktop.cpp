@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/feature_registry/operation_texts.h"
+#include "core/session/auth_provider.h"
 #include "core/session/user_rights.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_service.h"
@@ -86,6 +87,30 @@ QStringList discardRights(const QString& entityType)
     return rights.value(entityType, {QStringLiteral("queued_operation.discard")});
 }
 
+// Sending another user's operation under one's own name books its record
+// as one's own: it takes the right that making that record takes.
+QStringList takeOverRights(const QString& entityType)
+{
+    static const QHash<QString, QStringList> rights{
+        {QStringLiteral("Sell"), {QStringLiteral("sell.create"), QStringLiteral("direct_sell.access")}},
+        {QStringLiteral("SaleWorkflow"), {QStringLiteral("sell.create"), QStringLiteral("direct_sell.access")}},
+        {QStringLiteral("SellReturn"), {QStringLiteral("sell.create")}},
+        {QStringLiteral("Customer"), {QStringLiteral("customer.create"), QStringLiteral("supplier.create")}},
+        {QStringLiteral("Expense"), {QStringLiteral("expense.add")}},
+        {QStringLiteral("Product"), {QStringLiteral("product.create"), QStringLiteral("product.update")}},
+        {QStringLiteral("Purchase"), {QStringLiteral("purchase.create"), QStringLiteral("purchase.update")}},
+        {QStringLiteral("StockAdjustment"), {QStringLiteral("purchase.create")}},
+        {QStringLiteral("StockTransfer"), {QStringLiteral("purchase.create")}},
+        {QStringLiteral("User"), {QStringLiteral("user.create"), QStringLiteral("user.update")}},
+    };
+    return rights.value(entityType, {QStringLiteral("queued_operation.take_over")});
+}
+
+QString makerNameOf(const QueuedOperation& op)
+{
+    return op.createdByName.value_or(QStringLiteral("#") + QString::number(op.createdBy.value_or(0)));
+}
+
 } // namespace
 
 QueuedOperationsScreenDesktop::QueuedOperationsScreenDesktop(ProviderContainer& container, QWidget* parent)
@@ -97,6 +122,12 @@ QueuedOperationsScreenDesktop::QueuedOperationsScreenDesktop(ProviderContainer& 
         co_return co_await showConfirmDialog(place, s.queuedOperations_deleteConfirmationTitle(),
                                              s.queuedOperations_deleteLosesRecord(operation), s.common_delete(), true,
                                              s.common_cancel());
+    };
+    confirmTakeOver_ = [](QWidget* place, QString operation, QString maker) -> QCoro::Task<bool> {
+        const S& s = S::of(place);
+        co_return co_await showConfirmDialog(place, s.queuedOperations_takeOverTitle(),
+                                             s.queuedOperations_takeOverQuestion(operation, maker),
+                                             s.queuedOperations_takeOver(), false, s.common_cancel());
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +198,10 @@ void QueuedOperationsScreenDesktop::rebuild()
                 open.append(op);
         const bool online = container_.read(isConnectedProvider).value();
         const bool syncing = container_.read(syncStatusProvider).value() == SyncStatus::syncing;
-        layout->addWidget(buildBanner(online, syncing, int(open.size())));
+        const int failed = int(std::count_if(open.cbegin(), open.cend(), [](const QueuedOperation& op) {
+            return op.status == QueuedOperation::kStatusFailed;
+        }));
+        layout->addWidget(buildBanner(online, syncing, int(open.size()), failed));
         layout->addWidget(buildCounters(open));
         layout->addWidget(open.isEmpty() ? buildAllSynced() : buildChanges(open));
     }
@@ -181,7 +215,7 @@ void QueuedOperationsScreenDesktop::rebuild()
     scroll_->setWidget(content);
 }
 
-QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, int pending)
+QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, int pending, int failed)
 {
     const S& s = S::of(this);
     auto* banner = new QFrame;
@@ -208,6 +242,18 @@ QWidget* QueuedOperationsScreenDesktop::buildBanner(bool online, bool syncing, i
     } else {
         title = syncing ? s.queue_sending() : s.queue_online();
         text = s.queue_waitingCount(pending);
+        // When they are tried next without a press of Sync now.
+        if (!syncing && container_.exists(syncServiceProvider)) {
+            const SyncService& sync = container_.read(syncServiceProvider);
+            const QLocale locale = l10n::interfaceLocale(s.localeName());
+            const auto time = [&locale](const QDateTime& at) { return locale.toString(at.time(), QLocale::ShortFormat); };
+            if (pending > failed)
+                if (const std::optional<QDateTime> next = sync.nextQueueTry())
+                    text += QLatin1Char(' ') + s.queue_nextTry(time(*next));
+            if (failed > 0)
+                if (const std::optional<QDateTime> reset = sync.nextFailedReset())
+                    text += QLatin1Char(' ') + s.queue_failedNextTry(time(*reset));
+        }
     }
     auto* texts = new QVBoxLayout;
     auto* titleLabel = label(title, banner, "bannerTitle");
@@ -360,7 +406,15 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
     chip->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 9px; padding: 1px 8px;")
                             .arg(color.name()));
     line->addWidget(chip);
-    if (op.status == QueuedOperation::kStatusFailed) {
+    const bool others = isOthers(op);
+    if (others && op.status != QueuedOperation::kStatusProcessing && mayTakeOver(op)) {
+        const qint64 id = op.id;
+        auto* take = new QPushButton(s.queuedOperations_takeOver(), card);
+        take->setObjectName(QStringLiteral("takeOverButton_%1").arg(id));
+        connect(take, &QPushButton::clicked, this, [this, id] { handleTakeOver(id); });
+        line->addWidget(take);
+    }
+    if (op.status == QueuedOperation::kStatusFailed && !others) {
         const qint64 id = op.id;
         auto* retry = new QToolButton(card);
         retry->setObjectName(QStringLiteral("retryButton_%1").arg(id));
@@ -387,6 +441,9 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         caption += QStringLiteral(" · ") + s.queuedOperations_card_retries() + QStringLiteral(": ") +
                    QString::number(op.retryCount);
     l->addWidget(label(caption, card, "caption"));
+    // Whose it is and why it waits: it is sent under its maker only.
+    if (others)
+        l->addWidget(label(s.queuedOperations_waitsForMaker(makerNameOf(op)), card, "makerNote"));
     if (op.status == QueuedOperation::kStatusFailed && op.failureReason && !op.failureReason->isEmpty()) {
         auto* reason = label(failureReasonText(s, *op.failureReason), card, "failureReason");
         reason->setStyleSheet(QStringLiteral("color: #8b0000; background: #fde7e9; border-radius: 4px; padding: 6px;"));
@@ -430,6 +487,72 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleRetry(qint64 id)
     }
 }
 
+bool QueuedOperationsScreenDesktop::isOthers(const QueuedOperation& op) const
+{
+    const User* user = container_.read(authProvider).state().user();
+    return op.createdBy && (!user || *op.createdBy != user->id);
+}
+
+bool QueuedOperationsScreenDesktop::mayTakeOver(const QueuedOperation& op) const
+{
+    return container_.read(userRightsProvider).holds(container_, takeOverRights(op.entityType));
+}
+
+std::optional<QueuedOperation> QueuedOperationsScreenDesktop::listed(qint64 id) const
+{
+    // Looked up again: the list on the screen may be older than the queue.
+    if (const QList<QueuedOperation>* all = container_.read(queuedOperationsProvider).state().valueOrNull())
+        for (const QueuedOperation& candidate : *all)
+            if (candidate.id == id)
+                return candidate;
+    return std::nullopt;
+}
+
+QCoro::Task<void> QueuedOperationsScreenDesktop::handleTakeOver(qint64 id)
+{
+    QPointer<QueuedOperationsScreenDesktop> self(this);
+    ProviderContainer& container = container_;
+    const std::optional<QueuedOperation> op = listed(id);
+    if (!op || !isOthers(*op) || !mayTakeOver(*op)) {
+        const S& s = S::of(this);
+        notify(s.common_error(), s.queuedOperations_takeOverNotAllowed(), false);
+        co_return;
+    }
+    const QString what = container.read(operationTextsProvider).text(S::of(this), op->operationType);
+    const QString maker = makerNameOf(*op);
+    const bool confirmed = co_await confirmTakeOver_(this, what, maker);
+    if (!confirmed || !self)
+        co_return;
+    bool failed = false;
+    QString error;
+    try {
+        const int changed = co_await container.read(operationQueueProvider).takeOver(id);
+        container.invalidate(queuedOperationsProvider);
+        logger().info(QStringLiteral("[QueuedOperations] Operation %1 taken over by the signed-in user (%2 row).")
+                          .arg(id)
+                          .arg(changed));
+        if (self) {
+            const S& s = S::of(self);
+            if (changed > 0)
+                self->notify(s.commonSuccess(), s.queuedOperations_takeOverDone(), true);
+            else
+                self->notify(s.common_error(), s.queuedOperations_takeOverNotAllowed(), false);
+        }
+        if (changed > 0)
+            container.read(syncServiceProvider).startSync(true);
+    } catch (const std::exception& e) {
+        failed = true;
+        error = QString::fromUtf8(e.what());
+    }
+    if (failed) {
+        logger().error(QStringLiteral("Failed to take over operation %1").arg(id), error);
+        if (self) {
+            const S& s = S::of(self);
+            self->notify(s.common_error(), s.sync_error_prefix(), false);
+        }
+    }
+}
+
 bool QueuedOperationsScreenDesktop::mayDiscard(const QueuedOperation& op) const
 {
     return container_.read(userRightsProvider).holds(container_, discardRights(op.entityType));
@@ -439,12 +562,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleDelete(qint64 id)
 {
     QPointer<QueuedOperationsScreenDesktop> self(this);
     ProviderContainer& container = container_;
-    // Looked up again: the list on the screen may be older than the queue.
-    std::optional<QueuedOperation> op;
-    if (const QList<QueuedOperation>* listed = container.read(queuedOperationsProvider).state().valueOrNull())
-        for (const QueuedOperation& candidate : *listed)
-            if (candidate.id == id)
-                op = candidate;
+    const std::optional<QueuedOperation> op = listed(id);
     if (!op || !mayDiscard(*op)) {
         const S& s = S::of(this);
         notify(s.common_error(), s.queuedOperations_deleteNotAllowed(), false);

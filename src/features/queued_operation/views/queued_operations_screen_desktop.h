@@ -26,9 +26,15 @@ public:
     // `operation`: what the operation is, as its row names it.
     using ConfirmDelete = std::function<QCoro::Task<bool>(QWidget* place, QString operation)>;
     void setConfirmDelete(ConfirmDelete confirm) { confirmDelete_ = std::move(confirm); }
+    // Asks before another user's operation is sent under the signed-in
+    // user's name; `maker`: whose it is.
+    using ConfirmTakeOver = std::function<QCoro::Task<bool>(QWidget* place, QString operation, QString maker)>;
+    void setConfirmTakeOver(ConfirmTakeOver confirm) { confirmTakeOver_ = std::move(confirm); }
 
     QCoro::Task<void> handleRetry(qint64 id);
     QCoro::Task<void> handleDelete(qint64 id);
+    // Sends another user's operation under the signed-in user's name, after the question.
+    QCoro::Task<void> handleTakeOver(qint64 id);
     QCoro::Task<void> retryAllFailed();
     void syncNow();
     void setFilter(const QString& filter);
@@ -42,7 +48,7 @@ public:
 
 private:
     void rebuild();
-    QWidget* buildBanner(bool online, bool syncing, int pending);
+    QWidget* buildBanner(bool online, bool syncing, int pending, int failed);
     QWidget* buildCounters(const QList<QueuedOperation>& open);
     QWidget* buildChanges(const QList<QueuedOperation>& open);
     QWidget* buildAllSynced();
@@ -50,10 +56,17 @@ private:
     // Whether the signed-in user holds the right that deleting the
     // operation's record on the server takes.
     bool mayDiscard(const QueuedOperation& op) const;
+    // Whether the operation is another user's, who must sign in to send it.
+    bool isOthers(const QueuedOperation& op) const;
+    // Whether the signed-in user holds the right that making the
+    // operation's record takes.
+    bool mayTakeOver(const QueuedOperation& op) const;
+    std::optional<QueuedOperation> listed(qint64 id) const;
     void notify(const QString& title, const QString& text, bool success);
 
     ProviderContainer& container_;
     ConfirmDelete confirmDelete_;
+    ConfirmTakeOver confirmTakeOver_;
     QScrollArea* scroll_ = nullptr;
     QString lastNotice_;
 };

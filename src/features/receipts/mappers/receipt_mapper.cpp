@@ -1,5 +1,7 @@
 #include "features/receipts/mappers/receipt_mapper.h"
 
+#include "core/http/log_masking.h"
+
 #include "core/l10n/interface_locale.h"
 
 #include "core/json/json_readers.h"
@@ -81,8 +83,9 @@ ReceiptData mapTransactionToReceiptData(const BusinessDetails& business, const s
                                         const QString& customerText, const S& s, const SellDetailsModel& sale,
                                         const SingleInvoiceTemplate& invoiceTemplate, const QDateTime& now)
 {
-    logger().debug(QStringLiteral("Raw invoice data (sell): ")
-                   + QString::fromUtf8(QJsonDocument(sale.toJson()).toJson(QJsonDocument::Compact)));
+    // The log is read by whoever services the machine: the customer stands
+    // there by id, the payment lines without card or account details.
+    logger().debug(QStringLiteral("Raw invoice data (sell): ") + log_masking::recordForLog(sale.toJson()));
     const int precision = business.currencyPrecision;
     ReceiptData d;
     d.currencySymbol = receipt_mapper::displayCurrency(business.currency ? std::optional(business.currency->symbol)

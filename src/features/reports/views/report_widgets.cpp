@@ -131,10 +131,10 @@ void fetchOnReturn(QWidget* screen, std::function<void()> again) { new ReportRet
 void fetchWhenBackOnline(ProviderContainer& container, QWidget* screen, const ReportBody* body, std::function<void()> again)
 {
     QPointer<const ReportBody> shown(body);
-    whenConnectionReturns(container, screen, [shown, again = std::move(again)] {
-        if (shown && (shown->showsCopy() || shown->stateName() == QLatin1String("error")))
-            again();
-    });
+    readAgainWhenConnectionReturns(
+        container, screen,
+        [shown] { return shown && (shown->showsCopy() || shown->stateName() == QLatin1String("error")); }, {},
+        std::move(again));
 }
 
 ReportBody::ReportBody(QWidget* parent) : QWidget(parent)

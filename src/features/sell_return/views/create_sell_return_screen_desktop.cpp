@@ -643,7 +643,7 @@ QCoro::Task<void> CreateSellReturnScreenDesktop::submit()
             co_return;
         }
         if (q > left) {
-            setError(s.sellReturn_validation_qtyExceedsSold(ui.line.productName.value_or(QStringLiteral("Item")),
+            setError(s.sellReturn_validation_qtyExceedsSold(ui.line.productName.value_or(s.sellReturn_unnamedItem()),
                                                             shortestDecimal(left)));
             co_return;
         }

@@ -29,14 +29,15 @@ QString SalesWorkflowService::messageOf(const ApiError& e)
     if (e.response()) {
         if (const auto text = apiErrorMessage(e.response()->data))
             return *text;
+        // The screens show this text: in the language in force.
         if (e.response()->statusCode == 403)
-            return QStringLiteral("Permission denied.");
+            return S::of(nullptr).pos_failure_permissionDenied();
         if (e.response()->statusCode == 404)
-            return QStringLiteral("This feature is not available on the server yet.");
+            return S::of(nullptr).pos_failure_featureNotOnServer();
     }
     if (!e.message().trimmed().isEmpty())
         return e.message();
-    return QStringLiteral("Network error");
+    return S::of(nullptr).pos_failure_networkError();
 }
 
 QString SalesWorkflowService::linesText(const QMap<qint64, double>& scanned)

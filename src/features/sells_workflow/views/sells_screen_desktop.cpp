@@ -443,6 +443,11 @@ void SellsScreenDesktop::renderRows(const PaginatedSellsState& state)
         rows_.clear();
         shownIds_.clear();
     }
+    // The count only: a row's customer is nobody's business in the log.
+    if (shownIds_.size() < state.sells.size())
+        logger().info(QStringLiteral("[SellsScreen] Displaying %1 sells (%2 in the list).")
+                          .arg(state.sells.size() - shownIds_.size())
+                          .arg(state.sells.size()));
     for (qsizetype i = shownIds_.size(); i < state.sells.size(); ++i) {
         const SalesListItem& item = state.sells.at(i);
         QPushButton* row = rowOf(item, state);
@@ -469,9 +474,6 @@ void SellsScreenDesktop::renderRows(const PaginatedSellsState& state)
 QPushButton* SellsScreenDesktop::rowOf(const SalesListItem& item, const PaginatedSellsState& state)
 {
     const S& s = S::of(this);
-    logger().info(QStringLiteral("[SellsScreen] Displaying Sell ID %1: contactName='%2', locationName='%3'")
-                      .arg(item.id)
-                      .arg(item.contactName.value_or(QStringLiteral("null")), item.locationName.value_or(QStringLiteral("null"))));
     auto* row = new QPushButton(rowsHost_);
     row->setObjectName(QStringLiteral("sellRow"));
     row->setProperty("saleId", item.id);

@@ -170,7 +170,7 @@ void StockAdjustmentsScreenDesktop::render()
     customRange_->setText(date_->customText());
     customRange_->setVisible(!date_->customText().isEmpty());
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (!showGate(QStringLiteral("You do not have permission to view stock adjustments."), loaded_, error_))
+    if (!showGate(S::of(this).stockAdjustment_noViewPermission(), loaded_, error_))
         return;
     // The rows share the list read: none of the thousands kept is copied.
     const std::vector<qsizetype> kept = shownPositions();

@@ -234,7 +234,7 @@ void StockTransfersScreenDesktop::render()
 {
     add_->setVisible(can(QStringLiteral("purchase.create")));
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (!showGate(QStringLiteral("You do not have permission to view stock transfers."), loaded_, error_))
+    if (!showGate(S::of(this).stockTransfer_noViewPermission(), loaded_, error_))
         return;
     const QList<StockTransfer> shown = shownItems();
     showAllRows(std::vector<StockTransfer>(shown.cbegin(), shown.cend()), offline_);

@@ -1,5 +1,7 @@
 #include "features/web_reports/views/ledger_screen_desktop.h"
 
+#include "core/widgets/optional_date_box.h"
+
 #include "core/l10n/interface_locale.h"
 #include "core/l10n/language.h"
 #include "core/l10n/retranslate.h"
@@ -14,7 +16,6 @@
 #include "generated/l10n/s.h"
 
 #include <QAbstractTableModel>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,9 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The day before every pickable day stands for "no date" in a date box.
-const QDate kNoLedgerDate(1999, 12, 31);
-
 // A short numeric date with the full year (3/14/2024 in English).
 QString ledgerDateText(const std::optional<QString>& text, const QLocale& locale)
 {
@@ -142,14 +140,8 @@ DateRangePickerDialog::DateRangePickerDialog(std::optional<QDate> start, std::op
         auto* label = new QLabel(caption, this);
         label->setProperty("role", "caption");
         column->addWidget(label);
-        auto* edit = new QDateEdit(this);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setMinimumDate(kNoLedgerDate);
-        edit->setMaximumDate(QDate(2101, 1, 1));
-        edit->setSpecialValueText(QStringLiteral(" "));
-        edit->setDate(value.value_or(kNoLedgerDate));
-        edit->setMinimumWidth(150);
+        auto* edit = new OptionalDateBox(QStringLiteral("dd/MM/yyyy"), value, this);
+        edit->setMinimumWidth(170);
         column->addWidget(edit);
         row->addLayout(column);
         return edit;
@@ -159,12 +151,8 @@ DateRangePickerDialog::DateRangePickerDialog(std::optional<QDate> start, std::op
     from_->setObjectName(QStringLiteral("ledgerFrom"));
     to_->setObjectName(QStringLiteral("ledgerTo"));
     root->addLayout(row);
-    connect(from_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        start_ = d == kNoLedgerDate ? std::nullopt : std::optional<QDate>(d);
-    });
-    connect(to_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        end_ = d == kNoLedgerDate ? std::nullopt : std::optional<QDate>(d);
-    });
+    connect(from_, &OptionalDateBox::dateChanged, this, [this](std::optional<QDate> d) { start_ = d; });
+    connect(to_, &OptionalDateBox::dateChanged, this, [this](std::optional<QDate> d) { end_ = d; });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = new QPushButton(l10n::tr(parent, QStringLiteral("Cancel")), this);
@@ -183,8 +171,8 @@ DateRangePickerDialog::DateRangePickerDialog(std::optional<QDate> start, std::op
     });
 }
 
-void DateRangePickerDialog::setStartDate(std::optional<QDate> date) { from_->setDate(date.value_or(kNoLedgerDate)); }
-void DateRangePickerDialog::setEndDate(std::optional<QDate> date) { to_->setDate(date.value_or(kNoLedgerDate)); }
+void DateRangePickerDialog::setStartDate(std::optional<QDate> date) { from_->setDate(date); }
+void DateRangePickerDialog::setEndDate(std::optional<QDate> date) { to_->setDate(date); }
 
 // ---- the screen
 

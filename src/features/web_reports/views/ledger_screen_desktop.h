@@ -14,7 +14,7 @@
 
 #include <optional>
 
-class QDateEdit;
+class OptionalDateBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -34,12 +34,14 @@ public:
     void setEndDate(std::optional<QDate> date);
     QPushButton* applyButton() const { return apply_; }
     QPushButton* cancelButton() const { return cancel_; }
+    OptionalDateBox* fromBox() const { return from_; }
+    OptionalDateBox* toBox() const { return to_; }
 
 private:
     std::optional<QDate> start_;
     std::optional<QDate> end_;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    OptionalDateBox* from_ = nullptr;
+    OptionalDateBox* to_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

@@ -114,10 +114,8 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
     retranslate();
     // Read in a flap, the report shows its offline copy or a failure: the
     // server is asked again as soon as it is back, without a press of Refresh.
-    whenConnectionReturns(container_, this, [this] {
-        if (!loading_ && showsCopyOrFailure())
-            load();
-    });
+    readAgainWhenConnectionReturns(
+        container_, this, [this] { return showsCopyOrFailure(); }, [this] { return loading_; }, [this] { load(); });
     load();
 }
 
@@ -435,7 +433,7 @@ QCoro::Task<void> WebReportScreen::openHtmlReport()
                          + (report_ ? web_report::textOf(report_->value(QStringLiteral("html"))) : QString());
     const QString base = container_.read(configServiceProvider).value(ConfigService::kBaseUrl);
     // The server's HTML runs no script and loads nothing but from the server.
-    auto* dialog = new ReceiptHtmlDialog(def_.title, html, base, ReceiptHtmlDialog::Resources::serverOnly, this);
+    auto* dialog = new ReceiptHtmlDialog(def_.title, html, base, {}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     htmlDialog_ = dialog;
     dialog->open();

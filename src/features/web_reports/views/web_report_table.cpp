@@ -99,11 +99,13 @@ QCoro::Task<ListPage<QJsonObject>> WebReportTable::readPage(ListRequest request,
     const QJsonValue html = body.value(QStringLiteral("html"));
     if (!html.isUndefined() && !html.isNull())
         throw AppException(S::of(this).webReport_noRows());
-    // An answer that is no map of rows (an HTML page, "data" missing, null or
-    // of another kind) is a failure, never an empty table: "no rows" would read
-    // as "no sales".
+    // A server leaves "data" out (or null) when no row matches; its counts
+    // still stand. An answer that is no map (an HTML page, a text) or whose
+    // "data" is of another kind is a failure, never an empty table: "no rows"
+    // would read as "no sales".
     const QJsonValue rows = body.value(QStringLiteral("data"));
-    if (!answer.body.isObject() || !rows.isArray())
+    const bool noRows = rows.isUndefined() || rows.isNull();
+    if (!answer.body.isObject() || (!noRows && !rows.isArray()))
         throw AppException(S::of(this).webReport_dataFailed());
 
     ListPage<QJsonObject> out;

@@ -60,10 +60,16 @@ QCoro::Task<int> CrmRepository::write(const CrmOperation& op, OnlineEndpoint e, 
     try {
         const ApiResponse answer = co_await dio().fetch(dio().request(e.method, e.path, online_query::sent(e.query),
                                                                       ApiBody::json(body)));
-        // 204 (stored, nothing to say) is as good as 200 or 201.
-        if (answer.statusCode != 200 && answer.statusCode != 201 && answer.statusCode != 204)
-            shapeFails(QStringLiteral("%1 (Status: %2)").arg(e.failure).arg(answer.statusCode));
+        // Done on 200 or 201; another 2xx (204 among them) says nothing of
+        // what was stored: it may have been.
+        if (answer.statusCode != 200 && answer.statusCode != 201) {
+            const AppException shown =
+                failure(op, CrmShapeError(QStringLiteral("%1 (Status: %2)").arg(e.failure).arg(answer.statusCode).toStdString()));
+            throw LostAnswerError(shown.message(), shown.englishText());
+        }
         co_return answer.statusCode;
+    } catch (const LostAnswerError&) {
+        throw;
     } catch (const ApiError& error) {
         // Sent and never answered: it may have been stored.
         const AppException shown = failure(op, error);

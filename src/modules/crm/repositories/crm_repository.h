@@ -57,8 +57,9 @@ public:
             throw failure(op, error);
         }
     }
-    // A write answered with no record: 200, 201 or 204, which it returns. One
-    // whose answer was lost, cut or late fails with LostAnswerError.
+    // A write answered with no record: 200 or 201, which it returns. One
+    // whose answer was lost, cut or late, or came as another 2xx, fails with
+    // LostAnswerError.
     QCoro::Task<int> write(const CrmOperation& op, OnlineEndpoint e, QJsonObject body) const;
 
     // A read or shape failure inside an operation: `why` goes to the log.

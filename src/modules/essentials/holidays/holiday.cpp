@@ -49,6 +49,7 @@ OnlineEndpoint update(int id)
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyHoliday"), .method = "DELETE",
-            .path = QStringLiteral("/holidays/%1").arg(id), .failure = QStringLiteral("Failed to delete holiday")};
+            .path = QStringLiteral("/holidays/%1").arg(id), .failure = QStringLiteral("Failed to delete holiday"),
+            .done = {200, 204}};
 }
 } // namespace holiday_endpoints

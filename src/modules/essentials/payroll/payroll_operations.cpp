@@ -37,7 +37,7 @@ OnlineEndpoint show(int payrollId)
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storePayroll"), .method = "POST", .path = QStringLiteral("/payrolls/group"),
-            .failure = QStringLiteral("Failed to create payroll")};
+            .failure = QStringLiteral("Failed to create payroll"), .mapAnswer = true};
 }
 
 OnlineEndpoint addPayment(int groupId)
@@ -86,7 +86,8 @@ OnlineEndpoint update(int id)
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyAllowanceDeduction"), .method = "DELETE",
-            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = QStringLiteral("Failed to delete")};
+            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = QStringLiteral("Failed to delete"),
+            .done = {200, 204}};
 }
 
 QJsonObject completed(QJsonObject body)

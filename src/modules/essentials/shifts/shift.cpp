@@ -23,6 +23,6 @@ OnlineEndpoint update(int id)
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyShift"), .method = "DELETE", .path = QStringLiteral("/shifts/%1").arg(id),
-            .failure = QStringLiteral("Failed to delete shift")};
+            .failure = QStringLiteral("Failed to delete shift"), .done = {200, 204}};
 }
 } // namespace shift_endpoints

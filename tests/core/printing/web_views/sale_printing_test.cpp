@@ -329,10 +329,11 @@ TEST(ReceiptHtmlDialog, PagesFetchOnlyFromTheServerAndInlineData)
     EXPECT_TRUE(ReceiptHtmlDialog::isServerResource(QUrl(QStringLiteral("data:text/css,p{}")), QString()));
 }
 
-// The purchase print view (and any page confined to the server) runs no
-// script and fetches nothing from another origin: a picture of the server's
-// is asked for, one of another site never is.
-TEST(ReceiptHtmlDialog, AConfinedPageRunsNoScriptAndFetchesNothingOffTheServer)
+// Every HTML window (a sale's invoice, the register details, a purchase, a
+// web report) runs no script and fetches nothing from another origin: a
+// picture of the server's is asked for; a picture, a style sheet or a frame
+// of another site never is.
+TEST(ReceiptHtmlDialog, APageRunsNoScriptAndFetchesNothingOffTheServer)
 {
     QTcpServer server, elsewhere;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -352,11 +353,12 @@ TEST(ReceiptHtmlDialog, AConfinedPageRunsNoScriptAndFetchesNothingOffTheServer)
     });
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
     const QString other = QStringLiteral("http://localhost:%1").arg(elsewhere.serverPort());
-    const QString html = QStringLiteral("<p>Purchase</p><img src=\"/uploads/logo.png\"><img src=\"%1/pixel.png\">"
+    const QString html = QStringLiteral("<p>Invoice</p><img src=\"%1/pixel.png\">"
                                         "<link rel=\"stylesheet\" href=\"%1/print.css\">"
-                                        "<script>document.title='ran';</script>")
+                                        "<iframe src=\"%1/frame.html\"></iframe>"
+                                        "<script>document.title='ran';</script><img src=\"/uploads/logo.png\">")
                              .arg(other);
-    ReceiptHtmlDialog dialog(QStringLiteral("PO/1"), html, base, ReceiptHtmlDialog::Resources::serverOnly);
+    ReceiptHtmlDialog dialog(QStringLiteral("INV/1"), html, base, [] {});
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady() || !dialog.errorText().isEmpty(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return toServer > 0; }, 30000)) << "the server's picture is asked for";

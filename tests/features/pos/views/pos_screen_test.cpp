@@ -1152,3 +1152,21 @@ TEST_F(PosScreenTest, TheOnScreenKeyboardFollowsTheThreeBoxesInTouchModeOnly)
     container().read(isTouchModeProvider).set(false);
     VirtualKeyboardService::setBackendForTesting(nullptr);
 }
+
+// On a 1366 screen the customer box shows the walk-in customer's name whole,
+// clear of the box's glyph and its clear button.
+TEST_F(PosScreenTest, TheCustomerBoxShowsTheDefaultCustomerWholeAt1366)
+{
+    PosScreenDesktop& screen = openScreen(QSize(1366, 768));
+    auto* field = screen.findChild<QLineEdit*>(QStringLiteral("posCustomerField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("Walk-In Customer"); })) << qPrintable(field->text());
+    runDueEvents();
+    const QMargins margins = field->textMargins();
+    // The room for text: the box less its frame, the leading glyph and the clear button's margin.
+    const int room = field->width() - margins.left() - margins.right() - 14 - 12 - 8;
+    EXPECT_GE(room, field->fontMetrics().horizontalAdvance(field->text())) << "box " << field->width();
+    // The name is shown from its start.
+    field->home(false);
+    EXPECT_EQ(field->cursorPosition(), 0);
+}

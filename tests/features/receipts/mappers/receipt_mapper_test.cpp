@@ -6,6 +6,9 @@
 #include "features/sell/models/sell_details_model.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
+#include "core/logging/logging_service.h"
+
+#include <QFile>
 
 #include <QJsonArray>
 #include <QLocale>
@@ -247,6 +250,39 @@ TEST(ReceiptMapper, BuiltInTemplateTextsFollowTheReceiptLanguage)
     const ReceiptData own = mapTransactionToReceiptData(business(), std::nullopt, {}, *arabic, sale({}, {}), edited);
     EXPECT_EQ(own.invoiceHeading, QStringLiteral("Receipt"));
     EXPECT_EQ(own.footerText, QStringLiteral("See you soon"));
+}
+
+// The receipt's record dump keeps the customer by id and the payment lines
+// without card or account details: the log is read by whoever services the
+// machine.
+TEST(ReceiptMapper, TheLoggedSaleHoldsNoCustomerOrPaymentDetail)
+{
+    QJsonObject card = payment(25, "card");
+    card.insert("cardNumber", "4111111111111111");
+    card.insert("cardSecurity", "737");
+    card.insert("cardHolderName", "Mara Lindqvist");
+    card.insert("bankAccountNumber", "DE89370400440532013000");
+    const QJsonObject customer{{"id", 41},
+                               {"name", "Mara Lindqvist"},
+                               {"email", "mara@lindqvist.test"},
+                               {"mobile", "+49 151 5550 2003"},
+                               {"addressLine1", "Hafenstr. 3"},
+                               {"city", "Kiel"},
+                               {"zipCode", "24103"}};
+    const SellDetailsModel s = sale({line(1, 25, 0)}, {card},
+                                    QJsonObject{{"contact", customer}, {"invoiceNo", "INV-LOG-41"}});
+    mapTransactionToReceiptData(business(), std::nullopt, QStringLiteral("Mara Lindqvist"), english(), s, rollTemplate());
+
+    QFile file(LoggingService::logFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString dump;
+    for (const QString& l : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (l.contains(QLatin1String("Raw invoice data (sell)")) && l.contains(QLatin1String("INV-LOG-41")))
+            dump = l;
+    ASSERT_FALSE(dump.isEmpty());
+    for (const char* detail : {"Lindqvist", "mara@", "5550", "Hafenstr", "Kiel", "24103", "4111", "737", "DE8937"})
+        EXPECT_FALSE(dump.contains(QLatin1String(detail))) << detail;
+    EXPECT_TRUE(dump.contains(QLatin1String("\"contact\":{\"id\":41}"))) << dump.toStdString();
 }
 
 TEST(PurchaseMapper, TitlesDueAndUnreadableDate)

@@ -191,7 +191,7 @@ PosCalculatorDialogDesktop::PosCalculatorDialogDesktop(QWidget* parent) : QDialo
     setMinimumWidth(300);
     auto* column = new QVBoxLayout(this);
 
-    auto* title = dialogTitleLabel(QStringLiteral("Calculator"), this);
+    auto* title = dialogTitleLabel(S::of(this).posHeader_action_calculator(), this);
     column->addWidget(title);
 
     keys_ = new QWidget(this);

@@ -182,7 +182,7 @@ QCoro::Task<void> PosInitializationWrapperDesktop::checkRegister()
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         if (failure.isEmpty())
-            failure = QStringLiteral("Unknown error");
+            failure = S::of(nullptr).common_unknownError();
     }
     if (!*alive || generation != self->registerGeneration_)
         co_return;
@@ -253,7 +253,7 @@ QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         if (failure.isEmpty())
-            failure = QStringLiteral("Unknown error");
+            failure = S::of(nullptr).common_unknownError();
     }
     if (!*alive || generation != self->initGeneration_)
         co_return;

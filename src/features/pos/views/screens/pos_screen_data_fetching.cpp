@@ -65,7 +65,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
     const std::optional<int> location = selectedLocationId();
     if (!isPeriodic) {
         // The tax-rate table of the cart, alongside the check.
-        [](ProviderContainer* c, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
+        calls_.start([](ProviderContainer* c, std::shared_ptr<bool> alive) -> QCoro::Task<void> {
             try {
                 const QList<TaxRate> rates = co_await c->read(taxRateRepositoryProvider).getAllTaxesForDropdown();
                 if (!*alive)
@@ -77,7 +77,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("[POS] Tax rates: ") + QString::fromUtf8(e.what()));
             }
-        }(container, alive);
+        }(container, alive));
     }
     if (isCheckingUpdates_) {
         logger().warning(QStringLiteral("[Update Check] A check is already running."));
@@ -106,7 +106,7 @@ QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)
             if (!isPeriodic)
                 self->showPosInfoBar(S::of(self).pos_updateCheckProductsSynced(), PosSeverity::success, 2000);
         } else if (!isPeriodic) {
-            self->showPosInfoBar(S::of(self).pos_updateCheckError(QStringLiteral("server not reachable")),
+            self->showPosInfoBar(S::of(self).pos_updateCheckError(S::of(self).pos_serverNotReachable()),
                                  PosSeverity::warning, 3000);
         }
     } catch (const std::exception& e) {

@@ -103,7 +103,7 @@ PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidge
             return;
         }
         logger().info(QStringLiteral("[PosScreenDesktop] Periodic update check."));
-        runRecentUpdateCheck(true);
+        calls_.start(runRecentUpdateCheck(true));
     });
     buildLayout();
     // F8 holds the order and F9 shows the held orders, repeats included,
@@ -164,7 +164,7 @@ PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidge
 
     // Once per state: the initial update check, then (after the first frame)
     // the boxes from the cart, the timer, the sync service and the focus.
-    runRecentUpdateCheck(false);
+    calls_.start(runRecentUpdateCheck(false));
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
     onCartChanged();
     refreshEditingBanner();
@@ -283,7 +283,7 @@ void PosScreenDesktop::buildLayout()
     headerActions.registerDetails = [this] { showRegisterDetailsDialog(); };
     headerActions.calculator = [this] { showCalculatorDialog(); };
     headerActions.addExpense = [this] { showAddExpenseDialog(selectedLocationId().value_or(0)); };
-    headerActions.refreshData = [this] { handleRefreshData(); };
+    headerActions.refreshData = [this] { calls_.start(handleRefreshData()); };
     headerActions.suspendedSales = [this] { showSuspendedSalesDialog(); };
     headerActions.customerDisplay = [this] { openCustomerDisplay(); };
     headerActions.swapPanels = [this] { container_.read(posLayoutProvider).swapPanels(); };
@@ -496,7 +496,7 @@ void PosScreenDesktop::onCartChanged()
         overdueAmount_ = 0;
         // A customer known only here (a negated local id) has no server record to ask about.
         if (customerId >= 1)
-            fetchCustomerOverdue(customerId);
+            calls_.start(fetchCustomerOverdue(customerId));
     }
     overdue_->setVisible(overdueCount_ > 0);
     if (overdueCount_ > 0)

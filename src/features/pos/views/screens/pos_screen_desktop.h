@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_status.h"
 #include "features/business_details/models/money_format.h"
 #include "features/pos/models/cart_state.h"
@@ -244,4 +245,6 @@ private:
     QShortcut* holdKey_ = nullptr;
     QShortcut* heldKey_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The checks and reads this screen starts on its own; they end with it.
+    TaskScope calls_;
 };

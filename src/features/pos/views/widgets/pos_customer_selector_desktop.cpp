@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,6 +144,7 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
         clear_->setVisible(!t.isEmpty());
         placeClearButton();
+        fitFieldToText();
     });
     container_.listen<ValueNotifier<PosPermissions>>(posPermissionsProvider, this,
                                                      [this](ValueNotifier<PosPermissions>&) { refreshButtons(); });
@@ -414,6 +416,21 @@ void PosCustomerSelectorDesktop::selectCustomer(Contact contact) // a copy: the 
     selected_ = contact;
     if (actions_.customerSelected)
         actions_.customerSelected(contact);
+}
+
+void PosCustomerSelectorDesktop::fitFieldToText()
+{
+    // The chosen customer's name whole ("Walk-In Customer" on a 1366 screen):
+    // the field asks for its width, the search box beside it gives way. A
+    // longer name than kMaxFittedWidth still scrolls in the field.
+    constexpr int kMaxFittedWidth = 280;
+    const QString text = field_->text().isEmpty() ? field_->placeholderText() : field_->text();
+    const QMargins margins = field_->textMargins();
+    const int leading = 14 + 12; // the search glyph and its gap
+    const int frame = 2 * field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field_) + 8;
+    const int needed = field_->fontMetrics().horizontalAdvance(text) + leading + frame + margins.left() + margins.right()
+                       + clear_->width() + 4;
+    field_->setMinimumWidth(qMin(needed, kMaxFittedWidth));
 }
 
 void PosCustomerSelectorDesktop::placeClearButton()

@@ -81,6 +81,7 @@ protected:
 
 private:
     void placeClearButton();
+    void fitFieldToText();
     void syncFieldToCustomer();
     void showNameFromItsStart(const QString& name);
     void onTextChanged(const QString& text);

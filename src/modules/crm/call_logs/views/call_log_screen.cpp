@@ -36,7 +36,18 @@
 
 namespace {
 constexpr char16_t kCallSaveGlyph = 0xe161; // save
+
+// What tells one call from another on a second press: the entry without the
+// time it was pressed at.
+QJsonObject callLogIdentity(QJsonObject entry)
+{
+    for (const QString& key : entry.keys())
+        if (key != QLatin1String("contact_id") && key != QLatin1String("call_type") && key != QLatin1String("subject")
+            && key != QLatin1String("duration") && key != QLatin1String("description"))
+            entry.remove(key);
+    return entry;
 }
+} // namespace
 
 CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QWidget(parent), container_(container)
 {
@@ -319,7 +330,8 @@ QCoro::Task<void> CallLogScreen::saveLog()
             co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         };
         QCoro::Task<OnlineWriteOutcome> running =
-            online_write::run(container_, QStringLiteral("saveCallLogs"), std::move(send), std::move(booked));
+            online_write::run(container_, QStringLiteral("saveCallLogs"), callLogIdentity(entry), std::move(send),
+                              std::move(booked));
         const OnlineWriteOutcome outcome = co_await running;
         if (!outcome.done())
             failure = S::of(this).online_maybeSavedLookFirst();

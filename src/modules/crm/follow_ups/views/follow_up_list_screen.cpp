@@ -71,6 +71,8 @@ FollowUpListScreen::FollowUpListScreen(ProviderContainer& container, QWidget* pa
     connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { notifier().fetchMore(); });
     connect(list_, &ScrollPagedListBase::pulled, this, [this] { refresh(); });
     connect(list_, &ScrollPagedListBase::retried, this, [this] { refresh(); });
+    readAgain_ = scroll_paged::readAgainWhenConnectionReturns<PaginatedFollowUpNotifier>(
+        container_, this, [this]() -> PaginatedFollowUpNotifier& { return notifier(); }, [this] { refresh(); });
 
     container_.keepAlive(followUpFilterProvider, this);
     container_.listen<PaginatedFollowUpNotifier>(paginatedFollowUpProvider, this,
@@ -112,6 +114,8 @@ void FollowUpListScreen::render()
 {
     list_->show(notifier().state(), [this] { return S::of(this).followUpList_empty(); }, kFollowUpEmptyGlyph);
     list_->showCopy(notifier().copy());
+    if (readAgain_)
+        readAgain_->readEnded();
 }
 
 FollowUpStatusDisplay FollowUpListScreen::statusDisplay(const QWidget* place, const std::optional<QString>& status)
@@ -199,7 +203,7 @@ void registerFollowUps(FeatureRegistry& features)
     features.addScreen(QStringLiteral("crm_followups"), [](ProviderContainer& c) { return new FollowUpListScreen(c); });
     features.addPaneEntry({PaneSection::crm, 20, QStringLiteral("crm_followups"), &S::home_pane_followUps, u'\uEE87',
                            {.anyPermission = {"crm.view_follow_ups"}, .module = QStringLiteral("crm")}});
-    features.addOfflineReads({QStringLiteral("crm/follow-up")}, {QStringLiteral("/crm/follow-ups")});
+    features.addOfflineReads({QStringLiteral("crm/follow-up")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/crm/follow-ups"), {QStringLiteral("crm.view_follow_ups")}}});
 }

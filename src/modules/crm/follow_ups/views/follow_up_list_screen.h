@@ -48,6 +48,7 @@ public:
 
 private:
     void render();
+    ReadAgainOnReturn* readAgain_ = nullptr;
     void retranslate();
 
     ProviderContainer& container_;

@@ -7,6 +7,7 @@
 #include "core/logging/logger.h"
 #include "core/navigation/app_navigator.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/info_bar.h"
 #include "core/widgets/dialog_fit.h"
 #include "core/widgets/virtual_keyboard_focus.h"
 #include "core/widgets/widget_icons.h"
@@ -112,6 +113,8 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
     connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { notifier().fetchMore(); });
     connect(list_, &ScrollPagedListBase::pulled, this, [this] { refresh(); });
     connect(list_, &ScrollPagedListBase::retried, this, [this] { refresh(); });
+    readAgain_ = scroll_paged::readAgainWhenConnectionReturns<PaginatedLeadNotifier>(
+        container_, this, [this]() -> PaginatedLeadNotifier& { return notifier(); }, [this] { refresh(); });
 
     // The filter and the list live while the page does.
     container_.keepAlive(leadFilterProvider, this);
@@ -161,6 +164,9 @@ void LeadListScreen::render()
     list_->show(s, [this, searched] { return searched ? S::of(this).leadList_emptySearch() : S::of(this).leadList_empty(); },
                 kLeadEmptyGlyph);
     list_->showCopy(notifier().copy());
+    if (readAgain_)
+        readAgain_->readEnded();
+    revealIfLoaded();
 }
 
 void LeadListScreen::searchNow()
@@ -175,6 +181,35 @@ void LeadListScreen::searchNow()
 }
 
 void LeadListScreen::refresh() { notifier().refreshCurrentList(); }
+
+void LeadListScreen::revealAfterRefresh(qint64 id)
+{
+    reveal_ = id;
+    revealPages_ = 0;
+    refresh();
+}
+
+void LeadListScreen::revealIfLoaded()
+{
+    if (!reveal_)
+        return;
+    const PaginatedLeadState& s = notifier().state();
+    if (s.isLoadingInitial || s.isLoadingMore)
+        return;
+    const qint64 id = *reveal_;
+    if (list_->reveal([id](const Lead& l) { return l.id == id; })) {
+        reveal_.reset();
+        return;
+    }
+    // Further pages while the list has them, within reason.
+    if (s.hasMore && !s.error && revealPages_ < kRevealPages) {
+        ++revealPages_;
+        notifier().fetchMore();
+        return;
+    }
+    logger().info(QStringLiteral("[LeadList] Lead %1 is not among the leads read; it stays unmarked.").arg(id));
+    reveal_.reset();
+}
 
 void LeadListScreen::openAdd()
 {
@@ -192,15 +227,23 @@ void LeadListScreen::openAdd()
     auto* title = new QLabel(dialog->windowTitle(), dialog);
     title->setProperty("role", "title");
     layout->addWidget(title);
-    auto* form = new ContactFormContentDesktop(
-        container_, std::nullopt, QStringLiteral("lead"), [dialog] { dialog->reject(); },
-        [dialog](const Contact&) { dialog->accept(); }, dialog);
-    layout->addWidget(form, 1);
     QPointer<LeadListScreen> self(this);
-    connect(dialog, &QDialog::accepted, this, [self] {
-        if (self)
-            self->refresh();
-    });
+    auto form = std::make_shared<QPointer<ContactFormContentDesktop>>();
+    *form = new ContactFormContentDesktop(
+        container_, std::nullopt, QStringLiteral("lead"), [dialog] { dialog->reject(); },
+        [self, dialog, form](const Contact& saved) {
+            if (self) {
+                const bool found = *form && (*form)->savedFoundOnServer();
+                if (found)
+                    showInfoBar(self, S::of(self).common_success(), S::of(self).online_savedFoundOnServer(),
+                                InfoBarSeverity::success);
+                // Read again and brought into sight: a name-sorted list may hold it pages down.
+                self->revealAfterRefresh(saved.id);
+            }
+            dialog->accept();
+        },
+        dialog);
+    layout->addWidget(*form, 1);
     addDialog_ = dialog;
     dialog->open();
 }
@@ -274,7 +317,7 @@ void registerLeads(FeatureRegistry& features)
     features.addPaneEntry({PaneSection::crm, 10, QStringLiteral("crm_leads"), &S::home_pane_leads, u'\uEE7F',
                            {.anyPermission = {"crm.view_leads", "crm.access_all_leads", "crm.access_own_leads"},
                             .module = QStringLiteral("crm")}});
-    features.addOfflineReads({QStringLiteral("crm/leads")}, {QStringLiteral("/crm/leads")});
+    features.addOfflineReads({QStringLiteral("crm/leads")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/crm/leads"), {QStringLiteral("crm.view_leads"), QStringLiteral("crm.access_all_leads"), QStringLiteral("crm.access_own_leads")}}});
 }

@@ -37,6 +37,8 @@ public:
     QCoro::Task<void> openEdit(Lead lead);
     QCoro::Task<void> deleteLead(Lead lead);
     void refresh();
+    // Reads the list again and marks the lead `id`, reading further pages to it.
+    void revealAfterRefresh(qint64 id);
 
 Q_SIGNALS:
     // A reload, a delete or an edit page ended (tests wait for it).
@@ -44,7 +46,12 @@ Q_SIGNALS:
     void deleteEnded(bool deleted);
 
 private:
+    static constexpr int kRevealPages = 20;
     void render();
+    void revealIfLoaded();
+    std::optional<qint64> reveal_;
+    int revealPages_ = 0;
+    ReadAgainOnReturn* readAgain_ = nullptr;
     void searchNow();
     void retranslate();
     bool mayWrite() const;

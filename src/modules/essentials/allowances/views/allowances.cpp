@@ -191,7 +191,5 @@ void registerAllowances(FeatureRegistry& features)
                            u'\uEA6B',
                            {.anyPermission = {"essentials.add_allowance_and_deduction",
                                               "essentials.view_allowance_and_deduction"}}});
-    features.addOfflineReads({QStringLiteral("allowances-deductions")}, {QStringLiteral("/allowances-deductions")});
-    // Read ahead only for a user who may open the list.
-    features.addWarmupRights({{QStringLiteral("/allowances-deductions"), {QStringLiteral("essentials.add_allowance_and_deduction"), QStringLiteral("essentials.view_allowance_and_deduction")}}});
+    features.addOfflineReads({QStringLiteral("allowances-deductions")});
 }

@@ -81,9 +81,8 @@ void registerAttendance(FeatureRegistry& features)
                        [](ProviderContainer& c) { return new AttendanceListScreen(c, attendanceList()); });
     features.addPaneEntry({PaneSection::essentials, 20, QStringLiteral("ess_attendance"), &S::home_pane_attendance,
                            u'\uEA47',
-                           {.anyPermission = {"essentials.crud_all_attendance", "essentials.view_own_attendance"},
-                            .sectionPermissions = {"essentials.allow_users_for_attendance_from_api"}}});
-    features.addOfflineReads({QStringLiteral("attendance")}, {QStringLiteral("/attendance")});
+                           {.anyPermission = {"essentials.crud_all_attendance", "essentials.view_own_attendance"}}});
+    features.addOfflineReads({QStringLiteral("attendance")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/attendance"), {QStringLiteral("essentials.crud_all_attendance"), QStringLiteral("essentials.view_own_attendance")}}});
 }

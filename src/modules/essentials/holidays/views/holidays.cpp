@@ -327,9 +327,8 @@ void HolidayListScreen::openFilterDialog()
 void registerHolidays(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_holidays"), [](ProviderContainer& c) { return new HolidayListScreen(c); });
-    features.addPaneEntry({PaneSection::essentials, 30, QStringLiteral("ess_holidays"), &S::home_pane_holidays, u'\uEA38',
-                           {.anyPermission = {"essentials.view_holidays", kManageHolidays}}});
-    features.addOfflineReads({QStringLiteral("holidays")}, {QStringLiteral("/holidays")});
-    // Read ahead only for a user who may open the list.
-    features.addWarmupRights({{QStringLiteral("/holidays"), {QStringLiteral("essentials.view_holidays"), kManageHolidays}}});
+    // Whoever sees the section sees the holidays.
+    features.addPaneEntry({PaneSection::essentials, 30, QStringLiteral("ess_holidays"), &S::home_pane_holidays, u'\uEA38'});
+    // Read ahead for whoever reaches the section: everyone there opens it.
+    features.addOfflineReads({QStringLiteral("holidays")});
 }

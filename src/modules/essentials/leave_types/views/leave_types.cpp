@@ -126,5 +126,5 @@ void registerLeaveTypes(FeatureRegistry& features)
                        [](ProviderContainer& c) { return new LeaveTypeListScreen(c, leaveTypeList()); });
     features.addPaneEntry({PaneSection::essentials, 50, QStringLiteral("ess_leave_types"), &S::leaveTypeList_title,
                            u'\uED3D', {.anyPermission = {kManageLeaveTypes}}});
-    features.addOfflineReads({QStringLiteral("leave-types")}, {QStringLiteral("/leave-types")});
+    features.addOfflineReads({QStringLiteral("leave-types")});
 }

@@ -191,9 +191,8 @@ void registerLeaves(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_leaves"), [](ProviderContainer& c) { return new LeaveListScreen(c, leaveList()); });
     features.addPaneEntry({PaneSection::essentials, 40, QStringLiteral("ess_leaves"), &S::home_pane_leaveRequests, u'\uED3D',
-                           {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"},
-                            .sectionPermissions = {kApprove}}});
-    features.addOfflineReads({QStringLiteral("leaves")}, {QStringLiteral("/leaves")});
+                           {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"}}});
+    features.addOfflineReads({QStringLiteral("leaves")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/leaves"), {QStringLiteral("essentials.crud_all_leave"), QStringLiteral("essentials.crud_own_leave")}}});
 }

@@ -39,6 +39,9 @@ MessageScreen::MessageScreen(ProviderContainer& container, QWidget* parent)
                                                           [this](FetchNotifier<OnlineRows<Message>>&) { render(); });
     container_.listen<LoggedInUserNotifier>(loggedInUserProvider, this, [this](LoggedInUserNotifier&) { render(); });
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { renderInput(); });
+    readAgainWhenConnectionReturns(
+        container_, [this] { return container_.read(messageListProvider).state().isLoading(); },
+        [this] { fetchNewMessages(); }, [this] { return readFailed_; });
     essentialsAccess().onChange(container_, this, [this] { renderInput(); });
     online_keyboard::follow(this, container_);
     l10n::onLanguageChange(this, [this] {
@@ -115,6 +118,12 @@ std::optional<qint64> MessageScreen::ownUserId() const
 
 void MessageScreen::render()
 {
+    renderBoard();
+    readEnded();
+}
+
+void MessageScreen::renderBoard()
+{
     const auto& value = container_.read(messageListProvider).state();
     const S& s = S::of(this);
     if (value.hasError()) {
@@ -146,7 +155,9 @@ void MessageScreen::render()
     if (unsure_ && own) {
         for (const Message& m : rows->data) {
             if (m.userId == *own && online_write::sameText(m.message, *unsure_)) {
-                container_.read(onlineUnknownWritesProvider).forget(kStoreMessageKey);
+                container_.read(onlineUnknownWritesProvider)
+                    .forget(kStoreMessageKey,
+                            OnlineUnknownWrites::digest(QJsonObject{{QStringLiteral("message"), *unsure_}}));
                 if (input_->toPlainText().trimmed() == *unsure_)
                     input_->clear();
                 unsure_.reset();
@@ -214,7 +225,7 @@ QCoro::Task<void> MessageScreen::sendMessage()
             co_return false;
         };
         QCoro::Task<OnlineWriteOutcome> running =
-            online_write::run(container_, kStoreMessageKey, std::move(send), std::move(booked));
+            online_write::run(container_, kStoreMessageKey, body, std::move(send), std::move(booked));
         const OnlineWriteOutcome outcome = co_await running;
         if (!outcome.done()) {
             lost = true;

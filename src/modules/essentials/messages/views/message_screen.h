@@ -44,6 +44,7 @@ private:
     void build();
     void retranslate();
     void render();
+    void renderBoard();
     void renderInput();
     void fetchNewMessages();
     bool maySend() const;

@@ -36,7 +36,7 @@ void registerMessages(FeatureRegistry& features)
     features.addScreen(QStringLiteral("ess_messages"), [](ProviderContainer& c) { return new MessageScreen(c); });
     features.addPaneEntry({PaneSection::essentials, 60, QStringLiteral("ess_messages"), &S::home_pane_messages, u'\uED96',
                            {.anyPermission = {"essentials.view_message", "essentials.create_message"}}});
-    features.addOfflineReads({QStringLiteral("messages")}, {QStringLiteral("/messages")});
+    features.addOfflineReads({QStringLiteral("messages")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/messages"), {QStringLiteral("essentials.view_message"), QStringLiteral("essentials.create_message")}}});
 }

@@ -395,7 +395,7 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
             const QString key = QStringLiteral("addPayrollPayment:%1:%2")
                                     .arg(groupId)
                                     .arg(batch.transactionIds.empty() ? 0 : batch.transactionIds.front());
-            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, key, std::move(sending), std::move(booked));
+            QCoro::Task<OnlineWriteOutcome> running = online_write::run(container_, key, sent, std::move(sending), std::move(booked));
             const OnlineWriteOutcome outcome = co_await running;
             if (!outcome.done()) {
                 lost = true;

@@ -184,11 +184,9 @@ void PayrollDetailsScreen::render()
         salary->addWidget(new QLabel(allowance ? s.payrollDetails_allowancesLabel() : s.payrollDetails_deductionsLabel(), content));
         for (const AllowanceDeductionItem& i : items) {
             const QString name = i.name ? *i.name : (allowance ? s.allowanceListItem_type_allowance() : s.allowanceListItem_type_deduction());
-            // A percentage line carries no amount of its own: its share of the gross is shown.
-            std::optional<double> amount = i.amount;
-            if (!amount && i.type == payroll::kPercent && i.percent && p.essentialsDuration && p.essentialsAmountPerUnitDuration)
-                amount = *i.percent / 100.0 * *p.essentialsDuration * *p.essentialsAmountPerUnitDuration;
-            QString value = (allowance ? QStringLiteral("+ ") : QStringLiteral("- ")) + payroll_view::money(money_, amount) + QLatin1Char(' ');
+            // Only what the server sent: a line without its amount reads "N/A"
+            // (a share worked out here could differ from what the server booked).
+            QString value = (allowance ? QStringLiteral("+ ") : QStringLiteral("- ")) + payroll_view::money(money_, i.amount) + QLatin1Char(' ');
             if (i.type == payroll::kPercent)
                 value += QLatin1Char('(') + (i.percent ? payroll::withPointZero(*i.percent) : QStringLiteral("-")) + QStringLiteral("%)");
             QWidget* row = payroll_view::detailRow(s.payrollDetails_deductionItem(name), value, content,

@@ -1197,7 +1197,7 @@ QCoro::Task<void> PayrollFormScreen::save()
             };
         }
         QCoro::Task<OnlineWriteOutcome> running =
-            online_write::run(container_, QStringLiteral("storePayroll"), std::move(sending), std::move(booked));
+            online_write::run(container_, QStringLiteral("storePayroll"), request, std::move(sending), std::move(booked));
         const OnlineWriteOutcome outcome = co_await running;
         if (!outcome.done()) {
             lost = true;

@@ -256,10 +256,8 @@ void registerPayroll(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_payrolls"), [](ProviderContainer& c) { return new PayrollListScreen(c); });
     features.addPaneEntry({PaneSection::essentials, 70, QStringLiteral("ess_payrolls"), &S::home_pane_payrolls, u'\uF0A9',
-                           {.anyPermission = {"essentials.view_all_payroll"},
-                            .sectionPermissions = {"essentials.create_payroll", "essentials.update_payroll",
-                                                   "essentials.delete_payroll"}}});
-    features.addOfflineReads({QStringLiteral("payrolls")}, {QStringLiteral("/payrolls")});
+                           {.anyPermission = {"essentials.view_all_payroll"}}});
+    features.addOfflineReads({QStringLiteral("payrolls")});
     // Read ahead only for a user who may open the list.
     features.addWarmupRights({{QStringLiteral("/payrolls"), {QStringLiteral("essentials.view_all_payroll")}}});
 }

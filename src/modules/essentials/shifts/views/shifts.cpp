@@ -218,5 +218,5 @@ void registerShifts(FeatureRegistry& features)
     features.addScreen(QStringLiteral("ess_shifts"), [](ProviderContainer& c) { return new ShiftListScreen(c, shiftList()); });
     features.addPaneEntry({PaneSection::essentials, 90, QStringLiteral("ess_shifts"), &S::home_pane_shifts, u'\uEAB1',
                            {.adminOnly = true}});
-    features.addOfflineReads({QStringLiteral("shifts")}, {QStringLiteral("/shifts")});
+    features.addOfflineReads({QStringLiteral("shifts")});
 }

@@ -50,6 +50,10 @@ ToDoDetailsScreen::ToDoDetailsScreen(ProviderContainer& container, int todoId, Q
     if (FetchNotifier<ToDo>& details = container_.read(todoDetailsProvider(id_)); !details.state().isLoading())
         details.reload();
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); });
+    readAgainWhenConnectionReturns(
+        container_, [this] { return container_.read(todoDetailsProvider(id_)).state().isLoading(); },
+        [this] { container_.read(todoDetailsProvider(id_)).reload(); },
+        [this] { return container_.read(todoDetailsProvider(id_)).state().hasError(); });
     essentialsAccess().onChange(container_, this, [this] { render(); });
     l10n::onLanguageChange(this, [this] { render(); });
     render();
@@ -116,6 +120,12 @@ bool ToDoDetailsScreen::mayChange() const
 }
 
 void ToDoDetailsScreen::render()
+{
+    renderDetails();
+    readEnded();
+}
+
+void ToDoDetailsScreen::renderDetails()
 {
     const S& s = S::of(this);
     refresh_->setText(QStringLiteral(" ") + s.common_refresh());

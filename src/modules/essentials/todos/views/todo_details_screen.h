@@ -35,6 +35,7 @@ public:
 private:
     void build();
     void render();
+    void renderDetails();
     void renderComments(const ToDo& todo);
     bool mayChange() const;
 

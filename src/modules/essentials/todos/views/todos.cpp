@@ -95,9 +95,7 @@ OnlineList<ToDo> toDoList()
 void registerTodos(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_todos"), [](ProviderContainer& c) { return new ToDoListScreen(c, toDoList()); });
-    // Whoever sees the section sees the tasks; the rights on them open the section too.
-    features.addPaneEntry({PaneSection::essentials, 100, QStringLiteral("ess_todos"), &S::home_pane_todos, u'\uEFE3',
-                           {.sectionPermissions = {"essentials.add_todos", "essentials.edit_todos",
-                                                   "essentials.delete_todos", "essentials.assign_todos"}}});
-    features.addOfflineReads({QStringLiteral("todos")}, {QStringLiteral("/todos")});
+    // Whoever sees the section sees the tasks.
+    features.addPaneEntry({PaneSection::essentials, 100, QStringLiteral("ess_todos"), &S::home_pane_todos, u'\uEFE3'});
+    features.addOfflineReads({QStringLiteral("todos")});
 }

@@ -183,9 +183,10 @@ protected:
 };
 
 // The till's add-customer under each fault of its post (and of the look-up
-// that follows): the server holds one row after the first Save and one after
-// Save is pressed again; the cart shows the customer, and the row kept here
-// takes the server's id.
+// that follows): the first Save sends once (a 500 books nothing, and what the
+// look-up cannot confirm keeps the dialog open, saying so); the server holds
+// one row after Save is pressed again; the cart shows the customer, and the
+// row kept here takes the server's id.
 TEST_F(AddCustomerLostAnswerTest, ACustomerAddedAtTheTillIsBookedOnce)
 {
     using sandbox::FaultRule;
@@ -193,11 +194,12 @@ TEST_F(AddCustomerLostAnswerTest, ACustomerAddedAtTheTillIsBookedOnce)
         const char* name;
         FaultRule post;
         std::optional<FaultRule> lookUp;
+        bool booked = true; // the failed post booked it all the same
     };
     const Case cases[] = {
         {"cut after booking", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"), std::nullopt},
         {"malformed 200", FaultRule::malformed(1, "/contacts-web").onlyFor("POST"), std::nullopt},
-        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt},
+        {"500", FaultRule::fail(500, 1, "/contacts-web").onlyFor("POST"), std::nullopt, false},
         {"late", FaultRule::slowAfterRead(5000, 1, "/contacts-web").onlyFor("POST"), std::nullopt},
         {"cut, and the look-up failing", FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"),
          FaultRule::fail(500, 1, "/contacts-list")},
@@ -218,19 +220,23 @@ TEST_F(AddCustomerLostAnswerTest, ACustomerAddedAtTheTillIsBookedOnce)
         server().addFault(c.post);
         if (c.lookUp)
             server().addFault(*c.lookUp);
+        const int postsBefore = server().stats().requestCount("/contacts-web", "POST");
         dialog->saveButton()->click();
         ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible() || (!guard->isSaving() && !guard->noticeText().isEmpty()); },
                               20000));
-        EXPECT_EQ(serverRows(first), 1) << "after the first Save";
+        EXPECT_EQ(serverRows(first), c.booked ? 1 : 0) << "after the first Save";
+        // (A post held back past the time-out is counted once the sandbox answers it.)
+        EXPECT_LE(server().stats().requestCount("/contacts-web", "POST") - postsBefore, 1) << "sent once";
+        const bool unconfirmed = c.lookUp.has_value() || !c.booked;
         if (guard && guard->isVisible()) {
-            EXPECT_TRUE(c.lookUp.has_value()) << "only an unconfirmed contact keeps the dialog open";
+            EXPECT_TRUE(unconfirmed) << "only an unconfirmed contact keeps the dialog open";
             EXPECT_EQ(guard->noticeText(), S::of(guard).addContact_mayHaveBeenSaved());
             EXPECT_TRUE(guard->saveButton()->isEnabled());
             EXPECT_FALSE(guard->field(QStringLiteral("first_name"))->isEnabled()) << "kept as it was sent";
             guard->saveButton()->click();
             ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }, 20000)) << guard->errorText().toStdString();
         } else {
-            EXPECT_FALSE(c.lookUp.has_value());
+            EXPECT_FALSE(unconfirmed);
         }
         EXPECT_EQ(serverRows(first), 1) << "after Save again";
         ASSERT_TRUE(waitUntil([&] { return cart().customer && cart().customer->firstName == first; }));
