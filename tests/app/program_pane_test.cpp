@@ -3,17 +3,23 @@
 // sections and entries in their order with their kinds, keys, glyphs and
 // titles, and whether an entry opens a screen the program registers. The
 // golden files are the pane as it was when one list in the navigation named
-// every entry; a change of the pane shows here first. MORQUENT_UPDATE_GOLDEN=1
-// rewrites them after a change that is meant.
+// every entry; a change of the pane shows here first. An entry a part
+// registered that the golden files do not name (a part added since) is
+// checked against its registration instead: shown where its rule and section
+// put it, with its title and glyph. MORQUENT_UPDATE_GOLDEN=1 rewrites them
+// after a change that is meant.
 
 #include "app_registrations.h"
 #include "core/l10n/language.h"
+#include "core/navigation/models/navigation_config.h"
+#include "core/navigation/pane_description.h"
 #include "core/navigation/navigation_pane_builder.h"
 #include "core/navigation/navigation_screens.h"
 #include "core/providers/provider_container.h"
 #include "generated/l10n/s.h"
 #include "test_support/golden_file.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -84,6 +90,27 @@ void describe(const PaneEntries& entries, const NavigationScreens& screens, cons
     }
 }
 
+// The keys the golden file of `language` names; every key while the files are rewritten.
+QSet<QString> goldenKeys(const QString& language, const NavigationScreens& screens)
+{
+    QSet<QString> keys;
+    if (qEnvironmentVariableIsSet("MORQUENT_UPDATE_GOLDEN")) {
+        for (const PaneEntryDef& def : screens.paneEntries())
+            keys.insert(def.key);
+        return keys;
+    }
+    QFile file(QStringLiteral(GOLDEN_DIR "/pane_%1.txt").arg(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    // Each line is "<kind> <key> ...".
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() > 1)
+            keys.insert(QString::fromUtf8(words[1]));
+    }
+    return keys;
+}
+
 TEST(ProgramPane, EveryProfileAndLanguageShowsTheEntriesOfItsGoldenFile)
 {
     ProviderContainer container;
@@ -94,13 +121,18 @@ TEST(ProgramPane, EveryProfileAndLanguageShowsTheEntriesOfItsGoldenFile)
     for (const l10n::Language language : l10n::kAllLanguages) {
         const QString code = l10n::languageCode(language);
         const std::unique_ptr<S> s = lookupS(QLocale(code));
+        const QSet<QString> pinned = goldenKeys(code, screens);
         QString text;
         for (const Profile& p : kProfiles) {
             const QJsonObject profile = QJsonDocument::fromJson(QByteArray(p.json)).object();
             for (const bool online : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(code, QLatin1String(p.name)).arg(online).toStdString());
                 text += QStringLiteral("## %1, %2\n").arg(QLatin1String(p.name),
                                                            online ? QStringLiteral("online") : QStringLiteral("offline"));
-                describe(buildPaneItemsDesktop(context, *s, profile, online), screens, QString(), text);
+                const PaneEntries pane = buildPaneItemsDesktop(context, *s, profile, online);
+                expectRegistrationsFollowTheirRules(pane, screens.paneEntries(), pinned,
+                                                    NavigationConfig(profile, online, context), *s);
+                describe(pinnedPart(pane, screens.paneEntries(), pinned), screens, QString(), text);
             }
         }
         expectGolden(code, text);

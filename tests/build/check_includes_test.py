@@ -126,11 +126,11 @@ CROSSINGS = (
          'src/features/brands/views/brand_list_screen_desktop.cpp',
          '.entity = QStringLiteral("Brand"),', '.entity = brandsTable.name(),')},
      ('brand_list_screen_desktop.cpp', 'names brandsTable', 'features/brands/database/brands_table.h')),
-    ('the barcodes screen takes its page size from the server service',
+    ('the barcodes screen takes its page size from a server service',
      {'src/features/barcodes/views/barcodes_screen_desktop.cpp': replaced(
          'src/features/barcodes/views/barcodes_screen_desktop.cpp',
-         'setFixedPageSize(kBarcodesPerPage);', 'setFixedPageSize(BarcodeService::kPerPage);')},
-     ('barcodes_screen_desktop.cpp', 'names BarcodeService', 'a server service')),
+         'setFixedPageSize(kBarcodesPerPage);', 'setFixedPageSize(ContactService::kPerPage);')},
+     ('barcodes_screen_desktop.cpp', 'names ContactService', 'a server service')),
     # The selling screen's state and the screens that read their rows
     # through a repository, each put back as it was.
     ('the held orders keep their state in the settings DAO',

@@ -81,7 +81,7 @@ ALLOWED = [
     ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/dashboard/views/dashboard_screen_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/pos/views/screens/pos_initialization_wrapper_desktop.cpp', 'Exception: ', 'failure text form'),
-    ('src/features/auth/providers/auth_sign_in_gateway.cpp', 'Exception: unknown failure', 'failure text form'),
+    ('src/features/auth/repositories/auth_repository.cpp', 'Exception: unknown failure', 'failure text form'),
     # The icon font's family name.
     ('src/core/widgets/widget_icons.cpp', 'Material Icons', 'font family'),
     # Shown when the program's own module cannot be loaded: no catalogue yet.

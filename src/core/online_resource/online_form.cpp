@@ -121,6 +121,10 @@ QCoro::Task<void> OnlineFormDialog::submit()
             co_return;
         }
     }
+    if (!spec_.save) {
+        Q_EMIT submitEnded();
+        co_return;
+    }
     setSaving(true);
     ++sends_;
     const std::shared_ptr<bool> alive = alive_;
@@ -152,7 +156,8 @@ QCoro::Task<void> OnlineFormDialog::submit()
         lost = true;
         failure = e.message();
     } catch (const std::exception& e) {
-        failure = onlineFailureText(e, this);
+        // A form closed while its save failed has no language to word it in.
+        failure = *alive ? onlineFailureText(e, this) : QString();
     }
     if (!*alive)
         co_return;

@@ -49,17 +49,19 @@ struct OnlineFormSpec {
     QString (S::*title)() const = nullptr;  // add or edit title
     QString (S::*button)() const = nullptr; // the primary button
     QString (S::*saved)() const = nullptr;  // the success bar's message
-    std::vector<OnlineField> fields;
-    QJsonObject values; // the initial value of each field by key
+    std::vector<OnlineField> fields = {};
+    QJsonObject values = {}; // the initial value of each field by key; none: each field's own empty value
     // The first rule the values break, as the message shown; none: send.
-    std::function<std::optional<QString>(const S&, const QJsonObject& values)> refusal;
-    // The request body made of the values.
-    std::function<QJsonObject(const QJsonObject& values)> body;
-    std::function<QCoro::Task<void>(QJsonObject body)> save;
+    std::function<std::optional<QString>(const S&, const QJsonObject& values)> refusal = {};
+    // The request body made of the values; none: the values as they stand.
+    std::function<QJsonObject(const QJsonObject& values)> body = {};
+    // Sends the body. A form without one only shows its values: its primary
+    // button sends nothing (a list offers no such form for adding or editing).
+    std::function<QCoro::Task<void>(QJsonObject body)> save = {};
     // A new record's look-up: whether the server holds the record `body`
     // makes. Set, a create whose outcome is unknown is looked up before it is
     // sent again (online_write.h), under the key `objectName`.
-    std::function<QCoro::Task<bool>(QJsonObject body)> booked;
+    std::function<QCoro::Task<bool>(QJsonObject body)> booked = {};
     int maxWidth = 500;
 };
 

@@ -62,6 +62,11 @@ void openForm(QWidget* page, OnlineFormDialog* dialog, std::function<void()> rel
     dialog->open();
 }
 
+QString deleteKey(const QString& phrase, const QString& row)
+{
+    return QStringLiteral("delete %1 %2").arg(phrase, row);
+}
+
 QCoro::Task<void> nothingToDo()
 {
     co_return;

@@ -2,8 +2,10 @@
 
 // The online resource kit: a server-only resource (nothing stored locally,
 // nothing queued) listed with paging and filters and written back through a
-// form, declared rather than written. modules/essentials/leave_types is the
-// whole of one.
+// form, declared rather than written. modules/essentials/shifts is the
+// whole of one (added to, edited and deleted, with the look-ups of a lost
+// create and a lost delete); modules/essentials/leave_types is one whose list
+// the server hands over whole.
 //
 // How a new server-only list with a form is written
 // --------------------------------------------------
@@ -22,26 +24,35 @@
 //    (listColumn, list_shell.h), `whole` (the list at once) or `paged` (one
 //    server page per ListRequest, so every page is reached), the filters of
 //    the shared set, the rights of add, edit and remove named one by one
-//    (a right to view never grants a write), the row actions, the texts of
-//    a delete; a drop-down in a row (`choice`, online_row_choice.h) for a
-//    change made on the row itself.
+//    (a right to view never grants a write), the row actions, the delete
+//    with its texts and `gone` (whether a deleted row has left the server,
+//    for a delete whose answer was lost); a drop-down in a row (`choice`,
+//    online_row_choice.h) for a change made on the row itself. Every member
+//    has a default: a declaration names what the part has.
 // 4. Form: an OnlineForm<Row> in the list: its typed fields (OnlineField:
 //    text, multi-line, number with its input pattern, choice, multi-choice,
 //    date, time (one that may stay unset, a 12-hour clock), switch, a row of
 //    toggles such as weekdays; a field shown only while the values call for
-//    it), a record's values, a new record's values of the day, the refusal
-//    (the first rule broken, as its message), the request body and the save. The frame
-//    gives the error bar, the footer, the success bar, one send per press
-//    and the on-screen keyboard (online_form.h).
+//    it), a record's values (none for an add-only form), a new record's
+//    values of the day, the refusal (the first rule broken, as its message),
+//    the request body (none: the values as they stand), the save, and
+//    `booked` (whether a create whose answer was lost is on the server:
+//    online_write::anyOnPages over a paged list, anyInList over a whole one).
+//    The frame gives the error bar, the footer, the success bar, one send
+//    per press and the on-screen keyboard (online_form.h).
 // 5. Registration, register<Part>() in the part's views: the screen under
 //    its pane key (a screen is OnlineListScreen<Row> over the declaration),
 //    its pane entry (FeatureRegistry::addPaneEntry: section, place, title,
 //    glyph, rights, module, online only; its rights also show the section)
 //    and its offline reads and warm-up (FeatureRegistry::addOfflineReads).
 //    The module's feature file calls it; no central file lists it.
-// 6. Tests: what is special about the record and the form (what it sends
-//    for each case, what it refuses); the frame, the paging, the offline
-//    copy and the rights are the kit's own tests (tests/core/online_resource).
+// 6. Sandbox route (tools/sandbox_server/routes/): the table, demo rows and
+//    routes the part reads and writes; every list it reads ahead for offline
+//    use must be answered there (ProgramOfflineReadsTest names one that is not).
+// 7. Tests: what is special about the record and the form (what it sends
+//    for each case, what it refuses, its look-ups); the frame, the paging,
+//    the offline copy, the rights and the pane are the kit's and the
+//    navigation's own tests (tests/core/online_resource, tests/core/navigation).
 //
 // The list itself:
 // - Rights are named per action: `add`, `edit` and `remove` each list the
@@ -124,13 +135,15 @@ struct OnlineForm {
     QString (S::*editButton)() const = nullptr; // none: "Save Changes"
     QString (S::*added)() const = nullptr;
     QString (S::*updated)() const = nullptr;
-    std::vector<OnlineField> fields;
-    QJsonObject defaults = {};                             // a new record's values
-    std::function<QJsonObject()> initial = {};            // made when the form opens (today), over `defaults`
-    std::function<QJsonObject(const Row&)> values;        // a record's values
+    std::vector<OnlineField> fields = {};
+    QJsonObject defaults = {};                      // a new record's values
+    std::function<QJsonObject()> initial = {};      // made when the form opens (today), over `defaults`
+    std::function<QJsonObject(const Row&)> values = {}; // a record's values; none: an add-only form's `defaults`
     std::function<std::optional<QString>(const S&, const QJsonObject&)> refusal = {};
-    std::function<QJsonObject(const QJsonObject&)> body;   // the request body of the values
-    std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject body)> save;
+    std::function<QJsonObject(const QJsonObject&)> body = {}; // the request body of the values; none: the values
+    // Sends a new record (no row) or the row's changes. Without it the list
+    // offers the form neither for adding nor for editing.
+    std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject body)> save = {};
     // How a new record is told on the server (its own fields, online_write.h):
     // whether the server holds the record `body` makes. A create whose answer
     // was lost or unreadable is looked up with it before anything is sent again.
@@ -156,6 +169,10 @@ struct OnlineList {
     QString (S::*addText)() const = nullptr;
     std::optional<OnlineForm<Row>> form = {};
     std::function<QCoro::Task<void>(ProviderContainer&, Row)> destroy = {};
+    // How a deleted record is told gone on the server (online_write.h):
+    // whether the row has left it. A delete whose answer was lost or
+    // unreadable is looked up with it before anything is sent again.
+    std::function<QCoro::Task<bool>(ProviderContainer&, Row)> gone = {};
     std::function<OnlineDeleteTexts(const S&, const Row&)> deleteTexts = {};
     std::vector<OnlineRowAction<Row>> actions = {};
     double actionsWidth = 190;
@@ -188,6 +205,17 @@ struct DeleteLookUp {
 };
 QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::function<QCoro::Task<void>()> remove,
                                    std::function<void()> reload, DeleteLookUp lookUp = {});
+// The key under which the delete of one row is noted while its outcome is unknown.
+QString deleteKey(const QString& phrase, const QString& row);
+// A row told apart from the others: its server id, or its hash for a row without one.
+template <class Row>
+QString rowKey(const Row& row)
+{
+    if constexpr (requires { QString::number(row.id); })
+        return QString::number(row.id);
+    else
+        return QString::number(qHash(row));
+}
 // A task already done: what a command that does nothing hands back.
 QCoro::Task<void> nothingToDo();
 // A filter's input in the filters card; `changed` runs with each choice.
@@ -237,9 +265,9 @@ public:
         if (!list_.searchable)
             this->searchBox()->hide();
         // A list without actions has no action column: no cell is made per row.
-        hasRowActions_ = (list_.form && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty();
+        hasRowActions_ = (hasForm() && !list_.edit.isEmpty()) || list_.destroy || !list_.actions.empty();
         this->setOnRowDoubleTap([this](const Row& r) {
-            if (may(list_.edit) && list_.form)
+            if (may(list_.edit) && hasForm())
                 openForm(r);
             else if (list_.open)
                 list_.open(container_, this, r);
@@ -304,7 +332,7 @@ public:
     // delete, or to one of the list's own actions (or one offered always).
     bool offersRowActions() const
     {
-        if (list_.form && may(list_.edit))
+        if (hasForm() && may(list_.edit))
             return true;
         if (list_.destroy && may(list_.remove))
             return true;
@@ -324,7 +352,9 @@ public:
             this->setRowActions({}, list_.actionsWidth);
     }
     // The add command is offered: a form or a command of its own, and the right to add now.
-    bool offersAdd() const { return (bool(list_.form) || bool(list_.create)) && may(list_.add); }
+    bool offersAdd() const { return (hasForm() || bool(list_.create)) && may(list_.add); }
+    // A form that adds or edits: declared, with its save.
+    bool hasForm() const { return list_.form && list_.form->save; }
     OnlineFilterValues filterValues() const
     {
         OnlineFilterValues values;
@@ -339,7 +369,7 @@ public:
 
     void openForm(std::optional<Row> row)
     {
-        if (!list_.form || !may(row ? list_.edit : list_.add))
+        if (!hasForm() || !may(row ? list_.edit : list_.add))
             return;
         const OnlineForm<Row>& f = *list_.form;
         OnlineFormSpec spec;
@@ -373,8 +403,14 @@ public:
             return online_list::nothingToDo();
         ProviderContainer* c = &container_;
         std::function<QCoro::Task<void>()> remove = [c, destroy = list_.destroy, row]() { return destroy(*c, row); };
+        online_list::DeleteLookUp lookUp;
+        if (list_.gone) {
+            lookUp.container = c;
+            lookUp.key = online_list::deleteKey(list_.phrase, online_list::rowKey(row));
+            lookUp.gone = [c, gone = list_.gone, row]() { return gone(*c, row); };
+        }
         return online_list::confirmAndDelete(this, list_.deleteTexts(S::of(this), row), std::move(remove),
-                                             [this] { readAgain(); });
+                                             [this] { readAgain(); }, std::move(lookUp));
     }
     // Reads the list again from the server (past the offline copy).
     void readAgain() { this->reload(true); }
@@ -436,7 +472,7 @@ private:
     {
         using Action = ListRowAction<Row>;
         std::vector<Action> out;
-        if (list_.form)
+        if (hasForm())
             out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(list_.edit); },
                            [this](const Row& r) { openForm(r); }});
         for (const OnlineRowAction<Row>& a : list_.actions) {
@@ -482,7 +518,9 @@ private:
         try {
             rows = co_await read(container_, filterValues());
         } catch (const std::exception& e) {
-            failure = onlineFailureText(e, this);
+            // A list closed while its read failed has no language to word it in.
+            if (self)
+                failure = onlineFailureText(e, this);
         }
         if (!self)
             co_return;

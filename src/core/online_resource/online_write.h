@@ -27,6 +27,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class ProviderContainer;
@@ -123,6 +124,16 @@ QCoro::Task<bool> anyOnPages(std::function<QCoro::Task<OnlinePage<Row>>(int page
             break; // read first
     }
     co_return false;
+}
+
+// Whether `matches` holds for a record of a list the server hands over
+// whole (not paged): `read` reads it once.
+template <class Row>
+QCoro::Task<bool> anyInList(std::function<QCoro::Task<OnlineRows<Row>>()> read, std::function<bool(const Row&)> matches)
+{
+    const OnlineRows<Row> rows = co_await read();
+    live(rows.copy);
+    co_return std::any_of(rows.data.cbegin(), rows.data.cend(), matches);
 }
 
 // Texts the same once trimmed (a null or absent value reads as empty).

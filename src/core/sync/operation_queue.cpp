@@ -1,11 +1,13 @@
 #include "core/sync/operation_queue.h"
 
-#include "core/database/database_providers.h"
 #include "core/database/core_dao_providers.h"
+#include "core/database/database_providers.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/sync_status.h"
 
 const Provider<OperationQueue> operationQueueProvider{
     QStringLiteral("operationQueue"),
-    [](Ref& ref) { return std::make_unique<OperationQueue>(ref.watch(queuedOperationDaoProvider)); }};
+    [](Ref& ref) { return std::make_unique<OperationQueue>(ref.watch(queuedOperationDaoProvider), ref.container()); }};
 
 QCoro::Task<qint64> OperationQueue::countOpenOperations()
 {
@@ -18,14 +20,36 @@ QCoro::Task<QList<QueuedOperation>> OperationQueue::openOperations()
     co_return co_await rows.first();
 }
 
-QCoro::Task<int> OperationQueue::resetFailedOperations()
+QCoro::Task<OperationQueue::SyncNow> OperationQueue::syncNow()
 {
-    co_return co_await dao_.resetFailedOperations();
+    ProviderContainer& container = container_;
+    QueuedOperationDao& dao = dao_;
+    SyncNow counts;
+    counts.before = co_await dao.countOpenOperations();
+    if (counts.before == 0) {
+        container.read(syncStatusProvider).set(SyncStatus::success);
+        co_return counts;
+    }
+    co_await dao.resetFailedOperations();
+    co_await container.read(syncServiceProvider).startSync(true);
+    counts.after = co_await dao.countOpenOperations();
+    co_return counts;
 }
 
-QCoro::Task<int> OperationQueue::retryFailedOperation(qint64 id)
+QCoro::Task<int> OperationQueue::retry(qint64 id)
 {
-    co_return co_await dao_.retryFailedOperation(id);
+    ProviderContainer& container = container_;
+    const int changed = co_await dao_.retryFailedOperation(id);
+    container.read(syncServiceProvider).startSync(false);
+    co_return changed;
+}
+
+QCoro::Task<int> OperationQueue::retryAllFailed()
+{
+    ProviderContainer& container = container_;
+    const int changed = co_await dao_.resetFailedOperations();
+    container.read(syncServiceProvider).startSync(true);
+    co_return changed;
 }
 
 QCoro::Task<int> OperationQueue::deleteOperation(qint64 id)

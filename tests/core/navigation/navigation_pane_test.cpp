@@ -42,11 +42,28 @@ struct ProgramPane {
     ProviderContainer container;
 };
 
+// The pane as `expected` was pinned; the entries registered since are
+// checked against their registrations.
+QString paneOf(const QJsonObject& p, bool connected, const QString& expected)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    ProgramPane program;
+    const PaneEntries pane = program.build(p, connected);
+    const std::vector<PaneEntryDef>& defs = program.container.read(navigationScreensProvider).paneEntries();
+    expectRegistrationsFollowTheirRules(pane, defs, keysNamedIn(expected), NavigationConfig(p, connected),
+                                        S::of(nullptr));
+    return describePinned(pane, defs, expected);
+}
+
+// The whole pane, every registered entry checked against its registration.
 QString paneOf(const QJsonObject& p, bool connected)
 {
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     ProgramPane program;
-    return describePane(program.build(p, connected)).join(QLatin1Char(' '));
+    const PaneEntries pane = program.build(p, connected);
+    expectRegistrationsFollowTheirRules(pane, program.container.read(navigationScreensProvider).paneEntries(), {},
+                                        NavigationConfig(p, connected), S::of(nullptr));
+    return describePane(pane).join(QLatin1Char(' '));
 }
 } // namespace
 
@@ -64,7 +81,7 @@ class NavigationPaneTable : public ::testing::TestWithParam<PaneCase>
 TEST_P(NavigationPaneTable, ShowsExactlyTheReachableEntries)
 {
     const PaneCase& c = GetParam();
-    EXPECT_EQ(paneOf(profile(c.profile), c.connected).toStdString(), c.expected.toStdString());
+    EXPECT_EQ(paneOf(profile(c.profile), c.connected, c.expected).toStdString(), c.expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "core/navigation/models/navigation_config.h"
 #include "core/navigation/navigation_item.h"
+#include "core/navigation/pane_entry_def.h"
+#include "generated/l10n/s.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 // A pane written as its keys: groups as "group_<title>{child,child}".
 inline QStringList describePane(const PaneEntries& entries)
@@ -21,6 +29,92 @@ inline QStringList describePane(const PaneEntries& entries)
         }
     }
     return out;
+}
+
+// The keys a pinned description names (its words between spaces, commas,
+// braces and quotes).
+inline QSet<QString> keysNamedIn(const QString& pinned)
+{
+    static const QRegularExpression between(QStringLiteral("[\\s,{}\"]+"));
+    const QStringList words = pinned.split(between, Qt::SkipEmptyParts);
+    return QSet<QString>(words.cbegin(), words.cend());
+}
+
+// An entry a part registered that `pinned` does not name: a part added after
+// the description was pinned, which its registration speaks for.
+inline bool unpinnedRegistration(const QString& key, const std::vector<PaneEntryDef>& defs, const QSet<QString>& pinned)
+{
+    return !pinned.contains(key)
+           && std::any_of(defs.cbegin(), defs.cend(), [&](const PaneEntryDef& d) { return d.key == key; });
+}
+
+// The pane less its unpinned registrations, which
+// expectRegistrationsFollowTheirRules checks instead.
+inline PaneEntries pinnedPart(const PaneEntries& entries, const std::vector<PaneEntryDef>& defs, const QSet<QString>& pinned)
+{
+    PaneEntries out;
+    for (const PaneEntry& e : entries) {
+        if (unpinnedRegistration(e.key, defs, pinned))
+            continue;
+        PaneEntry copy = e;
+        copy.entries = pinnedPart(e.entries, defs, pinned);
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+// The pane as its keys, as `pinned` was written: every entry it names, or
+// that no part registered, in place; the registered entries it does not name
+// left out.
+inline QString describePinned(const PaneEntries& entries, const std::vector<PaneEntryDef>& defs, const QString& pinned)
+{
+    return describePane(pinnedPart(entries, defs, keysNamedIn(pinned))).join(QLatin1Char(' '));
+}
+
+// The entries the parts registered, where the pane's own rules put them: a
+// shown entry is one its rule lets `config` see, with its title and glyph,
+// beside the other shown entries of its section (in their group, or at the
+// top when the section has one entry); an entry its rule lets through is
+// missing only while its section is not on show. Only the registrations that
+// `pinned` does not name are checked (the others are pinned by name).
+inline void expectRegistrationsFollowTheirRules(const PaneEntries& pane, const std::vector<PaneEntryDef>& defs,
+                                                const QSet<QString>& pinned, const NavigationConfig& config, const S& s)
+{
+    struct Found {
+        const PaneEntry* entry = nullptr;
+        QString group; // empty: at the top
+    };
+    const auto find = [&pane](const QString& key) {
+        for (const PaneEntry& e : pane) {
+            if (e.key == key && !e.isGroup())
+                return Found{&e, {}};
+            for (const PaneEntry& c : e.entries)
+                if (c.key == key)
+                    return Found{&c, e.key};
+        }
+        return Found{};
+    };
+    for (const PaneEntryDef& def : defs) {
+        if (pinned.contains(def.key))
+            continue;
+        SCOPED_TRACE(def.key.toStdString());
+        const Found found = find(def.key);
+        std::vector<Found> siblings;
+        for (const PaneEntryDef& other : defs) {
+            if (other.section == def.section && other.key != def.key)
+                if (const Found f = find(other.key); f.entry)
+                    siblings.push_back(f);
+        }
+        if (!found.entry) {
+            EXPECT_TRUE(!def.rule.shows(config) || siblings.empty()) << "its rule shows it, and its section is on show";
+            continue;
+        }
+        EXPECT_TRUE(def.rule.shows(config)) << "shown against its rule";
+        EXPECT_EQ(found.entry->title, def.title ? (s.*def.title)() : def.fixedTitle);
+        EXPECT_EQ(found.entry->glyph, def.glyph);
+        for (const Found& sibling : siblings)
+            EXPECT_EQ(sibling.group, found.group) << "apart from its section";
+    }
 }
 
 namespace panes {

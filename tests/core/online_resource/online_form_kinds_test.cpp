@@ -8,6 +8,7 @@
 #include "fake_resource_server.h"
 
 #include "core/online_resource/online_list_screen.h"
+#include "core/online_resource/online_repository.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QCheckBox>
@@ -148,7 +149,7 @@ TEST_F(OnlineFormKindsTest, ARowChoiceIsOfferedByItsRightAndRunsOncePerChoice)
                                                            QJsonObject{{"id", 2}, {"state", "closed"}}}},
                                        {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}}));
     static const JsonKeyTypes keys{.numbers = {QStringLiteral("id")}, .texts = {}, .flags = {}};
-    auto service = std::make_shared<OnlineService>(container().read(dioProvider), keys);
+    auto service = std::make_shared<OnlineRepository>(container().read(dioProvider), keys);
     QStringList rights{QStringLiteral("ticket.close")};
     QList<std::pair<int, QJsonValue>> runs;
     OnlineList<Ticket> list;
@@ -156,7 +157,8 @@ TEST_F(OnlineFormKindsTest, ARowChoiceIsOfferedByItsRightAndRunsOncePerChoice)
     list.title = &S::common_filter;
     list.columns = {listColumn<Ticket>("state", "Status", 120, [](const Ticket& t) { return t.state; })};
     list.paged = [service](ProviderContainer&, ListRequest r, OnlineFilterValues) {
-        return service->page<Ticket>(QStringLiteral("listTickets"), QStringLiteral("/tickets"), {{QStringLiteral("page"), r.page}});
+        return service->page<Ticket>({.operation = QStringLiteral("listTickets"), .path = QStringLiteral("/tickets"),
+                                      .query = {{QStringLiteral("page"), r.page}}});
     };
     list.access.holds = [&rights](ProviderContainer&, const QStringList& anyOf) {
         return std::any_of(anyOf.cbegin(), anyOf.cend(), [&](const QString& p) { return rights.contains(p); });

@@ -8,6 +8,7 @@
 
 #include "core/navigation/pane_visit.h"
 #include "core/online_resource/online_list_screen.h"
+#include "core/online_resource/online_repository.h"
 #include "core/online_resource/online_write.h"
 #include "core/widgets/info_bar.h"
 #include "test_support/sandbox_fixture.h"
@@ -67,7 +68,7 @@ protected:
         SandboxTest::SetUp();
         setConnected(true);
         client(); // builds the fake client and its server
-        service_ = std::make_unique<OnlineService>(container().read(dioProvider), itemKeys());
+        service_ = std::make_unique<OnlineRepository>(container().read(dioProvider), itemKeys());
     }
 
     OnlineList<Item> declaration()
@@ -75,10 +76,10 @@ protected:
         OnlineList<Item> list;
         list.phrase = QStringLiteral("Items");
         list.columns = {listColumn<Item>("name", "Name", 200, [](const Item& i) { return i.name; })};
-        OnlineService* service = service_.get();
+        OnlineRepository* service = service_.get();
         list.paged = [service](ProviderContainer&, ListRequest r, OnlineFilterValues) {
-            return service->page<Item>(QStringLiteral("listItems"), QStringLiteral("/items"),
-                                       {{QStringLiteral("per_page"), 2}, {QStringLiteral("page"), r.page}});
+            return service->page<Item>({.operation = QStringLiteral("listItems"), .path = QStringLiteral("/items"),
+                                        .query = {{QStringLiteral("per_page"), 2}, {QStringLiteral("page"), r.page}}});
         };
         list.serverPageSize = 2;
         list.access.holds = [this](ProviderContainer&, const QStringList& anyOf) {
@@ -93,8 +94,9 @@ protected:
         form.body = [](const QJsonObject& v) { return QJsonObject{{"name", v.value("name").toString().trimmed()}}; };
         form.save = [service](ProviderContainer&, std::optional<Item> row, QJsonObject body) -> QCoro::Task<void> {
             const QString path = row ? QStringLiteral("/items/%1").arg(row->id) : QStringLiteral("/items");
-            co_await service->writeRecord<Item>(QStringLiteral("storeItem"), row ? "PUT" : "POST", path, body,
-                                                QStringLiteral("Failed to store item"));
+            const OnlineEndpoint store{.operation = QStringLiteral("storeItem"), .method = row ? "PUT" : "POST", .path = path,
+                                       .failure = QStringLiteral("Failed to store item")};
+            co_await service->writeRecord<Item>(store, body);
         };
         list.form = form;
         return list;
@@ -116,7 +118,7 @@ protected:
     }
 
     FakeResourceServer* server_ = nullptr;
-    std::unique_ptr<OnlineService> service_;
+    std::unique_ptr<OnlineRepository> service_;
     QStringList rights_{QStringLiteral("item.create"), QStringLiteral("item.update")};
 };
 
@@ -334,9 +336,9 @@ TEST_F(OnlineListScreenTest, ALeftListReadsItsRowsAgainOnReturn)
     OnlineList<Item> whole = declaration();
     whole.paged = {};
     whole.serverPageSize = 0;
-    OnlineService* service = service_.get();
+    OnlineRepository* service = service_.get();
     whole.whole = [service](ProviderContainer&, OnlineFilterValues) {
-        return service->rows<Item>(QStringLiteral("listItems"), QStringLiteral("/items"));
+        return service->rows<Item>({.operation = QStringLiteral("listItems"), .path = QStringLiteral("/items")});
     };
     server_->on("GET", "/items", itemPage(1, 1));
     OnlineListScreen<Item> list(container(), std::move(whole));
@@ -382,10 +384,11 @@ TEST_F(OnlineListScreenTest, AnUnreadableAnswerToACreateIsLookedUpBeforeASecondS
 {
     server_->on("GET", "/items", itemPage(1, 1));
     OnlineList<Item> list = declaration();
-    OnlineService* service = service_.get();
+    OnlineRepository* service = service_.get();
     // An item is told by its name.
     list.form->booked = [service](ProviderContainer&, QJsonObject body) -> QCoro::Task<bool> {
-        const OnlinePage<Item> page = co_await service->page<Item>(QStringLiteral("listItems"), QStringLiteral("/items"), {});
+        const OnlineEndpoint list{.operation = QStringLiteral("listItems"), .path = QStringLiteral("/items")};
+        const OnlinePage<Item> page = co_await service->page<Item>(list);
         online_write::live(page.copy);
         for (const Item& i : page.data)
             if (i.name == body.value("name").toString())
@@ -420,6 +423,54 @@ TEST_F(OnlineListScreenTest, AnUnreadableAnswerToACreateIsLookedUpBeforeASecondS
     awaitTask(dialog->submit());
     EXPECT_TRUE(waitUntil([&] { return !dialog; })) << "found on the server: saved";
     EXPECT_EQ(posts, 1) << "never sent twice";
+}
+
+// Declared with designated initializers as a part writes them: what the part
+// leaves out (a record's values, the body) has its default, and a form
+// without a save is offered for nothing.
+TEST_F(OnlineListScreenTest, AnAddOnlyFormNeedsOnlyItsFieldsAndSaveAndSendsItsValues)
+{
+    server_->on("GET", "/items", itemPage(1, 1));
+    OnlineList<Item> list = declaration();
+    OnlineRepository* service = service_.get();
+    list.edit = {};
+    list.form = OnlineForm<Item>{
+        .objectName = QStringLiteral("ItemForm"),
+        .fields = {{.key = QStringLiteral("name")}},
+        .defaults = {{QStringLiteral("name"), QStringLiteral("New")}},
+        .save = [service](ProviderContainer&, std::optional<Item>, QJsonObject body) -> QCoro::Task<void> {
+            const OnlineEndpoint store{.operation = QStringLiteral("storeItem"), .method = "POST",
+                                       .path = QStringLiteral("/items"), .failure = QStringLiteral("Failed to store item")};
+            co_await service->writeRecord<Item>(store, body);
+        },
+    };
+    OnlineListScreen<Item> screen(container(), list);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.hasLoaded(); }));
+    EXPECT_TRUE(screen.offersAdd());
+    EXPECT_FALSE(screen.offersRowActions()) << "no right to edit: no row menu";
+    server_->on("POST", "/items", FakeAnswer{201, R"({"data":{"id":9,"name":"Tea"}})"});
+    screen.openForm(std::nullopt);
+    QPointer<OnlineFormDialog> dialog = screen.openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->values().value("name"), QJsonValue("New")) << "a new record opens with the defaults";
+    dialog->setValue(QStringLiteral("name"), QStringLiteral(" Tea "));
+    awaitTask(dialog->submit());
+    const auto post = std::find_if(server_->sent().cbegin(), server_->sent().cend(),
+                                   [](const FakeResourceServer::Sent& s) { return s.method == "POST"; });
+    ASSERT_NE(post, server_->sent().cend());
+    EXPECT_EQ(post->body, (QJsonObject{{"name", " Tea "}})) << "no body declared: the values as typed";
+    EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+
+    list.edit = {QStringLiteral("item.update")};
+    list.form->save = {};
+    OnlineListScreen<Item> withoutSave(container(), list);
+    withoutSave.show();
+    ASSERT_TRUE(waitUntil([&] { return !withoutSave.isLoading() && withoutSave.hasLoaded(); }));
+    EXPECT_FALSE(withoutSave.offersAdd());
+    EXPECT_FALSE(withoutSave.offersRowActions());
+    withoutSave.openForm(std::nullopt);
+    EXPECT_EQ(withoutSave.openDialog(), nullptr);
 }
 
 TEST_F(OnlineListScreenTest, ALostAnswerReadsTheListAgainInsteadOfSendingTwice)

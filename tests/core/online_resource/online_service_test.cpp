@@ -6,7 +6,7 @@
 #include "fake_resource_server.h"
 
 #include "core/http/offline_get_cache.h"
-#include "core/online_resource/online_service.h"
+#include "core/online_resource/online_repository.h"
 #include "test_support/await_task.h"
 
 #include <QJsonArray>
@@ -40,14 +40,21 @@ const JsonKeyTypes& probeKeys()
     return keys;
 }
 
-class OnlineServiceTest : public ::testing::Test
+// A call of "/probes".
+OnlineEndpoint probes(const char* operation, QByteArray method = "GET", QString failure = {})
+{
+    return {.operation = QString::fromLatin1(operation), .method = std::move(method), .path = QStringLiteral("/probes"),
+            .failure = std::move(failure)};
+}
+
+class OnlineRepositoryTest : public ::testing::Test
 {
 protected:
-    OnlineServiceTest() : client_(fakeResourceClient(server_)), service_(*client_, probeKeys()) {}
+    OnlineRepositoryTest() : client_(fakeResourceClient(server_)), service_(*client_, probeKeys()) {}
 
     FakeResourceServer* server_ = nullptr;
     std::unique_ptr<ApiClient> client_;
-    OnlineService service_;
+    OnlineRepository service_;
 };
 
 enum class Shape { rows, page, record, write, writeRecord, map };
@@ -55,27 +62,29 @@ enum class Shape { rows, page, record, write, writeRecord, map };
 // The number of records read, or the failure's message.
 using Outcome = std::variant<int, QString>;
 
-Outcome run(OnlineService& s, Shape shape)
+Outcome run(OnlineRepository& s, Shape shape)
 {
     try {
         switch (shape) {
         case Shape::rows:
-            return int(awaitTask(s.rows<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes"))).data.size());
+            return int(awaitTask(s.rows<Probe>(probes("listProbes"))).data.size());
         case Shape::page:
-            return int(awaitTask(s.page<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes"), {})).data.size());
+            return int(awaitTask(s.page<Probe>(probes("listProbes"))).data.size());
         case Shape::record:
-            awaitTask(s.record<Probe>(QStringLiteral("getProbe"), QStringLiteral("/probes")));
+            awaitTask(s.record<Probe>(probes("getProbe")));
             return 1;
         case Shape::writeRecord:
-            awaitTask(s.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
-                                           QStringLiteral("Failed to store probe")));
+            awaitTask(s.writeRecord<Probe>(probes("storeProbe", "POST", QStringLiteral("Failed to store probe")), {}));
             return 1;
         case Shape::write:
-            awaitTask(s.write(QStringLiteral("destroyProbe"), "POST", QStringLiteral("/probes"), std::nullopt,
-                              QStringLiteral("Failed to delete probe"), {200, 204}));
+            {
+                OnlineEndpoint destroy = probes("destroyProbe", "POST", QStringLiteral("Failed to delete probe"));
+                destroy.done = {200, 204};
+                awaitTask(s.write(destroy));
+            }
             return 0;
         case Shape::map:
-            return int(awaitTask(s.map(QStringLiteral("getTargets"), QStringLiteral("/probes"), QStringLiteral("sales_targets")))
+            return int(awaitTask(s.map(probes("getTargets"), QStringLiteral("sales_targets")))
                            .value(QStringLiteral("salesTargets"))
                            .toArray()
                            .size());
@@ -86,7 +95,7 @@ Outcome run(OnlineService& s, Shape shape)
     return QStringLiteral("?");
 }
 
-TEST_F(OnlineServiceTest, EachShapeAgainstGoodEmptyWrongAndHtmlAnswers)
+TEST_F(OnlineRepositoryTest, EachShapeAgainstGoodEmptyWrongAndHtmlAnswers)
 {
     const QString listFails = QStringLiteral("listProbes Failed: API Error (Status: 200)");
     struct Case {
@@ -148,7 +157,7 @@ TEST_F(OnlineServiceTest, EachShapeAgainstGoodEmptyWrongAndHtmlAnswers)
     }
 }
 
-TEST_F(OnlineServiceTest, RecordsThatCannotBeReadFailTheWholeCall)
+TEST_F(OnlineRepositoryTest, RecordsThatCannotBeReadFailTheWholeCall)
 {
     const char* bodies[] = {
         R"([1, {"id":1,"name":"a"}])",      // an element that is no map
@@ -166,7 +175,7 @@ TEST_F(OnlineServiceTest, RecordsThatCannotBeReadFailTheWholeCall)
     }
 }
 
-TEST_F(OnlineServiceTest, StatusesReadAsHandleExceptionWordsThem)
+TEST_F(OnlineRepositoryTest, StatusesReadAsHandleExceptionWordsThem)
 {
     struct Case {
         int status;
@@ -195,17 +204,18 @@ TEST_F(OnlineServiceTest, StatusesReadAsHandleExceptionWordsThem)
     }
 }
 
-TEST_F(OnlineServiceTest, NullQueryEntriesAreNotSentAndValuesGoAsText)
+TEST_F(OnlineRepositoryTest, NullQueryEntriesAreNotSentAndValuesGoAsText)
 {
     server_->on("GET", "/probes", FakeAnswer{200, R"({"data":[]})"});
-    awaitTask(service_.page<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes"),
-                                   {{QStringLiteral("location_id"), QJsonValue()},
-                                    {QStringLiteral("start_date"), online_query::date(std::nullopt)},
-                                    {QStringLiteral("end_date"), online_query::date(QDate(2026, 3, 9))},
-                                    {QStringLiteral("per_page"), 500},
-                                    {QStringLiteral("page"), 1},
-                                    {QStringLiteral("ratio"), 2.5},
-                                    {QStringLiteral("mine"), true}}));
+    OnlineEndpoint list = probes("listProbes");
+    list.query = {{QStringLiteral("location_id"), QJsonValue()},
+                  {QStringLiteral("start_date"), online_query::date(std::nullopt)},
+                  {QStringLiteral("end_date"), online_query::date(QDate(2026, 3, 9))},
+                  {QStringLiteral("per_page"), 500},
+                  {QStringLiteral("page"), 1},
+                  {QStringLiteral("ratio"), 2.5},
+                  {QStringLiteral("mine"), true}};
+    awaitTask(service_.page<Probe>(list));
     ASSERT_EQ(server_->sent().size(), 1);
     const ApiQuery expected{{QStringLiteral("end_date"), QStringLiteral("2026-03-09")},
                             {QStringLiteral("per_page"), QStringLiteral("500")},
@@ -215,11 +225,11 @@ TEST_F(OnlineServiceTest, NullQueryEntriesAreNotSentAndValuesGoAsText)
     EXPECT_EQ(server_->sent()[0].query, expected);
 }
 
-TEST_F(OnlineServiceTest, APageCarriesItsLinksMetaAndTheOfflineCopyItCameFrom)
+TEST_F(OnlineRepositoryTest, APageCarriesItsLinksMetaAndTheOfflineCopyItCameFrom)
 {
     server_->on("GET", "/probes", FakeAnswer{200, R"({"data":[{"id":1,"name":"a","user_id":"7"}],
         "links":{"next":"p2"},"meta":{"current_page":1,"last_page":3,"total":61}})"});
-    OnlinePage<Probe> page = awaitTask(service_.page<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes"), {}));
+    OnlinePage<Probe> page = awaitTask(service_.page<Probe>(probes("listProbes")));
     ASSERT_EQ(page.data.size(), 1);
     EXPECT_EQ(page.data[0].userId, 7) << "snake_case reaches the record under its camelCase key";
     EXPECT_EQ(page.links.toObject().value("next"), QJsonValue("p2"));
@@ -230,22 +240,21 @@ TEST_F(OnlineServiceTest, APageCarriesItsLinksMetaAndTheOfflineCopyItCameFrom)
     server_->on("GET", "/probes", FakeAnswer{200, R"({"data":[]})",
                                              {{OfflineGetCache::kCacheHeader, "2026-12-19T08:30:00.000"},
                                               {OfflineGetCache::kApproxHeader, "true"}}});
-    page = awaitTask(service_.page<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes"), {}));
+    page = awaitTask(service_.page<Probe>(probes("listProbes")));
     ASSERT_TRUE(page.copy.offline());
     EXPECT_EQ(*page.copy.savedAt, QDateTime(QDate(2026, 12, 19), QTime(8, 30)));
     EXPECT_TRUE(page.copy.approximate);
     EXPECT_EQ(page.lastPage(), 1) << "without meta the page is the last";
 }
 
-TEST_F(OnlineServiceTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
+TEST_F(OnlineRepositoryTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
 {
     server_->on("POST", "/probes", FakeAnswer::noAnswer());
-    EXPECT_THROW(awaitTask(service_.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
-                                                       QStringLiteral("Failed to store probe"))),
+    EXPECT_THROW(awaitTask(service_.writeRecord<Probe>(probes("storeProbe", "POST", QStringLiteral("Failed to store probe")), {})),
                  LostAnswerError);
     server_->on("GET", "/probes", FakeAnswer::noAnswer());
     try {
-        awaitTask(service_.rows<Probe>(QStringLiteral("listProbes"), QStringLiteral("/probes")));
+        awaitTask(service_.rows<Probe>(probes("listProbes")));
         FAIL() << "a read without an answer fails";
     } catch (const LostAnswerError&) {
         FAIL() << "a read is never counted as a write that may have been stored";
@@ -255,15 +264,14 @@ TEST_F(OnlineServiceTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
 }
 
 // In Arabic the user reads a lost or unanswered write in Arabic, the log in English.
-TEST_F(OnlineServiceTest, AWriteWithoutAnAnswerKeepsItsEnglishForTheLog)
+TEST_F(OnlineRepositoryTest, AWriteWithoutAnAnswerKeepsItsEnglishForTheLog)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QStringLiteral("ar")));
     const std::shared_ptr<void> restore(nullptr, [before](void*) { QLocale::setDefault(before); });
     server_->on("POST", "/probes", FakeAnswer::noAnswer());
     try {
-        awaitTask(service_.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
-                                              QStringLiteral("Failed to store probe")));
+        awaitTask(service_.writeRecord<Probe>(probes("storeProbe", "POST", QStringLiteral("Failed to store probe")), {}));
         FAIL() << "a write without an answer fails";
     } catch (const LostAnswerError& e) {
         EXPECT_NE(e.message(), e.englishText());
@@ -275,7 +283,7 @@ TEST_F(OnlineServiceTest, AWriteWithoutAnAnswerKeepsItsEnglishForTheLog)
 // A 2xx that cannot be read says nothing of what was stored: the write may
 // have been booked. One that refuses in the server's own words, or any
 // other status, was answered.
-TEST_F(OnlineServiceTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
+TEST_F(OnlineRepositoryTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
 {
     const struct {
         int status;
@@ -297,8 +305,7 @@ TEST_F(OnlineServiceTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
         bool unknown = false;
         bool failed = false;
         try {
-            awaitTask(service_.writeRecord<Probe>(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), {},
-                                                  QStringLiteral("Failed to store probe")));
+            awaitTask(service_.writeRecord<Probe>(probes("storeProbe", "POST", QStringLiteral("Failed to store probe")), {}));
         } catch (const LostAnswerError&) {
             unknown = true;
         } catch (const AppException&) {
@@ -311,7 +318,7 @@ TEST_F(OnlineServiceTest, AnUnreadable2xxToAWriteMayHaveBeenStored)
 
 // A write without a record is done only on what it lists; another 2xx, or
 // a body of the wrong kind where a map is asked for, may have been stored.
-TEST_F(OnlineServiceTest, AWriteIsDoneOnlyOnTheAnswersItLists)
+TEST_F(OnlineRepositoryTest, AWriteIsDoneOnlyOnTheAnswersItLists)
 {
     enum class Got { done, unknown, failed };
     const struct {
@@ -336,8 +343,10 @@ TEST_F(OnlineServiceTest, AWriteIsDoneOnlyOnTheAnswersItLists)
         server_->on("POST", "/probes", c.answer);
         Got got = Got::done;
         try {
-            awaitTask(service_.write(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"), QJsonObject{},
-                                     QStringLiteral("Failed to store probe"), c.done, c.mapAnswer));
+            OnlineEndpoint store = probes("storeProbe", "POST", QStringLiteral("Failed to store probe"));
+            store.done = c.done;
+            store.mapAnswer = c.mapAnswer;
+            awaitTask(service_.write(store, QJsonObject{}));
         } catch (const LostAnswerError& e) {
             got = Got::unknown;
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed: "))) << e.message().toStdString();
@@ -351,7 +360,7 @@ TEST_F(OnlineServiceTest, AWriteIsDoneOnlyOnTheAnswersItLists)
 // A write that no server took (nothing listens on the port) never went out:
 // it fails as an ordinary failure, so that the form stays open with what was
 // typed instead of closing on a record that may have been stored.
-TEST_F(OnlineServiceTest, AWriteThatNoServerTookIsNoLostAnswer)
+TEST_F(OnlineRepositoryTest, AWriteThatNoServerTookIsNoLostAnswer)
 {
     quint16 closedPort = 0;
     {
@@ -362,10 +371,9 @@ TEST_F(OnlineServiceTest, AWriteThatNoServerTookIsNoLostAnswer)
     ApiClientOptions options;
     options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
     ApiClient refusing(options);
-    OnlineService service(refusing, probeKeys());
+    OnlineRepository service(refusing, probeKeys());
     try {
-        awaitTask(service.write(QStringLiteral("storeProbe"), "POST", QStringLiteral("/probes"),
-                                QJsonObject{{QStringLiteral("name"), QStringLiteral("a")}}, QString()));
+        awaitTask(service.write(probes("storeProbe", "POST"), QJsonObject{{QStringLiteral("name"), QStringLiteral("a")}}));
         FAIL() << "the write fails";
     } catch (const LostAnswerError& e) {
         FAIL() << "a refused connection counted as a lost answer: " << e.message().toStdString();

@@ -9,6 +9,7 @@
 #include "core/http/offline_get_cache.h"
 #include "core/secrets/secret_protector.h"
 #include "features/auth/models/auth_response.h"
+#include "features/auth/providers/auth_sign_in_gateway.h"
 #include "features/auth/repositories/auth_repository.h"
 #include "features/auth/service/offline_logins.h"
 
@@ -24,11 +25,11 @@ protected:
         AuthTest::SetUp();
         startSandbox();
     }
-    AuthRepository& repo() { return container().read(authRepositoryProvider); }
+    AuthRepository& repo() { return authRepository(container()); }
 
     User login(const QString& user, const QString& password, bool remember = false, bool offline = false)
     {
-        return authtest::sync(repo().login(user, password, remember, offline));
+        return authtest::sync(repo().signIn(user, password, remember, offline));
     }
     QString failure(const QString& user, const QString& password, bool offline = false)
     {

@@ -3,7 +3,7 @@
 
 #include "features/invoice_layouts/models/invoice_layout.h"
 #include "features/invoice_layouts/providers/invoice_layout_form_data.h"
-#include "features/invoice_layouts/service/invoice_layout_service.h"
+#include "features/invoice_layouts/repositories/invoice_layout_repository.h"
 #include "features/invoice_layouts/views/invoice_scheme_dialog.h"
 
 #include "core/json/json_readers.h"
@@ -112,7 +112,7 @@ TEST(InvoiceDesignOptions, EveryShapeOfTheAnswer)
         {R"({"data": []})", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(optionTexts(InvoiceLayoutService::designOptionsFromAnswer(answer(c.body))), c.options) << c.body;
+        EXPECT_EQ(optionTexts(InvoiceLayoutRepository::designOptionsFromAnswer(answer(c.body))), c.options) << c.body;
 
     const struct {
         const char* body;
@@ -124,7 +124,7 @@ TEST(InvoiceDesignOptions, EveryShapeOfTheAnswer)
     };
     for (const auto& c : wrong) {
         try {
-            InvoiceLayoutService::designOptionsFromAnswer(answer(c.body));
+            InvoiceLayoutRepository::designOptionsFromAnswer(answer(c.body));
             ADD_FAILURE() << c.body << " was read";
         } catch (const DataFormatError& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));

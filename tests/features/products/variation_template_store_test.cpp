@@ -1,4 +1,5 @@
 #include "features/products/database/variation_template_dao.h"
+#include "features/products/repositories/variation_template_repository.h"
 #include "features/products/products_test_support.h"
 #include "features/schema/app_schema.h"
 
@@ -17,16 +18,22 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         open();
     }
-    void open() { db_ = app_schema::createDatabase(dir_.filePath(QStringLiteral("client.sqlite"))); }
+    void open()
+    {
+        repository_.reset();
+        db_ = app_schema::createDatabase(dir_.filePath(QStringLiteral("client.sqlite")));
+        repository_ = std::make_unique<VariationTemplateRepository>(*db_);
+    }
 
-    VariationTemplateDao& dao() { return db_->dao<VariationTemplateDao>(); }
+    // The store as the screens reach it.
+    VariationTemplateRepository& dao() { return *repository_; }
     qint64 count(const QString& sql, const SqlArgs& args = {})
     {
         return db_->runBlocking([sql, args](Connection& c) { return c.scalar(sql, args).value_or(SqlValue(-1)).toInt64(); });
     }
     std::optional<TemplateWithValues> byName(const QString& name)
     {
-        for (const TemplateWithValues& t : await(dao().getAllTemplatesWithValues()))
+        for (const TemplateWithValues& t : await(dao().getAll()))
             if (t.templateRow.name == name)
                 return t;
         return std::nullopt;
@@ -41,13 +48,14 @@ protected:
 
     QTemporaryDir dir_;
     std::unique_ptr<AppDatabase> db_;
+    std::unique_ptr<VariationTemplateRepository> repository_;
 };
 
 TEST_F(VariationTemplateStoreTest, NewFileHoldsTheDefaultsSortedByDisplayName)
 {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM variation_templates")), 49);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM variation_template_values")), 371);
-    const auto list = await(dao().getAllTemplatesWithValues());
+    const auto list = await(dao().getAll());
     ASSERT_EQ(list.size(), 49);
     EXPECT_EQ(list.first().templateRow.displayName, QStringLiteral("Age Range"));
     EXPECT_EQ(list.last().templateRow.displayName, QStringLiteral("Weight"));
@@ -100,7 +108,7 @@ TEST_F(VariationTemplateStoreTest, UniqueNamesAndValuesAreExactTexts)
     EXPECT_GT(await(dao().addValueToTemplate(size->templateRow.id, QStringLiteral("xl"))), 0);
     EXPECT_ANY_THROW(await(dao().addValueToTemplate(size->templateRow.id, QStringLiteral("XL"))));
 
-    const auto list = await(dao().getAllTemplatesWithValues());
+    const auto list = await(dao().getAll());
     EXPECT_EQ(list.last().templateRow.name, QStringLiteral("color")); // small letters after capitals
     EXPECT_TRUE(list.last().values.isEmpty());
 }
@@ -128,7 +136,7 @@ TEST_F(VariationTemplateStoreTest, OlderFileGetsTheDefaultsOnceAndKeepsUserChang
 TEST_F(VariationTemplateStoreTest, StreamEmitsAfterEachChange)
 {
     QList<QList<TemplateWithValues>> seen;
-    auto subscription = dao().watchAllTemplatesWithValues().listen([&](const QList<TemplateWithValues>& l) { seen.append(l); });
+    auto subscription = dao().watchAll().listen([&](const QList<TemplateWithValues>& l) { seen.append(l); });
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
     EXPECT_EQ(seen.last().size(), 49);
     const qint64 id = await(dao().addTemplate(QStringLiteral("Zeta"), QStringLiteral("Zeta")));

@@ -15,12 +15,14 @@
 #include "core/widgets/info_bar.h"
 #include "modules/essentials/allowances/views/allowances.h"
 #include "modules/essentials/holidays/views/holidays.h"
+#include "modules/essentials/leave_types/views/leave_types.h"
 #include "modules/essentials/leaves/views/leaves.h"
 #include "modules/essentials/messages/views/message_screen.h"
 #include "modules/essentials/shifts/views/shifts.h"
 #include "modules/essentials/todos/views/todo_details_screen.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/answer_timeout.h"
+#include "test_support/confirm_dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -188,6 +190,20 @@ TEST_F(BookedOnceTest, AFormsRecordIsBookedOnceWhateverTheFault)
             server().clearFaults();
         }
         {
+            // A list the server hands over whole: looked up in it at once.
+            SCOPED_TRACE("leave type");
+            LeaveTypeListScreen screen(container(), leaveTypeList());
+            screen.show();
+            const QString name = QStringLiteral("Booked Leave Type") + tag;
+            arm(fault, "/leave-types");
+            const auto [first, second] = pressTwice<LeaveType>(screen, {{"leaveType", name}}, [&] {
+                return count("SELECT id FROM essentials_leave_types WHERE leave_type = '" + name.toStdString() + "'");
+            });
+            EXPECT_EQ(first, fault == Fault::status500 ? 0 : 1);
+            EXPECT_EQ(second, 1);
+            server().clearFaults();
+        }
+        {
             SCOPED_TRACE("allowance");
             AllowanceListScreen screen(container(), allowanceList(container()));
             screen.show();
@@ -235,6 +251,64 @@ TEST_F(BookedOnceTest, AMessageIsPostedOnceAndItsBoxClearedOnceTheBoardShowsIt)
     }
 }
 
+TEST_F(BookedOnceTest, AListRowWhoseDeleteWasLostIsLookedForNotDeletedTwice)
+{
+    for (const Fault fault : {Fault::dropped, Fault::droppedLookUpFailed, Fault::status500}) {
+        SCOPED_TRACE(faultName(fault));
+        const QString name = QStringLiteral("Doomed %1").arg(faultName(fault));
+        server().database().exec("INSERT INTO essentials_shifts (business_id, name, type, holidays, is_allowed_auto_clockout, "
+                                 "created_at, updated_at) VALUES (1, ?, 'flexible_shift', '[]', 0, '2026-01-01', '2026-01-01')",
+                                 {name.toStdString()});
+        const int id = server().database().rows("SELECT id FROM essentials_shifts WHERE name = ?", {name.toStdString()})
+                           .first().toObject().value("id").toInt();
+        const std::string path = "/shifts/" + std::to_string(id);
+        const QString key = online_list::deleteKey(QStringLiteral("Shifts"), QString::number(id));
+        ShiftListScreen screen(container(), shiftList());
+        screen.resize(1200, 700);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return !screen.isLoading() && screen.offersRowActions(); }, 10000));
+        const auto pressDelete = [&] {
+            Shift row;
+            row.id = id;
+            row.name = name;
+            QCoro::Task<void> deleting = screen.deleteRow(row);
+            ConfirmDialog* dialog = visibleConfirmDialog(&screen);
+            ASSERT_TRUE(dialog);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            awaitTask(std::move(deleting));
+        };
+        const auto stillThere = [&] { return count("SELECT id FROM essentials_shifts WHERE id = " + std::to_string(id)); };
+        arm(fault, path, "DELETE");
+        if (fault == Fault::droppedLookUpFailed) {
+            server().clearFaults();
+            server().addFault(FaultRule::dropAfterRead(1, path).onlyFor("DELETE"));
+            server().addFault(FaultRule::fail(503, 20, "/shifts").onlyFor("GET"));
+        }
+        pressDelete();
+        EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1);
+        if (fault == Fault::status500) {
+            // Answered with a failure: not deleted, nothing noted, the next press sends again.
+            EXPECT_EQ(stillThere(), 1);
+            EXPECT_FALSE(container().read(onlineUnknownWritesProvider).noted(key, key));
+            server().clearFaults();
+            pressDelete();
+            EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 2);
+            EXPECT_EQ(stillThere(), 0);
+            continue;
+        }
+        EXPECT_EQ(stillThere(), 0);
+        if (fault == Fault::droppedLookUpFailed) {
+            EXPECT_TRUE(container().read(onlineUnknownWritesProvider).noted(key, key))
+                << "the look-up failed too: the outcome stays unknown";
+            server().clearFaults();
+            pressDelete();
+        }
+        EXPECT_FALSE(container().read(onlineUnknownWritesProvider).noted(key, key));
+        EXPECT_EQ(server().stats().requestCount(path, "DELETE"), 1) << "found gone: no second delete";
+        server().clearFaults();
+    }
+}
+
 TEST_F(BookedOnceTest, AToDoCommentWhoseDeleteWasDroppedIsLookedForNotDeletedTwice)
 {
     QStackedWidget host;
@@ -251,13 +325,7 @@ TEST_F(BookedOnceTest, AToDoCommentWhoseDeleteWasDroppedIsLookedForNotDeletedTwi
     ASSERT_TRUE(waitUntil([&] { return page->state()->showsContent(); }, 10000));
     const auto pressDelete = [&] {
         page->deleteComment(commentId);
-        ConfirmDialog* dialog = nullptr;
-        waitUntil([&] {
-            for (ConfirmDialog* d : page->window()->findChildren<ConfirmDialog*>())
-                if (d->isVisible())
-                    dialog = d;
-            return dialog != nullptr;
-        });
+        ConfirmDialog* dialog = visibleConfirmDialog(page);
         ASSERT_TRUE(dialog);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     };

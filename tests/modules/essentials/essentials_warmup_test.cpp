@@ -8,6 +8,7 @@
 #include "core/http/offline_warmup.h"
 #include "test_support/await_task.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/warmup_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,8 @@ TEST_F(EssentialsWarmupTest, EveryListTheModuleWarmsUpIsOneTheServerAnswers)
             paths << path;
     ASSERT_TRUE(paths.contains(QStringLiteral("/messages")));
     ASSERT_TRUE(paths.contains(QStringLiteral("/settings/Essentials")));
-    for (const QString& path : paths) {
-        int status = 0;
-        try {
-            status = awaitTask(client().get(path, {{QStringLiteral("page"), QStringLiteral("1")},
-                                                   {QStringLiteral("per_page"), QStringLiteral("50")}}))
-                         .statusCode;
-        } catch (const ApiError& e) {
-            status = e.response() ? e.response()->statusCode : -1;
-        }
-        EXPECT_EQ(status, 200) << path.toStdString();
-    }
+    for (const QString& path : paths)
+        EXPECT_EQ(warmupPageStatus(client(), path), 200) << path.toStdString();
 }
 
 // The warm-up reads ahead only what the signed-in user may open: a user

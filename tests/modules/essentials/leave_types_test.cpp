@@ -250,8 +250,10 @@ TEST_F(LeaveTypesTest, ABlankNameIsRefusedAndAFailedSaveStaysInTheForm)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->values().value("maxLeaveCount"), QJsonValue("4"));
 
-    // A stored leave type answered 201 is a success, not a failure to store again.
+    // A leave type answered 201 may have been stored: it is looked up, found
+    // there, and the form closes without storing it again.
     server_->on("POST", "/leave-types", FakeAnswer{201, R"({"data":{"id":9,"leave_type":"Study"}})"});
+    server_->on("GET", "/leave-types", FakeAnswer{200, R"([{"id":9,"leave_type":"Study","max_leave_count":4}])"});
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
     EXPECT_EQ(writes().size(), 2);

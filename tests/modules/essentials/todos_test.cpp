@@ -11,6 +11,7 @@
 #include "core/widgets/info_bar.h"
 #include "modules/essentials/todos/views/todo_details_screen.h"
 #include "modules/essentials/todos/views/todos.h"
+#include "test_support/confirm_dialogs.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -83,17 +84,7 @@ protected:
         });
         return page;
     }
-    ConfirmDialog* confirmation(QWidget* over)
-    {
-        ConfirmDialog* found = nullptr;
-        waitUntil([&] {
-            for (ConfirmDialog* d : over->window()->findChildren<ConfirmDialog*>())
-                if (d->isVisible())
-                    found = d;
-            return found != nullptr;
-        });
-        return found;
-    }
+    ConfirmDialog* confirmation(QWidget* over) { return visibleConfirmDialog(over); }
 
     QStackedWidget host_;
 };

@@ -7,6 +7,7 @@
 #include "test_support/sandbox_client.h"
 
 #include "sandbox_server/resource.h"
+#include "sandbox_server/sandbox_options.h"
 
 #include <map>
 #include <regex>
@@ -95,36 +96,46 @@ std::vector<std::pair<std::string, long long>> tableCounts(SandboxDatabase& db)
     return counts;
 }
 
+// The tables the resources' own statements make, by name.
+std::vector<std::string> declaredTables()
+{
+    static const std::regex create(R"(CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+))", std::regex::icase);
+    std::vector<std::string> names;
+    for (const Resource& resource : declaredResources()) {
+        for (const std::string& sql : resource.tableStatements()) {
+            for (auto it = std::sregex_iterator(sql.begin(), sql.end(), create); it != std::sregex_iterator(); ++it)
+                names.push_back((*it)[1].str());
+        }
+    }
+    return names;
+}
+
+// The counts are those of the declared resources made into a folder from
+// nothing: the suites' folder (a copy of one seeded earlier) holds the same
+// tables, in the same order, with the same rows; every table a resource
+// declares is among them; a restart adds nothing. A resource added or
+// changed brings its own tables and rows, and nothing here names them.
 TEST_F(SandboxDeclaredResourcesTest, NewFolderHoldsItsTablesAndRowsAndARestartAddsNone)
 {
-    const std::vector<std::pair<std::string, long long>> expected{
-        {"sell_stock_taken", 0}, {"sale_workflow", 0}, {"riders", 3}, {"sale_print_log", 0}, {"sqlite_sequence", 49}, {"retrieve_queue", 0},
-        {"currencies", 2}, {"business", 2}, {"accounts", 4}, {"payment_methods", 9}, {"business_locations", 3},
-        {"permissions", 88}, {"roles", 4}, {"role_has_permissions", 181}, {"users", 7}, {"user_locations", 6},
-        {"user_profiles", 2}, {"oauth_access_tokens", 0}, {"oauth_refresh_tokens", 0}, {"password_resets", 0},
-        {"res_tables", 5}, {"tax_rates", 3}, {"units", 5}, {"brands", 3}, {"categories", 8}, {"warranties", 4},
-        {"products", 5}, {"product_locations", 7}, {"product_variations", 5}, {"variations", 7},
-        {"variation_group_prices", 4}, {"customer_overdue", 1}, {"variation_location_details", 9},
-        {"customer_groups", 2}, {"contacts", 28}, {"contact_payments", 3}, {"transactions", 4},
-        {"transaction_sell_lines", 5}, {"transaction_payments", 3}, {"cash_registers", 0},
-        {"cash_register_transactions", 0}, {"sell_return_lines", 0}, {"sell_return_locks", 0}, {"invoice_layouts", 4},
-        {"invoice_schemes", 4}, {"sales_commission_agents", 4}, {"role_flags", 1}, {"expense_categories", 5},
-        {"expenses", 503}, {"purchases", 502}, {"purchase_lines", 503}, {"purchase_payments", 335},
-        {"purchase_list_rows", 2000}, {"purchase_returns_booked", 0}, {"test_entities", 0}, {"discounts", 8}, {"discount_variations", 3},
-        {"discount_scripted_answers", 0}, {"selling_price_groups", 3}, {"stock_adjustments", 3},
-        {"stock_adjustment_lines", 3}, {"stock_transfers", 2}, {"stock_transfer_lines", 2}, {"barcodes", 5},
-        {"barcode_scripted_answers", 0}, {"module_seeds", 7}, {"essentials_leave_types", 4}, {"essentials_leaves", 42},
-        {"essentials_holidays", 10}, {"essentials_shifts", 4}, {"essentials_attendances", 558},
-        {"essentials_payroll_groups", 29}, {"essentials_payrolls", 71}, {"essentials_payroll_payments", 63},
-        {"essentials_allowances_and_deductions", 5}, {"essentials_user_allowances_and_deductions", 10},
-        {"essentials_messages", 9}, {"essentials_user_sales_targets", 10}, {"essentials_todos", 47},
-        {"essentials_todo_users", 56}, {"essentials_todo_comments", 46}, {"crm_lead_categories", 7},
-        {"crm_lead_users", 21}, {"crm_schedules", 32}, {"crm_schedule_users", 37}, {"crm_call_logs", 0}
-    };
-    EXPECT_EQ(tableCounts(server().database()), expected);
+    const std::vector<std::pair<std::string, long long>> copied = tableCounts(server().database());
 
-    startServer();
-    EXPECT_EQ(tableCounts(server().database()), expected);
+    sandbox::SandboxOptions anew = serverOptions();
+    anew.dataDir = dataDir() + "/made-anew";
+    startServer(anew);
+    const std::vector<std::pair<std::string, long long>> expected = tableCounts(server().database());
+    EXPECT_EQ(copied, expected) << "the copied folder differs from one made of the declared resources";
+    std::set<std::string> made;
+    long long rows = 0;
+    for (const auto& [table, count] : expected) {
+        made.insert(table);
+        rows += count;
+    }
+    for (const std::string& table : declaredTables())
+        EXPECT_TRUE(made.count(table)) << table << " is declared and missing";
+    EXPECT_GT(rows, 0) << "the demo rows were made";
+
+    startServer(anew);
+    EXPECT_EQ(tableCounts(server().database()), expected) << "a restart added rows";
 }
 
 } // namespace

@@ -47,11 +47,42 @@ QString AuthRepository::businessChangeMessage(qint64 count)
     return S::of(nullptr).auth_otherBusinessChanges(int(std::min<qint64>(count, std::numeric_limits<int>::max())));
 }
 
-QCoro::Task<User> AuthRepository::login(QString username, QString password, bool rememberMe, bool offline)
+QCoro::Task<bool> AuthRepository::hasStoredSignIn()
+{
+    co_return co_await settings_.getBoolValue(kIsLoggedInKey);
+}
+
+QCoro::Task<bool> AuthRepository::keepsSignedIn()
+{
+    const std::optional<QString> recorded = co_await settings_.getValue(kRememberMeKey);
+    co_return !recorded || AppSettingsDao::parseBool(*recorded);
+}
+
+QCoro::Task<User> AuthRepository::signIn(QString username, QString password, bool rememberMe, bool offline)
 {
     if (offline)
         co_return co_await loginOffline(username, password, rememberMe);
     co_return co_await loginOnline(username, password, rememberMe);
+}
+
+QCoro::Task<void> AuthRepository::login(QString username, QString password, bool rememberMe, bool offline)
+{
+    co_await signIn(std::move(username), std::move(password), rememberMe, offline);
+}
+
+QString AuthRepository::failureText(std::exception_ptr error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const LoginFailure& e) {
+        return e.message();
+    } catch (const OfflineLoginException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Exception: unknown failure");
+    }
 }
 
 QCoro::Task<User> AuthRepository::loginOnline(QString username, QString password, bool rememberMe)
@@ -235,7 +266,7 @@ QCoro::Task<void> resumeDataKey(ApiSession& session, SecureStorageService& stora
 }
 } // namespace
 
-void AuthRepository::readTokenAhead() { readToken(storage_); }
+void AuthRepository::readAhead() { readToken(storage_); }
 
 QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/session_settings.h"
-#include "core/providers/provider.h"
+#include "core/session/sign_in_gateway.h"
 #include "core/session/user.h"
 
 #include <QCoroTask>
@@ -24,7 +24,7 @@ class UserDao;
 // Each sign-in opens the user's data key with the typed password and hands it
 // to the API session (it seals that user's offline copies); "keep me signed
 // in" keeps it in the keyring until the user signs out.
-class AuthRepository
+class AuthRepository : public SignInGateway
 {
 public:
     static inline const QString kIsLoggedInKey = session_settings::kIsLoggedIn;
@@ -39,26 +39,36 @@ public:
     AuthRepository(AuthService& service, SecureStorageService& storage, AppDatabase& db, UserDao& userDao,
                    AppSettingsDao& settings, ApiSession& session);
 
-    // Online unless `offline` (the server is known to be unreachable). Throws
-    // the failure whose text the sign-in state shows; after a failure no token
-    // and no sign-in flag is left.
-    QCoro::Task<User> login(QString username, QString password, bool rememberMe, bool offline);
+    // The stored "signed in" flag of the last run.
+    QCoro::Task<bool> hasStoredSignIn() override;
+    // Every sign-in records the box as "true" or "false". A session with no
+    // record (saved before the box decided anything) is resumed and checked
+    // as before rather than ended unasked.
+    QCoro::Task<bool> keepsSignedIn() override;
+    // Online unless `offline` (the server is known to be unreachable): the
+    // signed-in user. Throws the failure whose text the sign-in state shows
+    // (failureText); after a failure no token and no sign-in flag is left.
+    QCoro::Task<User> signIn(QString username, QString password, bool rememberMe, bool offline);
+    QCoro::Task<void> login(QString username, QString password, bool rememberMe, bool offline) override;
     // None when there is no stored access token (and then signed out), also
     // when the server ended the session while the user was fetched (the
     // renewal was refused). When the server cannot be reached, the user saved
     // on this computer.
-    QCoro::Task<std::optional<User>> getLoggedInUser();
+    QCoro::Task<std::optional<User>> getLoggedInUser() override;
     // True when the last getLoggedInUser could not reach the server and answered
     // the saved user: the session runs on local data only.
-    bool sessionIsOffline() const { return sessionOffline_; }
+    bool sessionIsOffline() const override { return sessionOffline_; }
     // Asks the keyring for the token now; the storage keeps it for the check.
-    void readTokenAhead();
+    void readAhead() override;
     QCoro::Task<std::optional<User>> getCachedUserDetails();
     // "rememberMe" (bool); when true also "username" and "password" (text or null).
-    QCoro::Task<QVariantMap> getSavedCredentials();
+    QCoro::Task<QVariantMap> getSavedCredentials() override;
     // Removes the tokens, the sign-in flag, the kept data key and the saved
     // password; the remember-me flag, the user name and the offline records stay.
-    QCoro::Task<void> logout();
+    QCoro::Task<void> logout() override;
+    // Typed sign-in failures show their message, any other failure
+    // "Exception: " and its message.
+    QString failureText(std::exception_ptr error) const override;
 
     static QString businessChangeMessage(qint64 count);
 
@@ -86,4 +96,3 @@ private:
     bool sessionOffline_ = false;
 };
 
-extern const Provider<AuthRepository> authRepositoryProvider;

@@ -16,7 +16,7 @@ const Provider<BarcodePageNotifier> paginatedBarcodesProvider{
 
 const Provider<BarcodeRepository> barcodeRepositoryProvider{
     QStringLiteral("barcodeRepository"),
-    [](Ref& ref) { return std::make_unique<BarcodeRepository>(ref.watch(barcodeServiceProvider)); }};
+    &createService<BarcodeRepository>};
 
 const Provider<BarcodeFilterNotifier> barcodeFilterProvider{
     QStringLiteral("barcodeFilter"), [](Ref&) { return std::make_unique<BarcodeFilterNotifier>(); }};

@@ -5,7 +5,6 @@
 #include "core/providers/provider_container.h"
 #include "features/barcodes/models/barcode.h"
 #include "features/barcodes/repositories/barcode_repository.h"
-#include "features/barcodes/service/barcode_service.h"
 
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "features/business_settings/models/settings_choices.h"
 
+#include "features/business_details/models/business_details.h"
 #include "features/business_settings/models/settings_json.h"
 
 using namespace settings_json;
@@ -19,13 +20,7 @@ CurrencyDetail CurrencyDetail::fromJson(const QJsonObject& j)
 
 QJsonObject CurrencyDetail::toJson() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("country"), country},
-            {QStringLiteral("currency"), currency},
-            {QStringLiteral("code"), code},
-            {QStringLiteral("symbol"), symbol},
-            {QStringLiteral("thousandSeparator"), thousandSeparator},
-            {QStringLiteral("decimalSeparator"), decimalSeparator}};
+    return currencyKeysJson(*this);
 }
 
 QString CurrencyDetail::toString() const

@@ -90,21 +90,15 @@ void showSyncMessage(QWidget* context, const SyncMessage& message)
 QCoro::Task<void> runSyncNow(ProviderContainer& container, QPointer<QWidget> context)
 {
     try {
-        OperationQueue& queue = container.read(operationQueueProvider);
-        const qint64 before = co_await queue.countOpenOperations();
+        const OperationQueue::SyncNow counts = co_await container.read(operationQueueProvider).syncNow();
         if (!context)
             co_return;
-        if (before == 0) {
-            container.read(syncStatusProvider).set(SyncStatus::success);
+        if (counts.before == 0) {
             showSyncMessage(context, nothingToSyncMessage());
             co_return;
         }
-        co_await queue.resetFailedOperations();
-        co_await container.read(syncServiceProvider).startSync(true);
-        const qint64 after = co_await container.read(operationQueueProvider).countOpenOperations();
-        if (!context)
-            co_return;
-        showSyncMessage(context, syncResultMessage(container.read(syncStatusProvider).value(), before, after));
+        const SyncStatus status = container.read(syncStatusProvider).value();
+        showSyncMessage(context, syncResultMessage(status, counts.before, counts.after));
     } catch (const std::exception& e) {
         // Not silent: the user pressed the button and waits for an answer.
         logger().error(QStringLiteral("[AppBar] Sync now failed: "), e);

@@ -39,4 +39,4 @@ const Provider<InvoiceSchemesNotifier> invoiceSchemesProvider{
 
 const Provider<InvoiceLayoutRepository> invoiceLayoutRepositoryProvider{
     QStringLiteral("invoiceLayoutRepository"),
-    [](Ref& ref) { return std::make_unique<InvoiceLayoutRepository>(ref.watch(invoiceLayoutServiceProvider)); }};
+    &createService<InvoiceLayoutRepository>};

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 namespace {
-
 const auto& templates = variationTemplatesTable;
 const auto& values = variationTemplateValuesTable;
+} // namespace
 
-qint64 insertTemplateIn(Connection& c, const QString& displayName, const QString& name)
+qint64 VariationTemplateDao::insertTemplateIn(Connection& c, const QString& displayName, const QString& name)
 {
     VariationTemplatesCompanion row;
     row.displayName = displayName;
@@ -20,7 +20,7 @@ qint64 insertTemplateIn(Connection& c, const QString& displayName, const QString
     return templates.insert(c, row);
 }
 
-qint64 insertValueIn(Connection& c, qint64 templateId, const QString& value)
+qint64 VariationTemplateDao::insertValueIn(Connection& c, qint64 templateId, const QString& value)
 {
     VariationTemplateValuesCompanion row;
     row.templateId = templateId;
@@ -28,7 +28,16 @@ qint64 insertValueIn(Connection& c, qint64 templateId, const QString& value)
     return values.insert(c, row);
 }
 
-} // namespace
+int VariationTemplateDao::deleteValueIn(Connection& c, qint64 valueId)
+{
+    return values.deleteWhere(c, values.col(&VariationTemplateValue::id) == valueId);
+}
+
+int VariationTemplateDao::deleteTemplateIn(Connection& c, qint64 templateId)
+{
+    values.deleteWhere(c, values.col(&VariationTemplateValue::templateId) == templateId);
+    return templates.deleteWhere(c, templates.col(&VariationTemplate::id) == templateId);
+}
 
 QList<TemplateWithValues> VariationTemplateDao::allTemplatesWithValuesIn(Connection& c)
 {
@@ -54,48 +63,6 @@ QList<TemplateWithValues> VariationTemplateDao::allTemplatesWithValuesIn(Connect
         return QString::compare(a.templateRow.displayName, b.templateRow.displayName, Qt::CaseSensitive) < 0;
     });
     return list;
-}
-
-QueryStream<QList<TemplateWithValues>> VariationTemplateDao::watchAllTemplatesWithValues()
-{
-    return db_.stream<QList<TemplateWithValues>>({templates.name(), values.name()}, &allTemplatesWithValuesIn);
-}
-
-QCoro::Task<QList<TemplateWithValues>> VariationTemplateDao::getAllTemplatesWithValues()
-{
-    co_return co_await db_.run(&allTemplatesWithValuesIn);
-}
-
-QCoro::Task<qint64> VariationTemplateDao::addTemplate(QString displayName, QString name)
-{
-    co_return co_await db_.run(&insertTemplateIn, displayName, name);
-}
-
-QCoro::Task<qint64> VariationTemplateDao::addValueToTemplate(qint64 templateId, QString value)
-{
-    co_return co_await db_.run(&insertValueIn, templateId, value);
-}
-
-QCoro::Task<int> VariationTemplateDao::deleteValue(qint64 valueId)
-{
-    co_return co_await db_.run(
-        [](Connection& c, qint64 id) { return values.deleteWhere(c, values.col(&VariationTemplateValue::id) == id); },
-        valueId);
-}
-
-QCoro::Task<int> VariationTemplateDao::deleteTemplate(qint64 templateId)
-{
-    co_return co_await db_.transaction(
-        [](Connection& c, qint64 id) {
-            values.deleteWhere(c, values.col(&VariationTemplateValue::templateId) == id);
-            return templates.deleteWhere(c, templates.col(&VariationTemplate::id) == id);
-        },
-        templateId);
-}
-
-QCoro::Task<void> VariationTemplateDao::seedDefaultTemplates()
-{
-    co_await db_.run(&seedDefaultTemplatesIn);
 }
 
 void VariationTemplateDao::seedDefaultTemplatesIn(Connection& c)

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateRepository& repository) : repository_(repository)
+VariationTemplatesNotifier::VariationTemplatesNotifier(VariationTemplateRepository& repository)
 {
     subscription_ = repository.watchAll().listen(
         [this](const QList<TemplateWithValues>& list) { setData(list); },
@@ -22,9 +22,6 @@ const Provider<VariationTemplatesNotifier> variationTemplatesProvider{
     [](Ref& ref) { return std::make_unique<VariationTemplatesNotifier>(ref.watch(variationTemplateRepositoryProvider)); },
     ProviderOptions{.autoDispose = true}};
 
-const MemberProvider<VariationTemplateDao> variationTemplateDaoProvider =
-    databaseMemberProvider<VariationTemplateDao>(QStringLiteral("variationTemplateDao"));
-
 const Provider<VariationTemplateRepository> variationTemplateRepositoryProvider{
     QStringLiteral("variationTemplateRepository"),
-    [](Ref& ref) { return std::make_unique<VariationTemplateRepository>(ref.watch(variationTemplateDaoProvider)); }};
+    [](Ref& ref) { return std::make_unique<VariationTemplateRepository>(ref.watch(localDatabaseProvider)); }};

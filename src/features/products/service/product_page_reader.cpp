@@ -255,21 +255,33 @@ void emptyList(const JsonValue& v)
         throw NotPlain{};
 }
 
+// One field of a kind of record: its key, the number its readers switch on,
+// and whether a plain record must hold it.
+struct FieldDecl {
+    std::string_view key;
+    int number;
+    bool required;
+};
+
 // The known keys of one kind of record, numbered; a key met twice in one
 // record is not plain, nor is a key the record's reader knows but this one
 // does not (listed with a negative number).
 class Keys
 {
 public:
-    Keys(std::initializer_list<std::pair<std::string_view, int>> keys)
+    Keys(std::initializer_list<FieldDecl> fields)
     {
-        for (const auto& [key, number] : keys) {
-            std::size_t i = slotOf(key);
+        for (const FieldDecl& f : fields) {
+            std::size_t i = slotOf(f.key);
             while (!slots_[i].key.empty())
                 i = (i + 1) % kSlots;
-            slots_[i] = {key, number};
+            slots_[i] = {f.key, f.number};
+            if (f.required)
+                required_ |= std::uint64_t(1) << f.number;
         }
     }
+    // The fields a plain record holds, as bits of their numbers.
+    std::uint64_t required() const { return required_; }
 
     // The key's number, or -1 for one the record's reader ignores too.
     int of(std::string_view key, std::uint64_t& seen) const
@@ -310,38 +322,62 @@ private:
         return (key.size() * 131 + byte(0) * 31 + byte(key.size() / 2) * 7 + byte(key.size() - 1)) % kSlots;
     }
     Slot slots_[kSlots];
+    std::uint64_t required_ = 0;
 };
 
 constexpr int kOther = -2; // read by Product::fromJson, never plain here
 
-constexpr std::uint64_t bit(int key) { return std::uint64_t(1) << key; }
+// Each kind of record declares its fields once, as a list of
+//   F(Name, "key", required)  a field its readers read, numbered Name;
+//   O("key")                  a key only Product::fromJson reads: a record
+//                             holding it is never plain here;
+// which makes the numbers (an enum in the kind's namespace) and the Keys its
+// readers look each key up in (<kind>Keys()).
+#define PAGE_FIELD_NUMBER(name, key, required) name,
+#define PAGE_FIELD_DECL(name, key, required) FieldDecl{key, name, required},
+#define PAGE_OTHER_DECL(key) FieldDecl{key, kOther, false},
+#define PAGE_OTHER_NONE(key)
+#define PAGE_RECORD_FIELDS(kind, FIELDS)                                                                               \
+    namespace kind##_key {                                                                                             \
+    enum { FIELDS(PAGE_FIELD_NUMBER, PAGE_OTHER_NONE) };                                                               \
+    }                                                                                                                  \
+    const Keys& kind##Keys()                                                                                           \
+    {                                                                                                                  \
+        using namespace kind##_key;                                                                                    \
+        static const Keys keys{FIELDS(PAGE_FIELD_DECL, PAGE_OTHER_DECL)};                                              \
+        return keys;                                                                                                   \
+    }
 
-namespace price_key {
-enum { Id, VariationId, PriceGroupId, PriceIncTax, PriceType, CreatedAt, UpdatedAt };
-} // namespace price_key
-
-const Keys& priceKeys()
+// The one reading loop of every record: each member's number and value to
+// `read` (which switches on the number); a record that holds a key twice, a
+// key only Product::fromJson reads, or lacks a required field is not plain.
+template <class Read>
+void readFields(const JsonValue& o, const Keys& keys, Read&& read)
 {
-    using namespace price_key;
-    static const Keys keys{{"id", Id},
-                           {"variationId", VariationId},
-                           {"priceGroupId", PriceGroupId},
-                           {"priceIncTax", PriceIncTax},
-                           {"priceType", PriceType},
-                           {"createdAt", CreatedAt},
-                           {"updatedAt", UpdatedAt}};
-    return keys;
+    std::uint64_t seen = 0;
+    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m)
+        read(keys.of(keyOf(m), seen), m->value);
+    if ((seen & keys.required()) != keys.required())
+        throw NotPlain{};
 }
+
+#define PRICE_FIELDS(F, O)                                                                                             \
+    F(Id, "id", true)                                                                                                  \
+    F(VariationId, "variationId", true)                                                                                \
+    F(PriceGroupId, "priceGroupId", true)                                                                              \
+    F(PriceIncTax, "priceIncTax", true)                                                                                \
+    F(PriceType, "priceType", true)                                                                                    \
+    F(CreatedAt, "createdAt", false)                                                                                   \
+    F(UpdatedAt, "updatedAt", false)
+PAGE_RECORD_FIELDS(price, PRICE_FIELDS)
 
 SellingPriceGroupPrice readPrice(const JsonValue& o)
 {
     using namespace price_key;
     const Keys& keys = priceKeys();
     SellingPriceGroupPrice p;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: p.id = whole(v); break;
         case VariationId: p.variationId = whole(v); break;
         case PriceGroupId: p.priceGroupId = whole(v); break;
@@ -351,43 +387,30 @@ SellingPriceGroupPrice readPrice(const JsonValue& o)
         case UpdatedAt: p.updatedAt = textOrNone(v); break;
         default: break;
         }
-    }
-    const std::uint64_t required = bit(Id) | bit(VariationId) | bit(PriceGroupId) | bit(PriceIncTax)
-                                   | bit(PriceType);
-    if ((seen & required) != required)
-        throw NotPlain{};
+    });
     return p;
 }
 
-namespace stock_key {
-enum { Id, ProductId, Name, SubSku, ProductVariationId, VariationId, LocationId, Qty, CreatedAt, UpdatedAt };
-} // namespace stock_key
-
-const Keys& stockKeys()
-{
-    using namespace stock_key;
-    static const Keys keys{{"id", Id},
-                           {"productId", ProductId},
-                           {"name", Name},
-                           {"subSku", SubSku},
-                           {"productVariationId", ProductVariationId},
-                           {"variationId", VariationId},
-                           {"locationId", LocationId},
-                           {"qtyAvailable", Qty},
-                           {"createdAt", CreatedAt},
-                           {"updatedAt", UpdatedAt}};
-    return keys;
-}
+#define STOCK_FIELDS(F, O)                                                                                             \
+    F(Id, "id", true)                                                                                                  \
+    F(ProductId, "productId", true)                                                                                    \
+    F(Name, "name", false)                                                                                             \
+    F(SubSku, "subSku", false)                                                                                         \
+    F(ProductVariationId, "productVariationId", false)                                                                 \
+    F(VariationId, "variationId", true)                                                                                \
+    F(LocationId, "locationId", true)                                                                                  \
+    F(Qty, "qtyAvailable", true)                                                                                       \
+    F(CreatedAt, "createdAt", false)                                                                                   \
+    F(UpdatedAt, "updatedAt", false)
+PAGE_RECORD_FIELDS(stock, STOCK_FIELDS)
 
 VariationLocationDetail readStock(const JsonValue& o)
 {
     using namespace stock_key;
     const Keys& keys = stockKeys();
     VariationLocationDetail d;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: d.id = whole(v); break;
         case ProductId: d.productId = whole(v); break;
         case Name: d.name = textOrNone(v); break;
@@ -400,45 +423,32 @@ VariationLocationDetail readStock(const JsonValue& o)
         case UpdatedAt: d.updatedAt = textOrNone(v); break;
         default: break;
         }
-    }
-    const std::uint64_t required = bit(Id) | bit(ProductId) | bit(VariationId) | bit(LocationId) | bit(Qty);
-    if ((seen & required) != required)
-        throw NotPlain{};
+    });
     return d;
 }
 
-namespace variation_key {
-enum {
-    Id, Name, ProductId, SubSku, ProductVariationId, WooId, ValueId, Dpp, DppInc, Profit, Dsp, SpInc, Stock,
-    Media, Discounts, Prices, CreatedAt, UpdatedAt, DeletedAt
-};
-} // namespace variation_key
-
-const Keys& variationKeys()
-{
-    using namespace variation_key;
-    static const Keys keys{{"id", Id},
-                           {"name", Name},
-                           {"productId", ProductId},
-                           {"subSku", SubSku},
-                           {"productVariationId", ProductVariationId},
-                           {"woocommerceVariationId", WooId},
-                           {"variationValueId", ValueId},
-                           {"defaultPurchasePrice", Dpp},
-                           {"dppIncTax", DppInc},
-                           {"profitPercent", Profit},
-                           {"defaultSellPrice", Dsp},
-                           {"sellPriceIncTax", SpInc},
-                           {"comboVariations", kOther},
-                           {"variationLocationDetails", Stock},
-                           {"media", Media},
-                           {"discounts", Discounts},
-                           {"sellingPriceGroup", Prices},
-                           {"createdAt", CreatedAt},
-                           {"updatedAt", UpdatedAt},
-                           {"deletedAt", DeletedAt}};
-    return keys;
-}
+#define VARIATION_FIELDS(F, O)                                                                                         \
+    F(Id, "id", true)                                                                                                  \
+    F(Name, "name", false)                                                                                             \
+    F(ProductId, "productId", false)                                                                                   \
+    F(SubSku, "subSku", false)                                                                                         \
+    F(ProductVariationId, "productVariationId", false)                                                                 \
+    F(WooId, "woocommerceVariationId", false)                                                                          \
+    F(ValueId, "variationValueId", false)                                                                              \
+    F(Dpp, "defaultPurchasePrice", false)                                                                              \
+    F(DppInc, "dppIncTax", false)                                                                                      \
+    F(Profit, "profitPercent", false)                                                                                  \
+    F(Dsp, "defaultSellPrice", false)                                                                                  \
+    F(SpInc, "sellPriceIncTax", false)                                                                                 \
+    O("comboVariations")                                                                                               \
+    F(Stock, "variationLocationDetails", false)                                                                        \
+    F(Media, "media", false)                                                                                           \
+    F(Discounts, "discounts", false)                                                                                   \
+    F(Prices, "sellingPriceGroup", false)                                                                              \
+    F(CreatedAt, "createdAt", false)                                                                                   \
+    F(UpdatedAt, "updatedAt", false)                                                                                   \
+    F(DeletedAt, "deletedAt", false)
+PAGE_RECORD_FIELDS(variation, VARIATION_FIELDS)
 
 template <class R>
 VariationDetail readVariation(const JsonValue& o)
@@ -446,10 +456,8 @@ VariationDetail readVariation(const JsonValue& o)
     using namespace variation_key;
     const Keys& keys = variationKeys();
     VariationDetail d;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: d.id = whole(v); break;
         case Name: d.name = R::textOrNone(v); break;
         case ProductId: d.productId = wholeOrNone(v); break;
@@ -471,29 +479,20 @@ VariationDetail readVariation(const JsonValue& o)
         case DeletedAt: d.deletedAt = R::textOrNone(v); break;
         default: break;
         }
-    }
-    if (!(seen & bit(Id)))
-        throw NotPlain{};
+    });
     return d;
 }
 
-namespace group_key {
-enum { Id, TemplateId, Name, ProductId, IsDummy, Variations, CreatedAt, UpdatedAt };
-} // namespace group_key
-
-const Keys& groupKeys()
-{
-    using namespace group_key;
-    static const Keys keys{{"id", Id},
-                           {"variationTemplateId", TemplateId},
-                           {"name", Name},
-                           {"productId", ProductId},
-                           {"isDummy", IsDummy},
-                           {"variations", Variations},
-                           {"createdAt", CreatedAt},
-                           {"updatedAt", UpdatedAt}};
-    return keys;
-}
+#define GROUP_FIELDS(F, O)                                                                                             \
+    F(Id, "id", true)                                                                                                  \
+    F(TemplateId, "variationTemplateId", false)                                                                        \
+    F(Name, "name", false)                                                                                             \
+    F(ProductId, "productId", false)                                                                                   \
+    F(IsDummy, "isDummy", false)                                                                                       \
+    F(Variations, "variations", false)                                                                                 \
+    F(CreatedAt, "createdAt", false)                                                                                   \
+    F(UpdatedAt, "updatedAt", false)
+PAGE_RECORD_FIELDS(group, GROUP_FIELDS)
 
 template <class R>
 ProductVariation readGroup(const JsonValue& o)
@@ -501,10 +500,8 @@ ProductVariation readGroup(const JsonValue& o)
     using namespace group_key;
     const Keys& keys = groupKeys();
     ProductVariation g;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: g.id = whole(v); break;
         case TemplateId: g.variationTemplateId = wholeOrNone(v); break;
         case Name: g.name = R::textOrNone(v); break;
@@ -515,9 +512,7 @@ ProductVariation readGroup(const JsonValue& o)
         case UpdatedAt: g.updatedAt = R::textOrNone(v); break;
         default: break;
         }
-    }
-    if (!(seen & bit(Id)))
-        throw NotPlain{};
+    });
     return g;
 }
 
@@ -736,79 +731,68 @@ void LocationLists::blank(char* text, qsizetype size)
     }
 }
 
-namespace product_key {
-enum {
-    Id, Name, BusinessId, Type, UnitId, BrandId, CategoryId, SubCategoryId, TaxId, TaxType, EnableStock,
-    AlertQuantity, Sku, BarcodeType, ExpiryPeriod, ExpiryPeriodType, EnableSerialNumber, Weight, Field1, Field2,
-    Field3, Field4, Image, Description, CreatedBy, WarrantyId, IsInactive, NotForSelling, RepairModelId,
-    ShippingClassId, ActiveInStore, WooProductId, WooMediaId, WooDisableSync, ImageUrl, BrandRecord, UnitRecord,
-    CategoryRecord, SubCategoryRecord, TaxRecord, WarrantyRecord, Groups, ProductLocations, CreatedAt, UpdatedAt,
-    DeletedAt
-};
-} // namespace product_key
+#define PRODUCT_FIELDS(F, O)                                                                                           \
+    F(Id, "id", true)                                                                                                  \
+    F(Name, "name", true)                                                                                              \
+    F(BusinessId, "businessId", true)                                                                                  \
+    F(Type, "type", true)                                                                                              \
+    F(UnitId, "unitId", false)                                                                                         \
+    F(BrandId, "brandId", false)                                                                                       \
+    F(CategoryId, "categoryId", false)                                                                                 \
+    F(SubCategoryId, "subCategoryId", false)                                                                           \
+    F(TaxId, "taxId", false)                                                                                           \
+    F(TaxType, "taxType", false)                                                                                       \
+    F(EnableStock, "enableStock", true)                                                                                \
+    F(AlertQuantity, "alertQuantity", false)                                                                           \
+    F(Sku, "sku", true)                                                                                                \
+    F(BarcodeType, "barcodeType", false)                                                                               \
+    F(ExpiryPeriod, "expiryPeriod", false)                                                                             \
+    F(ExpiryPeriodType, "expiryPeriodType", false)                                                                     \
+    F(EnableSerialNumber, "enableSerialNumber", false)                                                                 \
+    F(Weight, "weight", false)                                                                                         \
+    F(Field1, "productCustomField1", false)                                                                            \
+    F(Field2, "productCustomField2", false)                                                                            \
+    F(Field3, "productCustomField3", false)                                                                            \
+    F(Field4, "productCustomField4", false)                                                                            \
+    F(Image, "image", false)                                                                                           \
+    F(Description, "productDescription", false)                                                                        \
+    F(CreatedBy, "createdBy", false)                                                                                   \
+    F(WarrantyId, "warrantyId", false)                                                                                 \
+    F(IsInactive, "isInactive", true)                                                                                  \
+    F(NotForSelling, "notForSelling", false)                                                                           \
+    F(RepairModelId, "repairModelId", false)                                                                           \
+    F(ShippingClassId, "ecomShippingClassId", false)                                                                   \
+    F(ActiveInStore, "ecomActiveInStore", false)                                                                       \
+    F(WooProductId, "woocommerceProductId", false)                                                                     \
+    F(WooMediaId, "woocommerceMediaId", false)                                                                         \
+    F(WooDisableSync, "woocommerceDisableSync", false)                                                                 \
+    F(ImageUrl, "imageUrl", false)                                                                                     \
+    O("subUnitIds")                                                                                                    \
+    F(BrandRecord, "brand", false)                                                                                     \
+    F(UnitRecord, "unit", false)                                                                                       \
+    F(CategoryRecord, "category", false)                                                                               \
+    F(SubCategoryRecord, "subCategory", false)                                                                         \
+    F(TaxRecord, "productTax", false)                                                                                  \
+    F(WarrantyRecord, "warranty", false)                                                                               \
+    F(Groups, "productVariations", false)                                                                              \
+    F(ProductLocations, "productLocations", false)                                                                     \
+    F(CreatedAt, "createdAt", false)                                                                                   \
+    F(UpdatedAt, "updatedAt", false)                                                                                   \
+    F(DeletedAt, "deletedAt", false)
+// (The required ones are those the product reader would read as 0 when missing.)
+PAGE_RECORD_FIELDS(product, PRODUCT_FIELDS)
 
-const Keys& productKeys()
-{
-    using namespace product_key;
-    static const Keys keys{{"id", Id},
-                           {"name", Name},
-                           {"businessId", BusinessId},
-                           {"type", Type},
-                           {"unitId", UnitId},
-                           {"brandId", BrandId},
-                           {"categoryId", CategoryId},
-                           {"subCategoryId", SubCategoryId},
-                           {"taxId", TaxId},
-                           {"taxType", TaxType},
-                           {"enableStock", EnableStock},
-                           {"alertQuantity", AlertQuantity},
-                           {"sku", Sku},
-                           {"barcodeType", BarcodeType},
-                           {"expiryPeriod", ExpiryPeriod},
-                           {"expiryPeriodType", ExpiryPeriodType},
-                           {"enableSerialNumber", EnableSerialNumber},
-                           {"weight", Weight},
-                           {"productCustomField1", Field1},
-                           {"productCustomField2", Field2},
-                           {"productCustomField3", Field3},
-                           {"productCustomField4", Field4},
-                           {"image", Image},
-                           {"productDescription", Description},
-                           {"createdBy", CreatedBy},
-                           {"warrantyId", WarrantyId},
-                           {"isInactive", IsInactive},
-                           {"notForSelling", NotForSelling},
-                           {"repairModelId", RepairModelId},
-                           {"ecomShippingClassId", ShippingClassId},
-                           {"ecomActiveInStore", ActiveInStore},
-                           {"woocommerceProductId", WooProductId},
-                           {"woocommerceMediaId", WooMediaId},
-                           {"woocommerceDisableSync", WooDisableSync},
-                           {"imageUrl", ImageUrl},
-                           {"subUnitIds", kOther},
-                           {"brand", BrandRecord},
-                           {"unit", UnitRecord},
-                           {"category", CategoryRecord},
-                           {"subCategory", SubCategoryRecord},
-                           {"productTax", TaxRecord},
-                           {"warranty", WarrantyRecord},
-                           {"productVariations", Groups},
-                           {"productLocations", ProductLocations},
-                           {"createdAt", CreatedAt},
-                           {"updatedAt", UpdatedAt},
-                           {"deletedAt", DeletedAt}};
-    return keys;
-}
-
-// What the product reader requires (an id it would read as 0 when missing).
-void requireProductKeys(std::uint64_t seen)
-{
-    using namespace product_key;
-    const std::uint64_t required = bit(Id) | bit(Name) | bit(BusinessId) | bit(Type) | bit(EnableStock) | bit(Sku)
-                                   | bit(IsInactive);
-    if ((seen & required) != required)
-        throw NotPlain{};
-}
+// The lists above are this file's own (its target compiles as one unit).
+#undef PRICE_FIELDS
+#undef STOCK_FIELDS
+#undef VARIATION_FIELDS
+#undef GROUP_FIELDS
+#undef PRODUCT_FIELDS
+#undef PAGE_RECORD_FIELDS
+#undef PAGE_FIELD_NUMBER
+#undef PAGE_FIELD_DECL
+#undef PAGE_OTHER_DECL
+#undef PAGE_OTHER_NONE
 
 // A nested record is read by its own reader: plain only when absent.
 void nestedRecordAbsent(const JsonValue& v)
@@ -847,10 +831,7 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
     using namespace product_key;
     const Keys& keys = productKeys();
     Product p;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        const int key = keys.of(keyOf(m), seen);
+    readFields(o, keys, [&](int key, const JsonValue& v) {
         switch (key) {
         case Id: p.id = whole(v); break;
         case Name: p.name = R::ownText(v); break;
@@ -900,8 +881,7 @@ Product readProduct(const JsonValue& o, Locations& locations, const LocationList
         case DeletedAt: p.deletedAt = R::textOrNone(v); break;
         default: break;
         }
-    }
-    requireProductKeys(seen);
+    });
     return p;
 }
 
@@ -961,10 +941,8 @@ void readStockRow(const JsonValue& o, QList<VariationLocationDetailsTableCompani
     std::optional<int> productVariationId;
     std::optional<QString> created;
     std::optional<QString> updated;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: row.serverId = std::optional<qint64>(whole(v)); break;
         case ProductId: row.productId = qint64(whole(v)); break;
         case Name: Checked::textOrNone(v); break;
@@ -977,10 +955,7 @@ void readStockRow(const JsonValue& o, QList<VariationLocationDetailsTableCompani
         case UpdatedAt: updated = textOrNone(v); break;
         default: break;
         }
-    }
-    const std::uint64_t required = bit(Id) | bit(ProductId) | bit(VariationId) | bit(LocationId) | bit(Qty);
-    if ((seen & required) != required)
-        throw NotPlain{};
+    });
     row.productLocalId = qint64(0);
     row.productVariationId = qint64(productVariationId.value_or(0));
     const QDateTime createdAt = created ? catalogueTime(*created) : QDateTime();
@@ -999,10 +974,8 @@ void readVariationRow(const JsonValue& o, ProductCacheEntry& e)
     std::optional<QString> name;
     std::optional<QString> subSku;
     std::optional<double> prices[5];
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: row.serverId = std::optional<qint64>(whole(v)); break;
         case Name: name = R::textOrNone(v); break;
         case ProductId: wholeOrNone(v); break;
@@ -1036,9 +1009,7 @@ void readVariationRow(const JsonValue& o, ProductCacheEntry& e)
         case DeletedAt: R::textOrNone(v); break;
         default: break;
         }
-    }
-    if (!(seen & bit(Id)))
-        throw NotPlain{};
+    });
     if constexpr (R::makes) {
         row.name = name.value_or(QStringLiteral("Default"));
         row.subSku = std::move(subSku);
@@ -1061,10 +1032,8 @@ qsizetype readGroupRows(const JsonValue& o, ProductCacheEntry& e)
     qsizetype count = 0;
     int id = 0;
     std::optional<QString> name;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: id = whole(v); break;
         case TemplateId: wholeOrNone(v); break;
         case Name: name = R::textOrNone(v); break;
@@ -1083,9 +1052,7 @@ qsizetype readGroupRows(const JsonValue& o, ProductCacheEntry& e)
         case UpdatedAt: R::textOrNone(v); break;
         default: break;
         }
-    }
-    if (!(seen & bit(Id)))
-        throw NotPlain{};
+    });
     if constexpr (R::makes) {
         for (qsizetype i = first; i < e.variations.size(); ++i) {
             e.variations[i].productVariationId = std::optional<qint64>(id);
@@ -1115,10 +1082,8 @@ ProductCacheEntry readEntry(const JsonValue& o, Locations& locations, const Loca
     bool notForSelling = false;
     // The first group's variations: its first one gives the product's prices.
     qsizetype firstGroupVariations = -1;
-    std::uint64_t seen = 0;
-    for (auto m = o.MemberBegin(); m != o.MemberEnd(); ++m) {
-        const JsonValue& v = m->value;
-        switch (keys.of(keyOf(m), seen)) {
+    readFields(o, keys, [&](int key, const JsonValue& v) {
+        switch (key) {
         case Id: id = whole(v); break;
         case Name: name = R::ownText(v); break;
         case BusinessId: businessId = whole(v); break;
@@ -1185,8 +1150,7 @@ ProductCacheEntry readEntry(const JsonValue& o, Locations& locations, const Loca
         case DeletedAt: R::textOrNone(v); break;
         default: break;
         }
-    }
-    requireProductKeys(seen);
+    });
     e.serverId = id;
     if constexpr (R::makes) {
         c.serverId = std::optional<qint64>(id);

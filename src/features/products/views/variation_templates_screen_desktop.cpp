@@ -295,7 +295,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::addTemplate()
     QString failure;
     bool failed = false;
     try {
-        co_await container_.read(variationTemplatesProvider).addTemplate(text, text);
+        co_await container_.read(variationTemplateRepositoryProvider).addTemplate(text, text);
     } catch (const std::exception& e) {
         failed = true;
         failure = templatesFailureOf(e);
@@ -328,7 +328,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::addValue(qint64 templateId)
     QString failure;
     bool failed = false;
     try {
-        co_await container_.read(variationTemplatesProvider).addValueToTemplate(templateId, text);
+        co_await container_.read(variationTemplateRepositoryProvider).addValueToTemplate(templateId, text);
     } catch (const std::exception& e) {
         failed = true;
         failure = templatesFailureOf(e);
@@ -347,7 +347,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::removeValue(qint64 valueId)
 {
     QPointer<VariationTemplatesScreenDesktop> self(this);
     try {
-        co_await container_.read(variationTemplatesProvider).deleteValue(valueId);
+        co_await container_.read(variationTemplateRepositoryProvider).deleteValue(valueId);
     } catch (const std::exception& e) {
         if (self)
             AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteValueError(templatesFailureOf(e)),
@@ -367,7 +367,7 @@ QCoro::Task<void> VariationTemplatesScreenDesktop::removeTemplate(qint64 templat
     if (!self || !sure)
         co_return;
     try {
-        co_await container_.read(variationTemplatesProvider).deleteTemplate(templateId);
+        co_await container_.read(variationTemplateRepositoryProvider).deleteTemplate(templateId);
     } catch (const std::exception& e) {
         if (self) {
             AppUtils::showInfoBar(this, S::of(this).variationTemplates_deleteError(templatesFailureOf(e)), InfoBarSeverity::error,

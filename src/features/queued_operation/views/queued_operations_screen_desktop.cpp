@@ -468,13 +468,12 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleRetry(qint64 id)
     bool failed = false;
     QString error;
     try {
-        co_await container.read(operationQueueProvider).retryFailedOperation(id);
+        co_await container.read(operationQueueProvider).retry(id);
         container.invalidate(queuedOperationsProvider);
         if (self) {
             const S& s = S::of(self);
             self->notify(s.commonSuccess(), s.queuedOperations_retry(), true);
         }
-        container.read(syncServiceProvider).startSync(false);
     } catch (const std::exception& e) {
         failed = true;
         error = QString::fromUtf8(e.what());
@@ -600,8 +599,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::retryAllFailed()
 {
     ProviderContainer& container = container_;
     try {
-        co_await container.read(operationQueueProvider).resetFailedOperations();
-        container.read(syncServiceProvider).startSync(true);
+        co_await container.read(operationQueueProvider).retryAllFailed();
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Failed to retry the failed operations"), e);
     }

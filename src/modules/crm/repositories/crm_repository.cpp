@@ -2,6 +2,7 @@
 
 #include "core/http/api_error.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_repository.h"
 
 namespace {
 // A read or shape failure inside an operation: its cause goes to the log.
@@ -72,7 +73,7 @@ QCoro::Task<int> CrmRepository::write(const CrmOperation& op, OnlineEndpoint e, 
     } catch (const ApiError& error) {
         // Sent and never answered: it may have been stored.
         const AppException shown = failure(op, error);
-        if (OnlineService::answerLost(error))
+        if (OnlineRepository::answerLost(error))
             throw LostAnswerError(shown.message(), shown.englishText());
         throw shown;
     } catch (const std::exception& error) {

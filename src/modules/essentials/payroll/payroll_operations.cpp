@@ -52,7 +52,7 @@ QCoro::Task<PayrollGroup> readGroup(const OnlineRepository& repository, int grou
     const OnlineEndpoint e = group(groupId);
     const ApiResponse answer = co_await repository.send(e);
     co_return OnlineRepository::mapped(e.operation, [&] {
-        const QJsonObject body = OnlineService::objectShape(answer);
+        const QJsonObject body = OnlineRepository::objectShape(answer);
         // Salaries and bank details stay out of the log.
         logger().debug(QStringLiteral("------- RAW API Response for Group %1 -------").arg(groupId));
         logger().debug(log_masking::maskedPayJson(body));

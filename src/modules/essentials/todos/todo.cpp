@@ -65,7 +65,7 @@ QCoro::Task<ToDo> read(const OnlineRepository& repository, int todoId)
     const ApiResponse answer = co_await repository.send(e);
     co_return OnlineRepository::mapped(e.operation, [&] {
         // The task comes as the one element of the list under "data".
-        const QJsonArray data = OnlineService::recordShape(answer, {}).value(QStringLiteral("data")).toArray();
+        const QJsonArray data = OnlineRepository::recordShape(answer, {}).value(QStringLiteral("data")).toArray();
         if (data.isEmpty())
             throw JsonReadError(QStringLiteral("data"), QStringLiteral("expected the task, got no element"));
         return ToDo::fromJson(repository.camel(data.first()));

@@ -307,7 +307,7 @@ TEST_F(ProductScreensTest, TemplatesAreAddedSearchedAndRemoved)
     page.searchBox()->clear();
 
     // A value, then the whole template after its question.
-    const auto all = awaitTask(container().read(variationTemplatesProvider).getAllTemplatesWithValues());
+    const auto all = awaitTask(container().read(variationTemplateRepositoryProvider).getAll());
     const auto size = std::find_if(all.begin(), all.end(), [](const auto& t) { return t.templateRow.name == "Size"; });
     ASSERT_NE(size, all.end());
     const qint64 id = size->templateRow.id;

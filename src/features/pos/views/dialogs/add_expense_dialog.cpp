@@ -7,12 +7,12 @@
 #include "core/utils/formatters.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/payment_methods/repositories/payment_methods_repository.h"
+#include "features/pos/views/dialogs/form_dialog_frame.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "generated/l10n/s.h"
 
@@ -110,24 +110,14 @@ QString AddExpenseDialog::chosenMethod(const QString& current, const QList<QPair
 AddExpenseDialog::AddExpenseDialog(ProviderContainer& container, int locationId, QWidget* parent)
     : QDialog(parent), container_(container), locationId_(locationId), transactionDate_(QDateTime::currentDateTime())
 {
-    setObjectName(QStringLiteral("addExpenseDialog"));
     const S& s = S::of(parent ? parent : this);
-    setWindowTitle(s.addExpense_title());
-    setMaximumWidth(550);
-    setMinimumWidth(480);
-
-    auto* column = new QVBoxLayout(this);
-    auto* title = dialogTitleLabel(s.addExpense_title(), this);
-    column->addWidget(title);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(14);
+    const FormDialogFrame frame = formDialogFrame(
+        *this, {.objectName = QStringLiteral("addExpenseDialog"), .title = s.addExpense_title(), .minimumWidth = 480,
+                .maximumWidth = 550, .horizontalSpacing = 12, .verticalSpacing = 14});
+    QVBoxLayout* column = frame.column;
+    QScrollArea* scroll = frame.scroll;
+    QWidget* body = frame.body;
+    QGridLayout* grid = frame.grid;
     // Shares of the width: 2 and 3 on every row, as ten columns.
     for (int c = 0; c < 10; ++c)
         grid->setColumnStretch(c, 1);

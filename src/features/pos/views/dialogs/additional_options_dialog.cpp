@@ -3,11 +3,11 @@
 #include "core/forms/form_footer.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/dialog_fit.h"
-#include "core/widgets/dialog_title.h"
 #include "core/widgets/progress_ring.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/providers/pos_providers.h"
+#include "features/pos/views/dialogs/form_dialog_frame.h"
 #include "features/pos/views/widgets/pos_view_helpers.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
@@ -98,24 +98,14 @@ QList<AdditionalOptionsDialog::Choice> AdditionalOptionsDialog::priceGroupChoice
 AdditionalOptionsDialog::AdditionalOptionsDialog(ProviderContainer& container, QWidget* parent)
     : QDialog(parent), container_(container), cart_(container.read(cartProvider))
 {
-    setObjectName(QStringLiteral("additionalOptionsDialog"));
     const S& s = S::of(parent ? parent : this);
-    setWindowTitle(s.pos_additionalOptions());
-    setMaximumWidth(600);
-    setMinimumWidth(520);
-
-    auto* column = new QVBoxLayout(this);
-    auto* title = dialogTitleLabel(s.pos_additionalOptions(), this);
-    column->addWidget(title);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(4);
+    const FormDialogFrame frame = formDialogFrame(
+        *this, {.objectName = QStringLiteral("additionalOptionsDialog"), .title = s.pos_additionalOptions(),
+                .minimumWidth = 520, .maximumWidth = 600, .horizontalSpacing = 14, .verticalSpacing = 4});
+    QVBoxLayout* column = frame.column;
+    QScrollArea* scroll = frame.scroll;
+    QWidget* body = frame.body;
+    QGridLayout* grid = frame.grid;
 
     tax_ = new QComboBox(body);
     tax_->setObjectName(QStringLiteral("invoiceTaxBox"));

@@ -2,6 +2,7 @@
 
 #include "core/feature_registry/feature_registry.h"
 #include "core/logging/logger.h"
+#include "core/online_resource/online_write.h"
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
 
@@ -80,6 +81,17 @@ OnlineForm<LeaveType> leaveTypeForm()
                 co_await repository.writeRecord<LeaveType>(leave_type_endpoints::store(), body);
                 logger().info(QStringLiteral("Stored new leave type: ") + text);
             }
+        },
+        // A leave type is told by its name; the list comes whole.
+        .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            std::function<QCoro::Task<OnlineRows<LeaveType>>()> read = [&repository] {
+                return repository.rows<LeaveType>(leave_type_endpoints::list());
+            };
+            std::function<bool(const LeaveType&)> matches = [body](const LeaveType& t) {
+                return online_write::sameText(t.leaveType, body.value(QStringLiteral("leave_type")));
+            };
+            co_return co_await online_write::anyInList(std::move(read), std::move(matches));
         },
     };
 }

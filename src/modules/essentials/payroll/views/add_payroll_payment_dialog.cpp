@@ -404,7 +404,7 @@ QCoro::Task<void> AddPayrollPaymentDialog::submit()
         } catch (const OnlineLookUpError& e) {
             failure = s.online_lookUpFailed(e.message());
         } catch (const NoAnswerError& e) {
-            failure = onlineFailureText(e, this);
+            failure = *alive ? onlineFailureText(e, this) : QString();
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }

@@ -194,6 +194,15 @@ OnlineList<Shift> shiftList()
         .addText = &S::shiftForm_addButton,
         .form = shiftForm(),
         .destroy = [](ProviderContainer& c, Shift s) { return c.read(essentialsRepositoryProvider).write(shift_endpoints::destroy(s.id)); },
+        // Deleted, the shift's id is no longer listed.
+        .gone = [](ProviderContainer& c, Shift gone) -> QCoro::Task<bool> {
+            const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
+            std::function<QCoro::Task<OnlinePage<Shift>>(int)> read = [&repository](int page) {
+                return repository.page<Shift>(shift_endpoints::list(page));
+            };
+            std::function<bool(const Shift&)> matches = [id = gone.id](const Shift& s) { return s.id == id; };
+            co_return !co_await online_write::anyOnPages(std::move(read), std::move(matches));
+        },
         .deleteTexts = [](const S& s, const Shift& shift) {
             return OnlineDeleteTexts{.title = s.common_confirmDeletion(),
                                      .question = s.shiftList_deleteConfirmation(shift.name),
