@@ -78,6 +78,20 @@ ALLOWED = [
     # views show as the failure's own words, as the server's and the local
     # failures read in a fault report.
     ('src/features/purchases/views/purchase_return_add_screen_desktop.cpp', 'Exception: ', 'failure text form'),
+    # The colours of a filter button's gradient: a style sheet's values.
+    ('src/features/pos/views/widgets/pos_product_panel_desktop.cpp', 'stop:0 #0078d4, stop:1 #00a2ed', 'style value'),
+    ('src/features/pos/views/widgets/pos_product_panel_desktop.cpp', 'stop:0 #8e44ad, stop:1 #c471ed', 'style value'),
+    # Names of the files the program writes, the same in every language: the
+    # purchase invoice's PDF and the invoice template's preview.
+    ('src/features/purchases/views/purchase_details_screen_desktop.cpp', 'Purchase_Invoice_', 'file name'),
+    ('src/features/purchases/views/purchase_details_screen_desktop.cpp', '.pdf', 'file name'),
+    ('src/features/receipts/views/invoice_template_screen.cpp', '/invoice_preview.pdf', 'file name'),
+    # The user form's field keys, handed to its own look-up of a field.
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'password', 'field key'),
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'roleId', 'field key'),
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'crmContactId', 'field key'),
+    # The key that keeps a payroll payment from being booked twice.
+    ('src/modules/essentials/payroll/views/add_payroll_payment_dialog.cpp', 'addPayrollPayment:%1:%2', 'idempotency key'),
     ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/dashboard/views/dashboard_screen_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/pos/views/screens/pos_initialization_wrapper_desktop.cpp', 'Exception: ', 'failure text form'),
@@ -141,7 +155,7 @@ TR_RE = re.compile(r'l10n::tr\s*\(')
 # What the shared tables and list screens take as an English phrase and show
 # through l10n::tr: column titles and actions declared as data, a list's title,
 # search placeholder and empty text.
-PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
+PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice|OfflineText)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
                        r'column\s*\(|AppTableColumn\s*\{|LocalColumn\s*\{)|'
                        r'\.(?:title|text|emptyText|label)\s*=\s*(?=(?:QStringLiteral\s*\()?\s*u?")')
 DATE_PATTERN = re.compile(r'^[yMdHhmsAaPptzZ:\-/ .,]*$')
