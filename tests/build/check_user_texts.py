@@ -21,8 +21,6 @@ fault, unless it is
   fault in stored or received data, a queued operation, the configuration or
   the local database, which name keys, ids and operations of the program and
   are read in the log and in a fault report as they stand;
-- a text listed in user_texts_pending.txt, still to become a catalogue
-  message: the list only shrinks, an entry the code no longer holds fails.
 
 Besides the calls, it reads the texts put in a variable that is then handed
 to one of them, the words inside a message's or a pattern's arguments, the
@@ -78,6 +76,20 @@ ALLOWED = [
     # views show as the failure's own words, as the server's and the local
     # failures read in a fault report.
     ('src/features/purchases/views/purchase_return_add_screen_desktop.cpp', 'Exception: ', 'failure text form'),
+    # The colours of a filter button's gradient: a style sheet's values.
+    ('src/features/pos/views/widgets/pos_product_panel_desktop.cpp', 'stop:0 #0078d4, stop:1 #00a2ed', 'style value'),
+    ('src/features/pos/views/widgets/pos_product_panel_desktop.cpp', 'stop:0 #8e44ad, stop:1 #c471ed', 'style value'),
+    # Names of the files the program writes, the same in every language: the
+    # purchase invoice's PDF and the invoice template's preview.
+    ('src/features/purchases/views/purchase_details_screen_desktop.cpp', 'Purchase_Invoice_', 'file name'),
+    ('src/features/purchases/views/purchase_details_screen_desktop.cpp', '.pdf', 'file name'),
+    ('src/features/receipts/views/invoice_template_screen.cpp', '/invoice_preview.pdf', 'file name'),
+    # The user form's field keys, handed to its own look-up of a field.
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'password', 'field key'),
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'roleId', 'field key'),
+    ('src/features/users/views/user_form_screen_desktop.cpp', 'crmContactId', 'field key'),
+    # The key that keeps a payroll payment from being booked twice.
+    ('src/modules/essentials/payroll/views/add_payroll_payment_dialog.cpp', 'addPayrollPayment:%1:%2', 'idempotency key'),
     ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/dashboard/views/dashboard_screen_desktop.cpp', 'Exception: ', 'failure text form'),
     ('src/features/pos/views/screens/pos_initialization_wrapper_desktop.cpp', 'Exception: ', 'failure text form'),
@@ -161,7 +173,7 @@ TR_RE = re.compile(r'l10n::tr\s*\(')
 # What the shared tables and list screens take as an English phrase and show
 # through l10n::tr: column titles and actions declared as data, a list's title,
 # search placeholder and empty text.
-PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
+PHRASE_RE = re.compile(r'\b(?:set(?:Title|SearchPlaceholder|EmptyText|OfflineNotice|OfflineText)\s*\(|listColumn\s*<[^;(]*>\s*\(|'
                        r'column\s*\(|AppTableColumn\s*\{|LocalColumn\s*\{)|'
                        r'\.(?:title|text|emptyText|label)\s*=\s*(?=(?:QStringLiteral\s*\()?\s*u?")')
 DATE_PATTERN = re.compile(r'^[yMdHhmsAaPptzZ:\-/ .,]*$')
@@ -481,11 +493,6 @@ def diagnostics(root):
     return listed(root, 'user_texts_diagnostics.txt')
 
 
-def pending(root):
-    """(path, literal) of each text still to become a catalogue message."""
-    return listed(root, 'user_texts_pending.txt')
-
-
 def check(root):
     phrases = phrase_texts(root)
     allowed = {}
@@ -504,12 +511,6 @@ def check(root):
             rel = os.path.relpath(path, root).replace(os.sep, '/')
             with open(path, encoding='utf-8') as f:
                 faults += faults_in(rel, f.read(), phrases, allowed)
-    waiting = set(pending(root))
-    found = {(f[0], f[2]) for f in faults}
-    faults = [f for f in faults if (f[0], f[2]) not in waiting]
-    # A text turned into a message leaves the list with it.
-    for path, literal in sorted(waiting - found):
-        faults.append((path, 0, 'no longer in the code, to be taken off user_texts_pending.txt: ' + literal, False))
     return faults
 
 
@@ -521,9 +522,7 @@ def main():
     if faults:
         print('%d text(s) a user reads are not taken from the message catalogue' % len(faults))
         return 1
-    waiting = len(pending(root))
-    print('every text a user reads comes from the message catalogue, but for %d still listed in '
-          'user_texts_pending.txt' % waiting if waiting else 'every text a user reads comes from the message catalogue')
+    print('every text a user reads comes from the message catalogue')
     return 0
 
 

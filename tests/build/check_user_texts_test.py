@@ -123,28 +123,6 @@ class UserTextCheckTest(unittest.TestCase):
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent"));', allowed={VIEW: {'Morquent'}}), [])
         self.assertEqual(faults('l->setText(QStringLiteral("Morquent!"));', allowed={VIEW: {'Morquent'}}), ['Morquent!'])
 
-    def test_the_waiting_list_only_shrinks(self):
-        import tempfile
-        with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, 'src', 'features', 'example', 'views'))
-            os.makedirs(os.path.join(root, 'tests', 'build'))
-            os.makedirs(os.path.join(root, 'resources', 'l10n'))
-            with open(os.path.join(root, 'resources', 'l10n', 'en.json'), 'w') as f:
-                f.write('{"language": "en", "messages": []}')
-            with open(os.path.join(root, 'tests', 'build', 'user_texts_diagnostics.txt'), 'w') as f:
-                f.write('# none\n')
-            with open(os.path.join(root, VIEW), 'w') as f:
-                f.write('void f() { label->setText(QStringLiteral("Total due")); }\n')
-            pending = os.path.join(root, 'tests', 'build', 'user_texts_pending.txt')
-            with open(pending, 'w') as f:
-                f.write('%s\tTotal due\n' % VIEW)
-            self.assertEqual(check.check(root), [])
-            # Once the text is a message, its entry has to go as well.
-            with open(os.path.join(root, VIEW), 'w') as f:
-                f.write('void f() { label->setText(s.totalDue()); }\n')
-            self.assertEqual([f[2] for f in check.check(root)],
-                             ['no longer in the code, to be taken off user_texts_pending.txt: Total due'])
-
     def test_the_tree_passes(self):
         root = getattr(UserTextCheckTest, 'root', os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
         found = check.check(root)

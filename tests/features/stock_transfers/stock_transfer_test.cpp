@@ -18,6 +18,8 @@
 #include "features/stock_transfers/repositories/stock_transfer_repository.h"
 #include "features/stock_transfers/service/stock_transfer_service.h"
 #include "features/stock_transfers/sync/stock_transfer_sync_handler.h"
+#include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
+#include "generated/l10n/s.h"
 #include "sandbox_server/fault_switches.h"
 #include "sandbox_server/sandbox_database.h"
 #include "test_support/sandbox_fixture.h"
@@ -33,10 +35,18 @@ using businesstest::ScriptedClient;
 
 TEST(StockTransferText, CompletedReadsForBothWordsInAnyCase)
 {
-    for (const char* s : {"final", "completed", "FINAL", "Completed"})
-        EXPECT_EQ(stock_transfer_text::statusLabel(QString::fromLatin1(s)), QStringLiteral("Completed")) << s;
-    EXPECT_EQ(stock_transfer_text::statusLabel(QStringLiteral("IN_TRANSIT")), QStringLiteral("In transit"));
-    EXPECT_EQ(stock_transfer_text::statusLabel(QStringLiteral("cancelled")), QStringLiteral("cancelled"));
+    const S& en = S::forLanguage(l10n::Language::En);
+    const S& ar = S::forLanguage(l10n::Language::Ar);
+    for (const char* s : {"final", "completed", "FINAL", "Completed"}) {
+        EXPECT_TRUE(stock_transfer_text::isCompleted(QString::fromLatin1(s))) << s;
+        EXPECT_EQ(stockTransferStatusText(en, QString::fromLatin1(s)), QStringLiteral("Completed")) << s;
+        EXPECT_EQ(stockTransferStatusText(ar, QString::fromLatin1(s)), ar.stockTransfer_status_completed()) << s;
+    }
+    EXPECT_EQ(stockTransferStatusText(en, QStringLiteral("IN_TRANSIT")), QStringLiteral("In Transit"));
+    EXPECT_EQ(stockTransferStatusText(ar, QStringLiteral("in_transit")), ar.stockTransfer_status_inTransit());
+    EXPECT_EQ(stockTransferStatusText(en, QStringLiteral("Pending")), QStringLiteral("Pending"));
+    // A status the program does not know is shown as stored.
+    EXPECT_EQ(stockTransferStatusText(ar, QStringLiteral("cancelled")), QStringLiteral("cancelled"));
 }
 
 TEST(StockTransferText, AQuantityAboveTheSendingStockIsRefusedAndTheSumCounts)

@@ -9,6 +9,10 @@
 #include "modules/crm/leads/lead.h"
 #include "modules/crm/repositories/crm_repository.h"
 #include "test_support/await_task.h"
+#include "generated/l10n/s.h"
+
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -107,6 +111,31 @@ TEST_F(CrmServiceTest, FailuresWordedByTheModule)
     EXPECT_EQ(failureOf(follow_up_endpoints::read(repository_, follow_up_endpoints::list(1))), "An unexpected error occurred while fetching follow-ups.");
     server_->on("GET", "/crm/follow-up-resources", FakeAnswer{403, R"({"message":"Forbidden."})"});
     EXPECT_EQ(failureOf(follow_up_endpoints::resources(repository_)), "Failed to load follow-up resources: Forbidden.");
+}
+
+// In another language the module's failures read in it around the server's
+// own words, and the log keeps them in English.
+TEST_F(CrmServiceTest, FailuresReadInTheUsersLanguageTheLogInEnglish)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    const auto back = qScopeGuard([] { QLocale::setDefault(QLocale(QStringLiteral("en"))); });
+    const S& ar = S::forLanguage(l10n::Language::Ar);
+    const auto failure = [](auto task) -> std::pair<QString, QString> {
+        try {
+            awaitTask(std::move(task));
+        } catch (const AppException& e) {
+            return {e.message(), e.englishText()};
+        }
+        return {};
+    };
+    server_->on("GET", "/crm/leads", FakeAnswer{422, R"({"message":"The name is odd."})"});
+    EXPECT_EQ(failure(lead_endpoints::read(repository_, 1, std::nullopt)),
+              std::make_pair(ar.crm_failure_loadLeads(QStringLiteral("The name is odd.")),
+                             QStringLiteral("Failed to load leads: The name is odd.")));
+    server_->on("GET", "/crm/leads", FakeAnswer{200, "<html>"});
+    EXPECT_EQ(failure(lead_endpoints::read(repository_, 1, std::nullopt)),
+              std::make_pair(ar.crm_failure_leadsUnexpected(), QStringLiteral("An unexpected error occurred while fetching leads.")));
+    EXPECT_NE(ar.crm_failure_leadsUnexpected(), QStringLiteral("An unexpected error occurred while fetching leads."));
 }
 
 // The module's page answer must hold its list: an answer without "data" is

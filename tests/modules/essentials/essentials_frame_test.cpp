@@ -6,6 +6,7 @@
 #include "modules/essentials/models/essentials_json_keys.h"
 #include "core/online_resource/online_repository.h"
 #include "modules/essentials/holidays/holiday.h"
+#include "modules/essentials/leave_types/leave_type.h"
 #include "modules/essentials/leaves/leave.h"
 #include "modules/essentials/messages/message.h"
 #include "modules/essentials/payroll/payroll_records.h"
@@ -15,6 +16,10 @@
 #include "test_support/await_task.h"
 
 #include <QJsonArray>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +204,43 @@ TEST(EssentialsRecords, FiltersStartFromTheirDefaults)
     const HolidayFilter year = HolidayFilter::initial(QDate(2026, 7, 4));
     EXPECT_EQ(year.toString(),
               QStringLiteral("HolidayFilter(locationId: null, startDate: 2026-01-01 00:00:00.000, endDate: 2026-12-31 00:00:00.000)"));
+}
+
+// The words a write shows when the server gives none are the catalogue's, in
+// the language in force when the call is made.
+TEST(EssentialsEndpoints, TheFallbackOfEveryWriteIsInTheUsersLanguage)
+{
+    const std::pair<const char*, std::function<OnlineEndpoint()>> writes[] = {
+        {"storeHoliday", [] { return holiday_endpoints::store(); }},
+        {"updateHoliday", [] { return holiday_endpoints::update(1); }},
+        {"destroyHoliday", [] { return holiday_endpoints::destroy(1); }},
+        {"storeLeaveType", [] { return leave_type_endpoints::store(); }},
+        {"updateLeaveType", [] { return leave_type_endpoints::update(1); }},
+        {"applyLeave", [] { return leave_endpoints::apply(); }},
+        {"changeLeaveStatus", [] { return leave_endpoints::changeStatus(1); }},
+        {"storeMessage", [] { return message_endpoints::store(); }},
+        {"storePayroll", [] { return payroll_endpoints::store(); }},
+        {"addPayrollPayment", [] { return payroll_endpoints::addPayment(1); }},
+        {"storeAllowanceDeduction", [] { return allowance_endpoints::store(); }},
+        {"updateAllowanceDeduction", [] { return allowance_endpoints::update(1); }},
+        {"destroyAllowanceDeduction", [] { return allowance_endpoints::destroy(1); }},
+        {"saveSalesTarget", [] { return sales_target_endpoints::save(1); }},
+        {"storeShift", [] { return shift_endpoints::store(); }},
+        {"updateShift", [] { return shift_endpoints::update(1); }},
+        {"destroyShift", [] { return shift_endpoints::destroy(1); }},
+        {"deleteTodoComment", [] { return todo_endpoints::deleteComment(1, 2); }},
+    };
+    for (const auto& [operation, endpoint] : writes) {
+        SCOPED_TRACE(operation);
+        const OnlineEndpoint english = endpoint();
+        EXPECT_EQ(english.operation, QLatin1String(operation));
+        QLocale::setDefault(QLocale(QStringLiteral("ar")));
+        const QString arabic = endpoint().failure;
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        EXPECT_FALSE(english.failure.isEmpty());
+        EXPECT_NE(arabic, english.failure);
+        EXPECT_TRUE(arabic.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << arabic.toStdString();
+    }
 }
 
 } // namespace

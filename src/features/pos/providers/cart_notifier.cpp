@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "generated/failure_text.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ void CartNotifier::addItem(const Product& product, const VariationDetail& variat
         // Every line of the variation counts, each in its own unit.
         const double requested = cart.baseQuantityOf(variation.id) + multiplier * quantity;
         if (requested > available) {
-            throw CartStockError(QStringLiteral("The requested quantity (") + quantityText(requested)
-                                 + QStringLiteral(") for product \"") + productWithVariationName(product.name, variation.name)
-                                 + QStringLiteral("\" exceeds the available stock (")
-                                 + quantityText(available) + QStringLiteral(")."));
+            const QString name = productWithVariationName(product.name, variation.name);
+            throw l10n::failure<CartStockError>([&](const S& s) {
+                return s.cart_failure_quantityExceedsStock(quantityText(requested), name, quantityText(available));
+            });
         }
     }
     QList<CartItem> items = cart.items;
@@ -166,7 +167,7 @@ std::optional<QString> CartNotifier::checkQuantity(int variationId, int location
     const std::optional<double> max = maxQuantityFor(variationId, locationId);
     if (!max || quantity <= *max + 1e-9)
         return std::nullopt;
-    return QStringLiteral("Maximum available stock is ") + quantityText(*max) + QStringLiteral(".");
+    return S::of(nullptr).cart_stockError_message(quantityText(*max));
 }
 
 void CartNotifier::updateQuantity(int variationId, double quantity)
@@ -258,8 +259,9 @@ void CartNotifier::setSellingPriceGroup(std::optional<int> priceGroupId)
     if (disposed_ || priceGroupId == state().sellingPriceGroupId)
         return;
     if (context_.permissions && !context_.permissions().canChoosePriceGroup(priceGroupId))
-        throw CartPermissionError(priceGroupId ? QStringLiteral("This selling price group is not available to you.")
-                                               : QStringLiteral("The default selling price is not available to you."));
+        throw l10n::failure<CartPermissionError>([&](const S& s) {
+            return priceGroupId ? s.cart_failure_priceGroupDenied() : s.cart_failure_defaultPriceDenied();
+        });
     publish(state().copyWith([&](CartState& s) {
         s.sellingPriceGroupId = priceGroupId;
         for (CartItem& item : s.items)
@@ -308,7 +310,7 @@ void CartNotifier::setOverallTax(std::optional<int> taxId, std::optional<double>
     if (state().overallTaxId == taxId && state().overallTaxPercent == p)
         return;
     if (context_.permissions && !context_.permissions().canEditOrderTax())
-        throw CartPermissionError(QStringLiteral("The order tax is disabled for this business."));
+        throw l10n::failure<CartPermissionError>([](const S& s) { return s.cart_failure_orderTaxDisabled(); });
     publish(state().copyWith([&](CartState& s) {
         s.overallTaxId = taxId;
         s.overallTaxPercent = p;

@@ -329,9 +329,7 @@ std::optional<double> orderTaxPercentIn(Connection& c, const std::optional<qint6
         return std::nullopt;
     const auto rate = byServerId(c, taxRatesTable, *taxId);
     if (!rate)
-        throw AppException(QStringLiteral("Cannot save the purchase: the tax rate with server ID %1 is not stored on this "
-                                          "computer. Refresh the tax rates and try again.")
-                               .arg(*taxId));
+        throw l10n::failure([&](const S& s) { return s.purchaseScreens_failure_taxRateMissing(QString::number(*taxId)); });
     return rate->amount;
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <QJsonDocument>
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ bool traceOf(const QJsonObject& trace, const std::optional<qint64>& purchaseId)
 
 QString unconfirmedText(const QString& refNo)
 {
-    return QStringLiteral("The server's answer was lost: purchase return %1 may have been made. It is looked up on the "
-                          "server before anything is sent again.")
-        .arg(refNo);
+    return S::of(nullptr).purchaseReturn_failure_unconfirmed(refNo);
 }
 
 } // namespace

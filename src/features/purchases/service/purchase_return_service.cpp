@@ -67,7 +67,7 @@ QCoro::Task<PurchaseReturn> PurchaseReturnService::createPurchaseReturn(QJsonObj
         // Only the answer of a call that went out can fail here: a booking
         // whose answer could not be read.
         throw UnjudgedCallError(
-            handleGenericError(e, QStringLiteral("An unexpected error creating purchase return.")).message(), true);
+            handleGenericError(e, S::of(nullptr).purchaseReturn_failure_createUnexpected()).message(), true);
     }
 }
 

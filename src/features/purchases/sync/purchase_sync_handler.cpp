@@ -20,6 +20,7 @@
 #include "features/purchases/service/purchase_api_service.h"
 
 #include <QJsonDocument>
+#include "generated/failure_text.h"
 
 namespace {
 
@@ -167,9 +168,7 @@ QCoro::Task<std::optional<qint64>> PurchaseSyncHandler::bookedId(const QueuedOpe
     }
     logger().warning(QStringLiteral("[PurchaseSync] Could not confirm whether purchase %1 is on the server: ").arg(op.localEntityId)
                      + failure);
-    throw TransientSyncError(QStringLiteral("The server could not confirm whether purchase %1 is booked (%2). It is asked "
-                                            "again later.")
-                                 .arg(reference, failure));
+    throw l10n::failure<TransientSyncError>([&](const S& s) { return s.sync_unconfirmed_purchase(reference, failure); });
 }
 
 QCoro::Task<bool> PurchaseSyncHandler::updatePurchase(const QueuedOperation& op)

@@ -122,7 +122,7 @@ ListColumn<Row> col(const char* key, const QString& title, double width, std::fu
 } // namespace
 
 PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& container, PurchaseListKind kind, QWidget* parent)
-    : ListShell<QJsonObject>(kinds::title(kind),
+    : ListShell<QJsonObject>(kinds::title(kind, S::of(parent)),
                              {QStringLiteral("purchases_") + kinds::name(kind), QStringLiteral("purchases_hidden_cols_") + kinds::name(kind), 50},
                              parent)
     , container_(container)
@@ -318,7 +318,7 @@ void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
         reload(true);
 }
 
-QString PurchasesListScreenDesktop::titleText() const { return l10n::tr(this, kinds::heading(kind_)); }
+QString PurchasesListScreenDesktop::titleText() const { return kinds::heading(kind_, S::of(this)); }
 
 void PurchasesListScreenDesktop::buildFilters()
 {
@@ -463,7 +463,7 @@ void PurchasesListScreenDesktop::fillContacts()
 
 void PurchasesListScreenDesktop::applyKind()
 {
-    setTitle(kinds::title(kind_));
+    setTitle(kinds::title(kind_, S::of(this)));
     const bool payments = kinds::hasPayments(kind_);
     add_->setVisible(kind_ == PurchaseListKind::purchase);
     contactField_->setVisible(kind_ != PurchaseListKind::requisition);

@@ -3,6 +3,7 @@
 #include "core/entity/entity_kit.h"
 #include "core/json/json_readers.h"
 #include "features/roles/database/roles_table.h"
+#include "generated/l10n/s.h"
 
 // Roles on the entity kit, server first: "/roles", queued as "Role", listed by display name.
 struct RoleEntity {
@@ -56,7 +57,7 @@ struct RoleEntity {
     static std::optional<QString> refusalText(const char* operation, int status, qint64 id, const ApiError& e)
     {
         if (status == 404)
-            return QStringLiteral("Role with ID %1 not found.").arg(id);
+            return S::of(nullptr).roles_failure_notFound(QString::number(id));
         if (qstrcmp(operation, "delete") != 0)
             return std::nullopt;
         if (status == 403)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -109,13 +110,13 @@ bool Role::canModify() const
     return !isDefault || name.toLower().startsWith(QStringLiteral("cashier#"));
 }
 
-QString Role::typeLabel() const
+QString Role::typeLabel(const S& s) const
 {
     if (isDefault)
-        return QStringLiteral("Default role");
+        return s.phrase_defaultRole();
     if (isServiceStaff)
-        return QStringLiteral("Service staff");
-    return QStringLiteral("Custom role");
+        return s.phrase_serviceStaff();
+    return s.phrase_customRole();
 }
 
 size_t qHash(const Role& role, size_t seed)

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class S;
+
 // One right of the catalogue, such as "roles.view" or "location.4". Two
 // permissions are the same permission when their names are.
 struct PermissionModel {
@@ -53,8 +55,9 @@ struct Role {
 
     // Every custom role; of the default ones only a cashier role ("Cashier#<n>").
     bool canModify() const;
-    // "Default role", "Service staff" or "Custom role" (texts of the list and its export).
-    QString typeLabel() const;
+    // "Default role", "Service staff" or "Custom role" in the language of `s`
+    // (texts of the list, its search and its export).
+    QString typeLabel(const S& s) const;
 
     bool operator==(const Role& other) const = default;
 };

@@ -18,7 +18,7 @@ RoleListScreenDesktop::RoleListScreenDesktop(ProviderContainer& container, QWidg
     setColumns({listColumn<Role>(QStringLiteral("role"), QStringLiteral("Roles"), 420, [](const Role& r) { return r.displayName; },
                                  QStringLiteral("role")),
                 listColumn<Role>(QStringLiteral("type"), QStringLiteral("Type"), 200,
-                                 [this](const Role& r) { return l10n::tr(this, r.typeLabel()); })});
+                                 [this](const Role& r) { return r.typeLabel(S::of(this)); })});
     // A role that cannot be changed offers nothing to do.
     setRowActions(
         [this](const Role& role) {

@@ -264,9 +264,7 @@ QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::bookedCopy(const Queued
     // the sale twice, failing it for good could lose it. The attempt waits.
     logger().warning(QStringLiteral("[SellSync] Could not confirm whether sell %1 is on the server: ").arg(op.localEntityId)
                      + failure);
-    throw TransientSyncError(QStringLiteral("The server could not confirm whether sale %1 is booked (%2). It is asked "
-                                            "again later.")
-                                 .arg(reference, failure));
+    throw l10n::failure<TransientSyncError>([&](const S& s) { return s.sync_unconfirmed_sale(reference, failure); });
 }
 
 QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJsonObject answer, QJsonObject sent)

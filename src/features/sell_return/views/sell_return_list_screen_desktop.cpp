@@ -63,7 +63,7 @@ SellReturnListScreenDesktop::SellReturnListScreenDesktop(ProviderContainer& cont
         total,
         paid,
     });
-    setFooterLabel(QStringLiteral("Total:"));
+    setFooterLabel(s.phrase_totalColon());
     table()->setEmptyText(s.sellReturnList_empty());
     // The list comes whole from its notifier; refresh and retry read it again.
     setPageRequester([this](ListRequest) -> QCoro::Task<void> {

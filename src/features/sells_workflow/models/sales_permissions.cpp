@@ -18,18 +18,6 @@ QString salesListKindName(SalesListKind kind)
     return {};
 }
 
-QString salesListKindTitle(SalesListKind kind)
-{
-    switch (kind) {
-    case SalesListKind::allSales: return QStringLiteral("All sales");
-    case SalesListKind::pos: return QStringLiteral("POS");
-    case SalesListKind::drafts: return QStringLiteral("Drafts");
-    case SalesListKind::quotations: return QStringLiteral("Quotations");
-    case SalesListKind::shipments: return QStringLiteral("Shipments");
-    }
-    return {};
-}
-
 QString salesListKindList(SalesListKind kind)
 {
     switch (kind) {

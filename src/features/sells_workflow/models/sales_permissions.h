@@ -14,7 +14,6 @@ enum class SalesListKind { allSales, pos, drafts, quotations, shipments };
 enum class DraftListType { drafts, quotations };
 
 QString salesListKindName(SalesListKind kind); // "allSales", "pos", ...
-QString salesListKindTitle(SalesListKind kind); // "All sales", "POS", ...
 // The "list" sent for a kind: "pos", "draft", "quotation" or "sell".
 QString salesListKindList(SalesListKind kind);
 bool isDraftKind(SalesListKind kind);

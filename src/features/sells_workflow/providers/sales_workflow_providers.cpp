@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include "generated/failure_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QCoro::Task<N*> settledIn(ProviderContainer* container, const Provider<N>* provi
     const QDeadlineTimer deadline = timeoutMs ? QDeadlineTimer(*timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     for (;;) {
         if (alive.expired())
-            throw AppException(QStringLiteral("The application is closing."));
+            throw l10n::failure([](const S& s) { return s.salesWorkflow_failure_closing(); });
         N* notifier = &container->read(*provider);
         if (!notifier->state().isLoading())
             co_return notifier;

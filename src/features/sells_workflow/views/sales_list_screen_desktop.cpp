@@ -58,8 +58,7 @@ const QList<std::pair<QString, QString>>& datePresets()
     return presets;
 }
 
-// The page title in the user's language; salesListKindTitle stays the
-// English name that exports and logs use.
+// The page title in the user's language, also the export's title.
 QString kindTitle(const S& s, SalesListKind kind)
 {
     switch (kind) {
@@ -69,7 +68,7 @@ QString kindTitle(const S& s, SalesListKind kind)
     case SalesListKind::quotations: return s.quotations_title();
     case SalesListKind::shipments: return s.sellMenu_shipments();
     }
-    return salesListKindTitle(kind);
+    return {};
 }
 
 char16_t glyphOf(SaleMenuEntry::Action a)
@@ -179,7 +178,7 @@ QStringList SalesListHooks::missing() const
 }
 
 SalesListScreenDesktop::SalesListScreenDesktop(ProviderContainer& container, SalesListKind kind, QWidget* parent)
-    : ListShell<SaleListRow>(salesListKindTitle(kind),
+    : ListShell<SaleListRow>(kindTitle(S::of(parent), kind),
                              {QStringLiteral("sales_") + salesListKindName(kind),
                               QStringLiteral("sales_list_hidden_cols_") + salesListKindName(kind)},
                              parent),
@@ -248,7 +247,7 @@ QString SalesListScreenDesktop::titleText() const { return kindTitle(S::of(this)
 // The columns, actions and footer of the current kind.
 void SalesListScreenDesktop::applyKind()
 {
-    setTitle(salesListKindTitle(kind_));
+    setTitle(kindTitle(S::of(this), kind_));
     const std::vector<Column> defs = columnDefs(kind_);
     setRowActions([this](const SaleListRow& row) {
         std::vector<ListRowAction<SaleListRow>> out;
@@ -261,7 +260,7 @@ void SalesListScreenDesktop::applyKind()
         }
         return out;
     }, defs.front().width);
-    setFooterLabel(QStringLiteral("Total (page):"), false);
+    setFooterLabel(S::of(this).phrase_totalPageColon(), false);
     setColumns(listColumns());
 }
 
@@ -493,8 +492,8 @@ void SalesListScreenDesktop::buildFilters()
     fromBox_->setCalendarPopup(true);
     toBox_ = new QDateEdit(QDate::currentDate(), this);
     toBox_->setCalendarPopup(true);
-    QWidget* from = field(QStringLiteral("From"), fromBox_);
-    QWidget* to = field(QStringLiteral("To"), toBox_);
+    QWidget* from = addFilter([this] { return S::of(this).phrase_from(); }, fromBox_);
+    QWidget* to = addFilter([this] { return S::of(this).phrase_to(); }, toBox_);
     from->hide();
     to->hide();
     connect(dateBox_, &QComboBox::activated, this, [this, apply, from, to](int) {

@@ -14,6 +14,7 @@
 #include "features/stock_movements/sync/stock_booking.h"
 
 #include <QJsonArray>
+#include "generated/failure_text.h"
 
 using namespace master_data_replay;
 
@@ -54,8 +55,7 @@ QCoro::Task<std::optional<BookedRecord>> StockAdjustmentSyncHandler::booked(cons
         failure = QString::fromUtf8(e.what());
     }
     // Posting now could book it twice; failing could lose it.
-    throw TransientSyncError(
-        QStringLiteral("The server could not confirm whether the stock adjustment is stored (%1). It is asked again later.").arg(failure));
+    throw l10n::failure<TransientSyncError>([&](const S& s) { return s.sync_unconfirmed_stockAdjustment(failure); });
 }
 
 QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation& op)

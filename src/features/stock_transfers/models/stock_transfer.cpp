@@ -130,18 +130,6 @@ bool isCompleted(const QString& status)
     return s == QLatin1String("completed") || s == QLatin1String("final");
 }
 
-QString statusLabel(const QString& status)
-{
-    const QString s = status.toLower();
-    if (isCompleted(s))
-        return QStringLiteral("Completed");
-    if (s == QLatin1String("in_transit"))
-        return QStringLiteral("In transit");
-    if (s == QLatin1String("pending"))
-        return QStringLiteral("Pending");
-    return status;
-}
-
 bool addQuantity(QList<StockTransferLineItem>& lines, const StockTransferLineItem& item, double available)
 {
     for (StockTransferLineItem& l : lines)

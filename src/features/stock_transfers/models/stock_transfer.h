@@ -77,8 +77,7 @@ struct StockTransferLineItem {
 };
 
 namespace stock_transfer_text {
-// "Completed" for "completed" (made here) and "final" (the server's), "In transit", "Pending", else the status as it is.
-QString statusLabel(const QString& status);
+// "completed" (made here) and "final" (the server's), in any case.
 bool isCompleted(const QString& status);
 // A new line, or the quantity added to the variation's line; refused (false)
 // when the line's quantity would exceed what the sending location holds.

@@ -12,6 +12,7 @@
 #include "features/stock_transfers/service/stock_transfer_service.h"
 
 #include <QJsonArray>
+#include "generated/failure_text.h"
 
 using namespace master_data_replay;
 
@@ -45,8 +46,7 @@ QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(QList<
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    throw TransientSyncError(
-        QStringLiteral("The server could not confirm whether the stock transfer is stored (%1). It is asked again later.").arg(failure));
+    throw l10n::failure<TransientSyncError>([&](const S& s) { return s.sync_unconfirmed_stockTransfer(failure); });
 }
 
 QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& op)

@@ -151,7 +151,11 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
 
 QString stockTransferStatusText(const QWidget* widget, const QString& status)
 {
-    const S& s = S::of(widget);
+    return stockTransferStatusText(S::of(widget), status);
+}
+
+QString stockTransferStatusText(const S& s, const QString& status)
+{
     const QString word = status.toLower();
     if (stock_transfer_text::isCompleted(word))
         return s.stockTransfer_status_completed();

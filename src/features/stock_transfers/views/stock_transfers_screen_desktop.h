@@ -7,6 +7,7 @@
 #include <QHash>
 
 class DateRangeFilterBox;
+class S;
 class QComboBox;
 class QPushButton;
 
@@ -64,6 +65,7 @@ QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qin
 // A transfer's status in the widget's language ("Completed" for "completed"
 // and "final", "In transit", "Pending"), else the status as it is.
 QString stockTransferStatusText(const QWidget* widget, const QString& status);
+QString stockTransferStatusText(const S& s, const QString& status);
 // Asks before deleting the transfer (named by its reference, else "ID <id>"),
 // deletes it and says which of the two happened (gone for good, or waiting
 // to be sent) over `page`'s window. False on No or on a failure, which shows

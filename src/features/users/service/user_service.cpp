@@ -7,8 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include "generated/l10n/s.h"
 
 namespace {
+
+// A failure of a user call from one catalogue message (see l10n::failure).
+template <class Text>
+UserServiceError userServiceFailure(Text&& text, bool transient)
+{
+    return UserServiceError(text(S::of(nullptr)), text(S::forLanguage(l10n::Language::En)), transient);
+}
 
 // "Exception: <message>" for our own failures, else the error's text: the
 // text a caught failure shows inside a message of its own.
@@ -178,10 +186,10 @@ QCoro::Task<User> UserService::registerUser(QJsonObject payload)
         } else {
             detail = e.message().isEmpty() ? QStringLiteral("Unknown error during user registration") : e.message();
         }
-        throw UserServiceError(QStringLiteral("Failed to register user: ") + detail, e.isTransient());
+        throw userServiceFailure([&](const S& s) { return s.users_failure_register(detail); }, e.isTransient());
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[UserService] Register User Error General: "), e);
-        throw UserServiceError(QStringLiteral("An unexpected error occurred during user registration: ") + failureText(e), false);
+        throw userServiceFailure([&](const S& s) { return s.users_failure_registerUnexpected(failureText(e)); }, false);
     }
 }
 
@@ -218,7 +226,7 @@ QCoro::Task<User> UserService::updateUser(qint64 id, QJsonObject payload)
         throw UserServiceError(message, e.isTransient());
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[UserService] Update User Error General: "), e);
-        throw UserServiceError(QStringLiteral("An unexpected error occurred during user update: ") + failureText(e), false);
+        throw userServiceFailure([&](const S& s) { return s.users_failure_updateUnexpected(failureText(e)); }, false);
     }
 }
 
@@ -247,7 +255,7 @@ QCoro::Task<void> UserService::deleteUser(qint64 id)
         throw UserServiceError(message, e.isTransient(), e.statusCode());
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[UserService] Delete User Error (General): "), e);
-        throw UserServiceError(QStringLiteral("An unexpected error occurred while deleting user: ") + failureText(e), false);
+        throw userServiceFailure([&](const S& s) { return s.users_failure_deleteUnexpected(failureText(e)); }, false);
     }
 }
 
@@ -266,11 +274,12 @@ QCoro::Task<std::optional<User>> UserService::findUser(std::optional<QString> us
     try {
         r = co_await dio().get(path, query);
     } catch (const ApiError& e) {
-        throw UserServiceError(QStringLiteral("Failed to look the user up: ") + answerMessageOr(e, e.message()), e.isTransient());
+        const QString detail = answerMessageOr(e, e.message());
+        throw userServiceFailure([&](const S& s) { return s.users_failure_lookUp(detail); }, e.isTransient());
     }
     const QJsonValue data = r.data.isObject() ? r.data.toObject().value(QStringLiteral("data")) : QJsonValue();
     if (r.statusCode != 200 || !data.isArray())
-        throw UserServiceError(QStringLiteral("Failed to look the user up: the answer could not be read."), false);
+        throw userServiceFailure([](const S& s) { return s.users_failure_lookUpUnreadable(); }, false);
     // A server that does not filter lists others too: only an exact match counts.
     const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
         return a && b && a->trimmed().compare(b->trimmed(), Qt::CaseInsensitive) == 0;

@@ -20,6 +20,11 @@ public:
         : AppException(message), transient_(transient), status_(status)
     {
     }
+    // A message in the user's language with its English words for the log.
+    UserServiceError(const QString& message, const QString& englishText, bool transient)
+        : AppException(message, englishText), transient_(transient)
+    {
+    }
     bool isTransient() const { return transient_; }
     // The answer's status when the server refused the call.
     std::optional<int> status() const { return status_; }

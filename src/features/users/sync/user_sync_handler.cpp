@@ -193,10 +193,8 @@ QCoro::Task<bool> UserSyncHandler::createUser(const QueuedOperation& op)
             failure = QString::fromUtf8(e.what());
         }
         if (!asked)
-            throw TransientSyncError(QStringLiteral("The server could not confirm whether user %1 was created (%2). It is asked "
-                                                    "again later.")
-                                         .arg(op.localEntityId)
-                                         .arg(failure));
+            throw l10n::failure<TransientSyncError>(
+                [&](const S& s) { return s.sync_unconfirmed_user(QString::number(op.localEntityId), failure); });
         // Only the same person: a username taken by someone else is not adopted.
         if (booked && (!email || sameText(booked->email, email)) && (!username || sameText(booked->username, username))) {
             logger().info(QStringLiteral("[Sync] User %1 is already on the server as %2; adopting it.").arg(op.localEntityId).arg(booked->id));

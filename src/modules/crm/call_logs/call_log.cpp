@@ -4,19 +4,18 @@
 #include "modules/crm/repositories/crm_repository.h"
 
 #include <QJsonArray>
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(CallLog, CALL_LOG_FIELDS)
 ONLINE_RECORD_DEFINITIONS(CallLead, CALL_LEAD_FIELDS)
 
 namespace call_log_endpoints {
 namespace {
-const CrmOperation kSaveCallLogs{"SaveCallLogs", "Failed to save call logs: ", nullptr,
-                                 "An unexpected error occurred while saving call logs."};
-const CrmOperation kListCallLogs{"ListCallLogs", "Failed to load call logs: ",
-                                 "Invalid paginated call log response format from API.",
-                                 "An unexpected error occurred while fetching call logs."};
-const CrmOperation kCallLeads{"ListLeads", "Failed to load leads: ", "Invalid paginated lead response format from API.",
-                              "An unexpected error occurred while fetching leads."};
+const CrmOperation kSaveCallLogs{"SaveCallLogs", &S::crm_failure_saveCallLogs, nullptr, &S::crm_failure_saveCallLogsUnexpected};
+const CrmOperation kListCallLogs{"ListCallLogs", &S::crm_failure_loadCallLogs, "Invalid paginated call log response format from API.",
+                                 &S::crm_failure_callLogsUnexpected};
+const CrmOperation kCallLeads{"ListLeads", &S::crm_failure_loadLeads, "Invalid paginated lead response format from API.",
+                              &S::crm_failure_leadsUnexpected};
 } // namespace
 
 QCoro::Task<void> save(const CrmRepository& repository, QList<QJsonObject> logs)
@@ -30,7 +29,7 @@ QCoro::Task<void> save(const CrmRepository& repository, QList<QJsonObject> logs)
     for (const QJsonObject& log : logs)
         entries.append(log);
     const OnlineEndpoint e{.operation = QString::fromLatin1(kSaveCallLogs.name), .method = "POST",
-                           .path = QStringLiteral("/crm/call-logs"), .failure = QStringLiteral("Failed to save call logs")};
+                           .path = QStringLiteral("/crm/call-logs"), .failure = S::of(nullptr).callLogs_failure_save()};
     const QJsonObject body{{QStringLiteral("call_logs"), entries}};
     const int status = co_await repository.write(kSaveCallLogs, e, body);
     logger().info(QStringLiteral("[CrmService] Call logs saved (Status: %1).").arg(status));

@@ -8,6 +8,7 @@
 #include "core/json/ordered_json.h"
 
 #include <algorithm>
+#include "generated/l10n/s.h"
 
 namespace {
 
@@ -246,11 +247,10 @@ size_t qHash(const FollowUpResources& r, size_t seed)
 
 namespace follow_up_endpoints {
 namespace {
-const CrmOperation kListFollowUps{"ListFollowUps", "Failed to load follow-ups: ", "Invalid paginated response format from API.",
-                                  "An unexpected error occurred while fetching follow-ups."};
-const CrmOperation kGetResources{"GetResources", "Failed to load follow-up resources: ",
-                                 "Invalid response format for follow-up resources.",
-                                 "An unexpected error occurred while fetching follow-up resources."};
+const CrmOperation kListFollowUps{"ListFollowUps", &S::crm_failure_loadFollowUps, "Invalid paginated response format from API.",
+                                  &S::crm_failure_followUpsUnexpected};
+const CrmOperation kGetResources{"GetResources", &S::crm_failure_loadFollowUpResources,
+                                 "Invalid response format for follow-up resources.", &S::crm_failure_followUpResourcesUnexpected};
 
 QJsonValue given(const std::optional<QString>& text) { return text && !text->isEmpty() ? QJsonValue(*text) : QJsonValue(); }
 } // namespace

@@ -1,6 +1,7 @@
 #include "modules/crm/leads/lead.h"
 
 #include "modules/crm/repositories/crm_repository.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(Lead, LEAD_FIELDS)
 
@@ -54,8 +55,8 @@ QString Lead::nameOrId() const
 
 namespace lead_endpoints {
 namespace {
-const CrmOperation kListLeads{"ListLeads", "Failed to load leads: ", "Invalid paginated lead response format from API.",
-                              "An unexpected error occurred while fetching leads."};
+const CrmOperation kListLeads{"ListLeads", &S::crm_failure_loadLeads, "Invalid paginated lead response format from API.",
+                              &S::crm_failure_leadsUnexpected};
 } // namespace
 
 OnlineEndpoint list(int page, const std::optional<QString>& name)

@@ -3,6 +3,7 @@
 #include "core/http/api_error.h"
 #include "core/logging/logger.h"
 #include "core/online_resource/online_repository.h"
+#include "generated/failure_text.h"
 
 namespace {
 // A read or shape failure inside an operation: its cause goes to the log.
@@ -37,12 +38,10 @@ AppException CrmRepository::failure(const CrmOperation& op, const std::exception
         }
         if (message.isEmpty())
             message = transport->message();
-        if (message.isEmpty())
-            message = QStringLiteral("Unknown error");
-        return AppException(QString::fromLatin1(op.prefix) + message);
+        return l10n::failure([&](const S& s) { return (s.*op.prefix)(message.isEmpty() ? s.common_unknownError() : message); });
     }
     logger().error(QStringLiteral("[CrmService] %1 error: %2").arg(QLatin1String(op.name), QString::fromUtf8(e.what())));
-    return AppException(QString::fromLatin1(op.fixed));
+    return l10n::failure([&](const S& s) { return (s.*op.fixed)(); });
 }
 
 void CrmRepository::logRequest(const CrmOperation& op, const OnlineEndpoint& e)

@@ -8,12 +8,18 @@
 #include <QCoroTask>
 #include <QJsonArray>
 
-// The texts of one operation of the module.
+class S;
+namespace l10n {
+class Arg;
+}
+
+// The texts of one operation of the module: the log's in English, the
+// caller's from the message catalogue.
 struct CrmOperation {
-    const char* name;   // in the log
-    const char* prefix; // before a transport failure's message
-    const char* shape;  // the log's text for an answer of the wrong shape
-    const char* fixed;  // the caller's text for it
+    const char* name;                              // in the log
+    QString (S::*prefix)(const l10n::Arg&) const;  // a transport failure, with its message
+    const char* shape;                             // the log's text for an answer of the wrong shape
+    QString (S::*fixed)() const;                   // the caller's text for it
 };
 
 // The customer-relationship module's repository: each call is one request
@@ -21,8 +27,8 @@ struct CrmOperation {
 // stored or queued here. Its failures are worded here, not by BaseService's
 // helpers:
 // - a transport failure (no answer, or a status outside 200 to 299): the
-//   operation's prefix ("Failed to load leads: ", ...) and the answer body's
-//   "message", else the failure's own message, else "Unknown error";
+//   operation's message ("Failed to load leads: {detail}", ...) with the
+//   answer body's "message", else the failure's own message, else "Unknown error";
 // - an answer of the wrong shape or a record that cannot be read: a fixed
 //   text per operation, the cause going to the log only.
 // The thrown AppException carries the message as it stands.

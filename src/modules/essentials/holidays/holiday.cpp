@@ -1,4 +1,5 @@
 #include "modules/essentials/holidays/holiday.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(Holiday, HOLIDAY_FIELDS)
 ONLINE_VALUE_DEFINITIONS(HolidayFilter, HOLIDAY_FILTER_FIELDS)
@@ -37,19 +38,19 @@ OnlineEndpoint list(const HolidayFilter& filter, int page)
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeHoliday"), .method = "POST", .path = QStringLiteral("/holidays"),
-            .failure = QStringLiteral("Failed to create holiday")};
+            .failure = S::of(nullptr).holidays_failure_create()};
 }
 
 OnlineEndpoint update(int id)
 {
     return {.operation = QStringLiteral("updateHoliday"), .method = "PUT", .path = QStringLiteral("/holidays/%1").arg(id),
-            .failure = QStringLiteral("Failed to update holiday")};
+            .failure = S::of(nullptr).holidays_failure_update()};
 }
 
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyHoliday"), .method = "DELETE",
-            .path = QStringLiteral("/holidays/%1").arg(id), .failure = QStringLiteral("Failed to delete holiday"),
+            .path = QStringLiteral("/holidays/%1").arg(id), .failure = S::of(nullptr).holidays_failure_delete(),
             .done = {200, 204}};
 }
 } // namespace holiday_endpoints

@@ -1,4 +1,5 @@
 #include "modules/essentials/leave_types/leave_type.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(LeaveType, LEAVE_TYPE_FIELDS)
 
@@ -8,12 +9,12 @@ OnlineEndpoint list() { return {.operation = QStringLiteral("listLeaveTypes"), .
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeLeaveType"), .method = "POST", .path = QStringLiteral("/leave-types"),
-            .failure = QStringLiteral("Failed to create leave type")};
+            .failure = S::of(nullptr).leaveTypes_failure_create()};
 }
 
 OnlineEndpoint update(int id)
 {
     return {.operation = QStringLiteral("updateLeaveType"), .method = "PUT",
-            .path = QStringLiteral("/leave-types/%1").arg(id), .failure = QStringLiteral("Failed to update leave type")};
+            .path = QStringLiteral("/leave-types/%1").arg(id), .failure = S::of(nullptr).leaveTypes_failure_update()};
 }
 } // namespace leave_type_endpoints

@@ -1,4 +1,5 @@
 #include "modules/essentials/leaves/leave.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(Leave, LEAVE_FIELDS)
 ONLINE_VALUE_DEFINITIONS(LeaveFilter, LEAVE_FILTER_FIELDS)
@@ -12,13 +13,13 @@ OnlineEndpoint list(int page)
 OnlineEndpoint apply()
 {
     return {.operation = QStringLiteral("applyLeave"), .method = "POST", .path = QStringLiteral("/leaves"),
-            .failure = QStringLiteral("Failed to apply leave")};
+            .failure = S::of(nullptr).leaves_failure_apply()};
 }
 
 OnlineEndpoint changeStatus(int leaveId)
 {
     return {.operation = QStringLiteral("changeLeaveStatus"), .method = "POST",
             .path = QStringLiteral("/leaves/%1/change-status").arg(leaveId),
-            .failure = QStringLiteral("Failed to change status")};
+            .failure = S::of(nullptr).leaves_failure_changeStatus()};
 }
 } // namespace leave_endpoints

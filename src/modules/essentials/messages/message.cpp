@@ -1,4 +1,5 @@
 #include "modules/essentials/messages/message.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(Message, MESSAGE_FIELDS)
 
@@ -8,6 +9,6 @@ OnlineEndpoint list() { return {.operation = QStringLiteral("listMessages"), .pa
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeMessage"), .method = "POST", .path = QStringLiteral("/messages"),
-            .failure = QStringLiteral("Failed to send message")};
+            .failure = S::of(nullptr).messages_failure_send()};
 }
 } // namespace message_endpoints

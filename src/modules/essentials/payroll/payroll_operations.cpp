@@ -8,6 +8,7 @@
 #include "core/online_resource/online_repository.h"
 
 #include <QJsonArray>
+#include "generated/l10n/s.h"
 
 namespace payroll_endpoints {
 namespace {
@@ -37,14 +38,14 @@ OnlineEndpoint show(int payrollId)
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storePayroll"), .method = "POST", .path = QStringLiteral("/payrolls/group"),
-            .failure = QStringLiteral("Failed to create payroll"), .mapAnswer = true};
+            .failure = S::of(nullptr).payroll_failure_create(), .mapAnswer = true};
 }
 
 OnlineEndpoint addPayment(int groupId)
 {
     return {.operation = QStringLiteral("addPayrollPayment"), .method = "POST",
             .path = QStringLiteral("/payrolls/group/%1/add-payment").arg(groupId),
-            .failure = QStringLiteral("Failed to add payment")};
+            .failure = S::of(nullptr).payroll_failure_addPayment()};
 }
 
 QCoro::Task<PayrollGroup> readGroup(const OnlineRepository& repository, int groupId)
@@ -74,19 +75,19 @@ OnlineEndpoint list(int page)
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeAllowanceDeduction"), .method = "POST",
-            .path = QStringLiteral("/allowances-deductions"), .failure = QStringLiteral("Failed to create")};
+            .path = QStringLiteral("/allowances-deductions"), .failure = S::of(nullptr).allowances_failure_create()};
 }
 
 OnlineEndpoint update(int id)
 {
     return {.operation = QStringLiteral("updateAllowanceDeduction"), .method = "PUT",
-            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = QStringLiteral("Failed to update")};
+            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = S::of(nullptr).allowances_failure_update()};
 }
 
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyAllowanceDeduction"), .method = "DELETE",
-            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = QStringLiteral("Failed to delete"),
+            .path = QStringLiteral("/allowances-deductions/%1").arg(id), .failure = S::of(nullptr).allowances_failure_delete(),
             .done = {200, 204}};
 }
 

@@ -1,6 +1,7 @@
 #include "modules/essentials/sales_targets/sales_target.h"
 
 #include "core/online_resource/online_repository.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(SalesTargetRange, SALES_TARGET_RANGE_FIELDS)
 ONLINE_RECORD_DEFINITIONS(SalesTargetAchievement, SALES_TARGET_ACHIEVEMENT_FIELDS)
@@ -14,7 +15,7 @@ OnlineEndpoint get(int userId)
 OnlineEndpoint save(int userId)
 {
     return {.operation = QStringLiteral("saveSalesTarget"), .method = "POST",
-            .path = QStringLiteral("/sales-targets/%1").arg(userId), .failure = QStringLiteral("Failed to save targets")};
+            .path = QStringLiteral("/sales-targets/%1").arg(userId), .failure = S::of(nullptr).salesTargets_failure_save()};
 }
 
 OnlineEndpoint achievement(int userId)

@@ -1,4 +1,5 @@
 #include "modules/essentials/shifts/shift.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(Shift, SHIFT_FIELDS)
 
@@ -11,18 +12,18 @@ OnlineEndpoint list(int page)
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeShift"), .method = "POST", .path = QStringLiteral("/shifts"),
-            .failure = QStringLiteral("Failed to create shift")};
+            .failure = S::of(nullptr).shifts_failure_create()};
 }
 
 OnlineEndpoint update(int id)
 {
     return {.operation = QStringLiteral("updateShift"), .method = "PUT", .path = QStringLiteral("/shifts/%1").arg(id),
-            .failure = QStringLiteral("Failed to update shift")};
+            .failure = S::of(nullptr).shifts_failure_update()};
 }
 
 OnlineEndpoint destroy(int id)
 {
     return {.operation = QStringLiteral("destroyShift"), .method = "DELETE", .path = QStringLiteral("/shifts/%1").arg(id),
-            .failure = QStringLiteral("Failed to delete shift"), .done = {200, 204}};
+            .failure = S::of(nullptr).shifts_failure_delete(), .done = {200, 204}};
 }
 } // namespace shift_endpoints

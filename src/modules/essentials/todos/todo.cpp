@@ -2,6 +2,7 @@
 
 #include "core/json/json_readers.h"
 #include "core/online_resource/online_repository.h"
+#include "generated/l10n/s.h"
 
 ONLINE_RECORD_DEFINITIONS(ToDoComment, TODO_COMMENT_FIELDS)
 ONLINE_VALUE_DEFINITIONS(ToDoFilter, TODO_FILTER_FIELDS)
@@ -56,7 +57,7 @@ OnlineEndpoint deleteComment(int todoId, int commentId)
 {
     return {.operation = QStringLiteral("deleteTodoComment"), .method = "DELETE",
             .path = QStringLiteral("/todos/%1/comments/%2").arg(todoId).arg(commentId),
-            .failure = QStringLiteral("Failed to delete comment")};
+            .failure = S::of(nullptr).todos_failure_deleteComment()};
 }
 
 QCoro::Task<ToDo> read(const OnlineRepository& repository, int todoId)

@@ -36,7 +36,7 @@ QCoro::Task<void> preview(ProviderContainer& c, QPointer<PosScreenDesktop> scree
         // possibly while this dialog runs: the dialog belongs to the window,
         // which outlives the screen, and is deleted only if still there.
         const QPointer<InvoiceWebViewDialogDesktop> dialog = new InvoiceWebViewDialogDesktop(
-            saleDocumentPrintingFor(c), *invoiceUrl, QStringLiteral("Invoice ") + sale.invoiceNo, sale.id,
+            saleDocumentPrintingFor(c), *invoiceUrl, S::of(screen).pos_invoiceWindowTitle(sale.invoiceNo), sale.id,
             screen->window());
         dialog->exec();
         delete dialog.data();

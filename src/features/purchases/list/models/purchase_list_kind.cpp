@@ -1,4 +1,5 @@
 #include "features/purchases/list/models/purchase_list_kind.h"
+#include "generated/l10n/s.h"
 
 namespace purchase_list_kind {
 
@@ -15,28 +16,28 @@ QString list(PurchaseListKind kind)
     return {};
 }
 
-QString heading(PurchaseListKind kind)
+QString heading(PurchaseListKind kind, const S& s)
 {
     switch (kind) {
-    case PurchaseListKind::purchase: return QStringLiteral("Purchases");
-    case PurchaseListKind::order: return QStringLiteral("Purchase Order");
-    case PurchaseListKind::requisition: return QStringLiteral("Purchase Requisition");
-    case PurchaseListKind::purchaseReturn: return QStringLiteral("Purchase Return");
-    case PurchaseListKind::sellReturn: return QStringLiteral("Sell Return");
-    case PurchaseListKind::expense: return QStringLiteral("Expenses");
+    case PurchaseListKind::purchase: return s.phrase_purchases();
+    case PurchaseListKind::order: return s.phrase_purchaseOrder();
+    case PurchaseListKind::requisition: return s.phrase_purchaseRequisition();
+    case PurchaseListKind::purchaseReturn: return s.phrase_purchaseReturn();
+    case PurchaseListKind::sellReturn: return s.phrase_sellReturn();
+    case PurchaseListKind::expense: return s.phrase_expenses();
     }
     return {};
 }
 
-QString title(PurchaseListKind kind)
+QString title(PurchaseListKind kind, const S& s)
 {
     switch (kind) {
-    case PurchaseListKind::purchase: return QStringLiteral("All Purchases");
-    case PurchaseListKind::order: return QStringLiteral("All purchase orders");
-    case PurchaseListKind::requisition: return QStringLiteral("All purchase requisitions");
-    case PurchaseListKind::purchaseReturn: return QStringLiteral("All purchase returns");
-    case PurchaseListKind::sellReturn: return QStringLiteral("All sell returns");
-    case PurchaseListKind::expense: return QStringLiteral("All expenses");
+    case PurchaseListKind::purchase: return s.phrase_allPurchases();
+    case PurchaseListKind::order: return s.phrase_allPurchaseOrders();
+    case PurchaseListKind::requisition: return s.phrase_allPurchaseRequisitions();
+    case PurchaseListKind::purchaseReturn: return s.phrase_allPurchaseReturns();
+    case PurchaseListKind::sellReturn: return s.phrase_allSellReturns();
+    case PurchaseListKind::expense: return s.phrase_allExpenses();
     }
     return {};
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class S;
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -15,10 +17,10 @@ enum class PurchaseListKind { purchase, order, requisition, purchaseReturn, sell
 namespace purchase_list_kind {
 // The server's list key ("purchase", "purchase_order", ...); also the offline copy's row type.
 QString list(PurchaseListKind kind);
-// The page heading ("Purchases", "Purchase Order", ...).
-QString heading(PurchaseListKind kind);
-// The card and export title ("All Purchases", ...).
-QString title(PurchaseListKind kind);
+// The page heading ("Purchases", "Purchase Order", ...) in the language of `s`.
+QString heading(PurchaseListKind kind, const S& s);
+// The card and export title ("All Purchases", ...) in the language of `s`.
+QString title(PurchaseListKind kind, const S& s);
 // The statuses a row of the kind may take; empty for kinds without a status filter.
 QStringList statuses(PurchaseListKind kind);
 // The enumerator's name ("purchaseReturn"), for the kept page size.
