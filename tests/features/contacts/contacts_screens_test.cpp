@@ -362,7 +362,7 @@ TEST_F(ContactsScreenTest, LedgerPageShowsTheStatementAndWaitsForLocalContacts)
     ContactLedgerPageDesktop page(container(), storedContact());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.stateName() == "data"; }));
-    EXPECT_EQ(page.table()->item(0, 1)->text(), "Opening Balance");
+    EXPECT_EQ(page.table()->exportData().rows.at(0).at(1).toString(), "Opening Balance");
     page.setRange(QDate(2024, 3, 5), QDate(2024, 3, 31));
     ASSERT_TRUE(waitUntil([&] { return lastRecord("/contacts/2/ledger")->query == "start_date=2024-03-05&end_date=2024-03-31"; }));
     waitUntil([] { return false; }, 150); // let the answer arrive before the page goes
@@ -591,7 +591,7 @@ TEST_F(ContactsScreenTest, Screenshots)
             waitUntil([&] { return payments.stateName() == "data"; });
             shoot(payments, "contact_payments");
             ContactLedgerPageDesktop ledger(container(), storedContact());
-            ledger.resize(1000, 560);
+            ledger.resize(1366, 768);
             ledger.show();
             waitUntil([&] { return ledger.stateName() == "data"; });
             shoot(ledger, "contact_ledger");
