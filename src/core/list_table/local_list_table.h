@@ -75,6 +75,16 @@ public:
         cols[size_t(column)].paint = std::move(paint);
         this->setColumns(std::move(cols));
     }
+    // What column `column` gives an export in place of its text (an amount
+    // as a number, an empty cell for an absent value).
+    void setColumnExport(int column, std::function<QVariant(const Row&)> value)
+    {
+        std::vector<ListColumn<Row>> cols = this->allColumns();
+        if (column < 0 || size_t(column) >= cols.size())
+            return;
+        cols[size_t(column)].exportValue = std::move(value);
+        this->setColumns(std::move(cols));
+    }
     // The columns' titles again, in their order (after a change of language);
     // the actions column keeps its own.
     void setColumnTitles(const QStringList& titles)

@@ -469,12 +469,12 @@ TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
     payments.resize(1100, 640);
     payments.show();
     ASSERT_TRUE(waitUntil([&] { return payments.stateName() == "data"; }));
-    ASSERT_GE(payments.table()->rowCount(), 1);
-    const QString amount = payments.table()->item(0, 1)->text();
+    ASSERT_GE(payments.table()->rows().size(), 1u);
+    const QString amount = payments.table()->table()->view()->model()->index(0, 1).data().toString();
     EXPECT_FALSE(amount.contains('$')) << amount.toStdString();
     EXPECT_TRUE(amount.contains('.'));
     const TableExportData data = payments.exportData();
-    EXPECT_EQ(data.rows.size(), payments.table()->rowCount());
+    EXPECT_EQ(size_t(data.rows.size()), payments.table()->rows().size());
     EXPECT_EQ(data.headers.size(), 5);
     EXPECT_EQ(data.rows.front().front(), QVariant(1));
     EXPECT_EQ(data.rows.front()[1].typeId(), QMetaType::Double); // the amount as a number
