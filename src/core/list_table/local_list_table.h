@@ -69,21 +69,13 @@ public:
     // of its own, see paintCellLines); its text still drives search, sort and export.
     void setColumnPainter(int column, std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint)
     {
-        std::vector<ListColumn<Row>> cols = this->allColumns();
-        if (column < 0 || size_t(column) >= cols.size())
-            return;
-        cols[size_t(column)].paint = std::move(paint);
-        this->setColumns(std::move(cols));
+        changeColumn(column, [&paint](ListColumn<Row>& c) { c.paint = std::move(paint); });
     }
     // What column `column` gives an export in place of its text (an amount
     // as a number, an empty cell for an absent value).
     void setColumnExport(int column, std::function<QVariant(const Row&)> value)
     {
-        std::vector<ListColumn<Row>> cols = this->allColumns();
-        if (column < 0 || size_t(column) >= cols.size())
-            return;
-        cols[size_t(column)].exportValue = std::move(value);
-        this->setColumns(std::move(cols));
+        changeColumn(column, [&value](ListColumn<Row>& c) { c.exportValue = std::move(value); });
     }
     // The columns' titles again, in their order (after a change of language);
     // the actions column keeps its own.
@@ -125,6 +117,15 @@ public:
 
 private:
     static QString idOf(const QString& title) { return QStringLiteral("local_") + title; }
+    template <class Change>
+    void changeColumn(int column, Change change)
+    {
+        std::vector<ListColumn<Row>> cols = this->allColumns();
+        if (column < 0 || size_t(column) >= cols.size())
+            return;
+        change(cols[size_t(column)]);
+        this->setColumns(std::move(cols));
+    }
 
     QString title_;
     std::vector<Row> whole_;
