@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/app_exception.h"
+#include "core/sync/sync_errors.h"
 
 class ApiError;
 
@@ -20,13 +20,13 @@ bool mayHaveReachedServer(const ApiError& e);
 // write may then be kept here and queued. Any other failure of a service
 // call is the server's verdict, or an answer that arrived and could not be
 // read.
-class UnjudgedCallError : public AppException
+class UnjudgedCallError : public UnjudgedSyncError
 {
 public:
     // `mayHaveReachedServer`: the request may have been received and acted
     // on (see server_first::mayHaveReachedServer); false when it surely was not.
     explicit UnjudgedCallError(const QString& message, bool mayHaveReachedServer = true)
-        : AppException(message), mayHaveReachedServer_(mayHaveReachedServer)
+        : UnjudgedSyncError(message), mayHaveReachedServer_(mayHaveReachedServer)
     {
     }
 

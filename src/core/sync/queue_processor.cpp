@@ -259,7 +259,8 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
                 QStringLiteral("Error syncing operation %1 via handler for '%2'").arg(op.id).arg(op.entityType), e);
             message = syncErrorMessage(e).left(200);
             const auto* api = dynamic_cast<const ApiError*>(&e);
-            serverFault = api && api->statusCode() && *api->statusCode() >= 500;
+            serverFault = (api && api->statusCode() && *api->statusCode() >= 500)
+                          || dynamic_cast<const UnjudgedSyncError*>(&e) != nullptr;
         }
     }
 

@@ -16,6 +16,15 @@ public:
     using AppException::AppException;
 };
 
+// A call the server did not judge (a failure on its side, an answer that did
+// not come): when no connection is wanting, the queue tries the operation
+// again in a later pass instead of at once against a server that just failed.
+class UnjudgedSyncError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
 // Whether a replay failed only for want of a working connection: a
 // TransientSyncError, time-outs,
 // connection errors, HTTP 429 and 502 to 504, and socket, host-lookup,

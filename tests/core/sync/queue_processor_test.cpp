@@ -92,36 +92,48 @@ TEST_F(QueueProcessorTest, ARejectedOperationIsTriedThreeTimesInOneRunThenFails)
     EXPECT_EQ(row(good).status, QueuedOperation::kStatusCompleted);
 }
 
-// A 5xx is the server's fault, not the record's: tried once a pass, the
+// A 5xx is the server's fault, not the record's (as the client's failure, or
+// as a service's call the server did not judge): tried once a pass, the
 // others going on, and counted in what the run says waits.
 TEST_F(QueueProcessorTest, AServerFaultLeavesTheOperationForALaterPassAndTheRunSaysWhatWaits)
 {
-    bool serverFails = true;
-    use(QStringLiteral("Unit"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
-        if (serverFails && op.localEntityId == 1)
-            throw rejection(500, R"({"message":"Server Error"})");
-        co_return true;
-    });
-    const qint64 faulty = queue(QStringLiteral("Unit"), 1);
-    const qint64 behind = queue(QStringLiteral("Unit"), 1, QStringLiteral("update"));
-    const qint64 other = queue(QStringLiteral("Unit"), 2);
-    run();
-    EXPECT_EQ(std::count(seen_.cbegin(), seen_.cend(), faulty), 1) << "once in this pass";
-    EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusPending);
-    EXPECT_EQ(row(faulty).failureReason.value_or(QString()), QStringLiteral("Attempt 1/3 failed: Server Error"));
-    EXPECT_EQ(row(behind).status, QueuedOperation::kStatusPending);
-    EXPECT_EQ(row(other).status, QueuedOperation::kStatusCompleted);
-    EXPECT_TRUE(processor().leftForLaterRun());
-    EXPECT_FALSE(processor().waitingForConnection());
-    EXPECT_EQ(processor().left().laterPass, 1);
-    EXPECT_EQ(processor().left().behind, 1);
-    EXPECT_EQ(processor().left().failed, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"a 500 answer", [] { throw rejection(500, R"({"message":"Server Error"})"); }},
+        {"a call the server did not judge", [] { throw UnjudgedSyncError(QStringLiteral("Server Error")); }},
+    };
+    qint64 record = 0;
+    for (const auto& [name, fail] : faults) {
+        SCOPED_TRACE(name);
+        record += 10;
+        bool serverFails = true;
+        seen_.clear();
+        use(QStringLiteral("Unit"), [&, fail = fail, record](const QueuedOperation& op) -> QCoro::Task<bool> {
+            if (serverFails && op.localEntityId == record)
+                fail();
+            co_return true;
+        });
+        container_.invalidate(processorProvider_);
+        const qint64 faulty = queue(QStringLiteral("Unit"), record);
+        const qint64 behind = queue(QStringLiteral("Unit"), record, QStringLiteral("update"));
+        const qint64 other = queue(QStringLiteral("Unit"), record + 1);
+        run();
+        EXPECT_EQ(std::count(seen_.cbegin(), seen_.cend(), faulty), 1) << "once in this pass";
+        EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusPending);
+        EXPECT_EQ(row(faulty).failureReason.value_or(QString()), QStringLiteral("Attempt 1/3 failed: Server Error"));
+        EXPECT_EQ(row(behind).status, QueuedOperation::kStatusPending);
+        EXPECT_EQ(row(other).status, QueuedOperation::kStatusCompleted);
+        EXPECT_TRUE(processor().leftForLaterRun());
+        EXPECT_FALSE(processor().waitingForConnection());
+        EXPECT_EQ(processor().left().laterPass, 1);
+        EXPECT_EQ(processor().left().behind, 1);
+        EXPECT_EQ(processor().left().failed, 0);
 
-    serverFails = false;
-    run();
-    EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusCompleted);
-    EXPECT_EQ(row(behind).status, QueuedOperation::kStatusCompleted);
-    EXPECT_EQ(processor().left().total(), 0);
+        serverFails = false;
+        run();
+        EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusCompleted);
+        EXPECT_EQ(row(behind).status, QueuedOperation::kStatusCompleted);
+        EXPECT_EQ(processor().left().total(), 0);
+    }
 }
 
 TEST_F(QueueProcessorTest, FailureReasonsOfEarlierAttemptsAndLongMessagesAreCut)
