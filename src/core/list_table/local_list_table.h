@@ -62,6 +62,32 @@ public:
     QString title() const { return title_; }
     QString tableId() const { return idOf(title_); }
 
+    // The rows in the order they were given until a header is clicked (a
+    // statement whose running balance reads from top to bottom).
+    void keepGivenOrder() { this->setSort(QString(), true); }
+    // Column `column` drawn in place of its plain text (two lines, a colour
+    // of its own, see paintCellLines); its text still drives search, sort and export.
+    void setColumnPainter(int column, std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint)
+    {
+        changeColumn(column, [&paint](ListColumn<Row>& c) { c.paint = std::move(paint); });
+    }
+    // What column `column` gives an export in place of its text (an amount
+    // as a number, an empty cell for an absent value).
+    void setColumnExport(int column, std::function<QVariant(const Row&)> value)
+    {
+        changeColumn(column, [&value](ListColumn<Row>& c) { c.exportValue = std::move(value); });
+    }
+    // The columns' titles again, in their order (after a change of language);
+    // the actions column keeps its own.
+    void setColumnTitles(const QStringList& titles)
+    {
+        std::vector<ListColumn<Row>> cols = this->allColumns();
+        for (size_t i = 0; i < cols.size() && i < size_t(titles.size()); ++i)
+            if (cols[i].key != kActionColumnKey)
+                cols[i].title = titles[qsizetype(i)];
+        this->setColumns(std::move(cols));
+    }
+
     // A new list keeps the search, sort and page (pulled back when the list shrank).
     void setRows(std::vector<Row> rows)
     {
@@ -70,6 +96,9 @@ public:
     }
     // The whole list as it was given (the shown page is table()->rows()).
     const std::vector<Row>& rows() const { return whole_; }
+
+    // The name an export goes under (the title given is the key the page size is kept by).
+    using ListShellBase::setTitle;
 
     int currentPage() const { return this->page(); }
     int pageCount() const { return this->lastPage(); }
@@ -88,10 +117,25 @@ public:
 
 private:
     static QString idOf(const QString& title) { return QStringLiteral("local_") + title; }
+    template <class Change>
+    void changeColumn(int column, Change change)
+    {
+        std::vector<ListColumn<Row>> cols = this->allColumns();
+        if (column < 0 || size_t(column) >= cols.size())
+            return;
+        change(cols[size_t(column)]);
+        this->setColumns(std::move(cols));
+    }
 
     QString title_;
     std::vector<Row> whole_;
 };
+
+// A cell's text drawn as its lines (a date over its time, a type over its
+// reference), the block centred in the row's height and each line cut to the
+// cell's width; in `colour` (unless selected) and bold when asked.
+void paintCellLines(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, const QColor& colour = {},
+                    bool bold = false);
 
 // The usual edit and delete buttons of a row, 6 pixels apart, wrapping when
 // narrow; a button appears only for a callback that is given.

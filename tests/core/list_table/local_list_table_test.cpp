@@ -167,6 +167,41 @@ TEST_F(LocalListTableTest, SortsByHeaderClicksNumbersAsNumbers)
     EXPECT_EQ(t.table()->sortKey(), "0");
 }
 
+TEST_F(LocalListTableTest, AGivenOrderStaysUntilAHeaderIsClickedAndNewTitlesKeepTheRows)
+{
+    BrandTable t("Statement", brandColumns());
+    t.keepGivenOrder();
+    t.setRows({{"c", "", "3"}, {"a", "", "1"}, {"b", "", "2"}});
+    t.resize(900, 500);
+    t.show();
+    EXPECT_EQ(shownNames(t), QStringList({"c", "a", "b"})); // as given, not by the first column
+    t.setRows({{"z", "", "1"}, {"y", "", "2"}});
+    EXPECT_EQ(shownNames(t), QStringList({"z", "y"}));
+
+    QHeaderView* header = t.table()->view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_EQ(shownNames(t), QStringList({"y", "z"}));
+
+    // A drawn column: its cells are painted by the painter, its texts still searched and exported.
+    QStringList painted;
+    t.setColumnPainter(0, [&painted](QPainter* p, const QStyleOptionViewItem& o, const Brand& b) {
+        painted << b.name;
+        paintCellLines(p, o, b.name + QStringLiteral("\nsecond"));
+    });
+    t.grab();
+    EXPECT_TRUE(painted.contains("y") && painted.contains("z")) << painted.join(',').toStdString();
+    EXPECT_EQ(t.exportData().rows.at(0).at(0).toString(), "y");
+
+    // Another language's titles: the rows, their order and the search stay.
+    t.searchBox()->setText(QStringLiteral("y"));
+    t.setColumnTitles({"Nom", "Remarque", "Prix"});
+    EXPECT_EQ(t.exportData().headers, QStringList({"Nom", "Remarque", "Prix"}));
+    EXPECT_EQ(header->model()->headerData(2, Qt::Horizontal).toString(), "Prix");
+    EXPECT_EQ(shownNames(t), QStringList({"y"}));
+    t.searchBox()->clear();
+    EXPECT_EQ(shownNames(t), QStringList({"y", "z"}));
+}
+
 TEST_F(LocalListTableTest, ActionColumnOnlyWithActions)
 {
     BrandTable plain("Plain", brandColumns());

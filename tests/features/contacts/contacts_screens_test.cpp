@@ -362,7 +362,7 @@ TEST_F(ContactsScreenTest, LedgerPageShowsTheStatementAndWaitsForLocalContacts)
     ContactLedgerPageDesktop page(container(), storedContact());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.stateName() == "data"; }));
-    EXPECT_EQ(page.table()->item(0, 1)->text(), "Opening Balance");
+    EXPECT_EQ(page.table()->exportData().rows.at(0).at(1).toString(), "Opening Balance");
     page.setRange(QDate(2024, 3, 5), QDate(2024, 3, 31));
     ASSERT_TRUE(waitUntil([&] { return lastRecord("/contacts/2/ledger")->query == "start_date=2024-03-05&end_date=2024-03-31"; }));
     waitUntil([] { return false; }, 150); // let the answer arrive before the page goes
@@ -469,12 +469,12 @@ TEST_F(ContactsScreenTest, PaymentsShowAmountsWithoutSymbolAndExportTheList)
     payments.resize(1100, 640);
     payments.show();
     ASSERT_TRUE(waitUntil([&] { return payments.stateName() == "data"; }));
-    ASSERT_GE(payments.table()->rowCount(), 1);
-    const QString amount = payments.table()->item(0, 1)->text();
+    ASSERT_GE(payments.table()->rows().size(), 1u);
+    const QString amount = payments.table()->table()->view()->model()->index(0, 1).data().toString();
     EXPECT_FALSE(amount.contains('$')) << amount.toStdString();
     EXPECT_TRUE(amount.contains('.'));
     const TableExportData data = payments.exportData();
-    EXPECT_EQ(data.rows.size(), payments.table()->rowCount());
+    EXPECT_EQ(size_t(data.rows.size()), payments.table()->rows().size());
     EXPECT_EQ(data.headers.size(), 5);
     EXPECT_EQ(data.rows.front().front(), QVariant(1));
     EXPECT_EQ(data.rows.front()[1].typeId(), QMetaType::Double); // the amount as a number
@@ -591,7 +591,7 @@ TEST_F(ContactsScreenTest, Screenshots)
             waitUntil([&] { return payments.stateName() == "data"; });
             shoot(payments, "contact_payments");
             ContactLedgerPageDesktop ledger(container(), storedContact());
-            ledger.resize(1000, 560);
+            ledger.resize(1366, 768);
             ledger.show();
             waitUntil([&] { return ledger.stateName() == "data"; });
             shoot(ledger, "contact_ledger");

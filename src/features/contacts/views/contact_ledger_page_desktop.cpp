@@ -16,12 +16,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 
@@ -70,15 +68,22 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
     stack_->addWidget(error_);
-    auto* empty = new QLabel(S::of(this).dataTable_noData(), stack_);
-    empty->setAlignment(Qt::AlignCenter);
-    stack_->addWidget(empty);
-    table_ = new QTableWidget(stack_);
-    table_->setColumnCount(5);
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table_->setWordWrap(true);
+    // The server answers the whole statement at once: searched, sorted, paged
+    // and exported here, in the order the server gives until a header is
+    // clicked (the running balance reads top to bottom).
+    const S& s = S::of(this);
+    auto debitOrCredit = [this](std::optional<double> v) { return v && *v > 0 ? amount(*v) : QStringLiteral("-"); };
+    std::vector<LocalColumn<LedgerEntry>> columns{
+        {s.ledger_date(), 130, [this](const LedgerEntry& e) { return dateText(e); }},
+        {s.ledger_particulars(), 320, [](const LedgerEntry& e) { return e.particulars(); }},
+        {s.ledger_debit(), 130, [debitOrCredit](const LedgerEntry& e) { return debitOrCredit(e.debit); }, true},
+        {s.ledger_credit(), 130, [debitOrCredit](const LedgerEntry& e) { return debitOrCredit(e.credit); }, true},
+        {s.ledger_balance(), 140, [this](const LedgerEntry& e) { return amount(e.balance.value_or(0)); }, true},
+    };
+    table_ = new LocalListTable<LedgerEntry>(QStringLiteral("contact_ledger"), std::move(columns), stack_);
+    table_->keepGivenOrder();
+    // A movement's type over its reference.
+    table_->setColumnPainter(1, [](QPainter* p, const QStyleOptionViewItem& o, const LedgerEntry& e) { paintCellLines(p, o, e.particulars()); });
     stack_->addWidget(table_);
     column->addWidget(stack_, 1);
 
@@ -109,7 +114,9 @@ void ContactLedgerPageDesktop::retranslate()
     back_->setText(s.common_back());
     ranged_->setText(s.ledger_date());
     refresh_->setText(s.common_refresh());
-    table_->setHorizontalHeaderLabels({s.ledger_date(), s.ledger_particulars(), s.ledger_debit(), s.ledger_credit(), s.ledger_balance()});
+    table_->setColumnTitles({s.ledger_date(), s.ledger_particulars(), s.ledger_debit(), s.ledger_credit(), s.ledger_balance()});
+    table_->table()->setEmptyText(s.dataTable_noData());
+    table_->setTitle(s.ledger_title(contact_.displayName()));
     if (stack_->currentIndex() == 1 && !failure_.isEmpty())
         error_->setText(s.common_error() + QStringLiteral(": ") + failure_);
 }
@@ -129,15 +136,21 @@ void ContactLedgerPageDesktop::setRange(std::optional<QDate> start, std::optiona
 
 QString ContactLedgerPageDesktop::stateName() const
 {
-    static const char* const kNames[] = {"loading", "error", "empty", "data"};
-    return QString::fromLatin1(kNames[stack_->currentIndex()]);
+    switch (stack_->currentIndex()) {
+    case 0:
+        return QStringLiteral("loading");
+    case 1:
+        return QStringLiteral("error");
+    default:
+        return table_->rows().empty() ? QStringLiteral("empty") : QStringLiteral("data");
+    }
 }
 
 QCoro::Task<void> ContactLedgerPageDesktop::load()
 {
     const quint64 seq = ++seq_;
     QPointer<ContactLedgerPageDesktop> self(this);
-    if (stack_->currentIndex() != 3)
+    if (stack_->currentIndex() != 2 || table_->rows().empty())
         stack_->setCurrentIndex(0);
     std::optional<LedgerReport> report;
     QString failure;
@@ -167,33 +180,20 @@ void ContactLedgerPageDesktop::showReport(const LedgerReport& report)
     due_->setText(S::of(this).ledger_balanceDueValue(bidi::embed(amount(report.balanceDue.value_or(0)), this)));
     if (stack_->currentIndex() == 1)
         return;
-    if (report.entries.isEmpty()) {
-        stack_->setCurrentIndex(2);
-        return;
-    }
-    table_->setRowCount(int(report.entries.size()));
-    const QLocale locale = l10n::interfaceLocale(this->locale());
-    for (int i = 0; i < report.entries.size(); ++i) {
-        const LedgerEntry& e = report.entries.at(i);
-        QString date = QStringLiteral("-");
-        if (e.transactionDate) {
-            QDateTime t = QDateTime::fromString(*e.transactionDate, Qt::ISODateWithMs);
-            if (!t.isValid())
-                t = QDateTime::fromString(e.transactionDate->left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!t.isValid())
-                t = QDateTime(QDate::fromString(e.transactionDate->left(10), Qt::ISODate), QTime(0, 0));
-            if (t.isValid())
-                date = locale.toString(t.date(), QLocale::ShortFormat);
-        }
-        table_->setItem(i, 0, new QTableWidgetItem(date));
-        table_->setItem(i, 1, new QTableWidgetItem(e.particulars()));
-        auto above = [this](std::optional<double> v) { return v && *v > 0 ? amount(*v) : QStringLiteral("-"); };
-        table_->setItem(i, 2, new QTableWidgetItem(above(e.debit)));
-        table_->setItem(i, 3, new QTableWidgetItem(above(e.credit)));
-        table_->setItem(i, 4, new QTableWidgetItem(amount(e.balance.value_or(0))));
-    }
-    table_->resizeRowsToContents();
-    stack_->setCurrentIndex(3);
+    table_->setRows(std::vector<LedgerEntry>(report.entries.begin(), report.entries.end()));
+    stack_->setCurrentIndex(2);
+}
+
+QString ContactLedgerPageDesktop::dateText(const LedgerEntry& e) const
+{
+    if (!e.transactionDate)
+        return QStringLiteral("-");
+    QDateTime t = QDateTime::fromString(*e.transactionDate, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(e.transactionDate->left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = QDateTime(QDate::fromString(e.transactionDate->left(10), Qt::ISODate), QTime(0, 0));
+    return t.isValid() ? l10n::interfaceLocale(locale()).toString(t.date(), QLocale::ShortFormat) : QStringLiteral("-");
 }
 
 #include "moc_contact_ledger_page_desktop.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/ledger_report.h"
@@ -15,11 +16,11 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 
 // The statement of account of one contact, for all time or a date range,
-// read from the server through CustomerRepository::getLedger. Stands in for
-// the reports' own ledger page until that one exists.
+// read from the server through CustomerRepository::getLedger and shown whole
+// as a LocalListTable under its opening balance and balance due. Stands in
+// for the reports' own ledger page until that one exists.
 class ContactLedgerPageDesktop : public QWidget
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
 
     QCoro::Task<void> load();
     void setRange(std::optional<QDate> start, std::optional<QDate> end);
-    QTableWidget* table() const { return table_; }
+    LocalListTable<LedgerEntry>* table() const { return table_; }
     QString stateName() const; // "loading", "error", "empty", "data"
     QLabel* errorLabel() const { return error_; }
 
@@ -37,6 +38,7 @@ public:
 
 private:
     void showReport(const LedgerReport& report);
+    QString dateText(const LedgerEntry& entry) const;
     void retranslate();
 
     ProviderContainer& container_;
@@ -47,7 +49,7 @@ private:
     QLabel* error_ = nullptr;
     QLabel* opening_ = nullptr;
     QLabel* due_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    LocalListTable<LedgerEntry>* table_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QCheckBox* ranged_ = nullptr;

@@ -14,13 +14,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,10 +122,6 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     header->addWidget(back_, 0, Qt::AlignTop);
     header->addLayout(titles, 1);
     header->addWidget(add_, 0, Qt::AlignTop);
-    // The payments on show, through the export feature's buttons when it is installed.
-    export_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, false, this);
-    if (export_)
-        header->addWidget(export_, 0, Qt::AlignTop);
     column->addLayout(header);
 
     stack_ = new QStackedWidget(this);
@@ -191,14 +185,38 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     cards->addWidget(summaryCard(countCaption_, QColor(0x00, 0x67, 0xC0), contact_glyphs::kLedger, countValue_, data), 1);
     cards->addWidget(summaryCard(lastCaption_, QColor(0xCA, 0x50, 0x10), glyphs::kCalendar, lastValue_, data), 1);
     dc->addLayout(cards);
-    table_ = new QTableWidget(data);
-    table_->setColumnCount(5);
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    for (int c = 1; c < 5; ++c)
-        table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    const S& s = S::of(this);
+    const auto when = [this](const NumberedPayment& n) {
+        const QLocale locale(S::of(this).localeName());
+        const QDateTime at = paidOnTime(n.payment.paidOn);
+        return locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(at.time(), QLocale::ShortFormat);
+    };
+    std::vector<LocalColumn<NumberedPayment>> columns{
+        {QStringLiteral("#"), 60, [](const NumberedPayment& n) { return QString::number(n.number); }, true},
+        {s.common_amount(), 160, [this](const NumberedPayment& n) { return money(QLocale(S::of(this).localeName()), n.payment.amount); }, true},
+        {s.payment_method(), 160, [](const NumberedPayment& n) { return n.payment.method.toUpper(); }},
+        {s.ledger_date(), 200, when},
+        {s.payment_refNo(), 200,
+         [this](const NumberedPayment& n) { return n.payment.paymentRefNo.value_or(S::of(this).common_notSpecified()); }},
+    };
+    table_ = new LocalListTable<NumberedPayment>(QStringLiteral("contact_payments"), std::move(columns), data);
+    table_->keepGivenOrder();
+    // The status colours are dark; on a dark table they take their lighter tone.
+    const auto dark = [](const QStyleOptionViewItem& o) { return o.palette.color(QPalette::Base).lightness() < 128; };
+    table_->setColumnPainter(1, [this, dark](QPainter* p, const QStyleOptionViewItem& o, const NumberedPayment& n) {
+        paintCellLines(p, o, money(QLocale(S::of(this).localeName()), n.payment.amount),
+                       dark(o) ? QColor(0x6C, 0xCB, 0x5F) : QColor(0x10, 0x7C, 0x10));
+    });
+    table_->setColumnPainter(2, [dark](QPainter* p, const QStyleOptionViewItem& o, const NumberedPayment& n) {
+        const QColor colour = paymentMethodColor(n.payment.method);
+        paintCellLines(p, o, n.payment.method.toUpper(), dark(o) ? colour.lighter(160) : colour);
+    });
+    // The export writes the number and the amount as numbers and an absent reference as nothing.
+    table_->setColumnExport(0, [](const NumberedPayment& n) { return QVariant(n.number); });
+    table_->setColumnExport(1, [](const NumberedPayment& n) { return QVariant(n.payment.amount); });
+    table_->setColumnExport(4, [](const NumberedPayment& n) {
+        return n.payment.paymentRefNo ? QVariant(*n.payment.paymentRefNo) : QVariant();
+    });
     dc->addWidget(table_, 1);
     stack_->addWidget(data);
 
@@ -232,30 +250,14 @@ void ContactPaymentsScreenDesktop::retranslate()
     totalCaption_->setText(s.payment_totalAmount());
     countCaption_->setText(s.payment_totalCount());
     lastCaption_->setText(s.payment_lastPayment());
-    table_->setHorizontalHeaderLabels({QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()});
+    table_->setColumnTitles({QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()});
+    table_->setTitle(s.contact_paymentsTitle(contact_.name.value_or(QString())));
     render(); // amounts and dates follow the language too
 }
 
-TableExportData ContactPaymentsScreenDesktop::exportData() const
-{
-    const S& s = S::of(this);
-    TableExportData data{s.contact_paymentsTitle(contact_.name.value_or(QString())),
-                         {QStringLiteral("#"), s.common_amount(), s.payment_method(), s.ledger_date(), s.payment_refNo()},
-                         {}};
-    const QList<ContactPayment>* payments = notifier_->state().valueOrNull();
-    if (!payments)
-        return data;
-    const QLocale locale(s.localeName());
-    for (int i = 0; i < payments->size(); ++i) {
-        const ContactPayment& p = payments->at(i);
-        const QDateTime when = paidOnTime(p.paidOn);
-        data.rows.append({i + 1, p.amount, p.method.toUpper(),
-                          locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                              locale.toString(when.time(), QLocale::ShortFormat),
-                          p.paymentRefNo ? QVariant(*p.paymentRefNo) : QVariant()});
-    }
-    return data;
-}
+TableExportData ContactPaymentsScreenDesktop::exportData() const { return table_->exportData(); }
+
+QWidget* ContactPaymentsScreenDesktop::exportButtons() const { return table_->exportButtons(); }
 
 QString ContactPaymentsScreenDesktop::stateName() const
 {
@@ -267,8 +269,6 @@ void ContactPaymentsScreenDesktop::render()
 {
     const auto& state = notifier_->state();
     const QList<ContactPayment>* payments = state.valueOrNull();
-    if (export_)
-        export_->setVisible(payments && !payments->isEmpty() && !state.hasError());
     if (state.hasError()) {
         errorText_->setText(withoutExceptionPrefix(state.error()));
         stack_->setCurrentIndex(1);
@@ -288,25 +288,11 @@ void ContactPaymentsScreenDesktop::render()
     totalValue_->setText(money(locale, summary.value(QStringLiteral("total")).toDouble()));
     countValue_->setText(QString::number(payments->size()));
     lastValue_->setText(locale.toString(paidOnTime(payments->first().paidOn).date(), QLocale::ShortFormat));
-    table_->setRowCount(int(payments->size()));
-    // The status colours are dark; on a dark table they take their lighter tone.
-    const bool dark = table_->palette().color(QPalette::Base).lightness() < 128;
-    for (int i = 0; i < payments->size(); ++i) {
-        const ContactPayment& p = payments->at(i);
-        auto* number = new QTableWidgetItem(QString::number(i + 1));
-        number->setTextAlignment(Qt::AlignCenter);
-        table_->setItem(i, 0, number);
-        auto* amount = new QTableWidgetItem(money(locale, p.amount));
-        amount->setForeground(dark ? QColor(0x6C, 0xCB, 0x5F) : QColor(0x10, 0x7C, 0x10));
-        table_->setItem(i, 1, amount);
-        auto* method = new QTableWidgetItem(p.method.toUpper());
-        method->setForeground(dark ? paymentMethodColor(p.method).lighter(160) : paymentMethodColor(p.method));
-        table_->setItem(i, 2, method);
-        const QDateTime when = paidOnTime(p.paidOn);
-        table_->setItem(i, 3, new QTableWidgetItem(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                                                   locale.toString(when.time(), QLocale::ShortFormat)));
-        table_->setItem(i, 4, new QTableWidgetItem(p.paymentRefNo.value_or(s.common_notSpecified())));
-    }
+    std::vector<NumberedPayment> rows;
+    rows.reserve(size_t(payments->size()));
+    for (int i = 0; i < payments->size(); ++i)
+        rows.push_back({i + 1, payments->at(i)});
+    table_->setRows(std::move(rows));
     stack_->setCurrentIndex(3);
 }
 

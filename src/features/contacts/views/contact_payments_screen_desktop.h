@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
 #include "core/export/table_export_data.h"
 #include "features/contacts/models/contact.h"
@@ -13,7 +14,6 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 
 // The payments of one contact from the repository.
 class ContactPaymentsNotifier : public AsyncNotifier<QList<ContactPayment>>
@@ -35,8 +35,14 @@ QJsonObject contactPaymentsSummary(const QList<ContactPayment>& payments);
 // The chip colour of a payment method.
 QColor paymentMethodColor(const QString& method);
 
-// The payments page of one contact: summary cards, the list, "Add Payment",
-// and the export of the list while it holds payments.
+// One payment of the list with its place in it (the "#" column).
+struct NumberedPayment {
+    int number = 0;
+    ContactPayment payment;
+};
+
+// The payments page of one contact: summary cards, the list (a
+// LocalListTable with its export while it holds payments) and "Add Payment".
 class ContactPaymentsScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -44,11 +50,12 @@ public:
     ContactPaymentsScreenDesktop(ProviderContainer& container, Contact contact, QWidget* parent = nullptr);
 
     void showAddPaymentDialog();
-    QTableWidget* table() const { return table_; }
+    LocalListTable<NumberedPayment>* table() const { return table_; }
     QString stateName() const; // "loading", "error", "empty", "data"
-    // The export buttons (nullptr when the export feature is not installed).
-    QWidget* exportButtons() const { return export_; }
-    // The payments on show as an export: number, amount, method, date, reference.
+    // The list's export buttons.
+    QWidget* exportButtons() const;
+    // The payments the search keeps as an export: number, amount (a number),
+    // method, date, reference (empty when there is none).
     TableExportData exportData() const;
 
 Q_SIGNALS:
@@ -66,8 +73,7 @@ private:
     QLabel* totalValue_ = nullptr;
     QLabel* countValue_ = nullptr;
     QLabel* lastValue_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QWidget* export_ = nullptr;
+    LocalListTable<NumberedPayment>* table_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* retry_ = nullptr;
