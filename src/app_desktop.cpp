@@ -259,7 +259,10 @@ bool MyAppDesktop::eventFilter(QObject* watched, QEvent* event)
     }
     if (servicesScheduled_ && !servicesStarted_ && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == window()) {
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
+        // A click into a text field is no step towards a sign-in yet: the
+        // typing that follows comes first.
+        const bool press = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+                           && !qobject_cast<QLineEdit*>(watched);
         const bool command = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty();
         if (press || command)
             startServices();

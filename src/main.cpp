@@ -1,9 +1,10 @@
-// The program file: it puts up the first window, then loads the program's
-// module (core/plugins/app_backend.h) and hands it that window. Only the
-// toolkit's widgets are linked here, so the window is on the screen before
-// the network, the local database, the keyring and the charts are loaded.
+// The program file: it places the first window, then loads the program's
+// module (core/plugins/app_backend.h) and hands it that window, which the
+// module shows once its first page is whole. Only the toolkit's widgets are
+// linked here; the customer display's process loads the module alone.
 #include "core/plugins/app_backend.h"
 #include "core/utils/session_bus.h"
+#include "core/utils/typed_glyph_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,13 +111,25 @@ private:
 };
 
 // For the start-up benchmark (MORQUENT_REPORT_TYPED=1): "KEY_TAKEN" and the
-// field's name on the output once a typed key has reached a text field,
-// which is when the user sees the program take typing.
+// field's name on the output once a typed key has reached a text field, and
+// where the user name draws its first glyph (core/utils/typed_glyph_box.h),
+// which the benchmark watches from outside.
 class TypedKeyProbe : public QObject
 {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Where the sign-in's user name draws its first glyph, once it is first drawn.
+        if (event->type() == QEvent::Paint && !boxReported_ && watched->objectName() == QLatin1String("usernameField")) {
+            if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+                boxReported_ = true;
+                QWidget* top = field->window();
+                const QRect at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                const QRect cursor(field->mapTo(top, at.topLeft()), at.size());
+                printTypedGlyphBox(static_cast<unsigned long long>(top->winId()), cursor, field->fontMetrics(),
+                                   field->placeholderText());
+            }
+        }
         // A key on its way to a field: the field's edit of it is heard.
         // (An inactive window's focus field takes keys without a focus-in.)
         if (event->type() == QEvent::KeyPress && !reported_) {
@@ -137,6 +150,7 @@ protected:
 private:
     static constexpr const char* kWatched = "typedKeyProbe";
     bool reported_ = false;
+    bool boxReported_ = false;
 };
 
 // For the start-up benchmark (MORQUENT_REPORT_PAINTED=<object name>):

@@ -71,14 +71,27 @@ void signInToSandbox(ProviderContainer& container, const QString& url, const QSt
     wait(container.read(apiSessionProvider).tokens().setToken(tokens.data.toObject().value(QStringLiteral("access_token")).toString()));
 }
 
+struct HeadlessProgram::Parts {
+    Parts(int& argc, char** argv) : app((prepare(), argc), argv)
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        LoggingService::init(logs.path());
+    }
+    static void prepare()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app;
+    QTemporaryDir logs;
+};
+
+HeadlessProgram::HeadlessProgram(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {}
+HeadlessProgram::~HeadlessProgram() = default;
+
 int run(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
+    HeadlessProgram program(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

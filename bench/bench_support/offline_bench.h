@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 class ProviderContainer;
 
@@ -15,6 +16,20 @@ namespace offline_bench {
 // points nowhere, no connection, an in-memory read cache, a fresh local
 // database at `databasePath` and the user's rights as the start-up fills them.
 void prepareContainer(ProviderContainer& container, const QString& databasePath);
+
+// A benchmark program's headless widget application (offscreen unless
+// QT_QPA_PLATFORM says otherwise), with test paths and a logger writing to a
+// folder of its own; made first in main, it lives as long as the program.
+class HeadlessProgram
+{
+public:
+    HeadlessProgram(int& argc, char** argv);
+    ~HeadlessProgram();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // The benchmark program's main: a headless widget application with its
 // logger, then every registered benchmark.

@@ -8,14 +8,11 @@
 
 #include "bench_support/offline_bench.h"
 #include "core/http/api_client.h"
-#include "core/logging/logging_service.h"
 #include "core/providers/provider_container.h"
 #include "sandbox_server/routes/products.h"
 #include "sandbox_server/sandbox_server.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -84,11 +81,7 @@ int intArgument(int argc, char** argv, const char* name, int fallback)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir logs;
-    LoggingService::init(logs.path());
+    offline_bench::HeadlessProgram program(argc, argv);
     const int products = intArgument(argc, argv, "products", 100000);
     const int rounds = intArgument(argc, argv, "rounds", 9);
     Side demo(0);

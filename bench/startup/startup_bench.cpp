@@ -1,13 +1,15 @@
 // What the user meets at start-up, timed from outside on a real X display:
-// from exec to the sign-in card's user field taking a typed key, for the
-// client and for the smallest Qt Widgets program showing a line edit, the
-// programs taking turns so that each meets the same load. From the moment a
-// program maps its first window a key is typed every 40 ms (XTest, as a
-// keyboard would, to whichever window has the input focus); each program
-// says on its output when the first key reached its field ("KEY_TAKEN", the
-// client with MORQUENT_REPORT_TYPED=1), and that line's arrival is the
-// figure. The exec to the first window mapped (for the client its
-// placeholder) is reported too.
+// from exec to the typed glyph clear in the sign-in card's user field, for
+// the client and for the smallest Qt Widgets program showing a line edit in
+// a window placed as the client places its own, the programs taking turns so
+// that each meets the same load. From the moment a program maps its first
+// window a key is typed every 40 ms (XTest, as a keyboard would, to whichever
+// window has the input focus). Each program says where its field draws the
+// first glyph ("FIELD_BOX", MORQUENT_REPORT_TYPED=1); those pixels of its
+// window are grabbed as fast as they can be, and the first grab that shows
+// the glyph (and no placeholder) is the figure. When the key reached the
+// field ("KEY_TAKEN") and the exec to the first window mapped are reported
+// too.
 //
 // With --saved-session the client instead starts signed in: a sandbox server
 // answers, a keyring of the run's own keeps the session (a session bus and
@@ -74,6 +76,7 @@ struct Program {
     bool client = false;
     std::vector<double> mapped;
     std::vector<double> keyTaken;
+    std::vector<double> painted = {}; // the typed glyph clear on the screen
     int never = 0; // starts that never got there
 };
 
@@ -126,11 +129,77 @@ void typeA(const XDisplay& d)
     xcb_flush(d.x);
 }
 
+// Where a program draws the first glyph typed into its field ("FIELD_BOX",
+// core/utils/typed_glyph_box.h), and whether the window's pixels there show
+// it: ink in at least four columns of the glyph's box (a pixel 50 levels
+// darker than the brightest of its row) and none where the placeholder ends,
+// so that the placeholder is not taken for typing.
+struct GlyphWatch {
+    xcb_window_t window = 0;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1, tail0 = -1, tail1 = -1;
+
+    bool known() const { return window != 0; }
+
+    bool read(const QByteArray& said)
+    {
+        const qsizetype at = said.indexOf("FIELD_BOX ");
+        const qsizetype end = at < 0 ? -1 : said.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        const QList<QByteArray> f = said.mid(at + 10, end - at - 10).trimmed().split(' ');
+        if (f.size() != 7)
+            return false;
+        window = xcb_window_t(f[0].toULongLong());
+        x0 = f[1].toInt(), y0 = f[2].toInt(), x1 = f[3].toInt(), y1 = f[4].toInt(), tail0 = f[5].toInt(), tail1 = f[6].toInt();
+        return true;
+    }
+
+    static int inkColumns(const uint8_t* pixels, int stride, int width, int height, int from, int to)
+    {
+        std::vector<bool> ink(size_t(std::max(0, to - from + 1)), false);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = pixels + size_t(y) * size_t(stride);
+            const auto grey = [row](int x) { return (row[4 * x + 2] * 3 + row[4 * x + 1] * 6 + row[4 * x]) / 10; };
+            int top = 0;
+            for (int x = from; x <= to && x < width; ++x)
+                top = std::max(top, grey(x));
+            for (int x = from; x <= to && x < width; ++x)
+                if (grey(x) < top - 50)
+                    ink[size_t(x - from)] = true;
+        }
+        return int(std::count(ink.begin(), ink.end(), true));
+    }
+
+    bool glyphShown(xcb_connection_t* x) const
+    {
+        const int right = std::max(x1, tail1);
+        const int w = right - x0 + 1;
+        const int h = y1 - y0 + 1;
+        if (w <= 0 || h <= 0)
+            return false;
+        auto* image = xcb_get_image_reply(
+            x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x0), int16_t(y0), uint16_t(w), uint16_t(h), ~0u),
+            nullptr);
+        if (!image)
+            return false;
+        // 24-bit depth comes as 32 bits a pixel, blue first.
+        const uint8_t* data = xcb_get_image_data(image);
+        const bool enough = xcb_get_image_data_length(image) >= w * h * 4;
+        bool shown = false;
+        if (enough) {
+            shown = inkColumns(data, w * 4, w, h, 0, x1 - x0) >= 4
+                    && (tail0 < 0 || inkColumns(data, w * 4, w, h, tail0 - x0, tail1 - x0) == 0);
+        }
+        std::free(image);
+        return shown;
+    }
+};
+
 // Starts the program, waits for its first top-level window to be mapped,
 // then types until it reports the key taken. The ms from the exec to each
 // (negative when it never came); the program is ended afterwards.
 bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapped, double* keyTaken,
-             const Start& how = {})
+             const Start& how = {}, double* painted = nullptr)
 {
     // The plain program has no sign-in: it is always timed to a typed key.
     const Start plain;
@@ -166,10 +235,19 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
     }
     *mapped = -1;
     *keyTaken = -1;
+    double glyph = -1;
+    GlyphWatch watch;
+    // A typing start ends once the key is taken and its glyph is on the screen.
+    const auto done = [&] { return *keyTaken >= 0 && (!painted || !s.typing || glyph >= 0); };
     QByteArray said;
     double nextKey = 0;
     const int xfd = xcb_get_file_descriptor(d.x);
-    while (*keyTaken < 0 && nowMs() - start < s.giveUpMs && !xcb_connection_has_error(d.x)) {
+    while (!done() && nowMs() - start < s.giveUpMs && !xcb_connection_has_error(d.x)) {
+        if (painted && s.typing && glyph < 0 && watch.known() && *mapped >= 0) {
+            const double grabbed = nowMs();
+            if (watch.glyphShown(d.x))
+                glyph = grabbed - start;
+        }
         while (xcb_generic_event_t* e = xcb_poll_for_event(d.x)) {
             if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
@@ -185,15 +263,20 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
             nextKey += kKeyEveryMs;
         }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {out[0], POLLIN, 0}};
-        const double wait = *mapped < 0 || !s.typing ? 100 : std::max(0.0, nextKey - nowMs());
+        double wait = *mapped < 0 || !s.typing ? 100 : std::max(0.0, nextKey - nowMs());
+        // The field's pixels are looked at as often as they can be grabbed.
+        if (painted && s.typing && watch.known() && glyph < 0)
+            wait = 0;
         poll(fds, 2, int(wait) + 1);
         if (fds[1].revents & POLLIN) {
             char buffer[512];
             const ssize_t n = read(out[0], buffer, sizeof buffer);
             if (n > 0) {
                 said.append(buffer, int(n));
-                if (said.contains(s.awaited))
+                if (*keyTaken < 0 && said.contains(s.awaited))
                     *keyTaken = nowMs() - start;
+                if (!watch.known())
+                    watch.read(said);
             } else if (n == 0) {
                 break; // the program ended
             }
@@ -208,6 +291,8 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
+    if (painted)
+        *painted = glyph;
     return *mapped >= 0 && *keyTaken >= 0;
 }
 
@@ -425,6 +510,7 @@ int main(int argc, char** argv)
     // One unmeasured start each: files created, caches warm.
     double mapped = 0;
     double keyTaken = 0;
+    double painted = 0;
     for (Program& p : programs)
         if (!runOnce(d, p, display, &mapped, &keyTaken, first) && (mapped < 0 || savedSession)) {
             std::fprintf(stderr, "%s never %s (mapped after %.0f ms)\n", qPrintable(p.path),
@@ -435,7 +521,7 @@ int main(int argc, char** argv)
         for (Program& p : programs) {
             // A start that never got there within the bound is counted as such
             // (a build whose field never takes the focus, say), not as a time.
-            if (!runOnce(d, p, display, &mapped, &keyTaken, counted)) {
+            if (!runOnce(d, p, display, &mapped, &keyTaken, counted, &painted)) {
                 if (mapped < 0) {
                     std::fprintf(stderr, "%s never mapped a window\n", qPrintable(p.path));
                     return 1;
@@ -443,6 +529,8 @@ int main(int argc, char** argv)
                 ++p.never;
             } else {
                 p.keyTaken.push_back(keyTaken);
+                if (painted >= 0)
+                    p.painted.push_back(painted);
             }
             p.mapped.push_back(mapped);
         }
@@ -455,11 +543,13 @@ int main(int argc, char** argv)
                     "answering (the plain program: exec to its line edit taking a key, a key every 40 ms from its "
                     "window mapped)",
                     programs, &Program::keyTaken);
-    else
-        printFigure("Exec to a typed key taken by the text field (the client's sign-in user field); a key every 40 ms "
-                    "from the first window mapped",
-                    programs, &Program::keyTaken);
-    printFigure("Exec to the first window mapped (the client's placeholder)", programs, &Program::mapped);
+    else {
+        printFigure("Exec to the typed glyph clear on the screen in the text field (the client's sign-in user field), "
+                    "seen in the window's pixels; a key every 40 ms from the first window mapped",
+                    programs, &Program::painted);
+        printFigure("Exec to a typed key taken by the text field", programs, &Program::keyTaken);
+    }
+    printFigure("Exec to the first window mapped", programs, &Program::mapped);
     xcb_disconnect(d.x);
     if (wm.state() != QProcess::NotRunning) {
         wm.terminate();
