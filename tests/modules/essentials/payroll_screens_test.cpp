@@ -187,7 +187,10 @@ TEST_F(PayrollScreensTest, TheListSaysAGroupMayHaveBeenSavedWhenNoAnswerCame)
                                                    : s.online_lostAnswer();
         EXPECT_TRUE(waitUntil([&] { return messages(list).contains(expected); }))
             << messages(list).join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messages(list).size(), 1) << "one bar";
+        EXPECT_EQ(messages(list).count(expected), 1) << "said once";
+        if (c.listReadFails) {
+            EXPECT_FALSE(messages(list).contains(s.online_lostAnswer())) << "never 'read again' over a read that failed";
+        }
         server().clearFaults();
         groups_.clear();
     }
