@@ -37,6 +37,12 @@ const Provider<SyncHandlerMap> registeredSyncHandlersProvider{
             handlers->emplace(entityType, factory(ref));
         return handlers;
     }};
+// A queue processor over those handlers and the registry's events, never cancelled.
+const Provider<QueueProcessor> queuePassProcessorProvider{
+    QStringLiteral("queuePassProcessorForTests"), [](Ref& ref) {
+        return std::make_unique<QueueProcessor>(ref, ref.read(registeredSyncHandlersProvider),
+                                                ref.read(syncRegistryProvider).events, [] { return false; });
+    }};
 // Seeding a new data folder (every resource's tables and demo rows, and the
 // rows its start-up work adds once) was most of a sandbox's start, and nearly every test starts one on a folder of its
 // own, each in a process of its own. What a new folder gets is the same for
@@ -227,6 +233,13 @@ int SandboxTest::replayQueue(const QString& entityType)
         }
     }
     return done;
+}
+
+QueueProcessor::Left SandboxTest::runQueuePass()
+{
+    QueueProcessor& processor = container().read(queuePassProcessorProvider);
+    awaitTask(processor.process());
+    return processor.left();
 }
 
 bool SandboxTest::handleQueued(const QueuedOperation& operation)

@@ -34,6 +34,7 @@
 #include "core/http/http_cache_store.h"
 #include "core/http/http_cache_store_provider.h"
 #include "core/connectivity/network_status_source.h"
+#include "core/sync/queue_processor.h"
 #include "sandbox_server/sandbox_database.h"
 #include "sandbox_server/sandbox_options.h"
 #include "sandbox_server/sandbox_server.h"
@@ -119,6 +120,9 @@ protected:
     // the sync handler registered for it (as the queue processor does) and
     // marks the handled ones completed. Returns how many were handled.
     int replayQueue(const QString& entityType);
+    // One pass of the queue processor over every open operation, through the
+    // registered handlers, as the sync service runs one: what it left waiting.
+    QueueProcessor::Left runQueuePass();
     // One operation to its registered handler, nothing marked: what the handler answered.
     bool handleQueued(const QueuedOperation& operation);
     // The sync handler registered for the entity type (built once per container), or null.

@@ -99,6 +99,11 @@ AppException BaseService::handleDioError(const ApiError& failure, const QString&
     return AppException(parseDioError(failure, fallback));
 }
 
+ApiError BaseService::handleDioFailure(const ApiError& failure, const QString& fallback)
+{
+    return ApiError(failure.kind(), failure.request(), failure.response(), handleDioError(failure, fallback).message());
+}
+
 AppException BaseService::handleGenericError(const std::exception& error, const QString& context)
 {
     logger().error(QStringLiteral("[BaseService] General Error: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n')

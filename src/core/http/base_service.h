@@ -33,6 +33,10 @@ public:
     // A transport failure: the server's "errors" map, else its message, else the
     // failure's own message, else `fallback`. Logged.
     static AppException handleDioError(const ApiError& failure, const QString& fallback);
+    // The same text, kept on the failure itself: its status and kind (a fault
+    // of the server, a time-out) still tell a caller, the queue above all,
+    // that the server did not judge the call. Logged.
+    static ApiError handleDioFailure(const ApiError& failure, const QString& fallback);
     // The same text, without logging.
     static QString parseDioError(const ApiError& failure, const QString& fallback);
     // Any other error while calling or reading the answer.

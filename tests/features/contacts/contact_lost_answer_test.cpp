@@ -87,9 +87,12 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
         EXPECT_LE(server_->stats().requestCount("/contacts-web", "POST") - postsBefore, 1) << "the form sends once";
         const ContactSaveOutcome outcome = awaitTask(repo().outcomeOf(made.id));
         EXPECT_EQ(serverRows(first), c.booked ? 1 : 0) << "after the first action";
+        // Found on the server (the failed post booked it), the form says the
+        // server had it; sent anew, that it was added.
+        const ContactSaveOutcome settledAs = c.booked ? ContactSaveOutcome::foundOnServer : ContactSaveOutcome::sent;
         if (c.settled) {
             EXPECT_GT(made.id, 0) << "the server's contact, adopted";
-            EXPECT_EQ(outcome, ContactSaveOutcome::sent);
+            EXPECT_EQ(outcome, settledAs);
         } else {
             EXPECT_LT(made.id, 0) << "kept here";
             EXPECT_EQ(outcome, ContactSaveOutcome::mayHaveBeenSaved);
@@ -98,7 +101,8 @@ TEST_F(ContactLostAnswerTest, ACreateWhoseAnswerWasLostIsBookedOnce)
             EXPECT_EQ(confirmed.localId, made.localId) << "the row kept here";
             if (c.settledOnConfirm) {
                 EXPECT_GT(confirmed.id, 0) << "takes the server's id";
-                EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), ContactSaveOutcome::sent);
+                EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), settledAs);
+                EXPECT_EQ(awaitTask(repo().outcomeOf(confirmed.id)), ContactSaveOutcome::sent) << "told once";
             } else {
                 EXPECT_LT(confirmed.id, 0);
             }

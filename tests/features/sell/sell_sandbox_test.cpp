@@ -11,6 +11,8 @@
 #include "features/sell/models/sell.h"
 #include "sandbox_server/fault_switches.h"
 
+#include <QJsonDocument>
+
 #include <chrono>
 
 namespace {
@@ -139,6 +141,57 @@ TEST_F(SellSandboxTest, AQueuedSaleReachesTheServerOnce)
         }
         server().clearFaults();
     }
+}
+
+// A server fault is not the sale's: a pass of the queue tries its create,
+// then its edit, once and leaves it for the next pass, which books it once
+// the server answers again (the create after asking for its reference, as
+// the first post may have been booked).
+TEST_F(SellSandboxTest, AServerFaultLeavesTheQueuedSaleForTheNextPassWhichBooksItOnce)
+{
+    const QString reference = QStringLiteral("OFFLINE-FAULT-1");
+    const qint64 localId = queueOfflineSale(reference);
+    const auto operation = [this](const QString& type) {
+        for (const QueuedOperation& op : db().runBlocking([](Connection& c) { return queuedOperationsTable.select(c); }))
+            if (op.operationType == type)
+                return op;
+        ADD_FAILURE() << "no queued " << type.toStdString();
+        return QueuedOperation{};
+    };
+
+    server().addFault(sandbox::FaultRule::fail(500, -1, "/sell").onlyFor("POST"));
+    QueueProcessor::Left left = runQueuePass();
+    EXPECT_EQ(left.laterPass, 1);
+    EXPECT_EQ(left.failed, 0);
+    EXPECT_EQ(operation(QStringLiteral("createSell")).status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(operation(QStringLiteral("createSell")).retryCount, 1) << "tried once in the pass, not three times";
+    EXPECT_EQ(serverSales(reference), 0);
+
+    server().clearFaults();
+    EXPECT_EQ(runQueuePass().total(), 0);
+    EXPECT_EQ(serverSales(reference), 1);
+    const std::optional<qint64> serverId = localServerId(localId);
+    ASSERT_TRUE(serverId);
+
+    QJsonObject edit = payload(reference);
+    edit.insert(QStringLiteral("sale_note"), QStringLiteral("edited here"));
+    db().runBlocking([&](Connection& c) {
+        queuedOperationsTable.insert(c, QueuedOperationsTableCompanion::insert(
+                                            QStringLiteral("updateSell"), QStringLiteral("Sell"), localId,
+                                            std::optional<QString>(QString::fromUtf8(QJsonDocument(edit).toJson(QJsonDocument::Compact))),
+                                            std::optional<QString>(QString::number(*serverId))));
+    });
+    server().addFault(sandbox::FaultRule::fail(500, -1, "/sell/").onlyFor("PUT"));
+    left = runQueuePass();
+    EXPECT_EQ(left.laterPass, 1);
+    EXPECT_EQ(left.failed, 0);
+    EXPECT_EQ(operation(QStringLiteral("updateSell")).status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(operation(QStringLiteral("updateSell")).retryCount, 1) << "tried once in the pass, not three times";
+
+    server().clearFaults();
+    EXPECT_EQ(runQueuePass().total(), 0);
+    EXPECT_EQ(operation(QStringLiteral("updateSell")).status, QueuedOperation::kStatusCompleted);
+    EXPECT_EQ(serverSales(reference), 1);
 }
 
 // A client that gives up on an answer after a second, so that an answer

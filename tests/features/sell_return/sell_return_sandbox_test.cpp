@@ -126,6 +126,30 @@ TEST_F(SellReturnSandboxTest, AReplayAfterALostOrUnreadableAnswerNeverMakesASeco
     }
 }
 
+// A server fault is not the return's: a pass of the queue tries it once and
+// leaves it for the next, which makes it once the server answers again.
+TEST_F(SellReturnSandboxTest, AServerFaultLeavesTheReturnForTheNextPassWhichMakesItOnce)
+{
+    const SellDetailsModel sold = sale();
+    setConnected(false);
+    awaitTask(repository().createSellReturn(request(1, 0), sold));
+    setConnected(true);
+    ASSERT_EQ(queued().size(), 1);
+    server().addFault(sandbox::FaultRule::fail(500, -1, "/sell-return").onlyFor("POST"));
+    const QueueProcessor::Left left = runQueuePass();
+    EXPECT_EQ(left.laterPass, 1);
+    EXPECT_EQ(left.failed, 0);
+    EXPECT_EQ(queued().first().status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(queued().first().retryCount, 1) << "tried once in the pass, not three times";
+    EXPECT_EQ(serverReturns(), 0);
+
+    server().clearFaults();
+    EXPECT_EQ(runQueuePass().total(), 0);
+    EXPECT_EQ(serverReturns(), 1);
+    ASSERT_EQ(localReturns().size(), 1);
+    EXPECT_TRUE(localReturns().first().serverId.has_value());
+}
+
 TEST_F(SellReturnSandboxTest, AnUnreachableServerSavesTheReturnLocally)
 {
     server().addFault(sandbox::FaultRule::fail(503, 1, "/sell-return"));

@@ -217,6 +217,29 @@ TEST_F(StockTransferTest, AReplayIsBookedOnceAndTheServersStockFollows)
     EXPECT_EQ(rows()[0].refNo, serverRef(*rows()[0].serverId));
 }
 
+// A server fault is not the transfer's: a pass of the queue tries it once
+// and leaves it for the next, which books it once the server answers again.
+TEST_F(StockTransferTest, AServerFaultLeavesTheTransferForTheNextPassWhichBooksItOnce)
+{
+    awaitTask(repository().createStockTransfer(input(3)));
+    const long long before = serverCount();
+    server().faults().add(sandbox::FaultRule::fail(500, -1, "/stock-transfers").onlyFor("POST"));
+    const QueueProcessor::Left left = runQueuePass();
+    EXPECT_EQ(left.laterPass, 1);
+    EXPECT_EQ(left.failed, 0);
+    ASSERT_EQ(queued().size(), 1);
+    EXPECT_EQ(queued().first().status, QueuedOperation::kStatusPending);
+    EXPECT_EQ(queued().first().retryCount, 1) << "tried once in the pass, not three times";
+    EXPECT_EQ(serverCount(), before);
+
+    server().faults().clear();
+    EXPECT_EQ(runQueuePass().total(), 0);
+    EXPECT_EQ(serverCount(), before + 1);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0].serverId);
+    EXPECT_TRUE(rows()[0].isSynced);
+}
+
 // Sent, booked, its answer lost, then edited here: the pending create takes
 // the edit and keeps what was sent, so the replay (or the list) finds the
 // booked transfer by it instead of booking a second one, and the edit then

@@ -13,6 +13,7 @@
 #include "core/database/unknown_write_notes.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/info_bar.h"
+#include "generated/l10n/s.h"
 #include "modules/essentials/allowances/views/allowances.h"
 #include "modules/essentials/holidays/views/holidays.h"
 #include "modules/essentials/leave_types/views/leave_types.h"
@@ -451,6 +452,11 @@ TEST_F(BookedOnceAcrossRestartTest, AMessageWhoseAnswerAndLookUpWereLostIsNotSen
         awaitTask(screen.sendMessage());
         EXPECT_EQ(rows(), 1);
         EXPECT_EQ(screen.input()->toPlainText(), text);
+        // The bar says the board could not be read, never that it was.
+        const S& s = S::of(&screen);
+        EXPECT_TRUE(waitUntil([&] { return screen.errorText().startsWith(s.messageScreen_maybeSentNotRead(QString()).left(80)); }))
+            << screen.errorText().toStdString();
+        EXPECT_NE(screen.errorText(), s.messageScreen_maybeSent());
     }
     server().clearFaults();
     restart();

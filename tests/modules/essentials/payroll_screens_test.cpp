@@ -17,6 +17,7 @@
 #include "modules/essentials/providers/essentials_providers.h"
 #include "core/online_resource/online_repository.h"
 #include "core/widgets/info_bar.h"
+#include "sandbox_server/fault_switches.h"
 #include "test_support/list_screens.h"
 #include "test_support/program_font.h"
 
@@ -138,9 +139,10 @@ protected:
 // A group whose answer was lost after it was booked is looked for among the
 // groups; found, it is saved. When the look-up cannot be done the form says it
 // may have been saved, and the group entered again is looked for before it is sent.
-// The page a group's form came from reads the payrolls again when the form
-// closes, and says which it was: saved, or perhaps saved when no answer came
-// and the group could not be looked up (the form is gone, the user is told).
+// The list a group's form came from (the groups read from the server) is read
+// again when the form closes, and says which it was: saved, or perhaps saved
+// when no answer came and the group could not be looked up (the form is gone,
+// the user is told), and then whether that read of the list succeeded.
 TEST_F(PayrollScreensTest, TheListSaysAGroupMayHaveBeenSavedWhenNoAnswerCame)
 {
     const auto messages = [](QWidget& page) {
@@ -149,25 +151,48 @@ TEST_F(PayrollScreensTest, TheListSaysAGroupMayHaveBeenSavedWhenNoAnswerCame)
             out << bar->message();
         return out;
     };
-    for (const bool answered : {true, false}) {
-        QWidget list;
+    struct Case {
+        const char* name;
+        bool answered;
+        bool listReadFails;
+    };
+    const Case cases[] = {{"saved", true, false}, {"no answer, list read", false, false}, {"no answer, list not read", false, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineListScreen<PayrollGroup> list(container(), payrollGroupList(container()));
+        int reads = 0;
+        QObject::connect(&list, &ListShellBase::loaded, [&reads] { ++reads; });
         list.resize(1366, 768);
         list.show();
-        int reads = 0;
+        ASSERT_TRUE(waitUntil([&] { return reads > 0 && !list.isLoading(); }, 8000)) << "the first read";
+        reads = 0;
         auto form = openForm();
-        followPayrollForm(form.get(), &list, [&reads] { ++reads; });
-        form->nameBox()->setText(QStringLiteral("July"));
+        followPayrollForm(form.get(), &list, [&list] { list.readAgain(); });
+        // Another group each time: one whose outcome is unknown is looked up first when entered again.
+        form->nameBox()->setText(QStringLiteral("July %1").arg(++n));
         form->setLocation(1);
         form->addEmployeeRow(userOf(1, "Nadia", "Cole"));
-        answersLost_ = answered ? 0 : 1;
-        groupReadsFail_ = answered ? 0 : 1;
+        answersLost_ = c.answered ? 0 : 1;
+        groupReadsFail_ = c.answered ? 0 : 1;
+        if (c.listReadFails)
+            server().addFault(sandbox::FaultRule::fail(500, -1, "/payrolls").onlyFor("GET"));
         // As in the program, the page is hidden under the form while it saves.
         list.hide();
         awaitTask(form->save());
         list.show();
-        EXPECT_TRUE(waitUntil([&] { return reads == 1; })) << answered;
+        EXPECT_TRUE(waitUntil([&] { return reads == 1; }, 8000));
         const S& s = S::of(&list);
-        EXPECT_EQ(messages(list), QStringList{answered ? s.payrollList_success_groupCreated() : s.online_lostAnswer()}) << answered;
+        const QString expected = c.answered        ? s.payrollList_success_groupCreated()
+                                 : c.listReadFails ? s.online_lostAnswerNotReadAgain()
+                                                   : s.online_lostAnswer();
+        EXPECT_TRUE(waitUntil([&] { return messages(list).contains(expected); }))
+            << messages(list).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages(list).count(expected), 1) << "said once";
+        if (c.listReadFails) {
+            EXPECT_FALSE(messages(list).contains(s.online_lostAnswer())) << "never 'read again' over a read that failed";
+        }
+        server().clearFaults();
         groups_.clear();
     }
 }

@@ -551,6 +551,8 @@ QCoro::Task<Contact> CustomerRepository::createContact(QJsonObject data)
             const Settled settled = co_await std::move(settling);
             if (settled.server) {
                 cacheContactsInBackground({*settled.server});
+                // The form says the server had it, not that it was just added.
+                foundOnServer_.insert(settled.server->id);
                 co_return *settled.server;
             }
             lostAnswer = settled.unknown;
@@ -687,8 +689,10 @@ QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJ
         settled.unknown = QStringLiteral("Sent online, the answer was lost; not confirmed: ") + errorText(e).left(150);
         co_return settled;
     }
-    if (settled.server)
+    if (settled.server) {
+        settled.found = true;
         co_return settled;
+    }
     if (ifMissing == IfMissing::keep) {
         // Not listed is not "not booked": the server may list it late, or the
         // look-up may miss it. The first Save sends once; the caller keeps it
@@ -797,7 +801,10 @@ QCoro::Task<Contact> CustomerRepository::confirmContact(qint64 id)
     if (failure)
         std::rethrow_exception(failure);
     const std::optional<CustomerDbEntity> stored = co_await dao_.getCustomerByLocalId(localId);
-    co_return stored ? toModel(*stored) : toModel(*row);
+    Contact confirmed = stored ? toModel(*stored) : toModel(*row);
+    if (settled.found)
+        foundOnServer_.insert(confirmed.id);
+    co_return confirmed;
 }
 
 QCoro::Task<bool> CustomerRepository::replayCreate(QueuedOperation op)

@@ -162,6 +162,7 @@ private:
     QCoro::Task<Contact> createLead(QJsonObject data);
     struct Settled {
         std::optional<Contact> server; // found on the server, or sent and answered
+        bool found = false;             // `server` was found there, not sent now
         std::optional<QString> unknown; // still not known; why
     };
     // What a look-up that lists nothing leads to: the create kept unsettled

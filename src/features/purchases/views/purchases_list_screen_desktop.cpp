@@ -132,11 +132,11 @@ PurchasesListScreenDesktop::PurchasesListScreenDesktop(ProviderContainer& contai
     setSearchPlaceholder(QStringLiteral("Search ..."), 240);
     setSearchDelay(350);
     setOfflineText(QStringLiteral("Offline copy (last 30 days)"));
-    // Shown from the copy in a flap: the server's list again once it is back.
+    // Shown from the copy or a failure in a flap: the server's list again once
+    // it is back (the hook every list shares).
+    readAgainWhenConnectionReturns(container_);
+    // What changed on the server while this computer was cut off.
     whenConnectionReturns(container_, this, [this] {
-        if (isOffline() && !isLoading())
-            reload();
-        // What changed on the server while this computer was cut off.
         if (copyRefreshed_.isValid())
             refreshCopy();
     });

@@ -315,7 +315,9 @@ QCoro::Task<SellDetailsModel> SellService::updateSell(qint64 serverId, QJsonObje
         logger().error(QStringLiteral("[PosService] Update Sell Error: Status %1, Data: %2").arg(statusOf(e), bodyOf(e)));
         if (e.isTransient())
             throw;
-        throw AppException(parseDioError(e, S::of(nullptr).sell_failure_update()));
+        // The server's reason, on the failure itself: a fault of the server
+        // leaves the queued edit for a later pass.
+        throw withMessage(e, parseDioError(e, S::of(nullptr).sell_failure_update()));
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("[PosService] Update Sell Error General: ") + textOf(e));
         throw l10n::failure([&](const S& s) { return s.sells_failure_updateUnexpected(textOf(e)); });

@@ -207,25 +207,12 @@ SalesListScreenDesktop::SalesListScreenDesktop(ProviderContainer& container, Sal
         co_return page;
     });
     setExportPolicy({kExportPageSize, kExportMaxPages, false});
-    // Shown from the copy or with a failure in a flap: the server's list again
-    // once it is back. A read still running when it returns may end on the
-    // copy too, so that one is judged when it ends.
-    whenConnectionReturns(container_, this, [this] {
-        // The gateway hears the return too, perhaps after this list: it must
-        // no longer count the server as out of reach when the list reads.
-        container_.read(workflowGatewayProvider).connectionReturned();
-        if (isLoading())
-            readAgainAfterLoad_ = true;
-        else if (isOffline() || error())
-            reload();
-    });
-    connect(this, &ListShellBase::loaded, this, [this] {
-        if (!readAgainAfterLoad_)
-            return;
-        readAgainAfterLoad_ = false;
-        if ((isOffline() || error()) && container_.read(isConnectedProvider).value())
-            QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
-    });
+    // The gateway hears the return first: it must no longer count the server
+    // as out of reach when the list reads again. Shown from the copy or with a
+    // failure in a flap, the list then reads the server's again (the hook every
+    // list shares; a read still running at the return is judged when it ends).
+    whenConnectionReturns(container_, this, [this] { container_.read(workflowGatewayProvider).connectionReturned(); });
+    readAgainWhenConnectionReturns(container_);
     setOnRowDoubleTap([this](const SaleListRow& row) {
         if (permissions_.canViewSell())
             view(row);

@@ -135,6 +135,4 @@ private:
     QDateEdit* toBox_ = nullptr;
     QList<QWidget*> saleOnlyFilters_;
     QWidget* customerBox_ = nullptr;
-    // The connection came back while a read ran: judged when it ends.
-    bool readAgainAfterLoad_ = false;
 };

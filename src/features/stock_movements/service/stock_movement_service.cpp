@@ -76,7 +76,7 @@ QCoro::Task<QJsonObject> StockMovementService::createAt(const Texts& texts, QJso
     } catch (const ApiError& e) {
         if (stock_answers::refused(e))
             throw RefusedException(handleDioError(e, texts.createFailed).message());
-        throw handleDioError(e, texts.createFailed);
+        throw handleDioFailure(e, texts.createFailed);
     }
 }
 
@@ -95,6 +95,6 @@ QCoro::Task<QJsonObject> StockMovementService::updateAt(const Texts& texts, qint
     } catch (const ApiError& e) {
         if (e.statusCode() == 404)
             throw NotFoundException(texts.record + QStringLiteral(" with ID %1 not found for update.").arg(id));
-        throw handleDioError(e, texts.updateFailed);
+        throw handleDioFailure(e, texts.updateFailed);
     }
 }

@@ -70,7 +70,7 @@ QCoro::Task<void> StockTransferService::deleteStockTransfer(qint64 id)
     } catch (const ApiError& e) {
         if (e.statusCode() == 404)
             throw NotFoundException(QStringLiteral("Stock transfer with ID %1 not found for deletion.").arg(id));
-        throw handleDioError(e, QStringLiteral("Failed to delete stock transfer"));
+        throw handleDioFailure(e, QStringLiteral("Failed to delete stock transfer"));
     }
 }
 

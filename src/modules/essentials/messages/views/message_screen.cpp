@@ -128,7 +128,12 @@ void MessageScreen::renderBoard()
     const S& s = S::of(this);
     if (value.hasError()) {
         const QString error = value.error();
-        if (!shownOnce_) {
+        if (sayMaybeSentOnceRead_) {
+            sayMaybeSentOnceRead_ = false;
+            if (!shownOnce_)
+                state_->showMessage(s.common_error() + QStringLiteral(": ") + error);
+            showError(s.messageScreen_maybeSentNotRead(error), [this] { fetchNewMessages(); });
+        } else if (!shownOnce_) {
             state_->showMessage(s.common_error() + QStringLiteral(": ") + error);
             showError(s.common_error() + QStringLiteral(": ") + error, [this] { fetchNewMessages(); });
         } else {
@@ -147,6 +152,11 @@ void MessageScreen::renderBoard()
     if (readFailed_) {
         readFailed_ = false;
         clearError();
+    }
+    // Shown over the rows read before while the read still runs: its end speaks.
+    if (sayMaybeSentOnceRead_ && !value.isLoading()) {
+        sayMaybeSentOnceRead_ = false;
+        showError(s.messageScreen_maybeSent());
     }
     shownOnce_ = true;
     const std::optional<qint64> own = ownUserId();
@@ -247,10 +257,11 @@ QCoro::Task<void> MessageScreen::sendMessage()
         co_return;
     }
     if (lost) {
-        // It may have been stored: the board read again tells, and the next
-        // press looks for it before anything is sent again.
+        // It may have been stored: the board read again tells (the bar says
+        // so once that read has ended), and the next press looks for it
+        // before anything is sent again.
         unsure_ = text;
-        showError(S::of(this).messageScreen_maybeSent());
+        sayMaybeSentOnceRead_ = true;
         fetchNewMessages();
         co_return;
     }

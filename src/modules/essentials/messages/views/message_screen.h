@@ -62,6 +62,8 @@ private:
     // The board has been shown: a later failed read keeps it.
     bool shownOnce_ = false;
     bool readFailed_ = false;
+    // A send whose answer was lost: the next read of the board says how it went.
+    bool sayMaybeSentOnceRead_ = false;
     // The text of a send whose outcome is unknown, until the board shows it.
     std::optional<QString> unsure_;
 };

@@ -132,11 +132,13 @@ QCoro::Task<void> PayrollGroupDetailsScreen::addPayment()
         co_return;
     // Saved (or maybe saved): the group and the list show what the server holds now.
     Q_EMIT paymentsRecorded();
-    if (result == AddPayrollPaymentDialog::kMaybeSaved) {
-        const S& s = S::of(this);
-        showInfoBar(this, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
-    }
     co_await reload();
+    // The page says whether the group it shows was read after the lost answer.
+    if (*alive && result == AddPayrollPaymentDialog::kMaybeSaved) {
+        const S& s = S::of(this);
+        showInfoBar(this, s.infoBar_warning(), error_.isEmpty() ? s.online_lostAnswer() : s.online_lostAnswerNotReadAgain(),
+                    InfoBarSeverity::warning);
+    }
 }
 
 void PayrollGroupDetailsScreen::render()

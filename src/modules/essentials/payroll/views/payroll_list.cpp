@@ -101,14 +101,17 @@ void followPayrollForm(PayrollFormScreen* form, QWidget* page, std::function<voi
         // The form says how it closed before it leaves the screen: the list
         // speaks once it is on show again.
         QTimer::singleShot(0, list, [list, reload, outcome] {
+            // No answer came: the group may be on the server, and the list read
+            // again shows it if so; the user is told, once that read has ended,
+            // whether it succeeded rather than left guessing.
+            if (outcome == PayrollFormScreen::MaybeSaved) {
+                online_list::sayLostAnswerOnceRead(list);
+                reload();
+                return;
+            }
             reload();
             const S& s = S::of(list);
-            // No answer came: the group may be on the server, and the list read
-            // again shows it if so; the user is told rather than left guessing.
-            if (outcome == PayrollFormScreen::MaybeSaved)
-                showInfoBar(list, s.infoBar_warning(), s.online_lostAnswer(), InfoBarSeverity::warning);
-            else
-                showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
+            showInfoBar(list, s.common_success(), s.payrollList_success_groupCreated(), InfoBarSeverity::success);
         });
     });
 }

@@ -85,6 +85,28 @@ SalesTargetScreen::SalesTargetScreen(ProviderContainer& container, QWidget* pare
     container_.listen<FetchNotifier<QList<User>>>(salesTargetUsersProvider, this, [this](auto&) { renderUsers(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, again);
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](auto&) { renderRanges(); });
+    // The users and the chosen user's card read again when the connection
+    // comes back after either failed (the hook every screen shares).
+    const auto achievement = [this]() -> FetchNotifier<SalesTargetAchievement>* {
+        const std::optional<User> user = selectedUser();
+        return user ? &container_.read(salesTargetAchievementProvider(int(user->id))) : nullptr;
+    };
+    readAgainWhenConnectionReturns(
+        container_,
+        [this, achievement] {
+            const auto* card = achievement();
+            return container_.read(salesTargetUsersProvider).state().isLoading() || (card && card->state().isLoading());
+        },
+        [this, achievement] {
+            if (container_.read(salesTargetUsersProvider).state().hasError())
+                container_.read(salesTargetUsersProvider).reload();
+            if (auto* card = achievement(); card && card->state().hasError())
+                card->reload();
+        },
+        [this, achievement] {
+            const auto* card = achievement();
+            return container_.read(salesTargetUsersProvider).state().hasError() || (card && card->state().hasError());
+        });
     online_keyboard::follow(this, container_);
     l10n::onLanguageChange(this, [this] {
         retranslate();
@@ -277,6 +299,8 @@ void SalesTargetScreen::render()
 void SalesTargetScreen::renderUsers()
 {
     const auto& state = container_.read(salesTargetUsersProvider).state();
+    if (!state.isLoading())
+        readEnded();
     const bool failed = state.hasError() && !state.hasValue();
     usersRing_->setVisible(!state.hasValue() && !failed);
     usersError_->setVisible(failed);
@@ -307,6 +331,8 @@ void SalesTargetScreen::renderAchievement()
         return;
     const S& s = S::of(this);
     const auto& state = container_.read(salesTargetAchievementProvider(int(user->id))).state();
+    if (!state.isLoading())
+        readEnded();
     const bool first = state.isLoading() && !state.hasValue();
     achievementRing_->setVisible(first);
     card_->setVisible(false);
