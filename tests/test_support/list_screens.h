@@ -129,7 +129,9 @@ inline QStringList cutTexts(const AppDataTableWidget& table)
             cut << key + QStringLiteral(": ") + name;
         for (int r = 0; r < model->rowCount(); ++r) {
             const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
-            if (body.horizontalAdvance(text) > room)
+            // As the cell cuts it: elidedText cuts some texts that
+            // horizontalAdvance says fit (a day of digits and slashes).
+            if (body.horizontalAdvance(text) > room || body.elidedText(text, Qt::ElideRight, room) != text)
                 cut << key + QStringLiteral(": ") + text;
         }
     }

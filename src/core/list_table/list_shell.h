@@ -141,6 +141,8 @@ struct ListColumn {
     std::function<bool(QWidget* made, const Row&)> rebind;
     // Or drawn by the table in the cell, no widget (AppTableColumn::paint).
     std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint;
+    // What the column's width is measured from when not `text` (AppTableColumn::widthText).
+    std::function<QString(const Row&)> widthText;
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
     bool hideable = true; // listed in the column chooser
@@ -698,6 +700,7 @@ protected:
             c.cell = lc.cell;
             c.rebind = lc.rebind;
             c.paint = lc.paint;
+            c.widthText = lc.widthText;
             cols.push_back(c);
             footers = footers || bool(lc.footer);
         }

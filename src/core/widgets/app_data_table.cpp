@@ -660,6 +660,11 @@ double AppDataTableWidget::columnWidth(const QString& key) const
     return 0;
 }
 
+QString AppDataTableWidget::widthTextAt(int row, int column) const
+{
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
 bool AppDataTableWidget::isSortable(int column) const
 {
     const auto& cols = model_->columns();
@@ -708,8 +713,7 @@ std::vector<double> AppDataTableWidget::wantedWidths() const
         int widest = title.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
                      + (isSortable(c) ? kSortIconSize + 4 : 0);
         for (int r = 0; r < rows; ++r)
-            widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(
-                                      model_->data(model_->index(r, c), Qt::DisplayRole).toString())));
+            widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(widthTextAt(r, c))));
         // Nothing more: a glyph that reaches past its advance draws into the
         // padding, and a list whose columns all but fit beside the side pane
         // at 1366 wide would cut its longest name for the spare.

@@ -40,6 +40,10 @@ struct AppTableColumn {
     // rows no widgets to lay out and paint at each keystroke. The cell's
     // `text` stays its text for tooltips, the export and the accessibility.
     std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint{};
+    // The text the column's width is measured from, where that is not `text`:
+    // a painted cell that lets a part give way when narrow (a note between a
+    // time and a place) asks room for what must show whole, not for it all.
+    std::function<QString(const Row&)> widthText{};
 
     TableColumnSpec spec() const { return {key, title, width, sortKey, numeric}; }
 };
@@ -125,6 +129,9 @@ public:
     // Draws a cell of a column given `paint` (the table's delegate calls
     // it); false for the other columns.
     virtual bool paintCell(QPainter* painter, const QStyleOptionViewItem& option, int row, int column) const;
+    // The text a cell's column is sized by: its shown text, unless the
+    // column says another (AppTableColumn::widthText).
+    virtual QString widthTextAt(int row, int column) const;
 
 Q_SIGNALS:
     void retryRequested();
@@ -235,6 +242,13 @@ public:
             return false;
         c.paint(painter, option, rows_[size_t(row)]);
         return true;
+    }
+    QString widthTextAt(int row, int column) const override
+    {
+        if (column >= 0 && size_t(column) < columns_.size() && row >= 0 && size_t(row) < rows_.size())
+            if (const Column& c = columns_[size_t(column)]; c.widthText)
+                return c.widthText(rows_[size_t(row)]);
+        return AppDataTableWidget::widthTextAt(row, column);
     }
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<Column>& columns() const { return columns_; }

@@ -79,9 +79,13 @@ TEST_F(ListsAt1366Test, Attendance)
                         if (c.place) {
                             EXPECT_TRUE(shown.endsWith(QStringLiteral(" · ") + *c.place)) << shown.toStdString();
                         }
+                        // A note gives way cut with an ellipsis, or whole where
+                        // not even its first letter and the ellipsis fit.
                         if (shown != attendance_text::clockCell(c.at, c.note, c.place, locale)) {
                             ++notesCut;
-                            EXPECT_TRUE(shown.contains(QChar(0x2026)) || !c.note) << shown.toStdString();
+                            EXPECT_TRUE(shown.contains(QChar(0x2026))
+                                        || shown == attendance_text::clockCell(c.at, std::nullopt, c.place, locale))
+                                << shown.toStdString();
                         }
                     }
                 }

@@ -114,6 +114,16 @@ ListColumn<Attendance> clockColumn(QString key, QString title, ClockCellPainter:
         parts(a, at, note, place);
         return attendance_text::clockCell(at, note, place, l10n::interfaceLocale(QLocale()));
     });
+    // Sized by the time and the place, which show whole: the note gives way
+    // in the painted cell, and measured with it the two clock columns took
+    // the room the day, the address and the shift need.
+    column.widthText = [parts](const Attendance& a) {
+        std::optional<QDateTime> at;
+        std::optional<QString> note;
+        std::optional<QString> place;
+        parts(a, at, note, place);
+        return attendance_text::clockCell(at, std::nullopt, place, l10n::interfaceLocale(QLocale()));
+    };
     column.paint = [painter = std::make_shared<ClockCellPainter>(parts)](QPainter* p, const QStyleOptionViewItem& option,
                                                                          const Attendance& a) { painter->paint(p, option, a); };
     return column;
