@@ -584,6 +584,24 @@ void ListShellBase::setShowPageCount(bool show)
     pageCount_->setVisible(show);
 }
 
+bool ListShellBase::showBeforeRows(const ListBeforeRows& before)
+{
+    if (before.notice) {
+        showNotice(*before.notice);
+        return false;
+    }
+    clearNotice();
+    if (before.loading) {
+        beginLoading();
+        return false;
+    }
+    if (before.failure) {
+        finishWithError(*before.failure);
+        return false;
+    }
+    return true;
+}
+
 void ListShellBase::start()
 {
     QTimer::singleShot(0, this, [this] {

@@ -220,6 +220,15 @@ struct ListColumnShape {
     bool sortNumber = false;
 };
 
+// What a list whose screen reads its rows shows before them, if anything:
+// a notice in place of the list (no right to see it), its loading, or the
+// failure to read them (ListShellBase::showBeforeRows).
+struct ListBeforeRows {
+    std::optional<QString> notice = {};
+    bool loading = false;
+    std::optional<QString> failure = {};
+};
+
 // One page of the row source as the untyped part holds it: its rows are a
 // std::vector<Row> that only ListShell<Row> reads.
 struct ListSourcePage {
@@ -345,6 +354,9 @@ protected:
     // Plain text unless the caller composed markup (its outside words escaped).
     void showNotice(const QString& text, Qt::TextFormat format = Qt::PlainText);
     void clearNotice();
+    // Shows what stands before the rows (or takes it away); true when the
+    // rows are to show.
+    bool showBeforeRows(const ListBeforeRows& before);
     void setShowPageCount(bool show);
     // A list whose server pages hold a fixed number of rows: no page-size
     // choice is offered ("Show N entries" is hidden) and none is kept.

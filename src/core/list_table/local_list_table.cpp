@@ -8,26 +8,73 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
 
-void paintCellLines(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, const QColor& colour, bool bold)
+namespace {
+constexpr int kCellLinesPadding = 8; // the table's own cell padding
+} // namespace
+
+int cellTextWidth(int cellWidth) { return cellWidth - 2 * kCellLinesPadding; }
+
+QStringList cellLines(const QString& text, int width, const QFont& font, int maxLines)
 {
-    constexpr int kPadding = 8; // the table's own cell padding
+    if (text.isEmpty() || width <= 0)
+        return {};
+    const QFontMetrics metrics(font);
+    QStringList paragraphs = text.split(u'\n');
+    QStringList shown;
+    if (maxLines <= 0) {
+        for (const QString& line : paragraphs)
+            shown << metrics.elidedText(line, Qt::ElideRight, width);
+        return shown;
+    }
+    while (!paragraphs.isEmpty() && shown.size() < maxLines - 1) {
+        QString line = paragraphs.takeFirst();
+        if (metrics.horizontalAdvance(line) > width) {
+            QTextLayout layout(line, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine first = layout.createLine();
+            first.setLineWidth(width);
+            const int end = first.textStart() + first.textLength();
+            layout.endLayout();
+            const QString rest = line.mid(end).trimmed();
+            line = line.left(end).trimmed();
+            if (!rest.isEmpty())
+                paragraphs.prepend(rest);
+        }
+        shown << line;
+    }
+    if (!paragraphs.isEmpty()) {
+        QString last = paragraphs.takeFirst();
+        // Lines beyond the last shown are not shown: say so with an ellipsis.
+        if (!paragraphs.isEmpty())
+            last += QChar(0x2026);
+        shown << metrics.elidedText(last, Qt::ElideRight, width);
+    }
+    return shown;
+}
+
+void paintCellLines(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, const QColor& colour, bool bold,
+                    int maxLines)
+{
     QFont font = option.font;
     font.setBold(bold);
     const QFontMetrics metrics(font);
-    const QRect r = option.rect.adjusted(kPadding, 0, -kPadding, -1);
+    const QRect r = option.rect.adjusted(kCellLinesPadding, 0, -kCellLinesPadding, -1);
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(colour.isValid() && !selected ? colour
                                                    : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(font);
     painter->setLayoutDirection(option.direction);
     const Qt::Alignment align = QStyle::visualAlignment(option.direction, option.displayAlignment) & Qt::AlignHorizontal_Mask;
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = cellLines(text, r.width(), font, maxLines);
     const int step = metrics.lineSpacing();
     int y = r.top() + (r.height() - int(lines.size()) * step) / 2;
     for (const QString& line : lines) {
-        painter->drawText(QRect(r.left(), y, r.width(), step), int(align | Qt::AlignVCenter),
-                          metrics.elidedText(line, Qt::ElideRight, r.width()));
+        painter->drawText(QRect(r.left(), y, r.width(), step), int(align | Qt::AlignVCenter), line);
         y += step;
     }
 }

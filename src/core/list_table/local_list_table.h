@@ -71,6 +71,20 @@ public:
     {
         changeColumn(column, [&paint](ListColumn<Row>& c) { c.paint = std::move(paint); });
     }
+    // Column `column` as wide as `width` (measured from the rows it shows,
+    // a date in the user's language).
+    void setColumnWidth(int column, double width)
+    {
+        if (column >= 0 && size_t(column) < this->allColumns().size() && this->allColumns()[size_t(column)].width == width)
+            return;
+        changeColumn(column, [width](ListColumn<Row>& c) { c.width = width; });
+    }
+    // What column `column` is measured by where that is not its text (the
+    // longer of a date and a time drawn one over the other).
+    void setColumnWidthText(int column, std::function<QString(const Row&)> text)
+    {
+        changeColumn(column, [&text](ListColumn<Row>& c) { c.widthText = std::move(text); });
+    }
     // What column `column` gives an export in place of its text (an amount
     // as a number, an empty cell for an absent value).
     void setColumnExport(int column, std::function<QVariant(const Row&)> value)
@@ -133,9 +147,19 @@ private:
 
 // A cell's text drawn as its lines (a date over its time, a type over its
 // reference), the block centred in the row's height and each line cut to the
-// cell's width; in `colour` (unless selected) and bold when asked.
+// cell's width; in `colour` (unless selected) and bold when asked. With
+// `maxLines`, as cellLines lays it out.
 void paintCellLines(QPainter* painter, const QStyleOptionViewItem& option, const QString& text, const QColor& colour = {},
-                    bool bold = false);
+                    bool bold = false, int maxLines = 0);
+
+// The lines a cell `width` pixels wide shows of `text` in `font`: with
+// `maxLines` 0 each of its lines, cut with an ellipsis; else at most
+// `maxLines`, a line too long for the width wrapped onto the next (at a word
+// where it can), and the last cut with an ellipsis where the text goes on.
+QStringList cellLines(const QString& text, int width, const QFont& font, int maxLines = 0);
+
+// The room a cell of `cellWidth` pixels gives its text, between the table's padding.
+int cellTextWidth(int cellWidth);
 
 // The usual edit and delete buttons of a row, 6 pixels apart, wrapping when
 // narrow; a button appears only for a callback that is given.

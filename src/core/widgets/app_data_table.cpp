@@ -128,9 +128,18 @@ private:
     // Laying a cell's text out was most of a table's paint: each is laid out once.
     mutable CutTextCache shown_;
 
-    static bool isCut(const QString& text, const QStyleOptionViewItem& option)
+    // A text of several lines (drawn by a column's painter) is cut when it
+    // has more lines than a row holds or a line wider than the cell.
+    bool isCut(const QString& text, const QStyleOptionViewItem& option) const
     {
-        return option.fontMetrics.horizontalAdvance(text) > textRect(option).width();
+        const int width = textRect(option).width();
+        if (!text.contains(u'\n'))
+            return option.fontMetrics.horizontalAdvance(text) > width;
+        const QStringList lines = text.split(u'\n');
+        if (lines.size() > table_->rowLines())
+            return true;
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&](const QString& line) { return option.fontMetrics.horizontalAdvance(line) > width; });
     }
 };
 } // namespace
@@ -648,7 +657,25 @@ int AppDataTableWidget::rowHeight() const
 {
     if (!isFixedHeightMode())
         return 0;
-    return TablePrefs::compact() ? kCompactRowHeight : kComfortableRowHeight;
+    const int usual = TablePrefs::compact() ? kCompactRowHeight : kComfortableRowHeight;
+    if (rowLines_ <= 1)
+        return usual;
+    return std::max(usual, rowLines_ * view_->fontMetrics().lineSpacing() + 12);
+}
+
+void AppDataTableWidget::setHeaderShown(bool shown)
+{
+    header_->setVisible(shown);
+    pinnedHeader_->setVisible(shown);
+}
+
+void AppDataTableWidget::setRowLines(int lines)
+{
+    lines = std::max(1, lines);
+    if (lines == rowLines_)
+        return;
+    rowLines_ = lines;
+    relayout();
 }
 
 double AppDataTableWidget::columnWidth(const QString& key) const
@@ -910,6 +937,9 @@ void AppDataTableWidget::changeEvent(QEvent* event)
 
 bool AppDataTableWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // Rows of several lines follow the body's font (set on the table or on its view).
+    if (rowLines_ > 1 && watched == view_ && event->type() == QEvent::FontChange)
+        relayout();
     if (event->type() == QEvent::Resize && (watched == view_->viewport() || watched == pinnedView_->viewport())) {
         placeOverlays();
         ensureVisibleCells();

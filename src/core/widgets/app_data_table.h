@@ -105,6 +105,14 @@ public:
     bool isPinned() const { return layout_.pinned; }
     bool isFixedHeightMode() const;
     int rowHeight() const; // without the one-pixel border; 0 in natural mode
+    // Rows at least as high as `lines` lines of the table's font (a date over
+    // its time, a type over its reference), also when the font grows (another
+    // language's); 1, the default, keeps the usual height.
+    void setRowLines(int lines);
+    int rowLines() const { return rowLines_; }
+    // The column titles over the rows; a list whose cells say what they are
+    // (a movement's date, type and quantities) may go without them.
+    void setHeaderShown(bool shown);
     double columnWidth(const QString& key) const;
     bool isSortable(int column) const;
     bool hasFooter() const;
@@ -197,6 +205,7 @@ private:
     bool sortAscending_ = true;
     std::optional<int> windowWidthForTesting_;
     int lastAvailable_ = -1;
+    int rowLines_ = 1;
 };
 
 // The data table over rows of type Row. The screen rebuilds it with setRows,

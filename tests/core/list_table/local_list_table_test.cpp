@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -269,6 +270,67 @@ TEST_F(LocalListTableTest, ExportCsvSavesEveryFilteredRowInTheShownOrder)
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 1 + 111 + 1); // header, rows, the empty text after the last line break
     EXPECT_EQ(lines.at(1), QByteArray("Brand 120,,120"));
+}
+
+// Rows of two lines stay as high as two lines of the table's font when it
+// grows, and a list whose cells say what they are goes without its titles.
+TEST_F(LocalListTableTest, RowsOfTwoLinesFollowTheFontAndTheHeaderMayGo)
+{
+    BrandTable t("Lines", brandColumns());
+    t.setRows({{"a\nb", "", "1"}});
+    t.resize(1100, 500);
+    t.show();
+    QTableView* view = t.table()->view();
+    ASSERT_TRUE(t.table()->isFixedHeightMode());
+    const int usual = view->rowHeight(0);
+    t.table()->setRowLines(2);
+    const auto twoLines = [view] { return view->rowHeight(0) >= 2 * view->fontMetrics().lineSpacing(); };
+    EXPECT_TRUE(waitUntil(twoLines)) << view->rowHeight(0);
+    EXPECT_GE(view->rowHeight(0), usual);
+    QFont taller = view->font();
+    taller.setPointSizeF(taller.pointSizeF() * 2);
+    t.table()->setFont(taller);
+    EXPECT_TRUE(waitUntil(twoLines)) << view->rowHeight(0) << " for " << view->fontMetrics().lineSpacing();
+    t.table()->setRowLines(1);
+    t.table()->setFont(QFont());
+    EXPECT_TRUE(waitUntil([&] { return view->rowHeight(0) == usual; })) << view->rowHeight(0);
+
+    EXPECT_TRUE(view->horizontalHeader()->isVisibleTo(&t));
+    t.table()->setHeaderShown(false);
+    EXPECT_FALSE(view->horizontalHeader()->isVisibleTo(&t));
+    EXPECT_FALSE(t.table()->pinnedView()->horizontalHeader()->isVisibleTo(&t));
+}
+
+// What a cell of at most some lines shows: a long first line wrapped at a
+// word, the last line cut with an ellipsis where the text goes on.
+TEST(CellLines, WrapTheFirstLinesAndMarkWhatIsLeftOut)
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("Counted twice")) + 2;
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        QString text;
+        int maxLines;
+        QStringList shown;
+    } cases[] = {
+        {QString(), 2, {}},
+        {QStringLiteral("Counted"), 2, {QStringLiteral("Counted")}},
+        {QStringLiteral("Counted twice\nSent back"), 2, {QStringLiteral("Counted twice"), QStringLiteral("Sent back")}},
+        {QStringLiteral("Counted twice\nSent back\nRefunded"), 2, {QStringLiteral("Counted twice"), QStringLiteral("Sent back") + ellipsis}},
+        {QStringLiteral("Counted twice\nSent back\nRefunded"), 3,
+         {QStringLiteral("Counted twice"), QStringLiteral("Sent back"), QStringLiteral("Refunded")}},
+        {QStringLiteral("Counted twice and sent"), 2, {QStringLiteral("Counted twice"), QStringLiteral("and sent")}},
+        {QStringLiteral("Counted twice\nSent back\nRefunded"), 0,
+         {QStringLiteral("Counted twice"), QStringLiteral("Sent back"), QStringLiteral("Refunded")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cellLines(c.text, width, font, c.maxLines), c.shown) << c.text.toStdString() << " in " << c.maxLines;
+    // A last line wider than the cell is cut to it.
+    const QStringList cut = cellLines(QStringLiteral("Counted\nSent back and refunded in full"), width, font, 2);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut[1].endsWith(ellipsis)) << cut[1].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut[1]), width);
 }
 
 TEST(LocalListView, NumericSortUnderstandsGroupingAndDecimalMarks)
