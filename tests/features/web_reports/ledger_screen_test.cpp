@@ -85,22 +85,26 @@ TEST_F(LedgerScreenTest, RequestsRangesAndBalances)
     EXPECT_EQ(screen.openingText(), LedgerScreenDesktop::moneyText(100, locale));
     EXPECT_EQ(screen.balanceDueText(), LedgerScreenDesktop::moneyText(-49.5, locale));
     EXPECT_TRUE(screen.balanceDueText().startsWith(locale.negativeSign()));
-    QAbstractItemModel* model = screen.grid()->model();
+    AppDataTable<LedgerEntry>* table = screen.table()->table();
+    QAbstractItemModel* model = table->model();
     ASSERT_EQ(model->rowCount(), 3);
     const auto cell = [model](int row, int column) { return model->index(row, column).data().toString(); };
     EXPECT_EQ(cell(0, 1), QStringLiteral("Opening Balance"));
     EXPECT_EQ(cell(0, 3), QStringLiteral("-")) << "a credit of 0";
-    EXPECT_EQ(model->index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Sell\nINV-1"));
-    EXPECT_EQ(cell(1, 1), QStringLiteral("Sell") + QChar::LineSeparator + QStringLiteral("INV-1"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Sell\nINV-1")) << "the type over the reference, whole for a tooltip";
     EXPECT_EQ(cell(1, 2), LedgerScreenDesktop::moneyText(250.5, locale));
     EXPECT_EQ(cell(2, 0), QStringLiteral("-")) << "no date";
     EXPECT_EQ(cell(2, 4), LedgerScreenDesktop::moneyText(-49.5, locale));
     EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Balance"));
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignTrailing) << "amounts at the end of their cells";
     // A movement's two lines fit its row, also in the taller font of another language.
-    QTableView* grid = screen.grid();
+    QTableView* grid = table->view();
     QAbstractItemView* view = grid; // the table's row measure is public through its base
-    const auto fits = [grid, view] { return view->sizeHintForRow(1) <= grid->rowHeight(1); };
-    EXPECT_TRUE(fits());
+    const auto fits = [grid, view] {
+        return view->sizeHintForRow(1) <= grid->rowHeight(1) && 2 * grid->fontMetrics().lineSpacing() <= grid->rowHeight(1);
+    };
+    EXPECT_TRUE(fits()) << view->sizeHintForRow(1) << " > " << grid->rowHeight(1);
     QFont taller = grid->font();
     taller.setPointSizeF(taller.pointSizeF() * 1.8);
     grid->setFont(taller);
@@ -212,8 +216,9 @@ TEST_F(LedgerScreenTest, FailuresAndAnEmptyLedger)
     server_->on("GET", "/contacts/7/ledger", FakeAnswer{200, R"({"data":{"ledger":[]}})"});
     screen.refresh();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "data"; }));
-    EXPECT_TRUE(screen.emptyLabel()->isVisibleTo(&screen) || screen.grid()->model()->rowCount() == 0);
-    EXPECT_EQ(screen.emptyLabel()->text(), QStringLiteral("No Data Available"));
+    EXPECT_EQ(screen.table()->table()->model()->rowCount(), 0);
+    EXPECT_EQ(screen.table()->table()->statusKind(), QStringLiteral("empty"));
+    EXPECT_EQ(screen.table()->table()->statusText(), QStringLiteral("No Data Available"));
     EXPECT_EQ(screen.openingText(), LedgerScreenDesktop::moneyText(0, QLocale())) << "no balances: zero";
 }
 
@@ -257,10 +262,13 @@ TEST_F(LedgerSandboxTest, BalanceAgreesWithTheSalesAndPayments)
     ASSERT_EQ(screen.stateName(), QStringLiteral("data")) << screen.errorText().toStdString();
     EXPECT_EQ(screen.balanceDueText(), LedgerScreenDesktop::moneyText(due, QLocale()));
     EXPECT_EQ(screen.openingText(), LedgerScreenDesktop::moneyText(f("opening"), QLocale()));
-    QAbstractItemModel* model = screen.grid()->model();
-    ASSERT_GT(model->rowCount(), 1);
+    ASSERT_GT(screen.table()->rows().size(), 1u);
+    screen.table()->setPage(screen.table()->pageCount());
+    QAbstractItemModel* model = screen.table()->table()->model();
+    ASSERT_GT(model->rowCount(), 0);
     EXPECT_EQ(model->index(model->rowCount() - 1, 4).data().toString(), screen.balanceDueText())
         << "the last running balance is the balance due";
+    screen.table()->setPage(1);
 
     const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR");
     if (dir.isEmpty())

@@ -15,16 +15,13 @@
 #include "features/web_reports/views/report_state_pages.h"
 #include "generated/l10n/s.h"
 
-#include <QAbstractTableModel>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,79 +45,7 @@ QString ledgerDateText(const std::optional<QString>& text, const QLocale& locale
     return locale.toString(at.date(), pattern);
 }
 
-// Rows as high as a movement's two lines (its kind and its reference) in the
-// grid's font, which another language may make taller; kept so on a change of font.
-class LedgerRowHeight : public QObject
-{
-public:
-    explicit LedgerRowHeight(QTableView* grid) : QObject(grid), grid_(grid)
-    {
-        grid->installEventFilter(this);
-        apply();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == grid_ && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
-            apply();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void apply()
-    {
-        grid_->verticalHeader()->setDefaultSectionSize(std::max(48, 2 * grid_->fontMetrics().lineSpacing() + 16));
-    }
-    QTableView* grid_;
-};
 } // namespace
-
-// The entries of the report, their texts made as the view asks for them.
-class LedgerEntriesModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setEntries(QList<LedgerEntry> entries, QLocale locale)
-    {
-        beginResetModel();
-        entries_ = std::move(entries);
-        locale_ = std::move(locale);
-        endResetModel();
-    }
-    void setTitles(QStringList titles)
-    {
-        titles_ = std::move(titles);
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(entries_.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return int((index.column() >= 2 ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-            return {};
-        const QString text = LedgerScreenDesktop::cellsOf(entries_.at(index.row()), locale_).value(index.column());
-        // The particulars' two lines as lines of one cell (a plain line break is elided).
-        return role == Qt::DisplayRole ? QString(text).replace(u'\n', QChar::LineSeparator) : text;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal)
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return int((section >= 2 ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
-        return role == Qt::DisplayRole ? QVariant(titles_.value(section)) : QVariant();
-    }
-
-private:
-    QList<LedgerEntry> entries_;
-    QLocale locale_;
-    QStringList titles_;
-};
 
 // ---- the date-range dialog
 
@@ -254,32 +179,34 @@ LedgerScreenDesktop::LedgerScreenDesktop(ProviderContainer& container, Contact c
     transactions->setProperty("card", true);
     auto* list = new QVBoxLayout(transactions);
     list->setContentsMargins(12, 12, 12, 12);
-    entries_ = new QStackedWidget(transactions);
-    empty_ = new QLabel(entries_);
-    empty_->setObjectName(QStringLiteral("ledgerEmpty"));
-    empty_->setAlignment(Qt::AlignCenter);
-    grid_ = new QTableView(entries_);
-    grid_->setObjectName(QStringLiteral("ledgerGrid"));
-    model_ = new LedgerEntriesModel(grid_);
-    grid_->setModel(model_);
-    grid_->verticalHeader()->hide();
-    grid_->setShowGrid(false);
-    grid_->setWordWrap(true);
-    grid_->setTextElideMode(Qt::ElideNone);
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
-    new LedgerRowHeight(grid_);
-    QHeaderView* head = grid_->horizontalHeader();
-    head->setSectionResizeMode(QHeaderView::Fixed);
-    head->setSectionResizeMode(1, QHeaderView::Stretch);
-    head->resizeSection(0, 120);
-    head->resizeSection(2, 120);
-    head->resizeSection(3, 120);
-    head->resizeSection(4, 140);
-    entries_->addWidget(empty_);
-    entries_->addWidget(grid_);
-    list->addWidget(entries_);
+    // The server answers the whole statement at once: searched, sorted, paged
+    // and exported here, in the order the server gives until a header is
+    // clicked (the running balance reads top to bottom).
+    const auto debitOrCredit = [this](const std::optional<double>& v) {
+        return v && *v > 0 ? moneyText(*v, locale_) : QStringLiteral("-");
+    };
+    std::vector<LocalColumn<LedgerEntry>> columns{
+        {QString(), 120, [this](const LedgerEntry& e) { return ledgerDateText(e.transactionDate, locale_); }},
+        {QString(), 320, [](const LedgerEntry& e) { return e.particulars(); }},
+        {QString(), 120, [debitOrCredit](const LedgerEntry& e) { return debitOrCredit(e.debit); }, true},
+        {QString(), 120, [debitOrCredit](const LedgerEntry& e) { return debitOrCredit(e.credit); }, true},
+        {QString(), 140, [this](const LedgerEntry& e) { return moneyText(e.balance.value_or(0), locale_); }, true},
+    };
+    table_ = new LocalListTable<LedgerEntry>(QStringLiteral("ledger"), std::move(columns), transactions);
+    table_->setObjectName(QStringLiteral("ledgerGrid"));
+    table_->keepGivenOrder();
+    // A movement's type over its reference, in rows as high as those two
+    // lines in the table's font (which another language may make taller).
+    table_->setColumnPainter(1, [](QPainter* p, const QStyleOptionViewItem& o, const LedgerEntry& e) {
+        paintCellLines(p, o, e.particulars());
+    });
+    table_->table()->setRowLines(2);
+    // The export has the amounts as numbers, an absent debit or credit as nothing.
+    const auto positive = [](const std::optional<double>& v) { return v && *v > 0 ? QVariant(*v) : QVariant(); };
+    table_->setColumnExport(2, [positive](const LedgerEntry& e) { return positive(e.debit); });
+    table_->setColumnExport(3, [positive](const LedgerEntry& e) { return positive(e.credit); });
+    table_->setColumnExport(4, [](const LedgerEntry& e) { return QVariant(e.balance.value_or(0)); });
+    list->addWidget(table_);
     data->addWidget(transactions, 1);
 
     stack_->addWidget(dataPage_);
@@ -341,12 +268,11 @@ void LedgerScreenDesktop::showState(const LedgerReportNotifier& notifier)
         const std::optional<QDateTime>& savedAt = state.value().savedAt;
         if (savedAt)
             offlineNote_->setText(S::of(this).webReport_offlineCopyFrom(l10n::copyTimeText(*savedAt, l10n::localeAt(this))));
-        const QLocale locale = l10n::interfaceLocale(this->locale()); // the language's own numbers and dates
+        locale_ = l10n::interfaceLocale(this->locale()); // the language's own numbers and dates
         // Amounts start under their Arabic captions in a right-to-left page.
-        bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale));
-        bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale));
-        model_->setEntries(report.entries, locale);
-        entries_->setCurrentWidget(report.entries.isEmpty() ? static_cast<QWidget*>(empty_) : grid_);
+        bidi::setText(opening_, moneyText(report.beginningBalance.value_or(0), locale_));
+        bidi::setText(due_, moneyText(report.balanceDue.value_or(0), locale_));
+        table_->setRows(std::vector<LedgerEntry>(report.entries.begin(), report.entries.end()));
         stack_->setCurrentWidget(dataPage_);
     }
     Q_EMIT stateChanged();
@@ -380,8 +306,9 @@ void LedgerScreenDesktop::retranslate()
     refresh_->setText(l10n::tr(this, QStringLiteral("Refresh")));
     openingCaption_->setText(s.ledger_openingBalance());
     dueCaption_->setText(s.ledger_balanceDue());
-    empty_->setText(s.common_noDataAvailable());
-    model_->setTitles({s.ledger_date(), s.ledger_particulars(), s.ledger_debit(), s.ledger_credit(), s.ledger_balance()});
+    table_->table()->setEmptyText(s.common_noDataAvailable());
+    table_->setColumnTitles({s.ledger_date(), s.ledger_particulars(), s.ledger_debit(), s.ledger_credit(), s.ledger_balance()});
+    table_->setTitle(s.ledger_title(contact_.displayName()));
     if (state_ != QLatin1String("loading"))
         showState(container_.read(ledgerReportProvider(key()))); // the amounts and dates in the new language
 }

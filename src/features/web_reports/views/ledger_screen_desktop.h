@@ -1,10 +1,12 @@
 #pragma once
 
 // The ledger of one contact: its opening balance and balance due, and every
-// movement with debit, credit and running balance, for an optional date
-// range picked in a dialog. The page shows ledgerReportProvider for the key
-// of its contact and dates; a new range watches a new key.
+// movement with debit, credit and running balance (a LocalListTable handed
+// the whole statement), for an optional date range picked in a dialog. The
+// page shows ledgerReportProvider for the key of its contact and dates; a new
+// range watches a new key.
 
+#include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
 #include "features/contacts/models/contact.h"
 #include "features/web_reports/providers/ledger_report_provider.h"
@@ -18,8 +20,6 @@ class OptionalDateBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTableView;
-class LedgerEntriesModel;
 
 // Picks a date range; Apply closes it only when both dates are set.
 class DateRangePickerDialog : public QDialog
@@ -66,8 +66,8 @@ public:
     QPushButton* filterButton() const { return filter_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* refreshButton() const { return refresh_; }
-    QTableView* grid() const { return grid_; }
-    QLabel* emptyLabel() const { return empty_; }
+    // The movements, in the order the server gives until a header is clicked.
+    LocalListTable<LedgerEntry>* table() const { return table_; }
     // When the ledger shown is the offline read cache's copy: when it was saved.
     QLabel* offlineNote() const { return offlineNote_; }
     // The dialog of the filter button while it is open.
@@ -107,10 +107,8 @@ private:
     QLabel* opening_ = nullptr;
     QLabel* dueCaption_ = nullptr;
     QLabel* due_ = nullptr;
-    QStackedWidget* entries_ = nullptr;
-    QLabel* empty_ = nullptr;
     QLabel* offlineNote_ = nullptr;
-    QTableView* grid_ = nullptr;
-    LedgerEntriesModel* model_ = nullptr;
+    LocalListTable<LedgerEntry>* table_ = nullptr;
+    QLocale locale_; // the language's own numbers and dates, of the ledger on show
     DateRangePickerDialog* picker_ = nullptr;
 };
