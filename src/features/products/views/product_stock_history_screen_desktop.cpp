@@ -19,16 +19,15 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QTableWidget>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 using namespace product_page;
@@ -173,24 +172,51 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     listPages_ = new QStackedWidget(historyCard);
     listPages_->addWidget(messageView(listPages_, kHistoryGlyph, kGrey, s.productStockHistory_noHistoryTitle(),
                                       s.productStockHistory_noHistory()));
-    table_ = new QTableWidget(listPages_);
-    table_->setColumnCount(5);
-    table_->horizontalHeader()->hide();
-    table_->verticalHeader()->hide();
-    table_->setAlternatingRowColors(true);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setShowGrid(false);
-    // Every row holds the same two lines (the date over the time), so rows have
-    // one fixed height: measuring each row's contents made every filled cell
-    // re-measure the whole table, minutes for a long history.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->setWordWrap(false);
-    // The date column is sized to its widest date or time once per render, so
-    // neither is elided (long month names in Arabic); the rest share the room.
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    for (int c = 1; c < 5; ++c)
-        table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    // The header stays out: the cells say what they are.
+    std::vector<LocalColumn<stock_history::Movement>> columns{
+        {QString(), 120, [](const stock_history::Movement& m) { return m.date + QLatin1Char('\n') + m.time; }},
+        {QString(), 140, [](const stock_history::Movement& m) { return m.typeLabel; }},
+        {QString(), 160, [this](const stock_history::Movement& m) { return bidi::forLayout(m.reference, this); }},
+        // Numbers keep their sign in front in a right-to-left table.
+        {QString(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this); }},
+        {QString(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.stock, 'f', 2), this); }},
+    };
+    table_ = new LocalListTable<stock_history::Movement>(QStringLiteral("product_stock_history"), std::move(columns), listPages_);
+    table_->keepGivenOrder();
+    table_->table()->setHeaderShown(false);
+    // The page's own search and type filter narrow the list.
+    table_->searchBox()->hide();
+    // Every row holds the same two lines (the date over the time); the date
+    // column is as wide as the longer of them, so that neither is cut (long
+    // month names in Arabic).
+    table_->table()->setRowLines(2);
+    table_->setColumnWidthText(0, [](const stock_history::Movement& m) { return m.date.size() >= m.time.size() ? m.date : m.time; });
+    table_->setColumnPainter(0, [](QPainter* p, const QStyleOptionViewItem& o, const stock_history::Movement& m) {
+        paintCellLines(p, o, m.date + QLatin1Char('\n') + m.time);
+    });
+    table_->setColumnPainter(1, [this](QPainter* p, const QStyleOptionViewItem& o, const stock_history::Movement& m) {
+        paintCellLines(p, o, m.typeLabel, readableText(stock_history::typeColour(m.type), this), true);
+    });
+    const auto centred = [](const QStyleOptionViewItem& o) {
+        QStyleOptionViewItem c = o;
+        c.displayAlignment = Qt::AlignCenter;
+        return c;
+    };
+    table_->setColumnPainter(3, [this, centred](QPainter* p, const QStyleOptionViewItem& o, const stock_history::Movement& m) {
+        paintCellLines(p, centred(o), bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this),
+                       toneColour(m.quantityChange > 0 ? ChipTone::Success : ChipTone::Danger, this));
+    });
+    table_->setColumnPainter(4, [this, centred](QPainter* p, const QStyleOptionViewItem& o, const stock_history::Movement& m) {
+        paintCellLines(p, centred(o), bidi::forLayout(QString::number(m.stock, 'f', 2), this));
+    });
+    // The export has the date and time on one line, the reference as sent and the quantities as numbers.
+    table_->setColumnExport(0, [](const stock_history::Movement& m) { return QVariant(m.date + QLatin1Char(' ') + m.time); });
+    table_->setColumnExport(2, [](const stock_history::Movement& m) {
+        return m.reference.isEmpty() ? QVariant() : QVariant(m.reference);
+    });
+    table_->setColumnExport(3, [](const stock_history::Movement& m) { return QVariant(m.quantityChange); });
+    table_->setColumnExport(4, [](const stock_history::Movement& m) { return QVariant(m.stock); });
+    table_->setTitle(s.productStockHistory_title());
     listPages_->addWidget(table_);
     historyBody->addWidget(listPages_, 1);
     dataRow->addWidget(historyCard, 2);
@@ -303,6 +329,15 @@ QCoro::Task<void> ProductStockHistoryScreenDesktop::load()
     error_.clear();
     for (const auto& [key, label] : summaryValues_)
         label->setText(stock_history::summaryValue(*answer_, key));
+    // The date column as wide as the widest date or time of the answer: the
+    // same for every search, so a keystroke lays no column out again.
+    {
+        const QFontMetrics metrics(table_->table()->view()->font());
+        int widest = 0;
+        for (const stock_history::Movement& m : stock_history::movements(*answer_, l10n::localeAt(this)))
+            widest = std::max({widest, metrics.horizontalAdvance(m.date), metrics.horizontalAdvance(m.time)});
+        table_->setColumnWidth(0, std::max(80, widest + 2 * 8 + 4));
+    }
     main_->setCurrentIndex(kData);
     renderHistory();
     Q_EMIT loaded();
@@ -317,36 +352,7 @@ void ProductStockHistoryScreenDesktop::renderHistory()
                                 type_->currentData().toString());
     count_->setText(S::of(this).productStockHistory_records(int(shown.size())));
     listPages_->setCurrentIndex(shown.isEmpty() ? 0 : 1);
-    const QFontMetrics metrics(table_->font());
-    const int padding = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) * 2 + 16;
-    table_->setUpdatesEnabled(false);
-    table_->clearContents();
-    table_->verticalHeader()->setDefaultSectionSize(2 * metrics.lineSpacing() + 12);
-    table_->setRowCount(int(shown.size()));
-    int whenWidth = 0;
-    for (int i = 0; i < shown.size(); ++i) {
-        const stock_history::Movement& m = shown[i];
-        whenWidth = std::max({whenWidth, metrics.horizontalAdvance(m.date), metrics.horizontalAdvance(m.time)});
-        auto* when = new QTableWidgetItem(m.date + QLatin1Char('\n') + m.time);
-        table_->setItem(i, 0, when);
-        auto* type = new QTableWidgetItem(m.typeLabel);
-        type->setForeground(readableText(stock_history::typeColour(m.type), this));
-        QFont bold = type->font();
-        bold.setBold(true);
-        type->setFont(bold);
-        table_->setItem(i, 1, type);
-        table_->setItem(i, 2, new QTableWidgetItem(bidi::forLayout(m.reference, this)));
-        // Numbers keep their sign in front in a right-to-left table.
-        auto* change = new QTableWidgetItem(bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this));
-        change->setTextAlignment(Qt::AlignCenter);
-        change->setForeground(toneColour(m.quantityChange > 0 ? ChipTone::Success : ChipTone::Danger, this));
-        table_->setItem(i, 3, change);
-        auto* stock = new QTableWidgetItem(bidi::forLayout(QString::number(m.stock, 'f', 2), this));
-        stock->setTextAlignment(Qt::AlignCenter);
-        table_->setItem(i, 4, stock);
-    }
-    table_->horizontalHeader()->resizeSection(0, whenWidth + padding);
-    table_->setUpdatesEnabled(true);
+    table_->setRows(std::vector<stock_history::Movement>(shown.begin(), shown.end()));
 }
 
 #include "moc_product_stock_history_screen_desktop.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
 #include "features/products/models/product.h"
 #include "features/products/models/stock_history.h"
@@ -15,14 +16,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class QVBoxLayout;
 
 // How one product's stock moved at one business location: the summary and
 // the movements, searched by reference and narrowed by type. Asked of the
 // server each time (offline, the copy saved when it was last opened online),
 // and only for a location the user may use: the first of the product's
-// locations that is among them, or none (the page then asks to choose).
+// locations that is among them, or none (the page then asks to choose). The
+// movements the filters keep are a LocalListTable, in the server's order.
 class ProductStockHistoryScreenDesktop : public QWidget
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
     QLineEdit* searchBox() const { return search_; }
     QComboBox* typeBox() const { return type_; }
     QLabel* countLabel() const { return count_; }
-    QTableWidget* movementsTable() const { return table_; }
+    LocalListTable<stock_history::Movement>* movementsTable() const { return table_; }
     QPushButton* retryButton() const { return retry_; }
     QString errorText() const { return error_; }
     QString summaryText(const QString& key) const;
@@ -74,5 +75,5 @@ private:
     QList<std::pair<QString, QLabel*>> summaryValues_;
     QLabel* count_ = nullptr;
     QStackedWidget* listPages_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    LocalListTable<stock_history::Movement>* table_ = nullptr;
 };

@@ -44,10 +44,10 @@ TEST_F(ProductScreensTest, StockHistoryIsAskedOnlyForALocationTheUserMayUse)
         ASSERT_TRUE(record);
         EXPECT_NE(record->query.find("location_id=" + std::to_string(c.asked)), std::string::npos) << record->query;
         // Search and type narrow the list without asking again.
-        const int rows = page.movementsTable()->rowCount();
+        const size_t rows = page.movementsTable()->rows().size();
         page.typeBox()->setCurrentIndex(1);
         Q_EMIT page.typeBox()->activated(1);
-        EXPECT_LT(page.movementsTable()->rowCount(), rows);
+        EXPECT_LT(page.movementsTable()->rows().size(), rows);
         QTest::keyClicks(page.searchBox(), QStringLiteral("no such reference"));
         EXPECT_EQ(page.stateName(), "empty");
         EXPECT_EQ(page.countLabel()->text(), S::of(&page).productStockHistory_records(0));
@@ -77,23 +77,30 @@ TEST_F(ProductScreensTest, ALongStockHistoryRendersQuicklyWithDateAndTimeInFull)
     ASSERT_TRUE(waitUntil([&] { return page.stateName() == "rows" || page.stateName() == "error"; }, 20000))
         << page.stateName().toStdString();
     ASSERT_EQ(page.stateName(), "rows") << page.errorText().toStdString();
-    QTableWidget* table = page.movementsTable();
-    ASSERT_GT(table->rowCount(), 1500);
+    LocalListTable<stock_history::Movement>* table = page.movementsTable();
+    ASSERT_GT(table->rows().size(), 1500u);
 
     // Each key typed renders the list again; none may take long.
     QElapsedTimer timer;
     timer.start();
     QTest::keyClicks(page.searchBox(), QStringLiteral("BULK"));
     EXPECT_LT(timer.elapsed(), timeBoundMs(4 * 1000));
-    EXPECT_EQ(table->rowCount(), 1500);
+    EXPECT_EQ(table->rows().size(), 1500u);
 
     // The date and the time of a row both fit: two lines in the row's height and
-    // the column as wide as either.
-    const QFontMetrics metrics(table->font());
-    const QStringList when = table->item(0, 0)->text().split(QLatin1Char('\n'));
-    ASSERT_EQ(when.size(), 2);
-    EXPECT_GE(table->rowHeight(0), 2 * metrics.height());
-    EXPECT_GE(table->columnWidth(0), std::max(metrics.horizontalAdvance(when[0]), metrics.horizontalAdvance(when[1])));
+    // the column as wide as either, between the cell's padding.
+    for (const int window : {1000, 1366}) {
+        page.resize(window, 700);
+        QTableView* view = table->table()->view();
+        const QFontMetrics metrics(view->font());
+        const QStringList when = table->table()->model()->index(0, 0).data().toString().split(QLatin1Char('\n'));
+        ASSERT_EQ(when.size(), 2);
+        const int needed = std::max(metrics.horizontalAdvance(when[0]), metrics.horizontalAdvance(when[1])) + 16;
+        EXPECT_TRUE(waitUntil([&] {
+            return table->table()->isFixedHeightMode() == (window >= 1024) && view->rowHeight(0) >= 2 * metrics.height()
+                   && view->columnWidth(0) >= needed;
+        })) << "at " << window << ": row " << view->rowHeight(0) << ", column " << view->columnWidth(0) << " of " << needed;
+    }
 }
 
 // Low is what the product's alert quantity says (4 in stock is not low when
