@@ -10,13 +10,13 @@
 #include "core/session/auth_provider.h"
 #include "core/widgets/custom_date_picker.h"
 #include "core/widgets/error_display_widget.h"
+#include "core/widgets/page_size_box.h"
 #include "features/business_details/providers/business_details_provider.h"
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/schema/app_schema.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/reports/views/expense_report_screen_desktop.h"
-#include "features/reports/views/expense_report_table.h"
 #include "features/reports/views/profit_loss_screen_desktop.h"
 #include "features/reports/views/stock_adjustment_report_screen_desktop.h"
 #include "features/reports/views/trending_filter_dialog.h"
@@ -26,13 +26,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 // The feature's registrations (its offline reads among them), as the
@@ -206,11 +209,12 @@ TEST_F(ReportScreensTest, ExpenseReportAgreesWithTheExpensesBooked)
     ASSERT_EQ(screen->body()->stateName(), QStringLiteral("content")) << labelsOf(screen->body()).toStdString();
     const int bookedToday = int(serverSum("SELECT COUNT(*) AS s FROM expenses WHERE business_id = 1 AND date(transaction_date) = ?",
                                           {today()}));
-    EXPECT_EQ(screen->table()->model()->rowCount(), std::min(bookedToday, 15));
+    const QTableView& grid = *screen->table()->table()->view();
+    EXPECT_EQ(grid.model()->rowCount(), std::min(bookedToday, 15));
     QStringList refs, amounts;
-    for (int r = 0; r < screen->table()->model()->rowCount(); ++r) {
-        refs << cellText(*screen->table(), r, 1);
-        amounts << cellText(*screen->table(), r, 5);
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
+        refs << cellText(grid, r, 1);
+        amounts << cellText(grid, r, 5);
     }
     ASSERT_TRUE(refs.contains(QStringLiteral("EXP-R1"))) << refs.join(',').toStdString();
     EXPECT_TRUE(amounts.contains(money(40.125))) << "in the business currency and precision: " << amounts.join(',').toStdString();
@@ -220,8 +224,8 @@ TEST_F(ReportScreensTest, ExpenseReportAgreesWithTheExpensesBooked)
     dock.id = 2;
     container().read(expenseReportFilterProvider).setSelectedLocation(dock);
     settle(*screen);
-    for (int r = 0; r < screen->table()->model()->rowCount(); ++r)
-        EXPECT_NE(cellText(*screen->table(), r, 1), QStringLiteral("EXP-R1"));
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        EXPECT_NE(cellText(grid, r, 1), QStringLiteral("EXP-R1"));
     container().read(expenseReportFilterProvider).clearFilters();
 }
 
@@ -406,38 +410,55 @@ TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
                                             {"meta", QJsonObject{{"current_page", page}, {"last_page", 3}, {"total", 31}}}});
     });
     auto screen = open<ExpenseReportScreenDesktop>();
-    ASSERT_TRUE(screen->pager());
-    EXPECT_EQ(screen->pageLabel()->text(), QStringLiteral("Page 1 of 3"));
-    EXPECT_FALSE(screen->firstButton()->isEnabled());
-    EXPECT_FALSE(screen->previousButton()->isEnabled());
-    EXPECT_TRUE(screen->nextButton()->isEnabled());
-    EXPECT_EQ(screen->lastButton()->accessibleName(), QStringLiteral("Last Page"));
-    EXPECT_EQ(screen->firstButton()->accessibleName(), QStringLiteral("First Page"));
-    screen->nextButton()->click();
+    ExpenseReportList* list = screen->table();
+    const QTableView& grid = *list->table()->view();
+    EXPECT_TRUE(list->pageCountLabel()->isVisibleTo(screen.get()));
+    EXPECT_EQ(list->pageCountLabel()->text(), QStringLiteral("1 / 3"));
+    EXPECT_EQ(list->pagerLabel()->text(), QStringLiteral("Showing 1 to 15 of 31 entries"));
+    EXPECT_FALSE(list->previousButton()->isEnabled());
+    EXPECT_TRUE(list->nextButton()->isEnabled());
+    EXPECT_FALSE(list->pageSizeBox()->isVisibleTo(screen.get())) << "the server's pages hold fifteen";
+    EXPECT_FALSE(list->searchBox()->isVisibleTo(screen.get())) << "the report searches nothing";
+    list->nextButton()->click();
     settle(*screen);
-    EXPECT_EQ(screen->pageLabel()->text(), QStringLiteral("Page 2 of 3"));
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("2"));
+    EXPECT_EQ(list->pageCountLabel()->text(), QStringLiteral("2 / 3"));
     // Notes of three lines show two, the second marked as cut; the tooltip
     // and a screen reader have them whole.
-    const QModelIndex notes = screen->table()->model()->index(0, 4);
-    EXPECT_EQ(screen->table()->shownLines(0, 4), (QStringList{QStringLiteral("Counted twice"), QStringLiteral("Sent back…")}));
-    EXPECT_EQ(notes.data(Qt::ToolTipRole).toString(), QStringLiteral("Counted twice\nSent back\nRefunded"));
-    EXPECT_EQ(notes.data().toString(), notes.data(Qt::ToolTipRole).toString());
-    screen->lastButton()->click();
+    const QString whole = QStringLiteral("Counted twice\nSent back\nRefunded");
+    EXPECT_EQ(list->shownLines(0, 4), (QStringList{QStringLiteral("Counted twice"), QStringLiteral("Sent back…")}));
+    EXPECT_EQ(cellText(grid, 0, 4), whole);
+    QWidget* viewport = grid.viewport();
+    const QPoint at = grid.visualRect(grid.model()->index(0, 4)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), whole);
+    QToolTip::hideText();
+    // The last page's button, then the page before it.
+    QPushButton* last = nullptr;
+    for (QPushButton* b : list->pageButtons())
+        if (b->isVisibleTo(screen.get()) && b->text() == QStringLiteral("3"))
+            last = b;
+    ASSERT_TRUE(last);
+    last->click();
     settle(*screen);
-    ASSERT_TRUE(screen->pager());
-    EXPECT_TRUE(screen->pager()->isVisibleTo(screen.get()));
-    EXPECT_EQ(screen->pageLabel()->text(), QStringLiteral("Page 3 of 3"));
-    EXPECT_EQ(screen->table()->model()->rowCount(), 1);
-    EXPECT_FALSE(screen->nextButton()->isEnabled());
-    EXPECT_FALSE(screen->lastButton()->isEnabled());
-    EXPECT_TRUE(screen->firstButton()->isEnabled());
-    EXPECT_EQ(cellText(*screen->table(), 0, 2), QStringLiteral("Not available")) << "no category";
-    EXPECT_EQ(cellText(*screen->table(), 0, 4), QString()) << "no notes";
+    EXPECT_EQ(list->pageCountLabel()->text(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(list->pagerLabel()->text(), QStringLiteral("Showing 31 to 31 of 31 entries"));
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_FALSE(list->nextButton()->isEnabled());
+    EXPECT_TRUE(list->previousButton()->isEnabled());
+    EXPECT_EQ(cellText(grid, 0, 2), QStringLiteral("Not available")) << "no category";
+    EXPECT_EQ(cellText(grid, 0, 4), QString()) << "no notes";
     const TableExportData exported = screen->exportData();
     ASSERT_EQ(exported.rows.size(), 1) << "the export holds the page on show";
     EXPECT_EQ(exported.headers.size(), 6);
-    EXPECT_EQ(exported.rows[0].at(1).toString(), cellText(*screen->table(), 0, 1));
+    EXPECT_EQ(exported.rows[0].at(1).toString(), cellText(grid, 0, 1));
     EXPECT_EQ(exported.rows[0].at(5).toString(), money(1.5));
+    list->previousButton()->click();
+    settle(*screen);
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_EQ(list->pageCountLabel()->text(), QStringLiteral("2 / 3"));
 
     screen->filtersToggle()->click();
     ASSERT_TRUE(waitUntil([&] { return screen->categoryBox()->isVisibleTo(screen.get()); }));

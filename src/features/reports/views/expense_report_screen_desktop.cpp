@@ -11,13 +11,16 @@
 #include "generated/l10n/s.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/reports/repositories/report_repository.h"
-#include "features/reports/views/expense_report_table.h"
+#include "core/list_table/local_list_table.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,6 +65,72 @@ QComboBox* expenseChoice(QWidget* parent, QLabel** label)
 
 } // namespace
 
+// ---- the list
+
+ExpenseReportList::ExpenseReportList(QString title, Cells cells, QWidget* parent)
+    : ListShell<ExpenseReportItem>(std::move(title), {QStringLiteral("expense_report"), QStringLiteral("expense_report_hidden_cols")},
+                                   parent),
+      cells_(std::move(cells))
+{
+    setObjectName(QStringLiteral("expenseReportTable"));
+    setEmbedded();
+    // The server pages the report and searches nothing.
+    setFixedPageSize(kPageSize);
+    setShowPageCount(true);
+    searchBox()->hide();
+    // Widths in the shares of the table the report always gave them:
+    // medium, medium, large, large, large, medium.
+    static constexpr double kWidths[] = {100, 100, 150, 150, 150, 100};
+    std::vector<ListColumn<ExpenseReportItem>> columns;
+    for (int i = 0; i < 6; ++i) {
+        ListColumn<ExpenseReportItem> c = listColumn<ExpenseReportItem>(
+            QString::number(i), QString(), kWidths[i], [this, i](const ExpenseReportItem& item) { return cells_(item).value(i); });
+        c.numeric = i == kAmountColumn;
+        columns.push_back(std::move(c));
+    }
+    columns[kNotesColumn].paint = [this](QPainter* p, const QStyleOptionViewItem& o, const ExpenseReportItem& item) {
+        paintCellLines(p, o, cells_(item).value(kNotesColumn), {}, false, 2);
+    };
+    setColumns(std::move(columns));
+    table()->setRowLines(2);
+    setPageRequester([this](ListRequest request) -> QCoro::Task<void> {
+        if (onPage_)
+            onPage_(request.page);
+        co_return;
+    });
+}
+
+void ExpenseReportList::setHeaders(const QStringList& headers)
+{
+    std::vector<ListColumn<ExpenseReportItem>> columns = allColumns();
+    bool changed = false;
+    for (size_t i = 0; i < columns.size() && i < size_t(headers.size()); ++i) {
+        changed = changed || columns[i].title != headers[qsizetype(i)];
+        columns[i].title = headers[qsizetype(i)];
+    }
+    if (changed)
+        setColumns(std::move(columns));
+}
+
+void ExpenseReportList::showReportPage(int page, const QList<ExpenseReportItem>& rows, int total, int lastPage)
+{
+    setCurrentPage(page);
+    // The report's body says when the page is an offline copy.
+    showPage({std::vector<ExpenseReportItem>(rows.begin(), rows.end()), total, lastPage, false});
+}
+
+QStringList ExpenseReportList::shownLines(int row, int column) const
+{
+    const QTableView* view = table()->view();
+    const QModelIndex index = table()->model()->index(row, column);
+    if (!index.isValid())
+        return {};
+    const QString text = index.data().toString();
+    return cellLines(text, cellTextWidth(view->visualRect(index).width()), view->font(), column == kNotesColumn ? 2 : 1);
+}
+
+// ---- the screen
+
 struct ExpenseReportScreenDesktop::Data {
     AsyncNotifier<ExpenseReportPage> page;
 };
@@ -75,8 +144,6 @@ ExpenseReportScreenDesktop::ExpenseReportScreenDesktop(ProviderContainer& contai
     v->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(report_ui::pageTitle(this, 0xef6e, QString(), &title_), 1);
-    export_ = new ExportButtons([this]() -> QCoro::Task<TableExportData> { co_return exportData(); }, false, this);
-    header->addWidget(export_);
     v->addLayout(header);
 
     QFrame* card = report_ui::card(this, QStringLiteral("expenseFilterCard"));
@@ -275,109 +342,38 @@ void ExpenseReportScreenDesktop::renderBody()
         return;
     }
     fillTable(state.value());
-    body_->showContent(content_, state.value().copy);
+    body_->showContent(table_, state.value().copy);
 }
 
-// The table and its pager, made once and kept by the body: each page after
-// the first only changes their texts.
+// The list, made once and kept by the body: each page after the first only
+// changes its rows.
 void ExpenseReportScreenDesktop::buildContent()
 {
-    content_ = new QWidget(body_);
-    content_->setObjectName(QStringLiteral("expenseReportContent"));
-    auto* v = new QVBoxLayout(content_);
-    v->setContentsMargins(0, 0, 0, 0);
-    table_ = new ExpenseReportTable(content_);
-    v->addWidget(table_, 1);
-
-    pager_ = new QWidget(content_);
-    pager_->setObjectName(QStringLiteral("expensePager"));
-    auto* h = new QHBoxLayout(pager_);
-    h->addStretch(1);
-    const auto button = [this](const char* name) {
-        auto* b = new QPushButton(pager_);
-        b->setObjectName(QLatin1String(name));
-        b->setFlat(true);
-        return b;
-    };
-    first_ = button("expenseFirstPage");
-    previous_ = button("expensePreviousPage");
-    pageLabel_ = new QLabel(pager_);
-    pageLabel_->setObjectName(QStringLiteral("expensePageLabel"));
-    next_ = button("expenseNextPage");
-    last_ = button("expenseLastPage");
-    connect(first_, &QPushButton::clicked, this, [this] { goToPage(1); });
-    connect(previous_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-    connect(last_, &QPushButton::clicked, this, [this] { goToPage(lastPage()); });
-    h->addWidget(first_);
-    h->addWidget(previous_);
-    h->addWidget(pageLabel_);
-    h->addWidget(next_);
-    h->addWidget(last_);
-    h->addStretch(1);
-    v->addWidget(pager_);
-    body_->keepContent(content_);
+    table_ = new ExpenseReportList(S::of(this).reports_expenseReportTitle(), [this](const ExpenseReportItem& item) { return cellsOf(item); },
+                                   body_);
+    table_->setOnPage([this](int page) { goToPage(page); });
+    body_->keepContent(table_);
 }
 
-QList<QStringList> ExpenseReportScreenDesktop::rowsOf(const ExpenseReportPage& p) const
+QStringList ExpenseReportScreenDesktop::cellsOf(const ExpenseReportItem& item) const
 {
-    const S& s = S::of(this);
     const MoneyFormat money = MoneyFormat::of(container_.read(businessDetailsProvider).current(), locale());
-    QList<QStringList> rows;
-    rows.reserve(p.data.size());
-    for (const ExpenseReportItem& item : p.data)
-        rows.append(expenseCells(s, item, money));
-    return rows;
+    return expenseCells(S::of(this), item, money);
 }
 
 void ExpenseReportScreenDesktop::fillTable(const ExpenseReportPage& p)
 {
     const S& s = S::of(this);
-    ExpenseReportModel* model = table_->reportModel();
-    model->setHeaders(expenseHeaders(s));
-    model->setRows(rowsOf(p));
-    table_->setAccessibleName(s.reports_expenseReportTitle());
-
-    const int last = lastPage();
-    pager_->setVisible(last > 1);
-    if (last <= 1)
-        return;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    if (pagerRtl_ != rtl) {
-        pagerRtl_ = rtl;
-        first_->setIcon(WidgetIcons::glyph(rtl ? 0xe5dd : 0xe5dc));
-        previous_->setIcon(WidgetIcons::glyph(rtl ? glyphs::kChevronRight : glyphs::kChevronLeft));
-        next_->setIcon(WidgetIcons::glyph(rtl ? glyphs::kChevronLeft : glyphs::kChevronRight));
-        last_->setIcon(WidgetIcons::glyph(rtl ? 0xe5dc : 0xe5dd));
-    }
-    const std::pair<QPushButton*, QString> named[] = {{first_, s.paginator_firstPage()},
-                                                      {previous_, s.paginator_previousPage()},
-                                                      {next_, s.paginator_nextPage()},
-                                                      {last_, s.paginator_lastPage()}};
-    for (const auto& [b, name] : named) {
-        b->setToolTip(name);
-        b->setAccessibleName(name);
-    }
-    pageLabel_->setText(s.paginator_pageInfo(QString::number(page_), QString::number(last)));
-    first_->setEnabled(page_ >= 2);
-    previous_->setEnabled(page_ >= 2);
-    next_->setEnabled(page_ < last);
-    last_->setEnabled(page_ < last);
+    table_->setTitle(s.reports_expenseReportTitle());
+    table_->setHeaders(expenseHeaders(s));
+    table_->table()->view()->setAccessibleName(s.reports_expenseReportTitle());
+    const int total = online_page::metaInt(p.meta, "total", "total").value_or(int(p.data.size()));
+    table_->showReportPage(page_, p.data, total, lastPage());
 }
 
-TableExportData ExpenseReportScreenDesktop::exportData() const
-{
-    const S& s = S::of(this);
-    TableExportData out{s.reports_expenseReportTitle(), expenseHeaders(s), {}};
-    if (const ExpenseReportPage* p = page()) {
-        for (const QStringList& cells : rowsOf(*p)) {
-            QVariantList row;
-            for (const QString& cell : cells)
-                row.append(cell);
-            out.rows.append(row);
-        }
-    }
-    return out;
-}
+ExportButtons* ExpenseReportScreenDesktop::exportButtons() const { return table_->exportButtons(); }
+
+// The page on show, as its export holds it.
+TableExportData ExpenseReportScreenDesktop::exportData() const { return table_->exportDataOf(table_->rows()); }
 
 #include "moc_expense_report_screen_desktop.cpp"

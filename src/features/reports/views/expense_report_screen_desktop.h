@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/table_export_data.h"
+#include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
 #include "features/reports/models/report_models.h"
 #include "features/reports/views/report_widgets.h"
@@ -10,9 +11,37 @@
 class CustomDatePicker;
 class ExportButtons;
 class QComboBox;
-class ExpenseReportTable;
 class QPushButton;
 class QToolButton;
+
+// The rows of the expense report's page on show, fifteen as the server pages
+// them: the list shell without its title row, search or page-size choice.
+// Six columns: date, reference, category, location, notes and amount; the
+// notes show two lines, the second cut with an ellipsis when they go on.
+// Its pager asks the screen for another page (setOnPage); the screen hands
+// each page it read to showReportPage.
+class ExpenseReportList : public ListShell<ExpenseReportItem>
+{
+public:
+    static constexpr int kPageSize = 15;
+    static constexpr int kNotesColumn = 4;
+    static constexpr int kAmountColumn = 5;
+    using Cells = std::function<QStringList(const ExpenseReportItem&)>;
+
+    ExpenseReportList(QString title, Cells cells, QWidget* parent = nullptr);
+
+    void setOnPage(std::function<void(int page)> onPage) { onPage_ = std::move(onPage); }
+    // The name its export goes under.
+    using ListShellBase::setTitle;
+    void setHeaders(const QStringList& headers);
+    void showReportPage(int page, const QList<ExpenseReportItem>& rows, int total, int lastPage);
+    // The lines the cell at `row` (of the page on show) and `column` shows at its width.
+    QStringList shownLines(int row, int column) const;
+
+private:
+    Cells cells_;
+    std::function<void(int)> onPage_;
+};
 
 // The expense report, fifteen to a page, under a collapsible panel of filters
 // (pane "expense_report_main"). The filters outlive the screen; the page is 1
@@ -38,15 +67,9 @@ public:
     QComboBox* categoryBox() const { return category_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* refreshButton() const { return refresh_; }
-    // The pager, shown while the page on show has others (hidden otherwise).
-    QWidget* pager() const { return pager_; }
-    QPushButton* firstButton() const { return first_; }
-    QPushButton* previousButton() const { return previous_; }
-    QPushButton* nextButton() const { return next_; }
-    QPushButton* lastButton() const { return last_; }
-    QLabel* pageLabel() const { return pageLabel_; }
-    ExpenseReportTable* table() const { return table_; }
-    ExportButtons* exportButtons() const { return export_; }
+    // The rows of the page on show, with the list's pager and export.
+    ExpenseReportList* table() const { return table_; }
+    ExportButtons* exportButtons() const;
     report_ui::ReportBody* body() const { return body_; }
     const ExpenseReportPage* page() const;
     std::optional<ExpenseReportPageKey> shownKey() const { return key_; }
@@ -62,7 +85,7 @@ private:
     void renderPager();
     void buildContent();
     void fillTable(const ExpenseReportPage& page);
-    QList<QStringList> rowsOf(const ExpenseReportPage& page) const;
+    QStringList cellsOf(const ExpenseReportItem& item) const;
 
     ProviderContainer& container_;
     std::unique_ptr<Data> data_;
@@ -82,15 +105,6 @@ private:
     QComboBox* category_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* refresh_ = nullptr;
-    ExportButtons* export_ = nullptr;
     report_ui::ReportBody* body_ = nullptr;
-    QWidget* content_ = nullptr;
-    ExpenseReportTable* table_ = nullptr;
-    QWidget* pager_ = nullptr;
-    QPushButton* first_ = nullptr;
-    QPushButton* previous_ = nullptr;
-    QPushButton* next_ = nullptr;
-    QPushButton* last_ = nullptr;
-    QLabel* pageLabel_ = nullptr;
-    std::optional<bool> pagerRtl_; // the direction the pager's arrows were chosen for
+    ExpenseReportList* table_ = nullptr;
 };
