@@ -11,7 +11,7 @@
 #include "features/stock_adjustments/repositories/stock_adjustment_repository.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/stock_movements/views/stock_cards.h"
-#include "features/stock_movements/views/stock_list_screen.h"
+#include "features/stock_movements/views/stock_lists.h"
 #include "generated/l10n/s.h"
 
 #include <QFrame>

@@ -32,8 +32,9 @@ constexpr char16_t kViewGlyph = 0xe8f4;
 } // namespace
 
 StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : StockListScreen<StockAdjustmentRow>(container, QStringLiteral("Stock Adjustments"),
-                                          {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent)
+    : ListShell<StockAdjustmentRow>(QStringLiteral("Stock Adjustments"),
+                                    {QStringLiteral("stock_adjustments"), QStringLiteral("stock_adjustments_hidden_cols")}, parent),
+      container_(container)
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
@@ -121,7 +122,12 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
         fillLocations();
         render();
     };
-    startWithTexts(retranslate);
+    retranslate();
+    l10n::onLanguageChange(this, retranslate);
+    // The filters in sight: the list opens filtered to today, and the date
+    // range that hides the older records is there to be seen.
+    filtersButton()->setChecked(true);
+    start();
 }
 
 void StockAdjustmentsScreenDesktop::fillLocations()
@@ -170,7 +176,7 @@ void StockAdjustmentsScreenDesktop::render()
     customRange_->setText(date_->customText());
     customRange_->setVisible(!date_->customText().isEmpty());
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (!showGate(S::of(this).stockAdjustment_noViewPermission(), loaded_, error_))
+    if (!showBeforeRows(stock_lists::beforeRows(container_, loaded_, error_, S::of(this).stockAdjustment_noViewPermission())))
         return;
     // The rows share the list read: none of the thousands kept is copied.
     const std::vector<qsizetype> kept = shownPositions();

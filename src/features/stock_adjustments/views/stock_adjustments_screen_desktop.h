@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/stock_adjustments/models/stock_adjustment.h"
-#include "features/stock_movements/views/stock_list_screen.h"
+#include "features/stock_movements/views/stock_lists.h"
 
 #include <QCoroTask>
 
@@ -29,7 +29,7 @@ private:
 // and those made here still to be sent), filtered in memory by location, type
 // and date range; refreshed from the server when shown and on Refresh; opens
 // an adjustment's details, creates and deletes as the purchase rights allow.
-class StockAdjustmentsScreenDesktop : public StockListScreen<StockAdjustmentRow>
+class StockAdjustmentsScreenDesktop : public ListShell<StockAdjustmentRow>
 {
     Q_OBJECT
 public:
@@ -53,10 +53,12 @@ public:
     void openCreate();
 
 private:
+    bool can(const QString& permission) const { return stock_lists::can(container_, permission); }
     std::vector<qsizetype> shownPositions() const;
     void render();
     void fillLocations();
 
+    ProviderContainer& container_;
     QPushButton* add_ = nullptr;
     QPushButton* clear_ = nullptr;
     QComboBox* location_ = nullptr;

@@ -1,4 +1,4 @@
-#include "features/stock_movements/views/stock_list_screen.h"
+#include "features/stock_movements/views/stock_lists.h"
 
 #include "core/connectivity/connectivity_service.h"
 #include "generated/phrases.h"
@@ -84,23 +84,20 @@ void follow(ProviderContainer& container, QObject* owner, Followers followers)
     });
 }
 
-Gate gateOf(ProviderContainer& container, const QString& viewPermission, bool loaded, bool failed, QString& noticeText,
-            const QString& noPermission)
+ListBeforeRows beforeRows(ProviderContainer& container, bool loaded, const std::optional<QString>& failure,
+                          const QString& noPermission)
 {
+    // The stock lists are the purchases' rights' to see.
     const auto& profile = container.read(userAuthProfileProvider).state();
-    if (profile.hasValue() && !can(container, viewPermission)) {
-        noticeText = noPermission;
-        return Gate::notice;
-    }
-    if (!profile.hasValue() && profile.hasError()) {
-        noticeText = S::of(nullptr).error_loading_permissions(profile.error());
-        return Gate::notice;
-    }
-    if (!profile.hasValue() || (!loaded && !failed))
-        return Gate::loading;
+    if (profile.hasValue() && !can(container, QStringLiteral("purchase.view")))
+        return {.notice = noPermission};
+    if (!profile.hasValue() && profile.hasError())
+        return {.notice = S::of(nullptr).error_loading_permissions(profile.error())};
+    if (!profile.hasValue() || (!loaded && !failure))
+        return {.loading = true};
     if (!loaded)
-        return Gate::failed;
-    return Gate::rows;
+        return {.failure = failure};
+    return {};
 }
 
 } // namespace stock_lists

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/l10n/retranslate.h"
 #include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
 
@@ -35,60 +34,10 @@ struct Followers {
 };
 void follow(ProviderContainer& container, QObject* owner, Followers followers);
 
-// What stands before the rows: the notice without the right to view
-// (`noPermission`), the failure to read the rights, loading, or the failure
-// to read the list. Answers the state to show, none when the rows show.
-enum class Gate { notice, rows, loading, failed };
-Gate gateOf(ProviderContainer& container, const QString& viewPermission, bool loaded, bool failed, QString& noticeText,
-            const QString& noPermission);
+// What stands before the rows of a stock list (ListShellBase::showBeforeRows):
+// the notice without the right to view (`noPermission`), the failure to read
+// the rights, loading, or the failure to read the list (`failure`); nothing
+// once the list was read (`loaded`).
+ListBeforeRows beforeRows(ProviderContainer& container, bool loaded, const std::optional<QString>& failure,
+                          const QString& noPermission);
 } // namespace stock_lists
-
-// A stock list screen: a list shell that shows its notice, loading and
-// failure states alike (see stock_lists::gateOf).
-template <class Row>
-class StockListScreen : public ListShell<Row>
-{
-protected:
-    StockListScreen(ProviderContainer& container, QString title, ListPrefsKeys prefs, QWidget* parent)
-        : ListShell<Row>(std::move(title), std::move(prefs), parent), container_(container)
-    {
-    }
-
-    bool can(const QString& permission) const { return stock_lists::can(container_, permission); }
-
-    // The last of the set-up: the texts now and at each change of language,
-    // the filters in sight (the list opens filtered to today, and the date
-    // range that hides the older records is there to be seen), the first read.
-    void startWithTexts(std::function<void()> retranslate)
-    {
-        retranslate();
-        l10n::onLanguageChange(this, retranslate);
-        this->filtersButton()->setChecked(true);
-        this->start();
-    }
-
-    // Shows the state before the rows; true when the rows are to show.
-    bool showGate(const QString& noPermission, bool loaded, const std::optional<QString>& error)
-    {
-        QString notice;
-        switch (stock_lists::gateOf(container_, QStringLiteral("purchase.view"), loaded, error.has_value(), notice, noPermission)) {
-        case stock_lists::Gate::notice:
-            this->showNotice(notice);
-            return false;
-        case stock_lists::Gate::loading:
-            this->clearNotice();
-            this->showState(AsyncValue<ListPage<Row>>::loading());
-            return false;
-        case stock_lists::Gate::failed:
-            this->clearNotice();
-            this->showState(AsyncValue<ListPage<Row>>::error(*error));
-            return false;
-        case stock_lists::Gate::rows:
-            break;
-        }
-        this->clearNotice();
-        return true;
-    }
-
-    ProviderContainer& container_;
-};

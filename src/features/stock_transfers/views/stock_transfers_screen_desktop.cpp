@@ -60,8 +60,9 @@ QList<StockTransfer> filtered(const QList<StockTransfer>& all, std::optional<qin
 } // namespace stock_transfer_text
 
 StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : StockListScreen<StockTransfer>(container, QStringLiteral("Stock Transfers"),
-                                     {QStringLiteral("stock_transfers"), QStringLiteral("stock_transfers_hidden_cols")}, parent)
+    : ListShell<StockTransfer>(QStringLiteral("Stock Transfers"),
+                               {QStringLiteral("stock_transfers"), QStringLiteral("stock_transfers_hidden_cols")}, parent),
+      container_(container)
 {
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
@@ -146,7 +147,12 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
         fillLocations();
         render();
     };
-    startWithTexts(retranslate);
+    retranslate();
+    l10n::onLanguageChange(this, retranslate);
+    // The filters in sight: the list opens filtered to today, and the date
+    // range that hides the older records is there to be seen.
+    filtersButton()->setChecked(true);
+    start();
 }
 
 QString stockTransferStatusText(const QWidget* widget, const QString& status)
@@ -238,7 +244,7 @@ void StockTransfersScreenDesktop::render()
 {
     add_->setVisible(can(QStringLiteral("purchase.create")));
     clear_->setText(l10n::tr(this, QStringLiteral("Clear")) + QStringLiteral(" (%1)").arg(activeFilters()));
-    if (!showGate(S::of(this).stockTransfer_noViewPermission(), loaded_, error_))
+    if (!showBeforeRows(stock_lists::beforeRows(container_, loaded_, error_, S::of(this).stockTransfer_noViewPermission())))
         return;
     const QList<StockTransfer> shown = shownItems();
     showAllRows(std::vector<StockTransfer>(shown.cbegin(), shown.cend()), offline_);

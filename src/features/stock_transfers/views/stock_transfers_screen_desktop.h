@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/stock_movements/views/stock_list_screen.h"
+#include "features/stock_movements/views/stock_lists.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
 #include <QCoroTask>
@@ -15,7 +15,7 @@ class QPushButton;
 // here and not sent yet), else the ones stored here; filtered in memory by
 // sending and receiving location, status and date range; opens, edits and
 // deletes as the purchase rights allow.
-class StockTransfersScreenDesktop : public StockListScreen<StockTransfer>
+class StockTransfersScreenDesktop : public ListShell<StockTransfer>
 {
     Q_OBJECT
 public:
@@ -39,9 +39,11 @@ public:
     QCoro::Task<void> remove(StockTransfer transfer);
 
 private:
+    bool can(const QString& permission) const { return stock_lists::can(container_, permission); }
     void render();
     void fillLocations();
 
+    ProviderContainer& container_;
     QPushButton* add_ = nullptr;
     QPushButton* clear_ = nullptr;
     QComboBox* from_ = nullptr;
