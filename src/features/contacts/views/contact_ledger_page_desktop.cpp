@@ -84,6 +84,8 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     table_->keepGivenOrder();
     // A movement's type over its reference.
     table_->setColumnPainter(1, [](QPainter* p, const QStyleOptionViewItem& o, const LedgerEntry& e) { paintCellLines(p, o, e.particulars()); });
+    // Rows as high as those two lines in the table's font (another language's may be taller).
+    table_->table()->setRowLines(2);
     stack_->addWidget(table_);
     column->addWidget(stack_, 1);
 
