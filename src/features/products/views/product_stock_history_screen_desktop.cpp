@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -172,20 +173,23 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     listPages_ = new QStackedWidget(historyCard);
     listPages_->addWidget(messageView(listPages_, kHistoryGlyph, kGrey, s.productStockHistory_noHistoryTitle(),
                                       s.productStockHistory_noHistory()));
-    // The header stays out: the cells say what they are.
+    // The titles name the export's columns and the chooser's; the header
+    // stays out, as the cells say what they are.
     std::vector<LocalColumn<stock_history::Movement>> columns{
-        {QString(), 120, [](const stock_history::Movement& m) { return m.date + QLatin1Char('\n') + m.time; }},
-        {QString(), 140, [](const stock_history::Movement& m) { return m.typeLabel; }},
-        {QString(), 160, [this](const stock_history::Movement& m) { return bidi::forLayout(m.reference, this); }},
+        {QStringLiteral("Date"), 120, [](const stock_history::Movement& m) { return m.date + QLatin1Char('\n') + m.time; }},
+        {QStringLiteral("Type"), 140, [](const stock_history::Movement& m) { return m.typeLabel; }},
+        {QStringLiteral("Reference No"), 160, [this](const stock_history::Movement& m) { return bidi::forLayout(m.reference, this); }},
         // Numbers keep their sign in front in a right-to-left table.
-        {QString(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this); }},
-        {QString(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.stock, 'f', 2), this); }},
+        {s.quantity(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.quantityChange, 'f', 2), this); }},
+        {s.productScreens_stock(), 120, [this](const stock_history::Movement& m) { return bidi::forLayout(QString::number(m.stock, 'f', 2), this); }},
     };
     table_ = new LocalListTable<stock_history::Movement>(QStringLiteral("product_stock_history"), std::move(columns), listPages_);
     table_->keepGivenOrder();
     table_->table()->setHeaderShown(false);
-    // The page's own search and type filter narrow the list.
+    // The page's own search and type filter narrow the list; with no titles
+    // in sight the card keeps its room for the rows, not for a column chooser.
     table_->searchBox()->hide();
+    table_->columnsButton()->hide();
     // Every row holds the same two lines (the date over the time); the date
     // column is as wide as the longer of them, so that neither is cut (long
     // month names in Arabic).

@@ -7,6 +7,8 @@
 #include "test_support/picture_server.h"
 
 #include <QGraphicsView>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -86,6 +88,9 @@ TEST_F(ProductScreensTest, ALongStockHistoryRendersQuicklyWithDateAndTimeInFull)
     QTest::keyClicks(page.searchBox(), QStringLiteral("BULK"));
     EXPECT_LT(timer.elapsed(), timeBoundMs(4 * 1000));
     EXPECT_EQ(table->rows().size(), 1500u);
+    // The export names its columns, though the list shows no titles.
+    EXPECT_EQ(table->exportData().headers, (QStringList{"Date", "Type", "Reference No", "Quantity", "Stock"}));
+    EXPECT_FALSE(table->table()->view()->horizontalHeader()->isVisibleTo(&page));
 
     // The date and the time of a row both fit: two lines in the row's height and
     // the column as wide as either, between the cell's padding.
