@@ -186,6 +186,13 @@ ReadAgainOnReturn::ReadAgainOnReturn(ProviderContainer& container, QObject* owne
 
 void ReadAgainOnReturn::returned()
 {
+    // On the next turn: every notifier of the connection (the state the
+    // repositories read as they are called) has its new value by then.
+    QTimer::singleShot(0, this, [this] { judgeReturn(); });
+}
+
+void ReadAgainOnReturn::judgeReturn()
+{
     if (busy_ && busy_()) {
         judgeWhenEnded_ = true;
         return;

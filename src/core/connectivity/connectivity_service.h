@@ -124,6 +124,7 @@ public:
 
 private:
     void returned();
+    void judgeReturn();
 
     std::function<bool()> stale_;
     std::function<bool()> busy_;

@@ -26,6 +26,26 @@ std::optional<qint64> markBooked(Connection& c, const RecordLinks& links, qint64
     bool stillToSend = copy.at(1).toInt64() != 0;
     const bool deletedHere = copy.at(2).toInt64() != 0;
 
+    // The copy's own values, read before it goes; the row made here takes
+    // them unless an edit of its own (not its create) still waits to be sent.
+    QList<SqlValue> copyFields;
+    if (!links.fields.isEmpty()) {
+        const std::optional<SqlValue> ownEdits = c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE entity_type = ? AND local_entity_id = ? AND status != ? "
+                           "AND operation_type NOT LIKE 'create%'")
+                .arg(quoteIdentifier(queuedOperationsTable.name())),
+            {links.entityType, localId, QueuedOperation::kStatusCompleted});
+        if (!ownEdits || ownEdits->toInt64() == 0) {
+            QStringList columns;
+            for (const QString& field : links.fields)
+                columns << quoteIdentifier(field);
+            const QList<SqlRow> values = c.select(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, key), {copyKey});
+            if (!values.isEmpty())
+                copyFields = values.first().values;
+        }
+    }
+
     for (const LocalReference& part : links.parts)
         c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdentifier(part.table), quoteIdentifier(part.column)),
                   {copyKey});
@@ -49,17 +69,28 @@ std::optional<qint64> markBooked(Connection& c, const RecordLinks& links, qint64
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {copyKey});
 
     mark();
+    if (!copyFields.isEmpty()) {
+        QStringList sets;
+        SqlArgs args;
+        for (int i = 0; i < links.fields.size() && i < copyFields.size(); ++i) {
+            sets << quoteIdentifier(links.fields.at(i)) + QStringLiteral(" = ?");
+            args.append(copyFields.at(i));
+        }
+        args.append(SqlValue(localId));
+        c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key), args);
+    }
     if (stillToSend && links.hasNeedsSync)
         c.execute(QStringLiteral("UPDATE %1 SET needs_sync = 1 WHERE %2 = ?").arg(table, key), {localId});
     if (deletedHere)
         c.execute(QStringLiteral("UPDATE %1 SET is_deleted_locally = 1 WHERE %2 = ?").arg(table, key), {localId});
     logger().info(QStringLiteral("[Sync] %1 %2 is the server's %3, which a download stored meanwhile as %4: that copy is "
-                                 "merged into it (%5 queued operations followed).")
+                                 "merged into it (%5 queued operations followed, its values %6).")
                       .arg(links.entityType)
                       .arg(localId)
                       .arg(serverId)
                       .arg(copyKey)
-                      .arg(followed));
+                      .arg(followed)
+                      .arg(copyFields.isEmpty() ? QStringLiteral("left") : QStringLiteral("taken")));
     return copyKey;
 }
 

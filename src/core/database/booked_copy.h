@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,12 @@ struct RecordLinks {
     // and a row deleted here ("is_deleted_locally").
     bool hasNeedsSync = true;
     bool hasDeletedLocally = true;
+    // The record's own columns (a contact's name, its address, ...): the
+    // copy's values are at least as new as what the create sent (the server's
+    // copy, perhaps edited from here since, or edited here and still to send),
+    // so the row made here takes them, unless it holds an edit of its own
+    // still to send, which is newer. Empty: the row keeps what it holds.
+    QStringList fields;
 };
 
 // The server took the row `localId` as `serverId`; `mark` writes that on the
@@ -49,7 +56,8 @@ struct RecordLinks {
 // made and holding the id merges into it first: its parts go, what points at
 // it and its queued operations still open follow to the row, and it goes. A
 // change of the copy still to send keeps the row waiting to send it, a copy
-// deleted here leaves the row deleted here. A row stored before this one that
+// deleted here leaves the row deleted here, and the copy's `fields` are taken
+// unless the row has an edit of its own to send. A row stored before this one that
 // holds the id is another record: it is left, and the mark fails as before.
 // Answers the copy's key, or none when no copy was there. Call it inside a
 // transaction.

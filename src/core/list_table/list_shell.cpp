@@ -31,6 +31,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -781,6 +782,8 @@ void ListShellBase::finishWithPage(int total, int lastPage, bool offline)
     updatePager();
     ++loads_;
     Q_EMIT loaded();
+    if (reveal_)
+        QTimer::singleShot(0, this, [this] { revealIfShown(); });
     // Rows that reached a list whose screen was left meanwhile go too.
     if (rowsLetGo_) {
         QTimer::singleShot(0, this, [this] {
@@ -806,8 +809,38 @@ void ListShellBase::finishWithError(const QString& message)
         offline_ = false;
         offlineBar_->setVisible(false);
     }
+    reveal_ = {};
     ++loads_;
     Q_EMIT loaded();
+}
+
+void ListShellBase::revealAfterRead(std::function<int()> find, int pages)
+{
+    reveal_ = std::move(find);
+    revealPagesLeft_ = pages;
+    revealed_ = -1;
+}
+
+void ListShellBase::revealIfShown()
+{
+    if (!reveal_ || loading_)
+        return;
+    const int at = reveal_();
+    if (at >= 0) {
+        reveal_ = {};
+        revealed_ = at;
+        QTableView* view = table_->view();
+        view->selectRow(at);
+        view->scrollTo(view->model()->index(at, 0), QAbstractItemView::PositionAtCenter);
+        return;
+    }
+    if (page_ < lastPage_ && revealPagesLeft_ > 0) {
+        --revealPagesLeft_;
+        goToPage(page_ + 1);
+        return;
+    }
+    // Not among the rows read: the list stays where it is.
+    reveal_ = {};
 }
 
 std::vector<std::pair<QString, QString>> ListShellBase::chooserColumns() const

@@ -275,6 +275,13 @@ public:
 
     // Reads the current page again; with `page` first moves there.
     void reload(bool fresh = false);
+    // Once the next read has ended, selects the row `find` names among the
+    // rows on show (its place, or -1 when it is not there) and scrolls to it,
+    // reading on through the following pages, `pages` at most, until it is
+    // found. A failed read ends the search.
+    void revealAfterRead(std::function<int()> find, int pages = 20);
+    // The place of the row last revealed, or -1.
+    int revealedRow() const { return revealed_; }
     // Back to page 1 and read: the call of a filter that changed.
     void restart();
     void goToPage(int page);
@@ -436,6 +443,7 @@ private:
     void leaveScreen();
     void returnToScreen();
     void dropRows();
+    void revealIfShown();
 
     std::vector<ListColumnShape> shapes_;
     PageRequester requester_;
@@ -468,6 +476,9 @@ private:
     int lastPage_ = 1;
     bool loading_ = false;
     bool offline_ = false;
+    std::function<int()> reveal_;
+    int revealPagesLeft_ = 0;
+    int revealed_ = -1;
     bool started_ = false;
     ReadAgainOnReturn* readAgainOnReconnect_ = nullptr;
     std::optional<QString> error_;

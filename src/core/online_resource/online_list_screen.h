@@ -148,6 +148,10 @@ struct OnlineForm {
     // whether the server holds the record `body` makes. A create whose answer
     // was lost or unreadable is looked up with it before anything is sent again.
     std::function<QCoro::Task<bool>(ProviderContainer&, QJsonObject body)> booked = {};
+    // How the record a create made (`body`, as sent) is told among the list's
+    // rows: after an add, sent or found on the server, the list is read again
+    // with that record selected and in sight, on whichever page it stands.
+    std::function<bool(const Row&, const QJsonObject& body)> made = {};
     int maxWidth = 500;
 };
 
@@ -393,6 +397,24 @@ public:
             spec.booked = [c, booked = f.booked](QJsonObject body) { return booked(*c, std::move(body)); };
         spec.maxWidth = f.maxWidth;
         dialog_ = new OnlineFormDialog(container_, std::move(spec), this);
+        if (!row && f.made) {
+            // Before the read the closing form starts: the record it made is
+            // brought into sight once read.
+            QPointer<OnlineFormDialog> dialog = dialog_;
+            QObject::connect(dialog_, &QDialog::finished, this, [this, dialog, made = f.made, body = f.body](int result) {
+                if (!dialog || (result != QDialog::Accepted && result != OnlineFormDialog::kMaybeSaved))
+                    return;
+                const QJsonObject values = dialog->values();
+                const QJsonObject sent = body ? body(values) : values;
+                this->revealAfterRead([this, made, sent] {
+                    const std::vector<Row>& shown = this->rows();
+                    for (size_t i = 0; i < shown.size(); ++i)
+                        if (made(shown[i], sent))
+                            return int(i);
+                    return -1;
+                });
+            });
+        }
         online_list::openForm(this, dialog_, [this] { readAgain(); });
     }
     // Hands back the task of the confirmation it starts (no coroutine of its

@@ -309,6 +309,9 @@ void SyncService::scheduleRetry()
 
 std::optional<QDateTime> SyncService::nextQueueTry() const
 {
+    // Offline no timer sends: the return of the connection does.
+    if (!online())
+        return std::nullopt;
     const QTimer* timer = retryTimer_.isActive() ? &retryTimer_ : watchdogTimer_.isActive() ? &watchdogTimer_ : nullptr;
     if (!timer)
         return std::nullopt;
@@ -317,7 +320,7 @@ std::optional<QDateTime> SyncService::nextQueueTry() const
 
 std::optional<QDateTime> SyncService::nextFailedReset() const
 {
-    if (!watchdogTimer_.isActive())
+    if (!watchdogTimer_.isActive() || !online())
         return std::nullopt;
     // The watchdog resets them on every fifteenth tick.
     const int ticksLeft = 15 - (watchdogTicks_ % 15);

@@ -4,6 +4,7 @@
 #include "contacts_fixture.h"
 
 #include "core/database/core_dao_providers.h"
+#include "core/sync/sync_service.h"
 #include "test_support/answer_timeout.h"
 
 namespace {
@@ -283,6 +284,221 @@ TEST_F(ContactLostAnswerTest, AQueuedContactWhoseFirstSendWasLostIsBookedOnce)
         ASSERT_TRUE(row && row->serverId);
         EXPECT_FALSE(row->needsSync);
         EXPECT_TRUE(serverRow("SELECT id FROM contacts WHERE id = ? AND first_name = ?", {*row->serverId, first.toStdString()}));
+    }
+}
+
+// The queue's send of a contact made offline, answered late (past a
+// download that stored the server's copy as a row of its own, and an edit or
+// a deletion of that copy here): the copy merges into the row made here once
+// the answer comes, and what was done to it is carried once. The client waits
+// for answers as long as it always does; the sandbox holds this one until the
+// test lets it go.
+class ContactLateAnswerTest : public ContactsTest
+{
+protected:
+    long long serverRows(const QString& first, const char* also = "")
+    {
+        const std::string sql = std::string("SELECT COUNT(*) AS n FROM contacts WHERE first_name = ? AND deleted_at IS NULL") + also;
+        return serverRow(sql, {first.toStdString()})->value("n").toInteger();
+    }
+    // The contact's rows here: listed, and all of them (deleted here too).
+    std::pair<qint64, qint64> localRows(const QString& first)
+    {
+        auto count = [](Connection& c, const QString& name) {
+            return std::pair<qint64, qint64>(
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM customers_table WHERE first_name = ? AND is_deleted_locally = 0"),
+                         {name})->toInt64(),
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM customers_table WHERE first_name = ?"), {name})->toInt64());
+        };
+        return awaitTask(db().run(count, first));
+    }
+    static QJsonObject contact(const QString& first, const QString& last = QStringLiteral("Ortega"))
+    {
+        return {{"type", "customer"}, {"first_name", first}, {"last_name", last}, {"mobile", "+49 170 555 0142"}};
+    }
+};
+
+// Sends one queued operation through its handler while the test goes on.
+QCoro::Task<void> handleInBackground(ISyncHandler* handler, QueuedOperation op, bool* ended, std::exception_ptr* failure)
+{
+    try {
+        QCoro::Task<bool> handling = handler->handle(op);
+        co_await std::move(handling);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    *ended = true;
+}
+
+TEST_F(ContactLateAnswerTest, ACopyEditedOrDeletedHereBeforeTheCreatesLateAnswerIsCarriedOnce)
+{
+    struct Case {
+        const char* name;
+        bool remove;          // deleted here, else edited
+        bool serverFailsIt;   // the edit or deletion met a 500 and was queued
+    };
+    const Case cases[] = {
+        {"edited, sent at once", false, false},
+        {"edited, queued after a 500", false, true},
+        {"deleted, sent at once", true, false},
+        {"deleted, queued after a 500", true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->faults().clear();
+        const QString first = QStringLiteral("Latecopy%1").arg(++n);
+        setConnected(false);
+        const Contact local = awaitTask(repo().createContact(contact(first)));
+        ASSERT_LT(local.id, 0);
+        setConnected(true);
+        const QList<QueuedOperation> ops = queued(QStringLiteral("Customer"));
+        std::optional<QueuedOperation> create;
+        for (const QueuedOperation& op : ops)
+            if (op.localEntityId == *local.localId && op.status != QueuedOperation::kStatusCompleted)
+                create = op;
+        ASSERT_TRUE(create);
+
+        // The create is booked; its answer waits.
+        server_->addFault(FaultRule::slowAfterRead(60000, 1, "/contacts-web").onlyFor("POST"));
+        awaitTask(container().read(queuedOperationDaoProvider).claimOperation(create->id));
+        bool ended = false;
+        std::exception_ptr failure;
+        QCoro::Task<void> replay = handleInBackground(registeredHandler(QStringLiteral("Customer")), *create, &ended, &failure);
+        ASSERT_TRUE(waitUntil([&] { return serverRows(first) == 1; }, 15000));
+
+        // A download stores the server's copy; the user acts on it.
+        awaitTask(repo().performFullCustomerSync());
+        ASSERT_EQ(localRows(first).second, 2) << "the server's copy and the row made here";
+        const long long serverId = serverRow("SELECT id FROM contacts WHERE first_name = ?", {first.toStdString()})->value("id").toInteger();
+        const std::string path = "/contacts/" + std::to_string(serverId);
+        if (c.serverFailsIt)
+            server_->addFault(FaultRule::fail(500, 1, path).onlyFor(c.remove ? "DELETE" : "PUT"));
+        if (c.remove)
+            awaitTask(repo().deleteContact(serverId));
+        else
+            awaitTask(repo().updateContact(serverId, contact(first, QStringLiteral("Edited"))));
+        EXPECT_EQ(localRows(first).first, c.remove ? 1 : 2) << "the row made here listed, and the copy unless deleted";
+
+        // The late answer.
+        EXPECT_FALSE(ended);
+        server_->faults().interrupt();
+        awaitTask(std::move(replay));
+        server_->faults().resetInterrupt();
+        if (failure)
+            std::rethrow_exception(failure);
+        awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(create->id, QueuedOperation::kStatusCompleted));
+        replayQueue(QStringLiteral("Customer"));
+        awaitTask(repo().waitForOngoingCache());
+
+        EXPECT_EQ(server_->stats().requestCount("/contacts-web", "POST"), n) << "posted once";
+        EXPECT_EQ(server_->stats().requestCount(path, c.remove ? "DELETE" : "PUT"), c.serverFailsIt ? 2 : 1)
+            << "carried once (after the failed try)";
+        EXPECT_LE(localRows(first).second, 1) << "the copy merged into the row made here";
+        if (c.remove) {
+            EXPECT_EQ(serverRows(first), 0) << "the deletion carried";
+            EXPECT_EQ(localRows(first).first, 0) << "not brought back here";
+        } else {
+            EXPECT_EQ(serverRows(first, " AND last_name = 'Edited'"), 1) << "the edit carried";
+            EXPECT_EQ(serverRows(first), 1) << "booked once";
+            const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->serverId, serverId) << "the row made here holds the server's id";
+            EXPECT_EQ(row->lastName, QStringLiteral("Edited")) << "and shows the edit";
+            EXPECT_FALSE(row->needsSync);
+        }
+        for (const QueuedOperation& op : queued(QStringLiteral("Customer")))
+            EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted) << op.operationType.toStdString() << " " << op.id;
+    }
+}
+
+// Contacts made offline whose sends met a server fault wait for the queue's
+// next try; once the server answers again they are booked by that try, with
+// the program left running and nobody pressing Sync.
+class ContactQueueScheduleTest : public ContactsTest
+{
+protected:
+    static constexpr std::chrono::milliseconds kRetry{1500};
+    void configure(ProviderContainer& container) override
+    {
+        ContactsTest::configure(container);
+        container.overrideWithBuild<SyncService>(syncServiceProvider, [](Ref& ref) {
+            SyncService::Options options;
+            options.startupDelay = std::chrono::hours(1);
+            options.watchdogInterval = std::chrono::hours(1);
+            options.retryDelay = kRetry;
+            return std::make_unique<SyncService>(ref, options);
+        });
+    }
+    long long serverRows(const QString& first)
+    {
+        return serverRow("SELECT COUNT(*) AS n FROM contacts WHERE first_name = ? AND deleted_at IS NULL", {first.toStdString()})
+            ->value("n")
+            .toInteger();
+    }
+    bool allBooked(const QStringList& names)
+    {
+        for (const QString& name : names)
+            if (serverRows(name) != 1)
+                return false;
+        const QList<QueuedOperation> ops = queued(QStringLiteral("Customer"));
+        return std::all_of(ops.cbegin(), ops.cend(), [](const QueuedOperation& op) {
+            return op.status == QueuedOperation::kStatusCompleted;
+        });
+    }
+};
+
+TEST_F(ContactQueueScheduleTest, RecordsQueuedUnderAFaultAreBookedAtTheNextScheduledTry)
+{
+    struct Case {
+        const char* name;
+        int records;
+        bool countedGone; // three failures in a row: the program counts the server gone
+    };
+    const Case cases[] = {
+        {"two records: the queue's retry", 2, false},
+        {"five records: the server counted gone, then back", 5, true},
+    };
+    SyncService& sync = container().read(syncServiceProvider);
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList names;
+        setConnected(false);
+        for (int i = 0; i < c.records; ++i) {
+            names << QStringLiteral("Scheduled%1").arg(++made);
+            awaitTask(repo().createContact(
+                QJsonObject{{"type", "customer"}, {"first_name", names.last()}, {"mobile", "+49 170 555 0100"}}));
+        }
+        server_->addFault(FaultRule::fail(500, -1, "/contacts-web").onlyFor("POST"));
+        // The return of the connection starts a pass, which meets the fault.
+        const int posts = server_->stats().requestCount("/contacts-web", "POST");
+        setConnected(true);
+        ASSERT_TRUE(waitUntil([&] { return !sync.isSyncing() && server_->stats().requestCount("/contacts-web", "POST") > posts; },
+                              15000));
+        for (const QueuedOperation& op : queued(QStringLiteral("Customer")))
+            EXPECT_NE(op.status, QueuedOperation::kStatusFailed) << "none failed for good against a failing server";
+        for (const QString& name : names)
+            EXPECT_EQ(serverRows(name), 0);
+        const bool gone = container().read(connectivityProvider).state().value() == ConnectivityResult::none;
+        EXPECT_EQ(gone, c.countedGone);
+        if (gone) {
+            EXPECT_FALSE(sync.nextQueueTry()) << "tried when the connection returns, not at a time";
+        } else {
+            ASSERT_TRUE(sync.retryTimerActive()) << "a next try is scheduled";
+            const std::optional<QDateTime> next = sync.nextQueueTry();
+            ASSERT_TRUE(next);
+            // (A coarse timer may fire a twentieth late.)
+            EXPECT_LE(QDateTime::currentDateTime().msecsTo(*next), kRetry.count() * 21 / 20);
+        }
+
+        // The server answers again; the program is left as it is (its probe
+        // of an unreachable server runs every eight seconds).
+        server_->faults().clear();
+        EXPECT_TRUE(waitUntil([&] { return allBooked(names) && !sync.isSyncing(); }, int(kRetry.count()) + 25000))
+            << "booked by the program's own next try";
+        for (const QString& name : names)
+            EXPECT_EQ(serverRows(name), 1) << name.toStdString() << " booked once";
     }
 }
 

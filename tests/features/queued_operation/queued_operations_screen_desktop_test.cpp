@@ -172,6 +172,31 @@ TEST_F(QueuedOperationsScreenTest, FailedRowsShowRetriesTheirReasonAndTheirActio
     EXPECT_NE(child<QPushButton>(QStringLiteral("retryAllButton")), nullptr);
 }
 
+// A change that was tried and met a server fault (or no answer) says why it
+// waits, and the banner says when the queue tries it next by itself.
+TEST_F(QueuedOperationsScreenTest, AChangeThatWaitsSaysWhyAndWhenItIsTriedNext)
+{
+    const qint64 faulted = queue(QStringLiteral("Sell"), 1, QStringLiteral("createSell"));
+    setStatus(faulted, QueuedOperation::kStatusPending, QStringLiteral("Attempt 1/3 failed: Server Error"));
+    const qint64 unanswered = queue(QStringLiteral("Sell"), 2, QStringLiteral("createSell"));
+    setStatus(unanswered, QueuedOperation::kStatusPending, QStringLiteral("Waiting for connection: no answer"));
+    const qint64 reset = queue(QStringLiteral("Sell"), 3, QStringLiteral("createSell"));
+    setStatus(reset, QueuedOperation::kStatusPending, QStringLiteral("Reset from stuck processing state"));
+    // The running sync service's own schedule.
+    container_.read(syncServiceProvider);
+    ASSERT_TRUE(waitUntil([&] { return container_.read(syncServiceProvider).nextQueueTry().has_value(); }));
+    open();
+    EXPECT_TRUE(text("bannerText").startsWith(QStringLiteral("3 changes waiting to be sent. Next try at ")))
+        << text("bannerText").toStdString();
+    const auto why = [&](qint64 id) {
+        auto* l = child<QFrame>(QStringLiteral("operationRow_%1").arg(id))->findChild<QLabel*>(QStringLiteral("waitReason"));
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(why(faulted), QStringLiteral("Attempt 1/3 failed: Server Error"));
+    EXPECT_EQ(why(unanswered), QStringLiteral("Waiting for connection: no answer"));
+    EXPECT_EQ(why(reset), QStringLiteral("<none>")) << "the program's own bookkeeping is no reason";
+}
+
 // A row reads in the user's words: the operation's text and when it was
 // queued, never the program's own name of the entity ("StockAdjustment").
 TEST_F(QueuedOperationsScreenTest, ARowNamesItsOperationInTheUsersWords)

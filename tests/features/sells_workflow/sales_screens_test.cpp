@@ -15,6 +15,8 @@
 #include "features/sells_workflow/views/sale_row_menu.h"
 #include "features/sells_workflow/views/sales_list_screen_desktop.h"
 #include "features/sells_workflow/views/sell_details_screen_desktop.h"
+#include "features/sells_workflow/views/sells_screen_desktop.h"
+#include "features/sells_workflow/models/sell_filter.h"
 #include "sandbox_server/routes/sells_workflow.h"
 #include "test_support/list_screens.h"
 #include "test_support/controls_in_view.h"
@@ -222,6 +224,85 @@ TEST_F(SalesScreensTest, TheListLeavesItsOfflineCopyWhenTheConnectionReturns)
             asked = asked || server().stats().requests()[i].path.find("/sells-list") != std::string::npos;
         EXPECT_TRUE(asked);
         letReadsEnd(*screen);
+    }
+}
+
+// Each list of sales, failed three times in a row until the program counts
+// the server gone, reads the server's list again by itself once it is back,
+// without a press of Refresh; and none shows the offline copy's bar over an
+// error with no rows on the way.
+TEST_F(SalesScreensTest, EachSalesListReadsAgainWhenTheServerReturnsAfterThreeFailures)
+{
+    // What the test needs of one list.
+    struct Probe {
+        std::shared_ptr<QWidget> screen;
+        std::function<void()> refresh;
+        std::function<bool()> busy;
+        std::function<bool()> failedOrCopy; // an error, or rows read from this computer
+        std::function<bool()> copyOverEmptyError;
+        std::function<QString()> state;
+    };
+    const auto shellProbe = [this](SalesListKind kind) {
+        std::shared_ptr<SalesListScreenDesktop> list = openList(kind);
+        SalesListScreenDesktop* l = list.get();
+        return Probe{list,
+                     [l] { l->fetch(); },
+                     [l] { return l->isLoading() || l->readsInFlight() > 0; },
+                     [l] { return l->error().has_value() || l->isOffline(); },
+                     [l] {
+                         return l->error().has_value() && l->offlineBar()->isVisibleTo(l)
+                                && l->tableWidget()->model()->rowCount() == 0;
+                     },
+                     [l] { return l->stateName() + (l->isOffline() ? QStringLiteral(" (offline copy)") : QString()); }};
+    };
+    const auto tillProbe = [this] {
+        auto screen = std::make_shared<SellsScreenDesktop>(container());
+        SellsScreenDesktop* s = screen.get();
+        s->resize(1200, 700);
+        s->show();
+        EXPECT_TRUE(waitUntil([s] { return s->contentKind() == QLatin1String("rows") && !s->state().isLoading; }, 15000));
+        // The till's list has no offline bar: it says an error, or lists the sales kept here.
+        return Probe{screen,
+                     [s] { s->refresh(); },
+                     [s] { return s->state().isLoading; },
+                     [s] { return s->contentKind() == QLatin1String("error") || s->state().fromLocalStore; },
+                     [] { return false; },
+                     [s] { return s->contentKind() + (s->state().fromLocalStore ? QStringLiteral(" (kept here)") : QString()); }};
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<Probe()> open;
+    };
+    const Case cases[] = {
+        {"all sales", "/sells-list", [&] { return shellProbe(SalesListKind::allSales); }},
+        {"the point of sale's sales", "/sells-list", [&] { return shellProbe(SalesListKind::pos); }},
+        {"the till's recent sales", "/new_sell", tillProbe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFaults();
+        setConnected(true);
+        Probe list = c.open();
+        ASSERT_FALSE(list.failedOrCopy()) << list.state().toStdString();
+
+        server().addFault(sandbox::FaultRule::fail(500, 3, c.path).onlyFor("GET"));
+        for (int i = 0; i < 3; ++i) {
+            list.refresh();
+            ASSERT_TRUE(waitUntil([&] { return !list.busy() && list.failedOrCopy(); }, 15000)) << list.state().toStdString();
+            EXPECT_FALSE(list.copyOverEmptyError()) << "failure " << i + 1;
+        }
+        // Three failures: the program counts the server gone; then it answers again.
+        setConnected(false);
+        server().clearFaults();
+        const int before = server().stats().requestCount(c.path, "GET");
+        setConnected(true);
+        EXPECT_TRUE(waitUntil([&] {
+            return server().stats().requestCount(c.path, "GET") > before && !list.busy() && !list.failedOrCopy();
+        }, 15000)) << "read again without Refresh; now " << list.state().toStdString();
+        EXPECT_FALSE(list.copyOverEmptyError());
+        if (auto* shell = qobject_cast<SalesListScreenDesktop*>(list.screen.get()))
+            letReadsEnd(*shell);
     }
 }
 

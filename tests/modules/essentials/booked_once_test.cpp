@@ -12,6 +12,7 @@
 #include "core/database/schema.h"
 #include "core/database/unknown_write_notes.h"
 #include "core/widgets/confirm_dialog.h"
+#include "core/widgets/app_data_table.h"
 #include "core/widgets/info_bar.h"
 #include "generated/l10n/s.h"
 #include "modules/essentials/allowances/views/allowances.h"
@@ -25,7 +26,9 @@
 #include "test_support/answer_timeout.h"
 #include "test_support/confirm_dialogs.h"
 
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
@@ -222,6 +225,78 @@ TEST_F(BookedOnceTest, AFormsRecordIsBookedOnceWhateverTheFault)
             EXPECT_EQ(second, 1);
             server().clearFaults();
         }
+    }
+}
+
+// A holiday and a leave whose answer was dropped after booking are found on
+// the server: the form says so, and the list read again shows the record
+// selected and in sight, on the page past the first where it stands.
+TEST_F(BookedOnceTest, ARecordFoundAfterALostAnswerIsShownSelectedInItsList)
+{
+    // Sixty holidays before today's (by day, and by name) and sixty leaves
+    // after it: the new holiday stands at the end of its long list, the new
+    // leave past the first page.
+    const std::string newYear = QDate(QDate::currentDate().year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string later = QDate::currentDate().addDays(40).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    for (int i = 0; i < 60; ++i) {
+        server().database().exec("INSERT INTO essentials_holidays (business_id, name, start_date, end_date) VALUES (1, ?, ?, ?)",
+                                 {"Aa Earlier " + std::to_string(i), newYear, newYear});
+        server().database().exec("INSERT INTO essentials_leaves (business_id, essentials_leave_type_id, user_id, start_date, "
+                                 "end_date, ref_no, status, reason) VALUES (1, 3, 1, ?, ?, ?, 'pending', ?)",
+                                 {later, later, "LV-LATER-" + std::to_string(i), "Later " + std::to_string(i)});
+    }
+    const auto barTexts = [](const QWidget& page) {
+        QStringList out;
+        for (const InfoBar* bar : page.findChildren<InfoBar*>())
+            out.append(bar->message());
+        return out;
+    };
+    // `pagedOn`: the list stands on pages past the first (the holidays come
+    // on one page of every row).
+    const auto expectShown = [&](ListShellBase& screen, bool pagedOn, const std::function<bool(int row)>& isIt) {
+        ASSERT_TRUE(waitUntil([&] { return screen.revealedRow() >= 0 && !screen.isLoading(); }, 15000))
+            << "shown after the list was read again";
+        if (pagedOn) {
+            EXPECT_GT(screen.page(), 1) << "read on to its page";
+        }
+        QTableView* view = screen.tableWidget()->view();
+        EXPECT_TRUE(view->visualRect(view->model()->index(screen.revealedRow(), 0)).intersects(view->viewport()->rect()))
+            << "scrolled into sight";
+        EXPECT_TRUE(isIt(screen.revealedRow()));
+        const QModelIndexList selected = screen.tableWidget()->view()->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), screen.revealedRow()) << "selected";
+        EXPECT_TRUE(barTexts(screen).contains(QStringLiteral("Saved: the server already had it.")))
+            << barTexts(screen).join(QStringLiteral(" | ")).toStdString();
+    };
+    {
+        SCOPED_TRACE("holiday");
+        HolidayListScreen screen(container());
+        screen.resize(1200, 700);
+        screen.show();
+        const QString name = QStringLiteral("Found Holiday");
+        arm(Fault::dropped, "/holidays");
+        QPointer<OnlineFormDialog> dialog = openFilled<Holiday>(screen, {{"name", name}});
+        ASSERT_TRUE(dialog);
+        awaitTask(dialog->submit());
+        EXPECT_EQ(count("SELECT id FROM essentials_holidays WHERE name = 'Found Holiday'"), 1);
+        expectShown(screen, false, [&](int row) { return screen.rows().at(size_t(row)).name == name; });
+        server().clearFaults();
+    }
+    {
+        SCOPED_TRACE("leave");
+        LeaveListScreen screen(container(), leaveList());
+        screen.resize(1200, 700);
+        screen.show();
+        const QString reason = QStringLiteral("Found leave");
+        arm(Fault::dropped, "/leaves");
+        QPointer<OnlineFormDialog> dialog = openFilled<Leave>(
+            screen, {{"leaveTypeId", 3}, {"startDate", today()}, {"endDate", today()}, {"reason", reason}});
+        ASSERT_TRUE(dialog);
+        awaitTask(dialog->submit());
+        EXPECT_EQ(count("SELECT id FROM essentials_leaves WHERE reason = 'Found leave'"), 1);
+        expectShown(screen, true, [&](int row) { return screen.rows().at(size_t(row)).reason == reason; });
+        server().clearFaults();
     }
 }
 

@@ -287,6 +287,16 @@ booked_copy::RecordLinks contactLinks()
     links.table = customersTable.name();
     links.entityType = QStringLiteral("Customer");
     links.references = {{QStringLiteral("sells_table"), QStringLiteral("contact_local_id")}};
+    // What the contact is (and the server's figures of it); the location it
+    // was made at and the row's own marks stay.
+    for (const QString& column : customersTable.columnNames()) {
+        static const QStringList kept{QStringLiteral("local_id"),          QStringLiteral("server_id"),
+                                      QStringLiteral("location_id"),       QStringLiteral("is_synced"),
+                                      QStringLiteral("needs_sync"),        QStringLiteral("is_deleted_locally"),
+                                      QStringLiteral("last_modified_offline")};
+        if (!kept.contains(column))
+            links.fields << column;
+    }
     return links;
 }
 

@@ -985,8 +985,23 @@ QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
         co_return;
     }
     logger().info(QStringLiteral("CustomerRepository: Deleted contact via API (Server ID: %1).").arg(*serverId));
-    co_await dao_.deleteCustomer(localId);
     co_await queue_.deleteOperationByLocalEntity(kEntityType, localId);
+    if (!sending_.isEmpty()) {
+        // A contact made here is on its way to the server, and the one deleted
+        // may be its booked copy, downloaded meanwhile: the row stays, deleted
+        // here with nothing left to send, so that the create's answer merges
+        // into a deleted record instead of bringing it back. The queue's sweep
+        // of deleted records removes it.
+        CustomersTableCompanion gone;
+        gone.isDeletedLocally = true;
+        gone.isSynced = true;
+        gone.needsSync = false;
+        co_await dao_.updateCustomer(localId, gone);
+        logger().info(QStringLiteral("CustomerRepository: Contact %1 is kept deleted here while a create is on its way.")
+                          .arg(localId));
+        co_return;
+    }
+    co_await dao_.deleteCustomer(localId);
     logger().info(QStringLiteral("CustomerRepository: Permanently removed contact %1.").arg(localId));
 }
 

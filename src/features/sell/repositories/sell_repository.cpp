@@ -338,6 +338,7 @@ QCoro::Task<SellsPage> SellRepository::getSellsFromLocalDb(SellsPageQuery query)
                             {QStringLiteral("last_page"), qMax(1, (total + kPageSize - 1) / kPageSize)},
                             {QStringLiteral("total"), total},
                             {QStringLiteral("per_page"), kPageSize}};
+    page.fromLocalStore = true;
     co_return page;
 }
 

@@ -29,6 +29,9 @@ class SellService;
 struct SellsPage {
     QList<SalesListItem> data;
     QJsonObject meta;
+    // Read from the sales kept on this computer (offline, or the server's
+    // read failed), not the server's list.
+    bool fromLocalStore = false;
 };
 
 struct SellsPageQuery {

@@ -52,6 +52,8 @@ struct PaginatedSellsState {
     std::optional<QString> error;
     std::optional<QString> stackTrace;
     QMap<qint64, SyncStatus> syncStatuses;
+    // A page on show came from the sales kept on this computer, not the server.
+    bool fromLocalStore = false;
 
     // The status shown for a sale: its entry, else pending for one made here
     // (negative id) and synced for a server sale.

@@ -133,7 +133,9 @@ QCoro::Task<void> PaginatedSellsNotifier::fetchPage(int page, SellFilter filter,
         if (isInitial) {
             next.syncStatuses.clear();
             next.sells = items;
+            next.fromLocalStore = answer->fromLocalStore;
         } else {
+            next.fromLocalStore = next.fromLocalStore || answer->fromLocalStore;
             const QList<SalesListItem> fresh = unseenSalesItems(next.sells, items, repeated);
             next.sells.append(fresh);
         }

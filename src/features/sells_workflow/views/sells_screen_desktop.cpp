@@ -153,11 +153,16 @@ SellsScreenDesktop::SellsScreenDesktop(ProviderContainer& container, QWidget* pa
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) { render(); }, true);
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); }, true);
 
-    // A list that failed in a flap reads again once the server is back (the
-    // hook every list shares); a read still running then is judged when it
-    // has been drawn.
+    // A list that failed in a flap, or fell back to the sales kept here,
+    // reads again once the server is back (the hook every list shares); a
+    // read still running then is judged when it has been drawn.
     ReadAgainOnReturn* readAgain = readAgainWhenConnectionReturns(
-        container_, this, [this] { return started_ && contentKind_ == QLatin1String("error"); },
+        container_, this,
+        [this] {
+            return started_ && (contentKind_ == QLatin1String("error")
+                                || ((contentKind_ == QLatin1String("rows") || contentKind_ == QLatin1String("empty"))
+                                    && state().fromLocalStore));
+        },
         [this] { return state().isLoading; }, [this] { refresh(); });
     connect(this, &SellsScreenDesktop::rendered, readAgain, [this, readAgain] {
         if (!state().isLoading)

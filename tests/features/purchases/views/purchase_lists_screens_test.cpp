@@ -61,6 +61,51 @@ TEST_F(PurchaseScreensTest, ListsFilterSortPageAndFallBackToTheOfflineCopy)
     EXPECT_EQ(purchases->lastPage(), 1);
 }
 
+// Each purchase list, failed three times in a row until the program counts
+// the server gone, reads the server's list again by itself once it is back,
+// without a press of Refresh, and never shows the copy's bar over an error
+// with no rows.
+TEST_F(PurchaseScreensTest, EachListReadsAgainWhenTheServerReturnsAfterThreeFailures)
+{
+    struct Case {
+        const char* name;
+        PurchaseListKind kind;
+    };
+    const Case cases[] = {
+        {"purchases", PurchaseListKind::purchase},
+        {"purchase orders", PurchaseListKind::order},
+        {"purchase returns", PurchaseListKind::purchaseReturn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFaults();
+        setConnected(true);
+        auto list = openList(c.kind);
+        ASSERT_FALSE(list->error().has_value());
+        ASSERT_FALSE(list->isOffline());
+        const int total = list->total();
+
+        server().faults().add(sandbox::FaultRule::fail(500, 3, "/purchases-list").onlyFor("GET"));
+        for (int i = 0; i < 3; ++i) {
+            waitReload(*list, [&] { list->reload(true); });
+            EXPECT_TRUE(list->error().has_value() || list->isOffline()) << "failure " << i + 1;
+            EXPECT_FALSE(list->error() && list->offlineBar()->isVisibleTo(list.get())
+                         && list->tableWidget()->model()->rowCount() == 0)
+                << "no offline copy's bar over an error with no rows";
+        }
+        setConnected(false);
+        server().clearFaults();
+        const int before = server().stats().requestCount("/purchases-list", "GET");
+        setConnected(true);
+        EXPECT_TRUE(waitUntil([&] {
+            return server().stats().requestCount("/purchases-list", "GET") > before && !list->isLoading()
+                   && !list->error() && !list->isOffline();
+        }, 15000)) << "read again without Refresh; now " << list->stateName().toStdString();
+        EXPECT_TRUE(list->offlineBar()->isHidden());
+        EXPECT_EQ(list->total(), total);
+    }
+}
+
 TEST_F(PurchaseScreensTest, TheOfflineCopyIsRefreshedWhenAListOpensAndExportsEveryMatchingRow)
 {
     // The sandbox's expenses since a moment 30 days back; the copy must hold

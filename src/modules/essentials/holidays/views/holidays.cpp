@@ -31,6 +31,17 @@ const QString kHolidayNote = QStringLiteral("note");
 
 QString holidayDisplayName(const Holiday& h) { return h.name.value_or(QString::number(h.id)); }
 
+// A holiday is told by its name, its days and its location.
+bool isHolidayOf(const Holiday& h, const QJsonObject& body)
+{
+    const QJsonValue location = body.value(QStringLiteral("location_id"));
+    const bool sameLocation = location.isDouble() ? h.locationId.has_value() && *h.locationId == location.toInt()
+                                                  : !h.locationId.has_value();
+    return sameLocation && online_write::sameText(h.name, body.value(QStringLiteral("name")))
+           && online_write::sameDay(h.startDate, body.value(QStringLiteral("start_date")))
+           && online_write::sameDay(h.endDate, body.value(QStringLiteral("end_date")));
+}
+
 OnlineForm<Holiday> holidayForm(OnlineChoiceLoader locations)
 {
     // A location without a name is offered by its id.
@@ -77,21 +88,15 @@ OnlineForm<Holiday> holidayForm(OnlineChoiceLoader locations)
             else
                 co_await repository.writeRecord<Holiday>(holiday_endpoints::store(), body);
         },
-        // A holiday is told by its name, its days and its location.
         .booked = [](ProviderContainer& c, QJsonObject body) -> QCoro::Task<bool> {
             const OnlineRepository& repository = c.read(essentialsRepositoryProvider);
-            const QJsonValue location = body.value(QStringLiteral("location_id"));
-            const std::optional<int> locationId = location.isDouble() ? std::optional<int>(location.toInt()) : std::nullopt;
             std::function<QCoro::Task<OnlinePage<Holiday>>(int)> read = [&repository](int page) {
                 return repository.page<Holiday>(holiday_endpoints::list(HolidayFilter{}, page));
             };
-            std::function<bool(const Holiday&)> matches = [body, locationId](const Holiday& h) {
-                return online_write::sameText(h.name, body.value(QStringLiteral("name")))
-                       && online_write::sameDay(h.startDate, body.value(QStringLiteral("start_date")))
-                       && online_write::sameDay(h.endDate, body.value(QStringLiteral("end_date"))) && h.locationId == locationId;
-            };
+            std::function<bool(const Holiday&)> matches = [body](const Holiday& h) { return isHolidayOf(h, body); };
             co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
+        .made = isHolidayOf,
         .maxWidth = 600,
     };
 }

@@ -54,6 +54,15 @@ QCoro::Task<void> changeStatus(ProviderContainer& c, QWidget* page, Leave leave,
     reload();
 }
 
+// A leave is told by its type, its days and its reason.
+bool isLeaveOf(const Leave& l, const QJsonObject& body)
+{
+    return l.essentialsLeaveTypeId == body.value(QStringLiteral("essentials_leave_type_id")).toInt()
+           && online_write::sameDay(l.startDate, body.value(QStringLiteral("start_date")))
+           && online_write::sameDay(l.endDate, body.value(QStringLiteral("end_date")))
+           && online_write::sameText(l.reason, body.value(QStringLiteral("reason")));
+}
+
 OnlineForm<Leave> leaveForm()
 {
     return {
@@ -88,14 +97,10 @@ OnlineForm<Leave> leaveForm()
             std::function<QCoro::Task<OnlinePage<Leave>>(int)> read = [&repository](int page) {
                 return repository.page<Leave>(leave_endpoints::list(page));
             };
-            std::function<bool(const Leave&)> matches = [body](const Leave& l) {
-                return l.essentialsLeaveTypeId == body.value(QStringLiteral("essentials_leave_type_id")).toInt()
-                       && online_write::sameDay(l.startDate, body.value(QStringLiteral("start_date")))
-                       && online_write::sameDay(l.endDate, body.value(QStringLiteral("end_date")))
-                       && online_write::sameText(l.reason, body.value(QStringLiteral("reason")));
-            };
+            std::function<bool(const Leave&)> matches = [body](const Leave& l) { return isLeaveOf(l, body); };
             co_return co_await online_write::anyOnPages(std::move(read), std::move(matches));
         },
+        .made = isLeaveOf,
         .maxWidth = 600,
     };
 }
