@@ -629,7 +629,7 @@ void ListShellBase::reload(bool fresh)
 {
     started_ = true;
     searchTimer_.stop();
-    loadPage(request(fresh));
+    calls_.start(loadPage(request(fresh)));
 }
 
 void ListShellBase::restart()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/models/product.h"
 #include "features/products/models/stock_history.h"
 
@@ -75,4 +76,6 @@ private:
     QLabel* count_ = nullptr;
     QStackedWidget* listPages_ = nullptr;
     QTableWidget* table_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

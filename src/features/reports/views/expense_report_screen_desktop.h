@@ -2,6 +2,7 @@
 
 #include "core/export/table_export_data.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/reports/models/report_models.h"
 #include "features/reports/views/report_widgets.h"
 
@@ -93,4 +94,6 @@ private:
     QPushButton* last_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     std::optional<bool> pagerRtl_; // the direction the pager's arrows were chosen for
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
