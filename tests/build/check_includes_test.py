@@ -142,9 +142,9 @@ CROSSINGS = (
     ('the cart writes its autosave through the settings DAO',
      {'src/features/pos/providers/cart_notifier.cpp': replaced(
          'src/features/pos/providers/cart_notifier.cpp',
-         '    if (!context_.settings)\n        return;\n    writeSetting(context_.settings->keepSavedCart(std::move(text)));',
+         '    if (!context_.settings)\n        return;\n    calls_.start(writeSetting(context_.settings->keepSavedCart(std::move(text))));',
          '    AppSettingsDao* settings = context_.settings;\n    if (!settings)\n        return;\n'
-         '    writeSetting(settings->keepSavedCart(std::move(text)));')},
+         '    calls_.start(writeSetting(settings->keepSavedCart(std::move(text))));')},
      ('reads cartProvider', 'names AppSettingsDao', 'a DAO')),
     ('the sale actions ask the point-of-sale service for the overdue count',
      {'src/features/pos/providers/pos_sale_providers.cpp': replaced(

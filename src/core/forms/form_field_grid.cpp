@@ -439,7 +439,7 @@ void FormFieldGrid::loadChoices()
             continue;
         const std::shared_ptr<bool> alive = alive_;
         const QString key = in->field.key;
-        [](FormFieldGrid* self, std::shared_ptr<bool> alive, FormChoiceLoader load, ProviderContainer* c, Input* in,
+        calls_.start([](FormFieldGrid* self, std::shared_ptr<bool> alive, FormChoiceLoader load, ProviderContainer* c, Input* in,
            QString key) -> QCoro::Task<void> {
             FormChoiceItems items;
             bool failed = false;
@@ -459,7 +459,7 @@ void FormFieldGrid::loadChoices()
             in->loadFailed = failed;
             self->retranslate();
             self->setValueOf(*in, current);
-        }(this, alive, in->field.load, &container_, in, key);
+        }(this, alive, in->field.load, &container_, in, key));
     }
 }
 

@@ -7,6 +7,7 @@
 // keys, whatever the inputs are. It follows the language by itself.
 
 #include "core/forms/form_field.h"
+#include "core/providers/task_scope.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -105,4 +106,6 @@ private:
     QGridLayout* grid_ = nullptr;
     bool hasConditions_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads of the lists' choices; they end with this grid.
+    TaskScope calls_;
 };

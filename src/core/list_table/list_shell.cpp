@@ -648,7 +648,7 @@ void ListShellBase::reload(bool fresh)
 {
     started_ = true;
     searchTimer_.stop();
-    loadPage(request(fresh));
+    calls_.start(loadPage(request(fresh)));
 }
 
 void ListShellBase::restart()

@@ -65,6 +65,7 @@
 
 #include "core/export/table_export_data.h"
 #include "core/list_table/local_list_view.h"
+#include "core/providers/task_scope.h"
 #include "core/widgets/app_data_table.h"
 #include "core/providers/async_value.h"
 #include "core/utils/app_exception.h"
@@ -530,6 +531,11 @@ private:
     QFrame* card_ = nullptr;
     QLabel* notice_ = nullptr;
     bool filtersOffered_ = false;
+
+protected:
+    // The page reads and row actions this list and the screens built on it
+    // start and do not await; they end with it.
+    TaskScope calls_;
 };
 
 // The Actions button of a row: its menu is built each time it opens, from

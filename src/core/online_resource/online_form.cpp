@@ -58,7 +58,7 @@ void OnlineFormDialog::build()
     column->addStretch(1);
 
     footer_ = new FormFooter(this, column);
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submit()); });
 }
 
 QWidget* OnlineFormDialog::input(const QString& key) const { return fields_->input(key); }

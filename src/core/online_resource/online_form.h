@@ -19,6 +19,7 @@
 
 #include "core/forms/form_field.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -118,4 +119,6 @@ private:
     bool saving_ = false;
     int sends_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -460,7 +460,7 @@ private:
                                              [this, self, row](const QJsonValue& value) {
                                                  if (!self || !may(list_.choice->rights))
                                                      return;
-                                                 list_.choice->run(container_, this, row, value, [this] { readAgain(); });
+                                                 this->calls_.start(list_.choice->run(container_, this, row, value, [this] { readAgain(); }));
                                              });
         };
         return column;
@@ -503,7 +503,7 @@ private:
         }
         if (list_.destroy)
             out.push_back({QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(list_.remove); },
-                           [this](const Row& r) { deleteRow(r); }, true});
+                           [this](const Row& r) { this->calls_.start(deleteRow(r)); }, true});
         return out;
     }
     void scheduleCopyRetry()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_value.h"
+#include "core/providers/task_scope.h"
 
 #include <QObject>
 #include <QPointer>
@@ -103,7 +104,7 @@ template <class T>
 class FetchNotifier : public AsyncNotifier<T>
 {
 public:
-    explicit FetchNotifier(std::function<QCoro::Task<T>()> fetch) : fetch_(std::move(fetch)) { reload(); }
+    explicit FetchNotifier(std::function<QCoro::Task<T>()> fetch) : fetch_(std::move(fetch)) { calls_.start(reload()); }
 
     QCoro::Task<void> reload()
     {
@@ -113,4 +114,6 @@ public:
 
 private:
     std::function<QCoro::Task<T>()> fetch_;
+    // The first load, which ends with this notifier.
+    TaskScope calls_;
 };

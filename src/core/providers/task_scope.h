@@ -21,6 +21,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <utility>
 
 class TaskScope
 {
@@ -32,10 +33,22 @@ public:
 
     // Holds `call`, already started, until it ends; what it throws is logged.
     void start(QCoro::Task<void> call);
+    // A call whose answer nobody waits for (the caller learns of it otherwise).
+    template <class T>
+    void start(QCoro::Task<T> call)
+    {
+        start(withoutAnswer(std::move(call)));
+    }
     // The calls of this scope that have not ended.
     int running() const;
 
 private:
+    template <class T>
+    static QCoro::Task<void> withoutAnswer(QCoro::Task<T> call)
+    {
+        co_await std::move(call);
+    }
+
     // Shared with the calls, which may end after the scope.
     std::shared_ptr<int> running_;
 };

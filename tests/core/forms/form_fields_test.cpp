@@ -9,6 +9,8 @@
 #include "core/forms/form_footer.h"
 #include "core/forms/form_number.h"
 #include "core/forms/form_rules.h"
+#include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
@@ -22,12 +24,16 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <coroutine>
+#include <memory>
 
 namespace {
 
@@ -247,6 +253,58 @@ TEST(FormFieldGridTest, AChoiceShowsItsListLoadingOrFailedInItsOwnPlace)
     EXPECT_EQ(slot->currentWidget(), units);
     EXPECT_EQ(grid.input("unit_id"), units);
     EXPECT_EQ(grid.value("unit_id"), QJsonValue(1)) << "the choice outlives the states";
+}
+
+// What a form's list waits on in its container (the server's answer): the
+// container's end wakes the waiter through the event loop, as the end of an
+// aborted reply does.
+class WakesAsItGoes : public QObject
+{
+public:
+    struct Gone {
+        QPointer<WakesAsItGoes> of;
+        bool await_ready() const noexcept { return of.isNull(); }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            QObject::connect(of.data(), &QObject::destroyed, QCoreApplication::instance(), [handle] {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
+                                          Qt::QueuedConnection);
+            });
+        }
+        void await_resume() const noexcept {}
+    };
+};
+
+const Provider<WakesAsItGoes> wakesAsItGoesProvider{"formTestWakesAsItGoes",
+                                                    [](Ref&) { return std::make_unique<WakesAsItGoes>(); }};
+
+// A form closed while its list is still read: the read is held until it ends,
+// which it does as the container goes, without touching the closed form (the
+// sanitizer build sees a use of the freed form, or the read's frame left behind).
+TEST(FormFieldGridTest, AFormClosedWhileItsListIsReadLeavesTheReadToEndWithTheContainer)
+{
+    const int before = task_scope::unfinished();
+    bool answered = false;
+    {
+        ProviderContainer container;
+        QPointer<WakesAsItGoes> source(&container.read(wakesAsItGoesProvider));
+        FormField units{.kind = Kind::choice, .key = "unit_id"};
+        units.load = [source, answered = &answered](ProviderContainer&) -> QCoro::Task<FormChoiceItems> {
+            WakesAsItGoes::Gone gone{source};
+            co_await gone;
+            *answered = true;
+            co_return FormChoiceItems{{1, QStringLiteral("Pieces")}};
+        };
+        auto grid = std::make_unique<FormFieldGrid>(container, std::vector<FormField>{units});
+        grid->loadChoices();
+        EXPECT_EQ(task_scope::unfinished(), before + 1) << "the form holds its read";
+        grid.reset();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(task_scope::unfinished(), before + 1) << "the read outlives the form until its answer";
+    }
+    EXPECT_TRUE(answered) << "the container's end woke the read";
+    EXPECT_EQ(task_scope::unfinished(), before) << "and it ended before that end returned";
 }
 
 TEST(FormFooterTest, TheFirstFieldHasTheFocusEnterSavesEscapeCancelsButNotWhileBusy)

@@ -4,6 +4,9 @@
 
 #include "register_screens_fixture.h"
 
+#include "core/providers/task_scope.h"
+#include "sandbox_server/fault_switches.h"
+
 namespace {
 
 // --- the report screen ----------------------------------------------------------
@@ -93,6 +96,26 @@ TEST_F(RegisterReportTest, ListsSumsAndPagesTheRegisters)
     waitUntil([&] { return !screen->isLoading() && screen->page() == 3; });
     EXPECT_EQ(screen->pagerLabel()->text(), QStringLiteral("Showing 51 to 63 of 63 entries"));
     EXPECT_EQ(screen->pageIndicator()->text(), QStringLiteral("3 / 3"));
+}
+
+// Closed while its registers are read: the screen's read is held until it
+// ends, which it does as the client goes (its reply aborted), touching nothing
+// of the closed screen; no call is left waiting when the client has gone.
+TEST_F(RegisterReportTest, ClosedWhileItsRegistersAreReadItLeavesNoCallWaiting)
+{
+    server().faults().resetInterrupt();
+    server().addFault(sandbox::FaultRule::delay(20000, "/cash-registers", 1));
+    const int before = task_scope::unfinished();
+    auto screen = std::make_unique<RegisterReportScreenDesktop>(container());
+    screen->show();
+    ASSERT_TRUE(waitUntil([this] { return server().faults().rules().empty(); }, 20000)) << "the read reached the server";
+    EXPECT_TRUE(screen->isLoading());
+    EXPECT_GT(task_scope::unfinished(), before) << "the screen holds its read";
+    screen.reset();
+    container_.reset();
+    EXPECT_EQ(task_scope::unfinished(), 0) << "every call ended with the client";
+    server().faults().interrupt();
+    container_ = makeContainer();
 }
 
 TEST_F(RegisterReportTest, NoRightsWhileThePermissionsAreNotLoaded)

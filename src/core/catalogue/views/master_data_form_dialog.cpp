@@ -44,7 +44,7 @@ MasterDataFormDialog::MasterDataFormDialog(ProviderContainer& container, QWidget
     column->addStretch(1);
 
     footer_ = new FormFooter(this, column, {.selectFirst = true});
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submitForm(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submitForm()); });
 
     // The text fields open the on-screen keyboard in touch mode or when it is forced.
     ProviderContainer* c = &container_;

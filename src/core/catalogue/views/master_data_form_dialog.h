@@ -4,6 +4,7 @@
 #include "core/forms/form_submission.h"
 #include "core/forms/saved_outcome.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -75,4 +76,6 @@ private:
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     FormFooter* footer_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -146,7 +146,7 @@ protected:
                 {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(rights_.update); },
                  [this](const Row& r) { navigateToForm(r); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(rights_.remove); },
-                 [this](const Row& r) { deleteItem(r); }, true}};
+                 [this](const Row& r) { this->calls_.start(deleteItem(r)); }, true}};
         }, 190);
         this->setOnRowDoubleTap([this](const Row& r) {
             if (may(rights_.update))

@@ -57,10 +57,10 @@ ExportButtons::ExportButtons(TableExportBuilder buildExport, bool showDensityTog
     ring_->hide();
     row->addWidget(ring_);
 
-    connect(csv_, &QPushButton::clicked, this, [this] { run(QStringLiteral("csv")); });
-    connect(excel_, &QPushButton::clicked, this, [this] { run(QStringLiteral("excel")); });
-    connect(print_, &QPushButton::clicked, this, [this] { run(QStringLiteral("print")); });
-    connect(pdf_, &QPushButton::clicked, this, [this] { run(QStringLiteral("pdf")); });
+    connect(csv_, &QPushButton::clicked, this, [this] { calls_.start(run(QStringLiteral("csv"))); });
+    connect(excel_, &QPushButton::clicked, this, [this] { calls_.start(run(QStringLiteral("excel"))); });
+    connect(print_, &QPushButton::clicked, this, [this] { calls_.start(run(QStringLiteral("print"))); });
+    connect(pdf_, &QPushButton::clicked, this, [this] { calls_.start(run(QStringLiteral("pdf"))); });
 
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/table_export_data.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -44,4 +45,6 @@ private:
     QPushButton* pdf_ = nullptr;
     DensityToggle* density_ = nullptr;
     ProgressRing* ring_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

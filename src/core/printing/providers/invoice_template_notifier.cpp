@@ -121,7 +121,7 @@ void InvoiceTemplateNotifier::save()
     ++savesRunning_;
     QPointer<NotifierBase> self(this);
     AppSettingsDao& dao = settings_;
-    [](AppSettingsDao& dao, QString text, std::optional<QString> unreadable, QPointer<NotifierBase> self,
+    calls_.start([](AppSettingsDao& dao, QString text, std::optional<QString> unreadable, QPointer<NotifierBase> self,
        int* running) -> QCoro::Task<void> {
         try {
             if (unreadable)
@@ -133,5 +133,5 @@ void InvoiceTemplateNotifier::save()
         }
         if (self)
             --*running;
-    }(dao, text, unreadable, self, &savesRunning_);
+    }(dao, text, unreadable, self, &savesRunning_));
 }

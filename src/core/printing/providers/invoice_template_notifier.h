@@ -2,6 +2,7 @@
 
 #include "core/providers/notifier.h"
 #include "core/printing/models/invoice_template.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 
@@ -48,4 +49,6 @@ private:
     QList<Edit> pendingEdits_;
     int savesRunning_ = 0;
     std::optional<QCoro::Task<void>> loadTask_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -106,13 +106,13 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer& container, QWidg
         if (value.isValid() && !value.isNull())
             name = value.toString();
         PrinterSettingsNotifier* settings = &container_.read(printerSettingsProvider);
-        [](PrinterSettingsNotifier* settings, std::optional<QString> name) -> QCoro::Task<void> {
+        calls_.start([](PrinterSettingsNotifier* settings, std::optional<QString> name) -> QCoro::Task<void> {
             try {
                 co_await settings->setPrinter(name);
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[PrinterSettings] Could not store the printer: "), e);
             }
-        }(settings, name);
+        }(settings, name));
     });
 
     container_.listen(printerSettingsProvider, this, std::function<void(PrinterSettingsNotifier&)>([this](PrinterSettingsNotifier&) { render(); }));

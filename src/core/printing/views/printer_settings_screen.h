@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QDialog>
 
 class ProviderContainer;
@@ -45,4 +47,6 @@ private:
     QPushButton* save_ = nullptr;
     bool filling_ = false;
     bool embedded_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -84,7 +84,7 @@ ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUr
     buttons->addWidget(close_);
     root->addLayout(buttons);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print_, &QPushButton::clicked, this, [this] { printPage(); });
+    connect(print_, &QPushButton::clicked, this, [this] { calls_.start(printPage()); });
 
     // Shows what it was given and nothing else: no navigation away, no
     // scripts, no new windows, nothing fetched from another site.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QCoroTask>
 #include <QDialog>
 
@@ -66,4 +68,6 @@ private:
     bool printing_ = false;
     QString lastPrintError_;
     std::function<std::unique_ptr<QPrinter>()> printerForTests_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -165,7 +165,7 @@ void ForgotPasswordScreenDesktop::submit()
     submitting_ = true;
     send_->setBusy(true);
     pendingEmail_ = email;
-    sendLink(QPointer<ForgotPasswordScreenDesktop>(this), &container_, email);
+    calls_.start(sendLink(QPointer<ForgotPasswordScreenDesktop>(this), &container_, email));
 }
 
 void ForgotPasswordScreenDesktop::finish(QPointer<ForgotPasswordScreenDesktop> screen, std::optional<QString> sent,

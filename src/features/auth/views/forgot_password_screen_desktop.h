@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -55,4 +57,6 @@ private:
     bool submitting_ = false;
     std::optional<QString> sent_;
     QString pendingEmail_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -265,7 +265,7 @@ QWidget* LoginScreenDesktop::buildTopBar()
         const QString code = language_->itemData(index).toString();
         if (code.isEmpty())
             return;
-        container_.read(localeProvider).setLocale(code);
+        calls_.start(container_.read(localeProvider).setLocale(code));
     });
     row->addWidget(language_);
     row->addSpacing(8);
@@ -273,7 +273,7 @@ QWidget* LoginScreenDesktop::buildTopBar()
     keyboard_->setObjectName(QStringLiteral("keyboardSwitch"));
     keyboard_->setAutoRaise(true);
     keyboard_->setIconSize(QSize(22, 22));
-    connect(keyboard_, &QToolButton::clicked, this, [this] { container_.read(forceVirtualKeyboardProvider).toggle(); });
+    connect(keyboard_, &QToolButton::clicked, this, [this] { calls_.start(container_.read(forceVirtualKeyboardProvider).toggle()); });
     row->addWidget(keyboard_);
     return bar;
 }
@@ -693,8 +693,8 @@ void LoginScreenDesktop::submit()
         return;
     // The user name is trimmed; the password goes exactly as typed, since
     // surrounding blanks may be part of it.
-    runLogin(QPointer<LoginScreenDesktop>(this), &container_.read(authProvider), username_->text().trimmed(),
-             password_->text(), remember_->isChecked());
+    calls_.start(runLogin(QPointer<LoginScreenDesktop>(this), &container_.read(authProvider), username_->text().trimmed(),
+             password_->text(), remember_->isChecked()));
 }
 
 void LoginScreenDesktop::afterFirstShow()
@@ -740,7 +740,7 @@ void LoginScreenDesktop::afterFirstFrame()
 
 void LoginScreenDesktop::loadSavedCredentials()
 {
-    loadCredentials(QPointer<LoginScreenDesktop>(this), QPointer<AuthNotifier>(&container_.read(authProvider)));
+    calls_.start(loadCredentials(QPointer<LoginScreenDesktop>(this), QPointer<AuthNotifier>(&container_.read(authProvider))));
 }
 
 QWidget* makeLoginScreen(ProviderContainer& container)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/session/auth_state.h"
 
 #include <QPointer>
@@ -137,6 +138,8 @@ private:
     QLabel* copyright_ = nullptr;
     QWidget* errorSpacer_ = nullptr;
     std::optional<QString> errorMessage_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // The root view's factory for routes::kLogin.

@@ -187,7 +187,7 @@ BarcodeFormScreenDesktop::BarcodeFormScreenDesktop(ProviderContainer& container,
     showFeed();
 
     connect(continuous_, &QCheckBox::toggled, this, [this] { showFeed(); });
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submitForm(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submitForm()); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());

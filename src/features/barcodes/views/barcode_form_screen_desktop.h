@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/barcodes/models/barcode.h"
 #include "features/barcodes/providers/barcode_form.h"
 
@@ -83,4 +84,6 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     FormFooter* footer_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

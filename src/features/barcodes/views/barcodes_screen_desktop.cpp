@@ -53,7 +53,7 @@ BarcodesScreenDesktop::BarcodesScreenDesktop(ProviderContainer& container, QWidg
     refreshCommand_->setObjectName(QStringLiteral("refreshBarcodesCommand"));
     addHeaderWidget(add_);
     addHeaderWidget(refreshCommand_);
-    connect(add_, &QPushButton::clicked, this, [this] { showForm(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(showForm(std::nullopt)); });
     connect(refreshCommand_, &QPushButton::clicked, this, [this] { refreshPage(); });
 
     // The page lives in the filter, which outlives the screen; the pager only asks for it.
@@ -66,7 +66,7 @@ BarcodesScreenDesktop::BarcodesScreenDesktop(ProviderContainer& container, QWidg
     });
     setOnRowDoubleTap([this](const Barcode& b) {
         if (mayManage())
-            showForm(b);
+            calls_.start(showForm(b));
     });
 
     online_ = container_.read(isConnectedProvider).value();
@@ -77,7 +77,7 @@ BarcodesScreenDesktop::BarcodesScreenDesktop(ProviderContainer& container, QWidg
         render();
         // Back online: the page is read again, not the copy from before.
         if (online_ && mayManage())
-            container_.read(paginatedBarcodesProvider).reload();
+            calls_.start(container_.read(paginatedBarcodesProvider).reload());
     });
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](UserAuthProfileNotifier&) {
         rebuildColumns();
@@ -183,7 +183,7 @@ void BarcodesScreenDesktop::refreshPage()
 {
     if (!online_ || !mayManage())
         return;
-    container_.read(paginatedBarcodesProvider).reload();
+    calls_.start(container_.read(paginatedBarcodesProvider).reload());
 }
 
 void BarcodesScreenDesktop::showAccessDenied()
@@ -212,7 +212,7 @@ QWidget* BarcodesScreenDesktop::statusCell(const Barcode& b, QWidget* parent)
         QPointer<BarcodesScreenDesktop> self(this);
         connect(button, &QPushButton::clicked, box, [self, b] {
             if (self)
-                self->setDefaultBarcode(b);
+                self->calls_.start(self->setDefaultBarcode(b));
         });
         row->addWidget(button);
     }
@@ -238,7 +238,7 @@ QWidget* BarcodesScreenDesktop::actionsCell(const Barcode& b, QWidget* parent)
     edit->setAutoRaise(true);
     connect(edit, &QToolButton::clicked, box, [self, b] {
         if (self)
-            self->showForm(b);
+            self->calls_.start(self->showForm(b));
     });
     auto* remove = new QToolButton(box);
     remove->setObjectName(QStringLiteral("deleteBarcodeButton"));
@@ -249,7 +249,7 @@ QWidget* BarcodesScreenDesktop::actionsCell(const Barcode& b, QWidget* parent)
     remove->setEnabled(!b.isDefault);
     connect(remove, &QToolButton::clicked, box, [self, b] {
         if (self)
-            self->deleteBarcode(b);
+            self->calls_.start(self->deleteBarcode(b));
     });
     row->addWidget(edit);
     row->addWidget(remove);
@@ -266,7 +266,7 @@ QCoro::Task<void> BarcodesScreenDesktop::showForm(std::optional<Barcode> barcode
     auto* dialog = new BarcodeFormScreenDesktop(container_, std::move(barcode), this);
     const DialogRun<BarcodeFormScreenDesktop> run = co_await runDialog(dialog);
     if (self && run.accepted())
-        container_.read(paginatedBarcodesProvider).reload();
+        calls_.start(container_.read(paginatedBarcodesProvider).reload());
 }
 
 QCoro::Task<void> BarcodesScreenDesktop::deleteBarcode(Barcode barcode)
@@ -301,7 +301,7 @@ QCoro::Task<void> BarcodesScreenDesktop::deleteBarcode(Barcode barcode)
         AppUtils::showInfoBar(self, S::of(self).barcodes_deletedSuccess(bidi::embed(barcode.name, self)),
                               InfoBarSeverity::success);
     if (self)
-        c->read(paginatedBarcodesProvider).reload();
+        calls_.start(c->read(paginatedBarcodesProvider).reload());
 }
 
 QCoro::Task<void> BarcodesScreenDesktop::setDefaultBarcode(Barcode barcode)
@@ -328,7 +328,7 @@ QCoro::Task<void> BarcodesScreenDesktop::setDefaultBarcode(Barcode barcode)
         AppUtils::showInfoBar(self, S::of(self).barcodes_defaultSetSuccess(bidi::embed(barcode.name, self)),
                               InfoBarSeverity::success);
     if (self)
-        c->read(paginatedBarcodesProvider).reload();
+        calls_.start(c->read(paginatedBarcodesProvider).reload());
 }
 
 void registerBarcodeScreens(NavigationScreens& screens)

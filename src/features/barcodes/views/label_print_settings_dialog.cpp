@@ -176,7 +176,7 @@ LabelPrintSettingsDialog::LabelPrintSettingsDialog(PurchaseDetails purchase, std
     buttons->addWidget(print_);
     outer->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print_, &QPushButton::clicked, this, [this] { print(); });
+    connect(print_, &QPushButton::clicked, this, [this] { calls_.start(print()); });
 
     showSettings();
     rebuildPreview();
@@ -236,7 +236,7 @@ void LabelPrintSettingsDialog::showNotice(const QString& text)
 void LabelPrintSettingsDialog::rebuildPreview()
 {
     previewPending_ = true;
-    buildPreview(++generation_, settings_);
+    calls_.start(buildPreview(++generation_, settings_));
 }
 
 QCoro::Task<void> LabelPrintSettingsDialog::buildPreview(quint64 generation, LabelPrintSettings settings)

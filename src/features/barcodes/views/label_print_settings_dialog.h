@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/barcodes/models/label_print_settings.h"
 #include "features/business_details/models/business_details.h"
 #include "features/purchases/models/purchase_records.h"
@@ -76,4 +77,6 @@ private:
     QLabel* error_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* print_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

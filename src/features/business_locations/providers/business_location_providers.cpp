@@ -74,7 +74,7 @@ BusinessLocationsNotifier::BusinessLocationsNotifier(StoredLocationRepository& r
                                                      ProviderContainer& container)
     : repository_(repository), source_(std::move(source)), container_(container)
 {
-    compute();
+    calls_.start(compute());
 }
 
 QCoro::Task<void> BusinessLocationsNotifier::compute()

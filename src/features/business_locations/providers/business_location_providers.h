@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_locations/database/location_dao.h"
 #include "features/business_locations/models/business_location.h"
 #include "features/business_locations/repositories/business_location_repository.h"
@@ -42,6 +43,8 @@ private:
     StoredLocationRepository& repository_;
     UserAuthProfileSource source_;
     ProviderContainer& container_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 extern const Provider<StoredLocationRepository> storedLocationRepositoryProvider;

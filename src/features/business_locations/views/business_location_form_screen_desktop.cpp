@@ -105,7 +105,7 @@ BusinessLocationFormScreenDesktop::BusinessLocationFormScreenDesktop(ProviderCon
     outer->addWidget(scroll, 1);
 
     footer_ = new FormFooter(this, outer, {.ring = 16});
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submit()); });
 
     // The on-screen keyboard follows the focus of the fields in touch mode or when forced.
     ProviderContainer* c = &container_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_locations/models/business_location.h"
 
 #include <QCoroTask>
@@ -64,4 +65,6 @@ private:
     FormFieldGrid* fields_ = nullptr;
     FormFooter* footer_ = nullptr;
     QString lastNotice_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -112,17 +112,17 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
             // The switch follows the list once it is read again, not the click.
             toggle->setChecked(location.isActive);
             if (self)
-                self->toggleLocationStatus(location);
+                self->calls_.start(self->toggleLocationStatus(location));
         });
         row->addWidget(toggle);
         row->addWidget(editDeleteActions(
             [self, location] {
                 if (self)
-                    self->openLocationForm(location);
+                    self->calls_.start(self->openLocationForm(location));
             },
             [self, location] {
                 if (self)
-                    self->deleteLocation(location);
+                    self->calls_.start(self->deleteLocation(location));
             },
             cell));
         row->addStretch(1);
@@ -133,18 +133,18 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
     setSort(QStringLiteral("name"), true);
     setOnRowDoubleTap([self](const BusinessLocation& location) {
         if (self)
-            self->openLocationForm(location);
+            self->calls_.start(self->openLocationForm(location));
     });
     // The list is held whole; Refresh and Retry read the server again.
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await refresh(); });
 
-    connect(add_, &QPushButton::clicked, this, [this] { openLocationForm(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(openLocationForm(std::nullopt)); });
 
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
     showPage(Page::LoadingPermissions);
     // Loading starts once the opener had its chance to set the screen up.
-    QMetaObject::invokeMethod(this, [this] { loadPermissions(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { calls_.start(loadPermissions()); }, Qt::QueuedConnection);
 }
 
 BusinessLocationsScreenDesktop::~BusinessLocationsScreenDesktop() = default;
@@ -237,7 +237,7 @@ QCoro::Task<void> BusinessLocationsScreenDesktop::loadTable()
     showTable();
 
     auto fetch = std::make_shared<ListFetch>();
-    fetchList(fetch, &container_.read(businessLocationRepositoryProvider));
+    calls_.start(fetchList(fetch, &container_.read(businessLocationRepositoryProvider)));
     if (!fetch->finished)
         co_await signal_wait::next(&fetch->done, &NotifierBase::changed, listTimeout_);
     if (!self || generation != generation_)

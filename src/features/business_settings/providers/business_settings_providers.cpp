@@ -17,7 +17,7 @@ const Provider<BusinessSettingsRepository> businessSettingsRepositoryProvider{
 BusinessSettingsInitialDataNotifier::BusinessSettingsInitialDataNotifier(BusinessSettingsRepository& repository)
 {
     BusinessSettingsRepository* r = &repository;
-    load([r]() { return fetch(*r); });
+    calls_.start(load([r]() { return fetch(*r); }));
 }
 
 QCoro::Task<BusinessSettingsResponseData> BusinessSettingsInitialDataNotifier::fetch(BusinessSettingsRepository& repository)
@@ -49,7 +49,7 @@ const Provider<BusinessSettingsInitialDataNotifier> businessSettingsInitialDataP
 
 BusinessSettingsNotifier::BusinessSettingsNotifier(ProviderContainer& container) : container_(container)
 {
-    loadInitialSettings();
+    calls_.start(loadInitialSettings());
 }
 
 QCoro::Task<void> BusinessSettingsNotifier::loadInitialSettings()

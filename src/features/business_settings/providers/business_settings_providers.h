@@ -3,6 +3,7 @@
 #include "core/providers/async_value.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 #include "features/business_settings/providers/business_settings_state.h"
 #include "features/business_settings/repositories/business_settings_repository.h"
 
@@ -30,6 +31,9 @@ public:
     QCoro::Task<BusinessSettingsResponseData> future();
 
     static QCoro::Task<BusinessSettingsResponseData> fetch(BusinessSettingsRepository& repository);
+private:
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Auto-disposing: dropped once no screen watches it.
@@ -68,6 +72,8 @@ public:
 
 private:
     ProviderContainer& container_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Auto-disposing: the edits live while a screen shows them.

@@ -109,9 +109,9 @@ BusinessSettingsScreenDesktop::BusinessSettingsScreenDesktop(ProviderContainer& 
         if (retryAction_)
             retryAction_();
     });
-    connect(save_, &QPushButton::clicked, this, [this] { saveAllSettings(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(saveAllSettings()); });
     connect(reload_, &QPushButton::clicked, this, [this] {
-        container_.read(businessSettingsNotifierProvider).loadInitialSettings();
+        calls_.start(container_.read(businessSettingsNotifierProvider).loadInitialSettings());
     });
 
     container_.listen<UserAuthProfileNotifier>(userAuthProfileProvider, this, [this](auto&) { render(); });
@@ -247,7 +247,7 @@ void BusinessSettingsScreenDesktop::render()
     }
     if (st.hasError()) {
         showCentre(QStringLiteral("settingsError"), s.settings_stateError() + QLatin1Char('\n') + st.error(), true);
-        retryAction_ = [this] { container_.read(businessSettingsNotifierProvider).loadInitialSettings(); };
+        retryAction_ = [this] { calls_.start(container_.read(businessSettingsNotifierProvider).loadInitialSettings()); };
         return;
     }
     buildTabs();

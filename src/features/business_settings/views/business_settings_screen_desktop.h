@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QWidget>
 
 #include <QCoroTask>
@@ -69,4 +71,6 @@ private:
     QWidget* ringPage_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::function<void()> retryAction_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

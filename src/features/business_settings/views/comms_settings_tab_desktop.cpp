@@ -84,8 +84,8 @@ CommsSettingsTabDesktop::CommsSettingsTabDesktop(ProviderContainer& container, Q
     testRow(s.settings_comms_testSms_label(), s.settings_comms_testSms_placeholder(), testSms_, sendSms_);
     testSms_->setObjectName(QStringLiteral("testSms"));
 
-    connect(sendEmail_, &QPushButton::clicked, this, [this] { testEmail(); });
-    connect(sendSms_, &QPushButton::clicked, this, [this] { testSms(); });
+    connect(sendEmail_, &QPushButton::clicked, this, [this] { calls_.start(testEmail()); });
+    connect(sendSms_, &QPushButton::clicked, this, [this] { calls_.start(testSms()); });
     container_.listen<ValueNotifier<SettingsTestResult>>(emailTestResultProvider, this, [this](auto&) { updateBusy(); });
     container_.listen<ValueNotifier<SettingsTestResult>>(smsTestResultProvider, this, [this](auto&) { updateBusy(); });
     container_.listen<ValueNotifier<bool>>(isSavingSettingsProvider, this, [this](auto&) { updateBusy(); });

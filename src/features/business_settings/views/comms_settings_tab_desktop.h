@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_settings/providers/business_settings_providers.h"
 #include "features/business_settings/views/settings_widgets.h"
 
@@ -40,4 +41,6 @@ private:
     QLineEdit* testSms_ = nullptr;
     QPushButton* sendEmail_ = nullptr;
     QPushButton* sendSms_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -160,9 +160,9 @@ WebFormScreen::WebFormScreen(ProviderContainer& container, QString pageKey, QStr
     body_->addWidget(fieldsPage_);
     root_->addWidget(formPage_);
 
-    connect(reload_, &QPushButton::clicked, this, [this] { load(); });
-    connect(retry, &QPushButton::clicked, this, [this] { load(); });
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(reload_, &QPushButton::clicked, this, [this] { calls_.start(load()); });
+    connect(retry, &QPushButton::clicked, this, [this] { calls_.start(load()); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(save()); });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         model_.setQuery(text);
         refreshTabList();
@@ -246,7 +246,7 @@ void WebFormScreen::startOnce()
         return;
     started_ = true;
     root_->setCurrentWidget(formPage_);
-    load();
+    calls_.start(load());
 }
 
 void WebFormScreen::renderHeader()
@@ -379,7 +379,7 @@ QCoro::Task<void> WebFormScreen::save()
         // The other screens read the new settings from the business profile.
         if (const auto& hooks = c->read(businessSettingsHooksProvider); hooks.settingsSaved)
             hooks.settingsSaved(*c);
-        load();
+        calls_.start(load());
         co_return;
     }
     if (outcome.result == Result::Queued) {

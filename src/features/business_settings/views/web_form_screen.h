@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_settings/models/web_form.h"
 
 #include <QCoroTask>
@@ -120,4 +121,6 @@ private:
     QMap<int, QWidget*> fieldWidgets_;
     QList<std::pair<int, QWidget*>> headingWidgets_; // (tab, widget)
     QList<std::pair<const WebFormModel::Entry*, QWidget*>> placed_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

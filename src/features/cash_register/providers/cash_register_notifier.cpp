@@ -13,7 +13,7 @@ CashRegisterNotifier::CashRegisterNotifier(CashRegisterRepository* repository, q
     : Notifier<CashRegisterState>(CashRegisterState::loading()), repository_(repository), userId_(userId),
       container_(container)
 {
-    checkOpenRegister();
+    calls_.start(checkOpenRegister());
 }
 
 std::optional<CashRegister> CashRegisterNotifier::current() const

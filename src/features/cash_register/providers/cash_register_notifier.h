@@ -2,6 +2,7 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/notifier.h"
+#include "core/providers/task_scope.h"
 #include "features/cash_register/database/cash_register_tables.h"
 #include "features/cash_register/models/cash_register.h"
 
@@ -53,4 +54,6 @@ private:
     qint64 userId_;
     ProviderContainer* container_;
     QList<RefusedRegisterOpening> refusedOpenings_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -98,7 +98,7 @@ CloseRegisterDialogDesktop::CloseRegisterDialogDesktop(ProviderContainer& contai
         if (amountError_->isVisible())
             amountError_->hide();
     });
-    connect(footer_, &FormFooter::submitPressed, this, [this] { confirmClose(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(confirmClose()); });
 
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {

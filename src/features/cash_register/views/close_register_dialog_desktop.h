@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/cash_register/views/register_dialog_base.h"
 
 class FormFooter;
@@ -45,6 +46,8 @@ private:
     QPushButton* cancel_;
     QPushButton* confirm_;
     bool closing_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Opens the close dialog of the signed-in user's open register and waits until it is closed.

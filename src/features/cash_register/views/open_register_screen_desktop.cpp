@@ -153,7 +153,7 @@ OpenRegisterScreenDesktop::OpenRegisterScreenDesktop(ProviderContainer& containe
             showError(amountError_, std::nullopt);
     });
     connect(amount_, &QLineEdit::returnPressed, start_, &QPushButton::click);
-    connect(start_, &QPushButton::clicked, this, [this] { openRegister(); });
+    connect(start_, &QPushButton::clicked, this, [this] { calls_.start(openRegister()); });
 
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {

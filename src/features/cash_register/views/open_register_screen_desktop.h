@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -72,4 +74,6 @@ private:
     std::optional<int> selected_;
     bool defaultApplied_ = false;
     std::function<void()> opened_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -34,7 +34,7 @@ RegisterDialogBase::RegisterDialogBase(ProviderContainer& container, QWidget* pa
     content_->addWidget(message_);
     print_ = new QPushButton(this);
     print_->setIcon(WidgetIcons::glyph(0xe8ad, QPalette::ButtonText)); // print
-    connect(print_, &QPushButton::clicked, this, [this] { printRegister(); });
+    connect(print_, &QPushButton::clicked, this, [this] { calls_.start(printRegister()); });
     fitToScreen(this);
 }
 
@@ -51,7 +51,7 @@ QCoro::Task<std::optional<CashRegister>> RegisterDialogBase::detailedRegister(Pr
     co_return co_await signedInCashRegisterRepository(container).checkOpenRegister();
 }
 
-void RegisterDialogBase::load(QString missingSymbol, bool showClosingTime) { loadAll(missingSymbol, showClosingTime); }
+void RegisterDialogBase::load(QString missingSymbol, bool showClosingTime) { calls_.start(loadAll(missingSymbol, showClosingTime)); }
 
 QCoro::Task<void> RegisterDialogBase::loadAll(QString missingSymbol, bool showClosingTime)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/business_details.h"
 #include "features/cash_register/models/cash_register.h"
 
@@ -61,4 +62,6 @@ protected:
 private:
     QCoro::Task<void> loadAll(QString missingSymbol, bool showClosingTime);
     QCoro::Task<void> printRegister();
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -128,7 +128,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
     });
     setOnRowDoubleTap([this](const RegisterRow& row) {
         if (mayView())
-            view(row);
+            calls_.start(view(row));
     });
     setPageSource([this](ListRequest request) { return fetchPage(std::move(request)); });
     setExportSource([this](ListRequest) { return fetchAll(); });
@@ -138,7 +138,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
         for (const BusinessLocation& l : *locations)
             locationNames_.insert(l.id, l.name.value_or(QString()));
     QPointer<RegisterReportScreenDesktop> self(this);
-    [](QPointer<RegisterReportScreenDesktop> self) -> QCoro::Task<void> {
+    calls_.start([](QPointer<RegisterReportScreenDesktop> self) -> QCoro::Task<void> {
         QList<User> users;
         try {
             users = co_await self->container_.read(userRepositoryProvider).getBusinessUsers();
@@ -154,7 +154,7 @@ RegisterReportScreenDesktop::RegisterReportScreenDesktop(ProviderContainer& cont
             self->user_->addItem(u.fullName(), u.id);
         }
         self->buildColumns();
-    }(self);
+    }(self));
 
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
@@ -260,7 +260,7 @@ QWidget* RegisterReportScreenDesktop::actionsOf(const RegisterRow& row, QWidget*
         b->setIcon(WidgetIcons::glyph(kViewGlyph, QPalette::ButtonText));
         connect(b, &QPushButton::clicked, actions, [self, row] {
             if (self)
-                self->view(row);
+                self->calls_.start(self->view(row));
         });
         h->addWidget(b);
     }
@@ -491,7 +491,7 @@ void RegisterReportScreenDesktop::viewLocal(const RegisterRow& row)
     QPointer<QDialog> shown(&dialog);
     connect(print, &QPushButton::clicked, &dialog, [this, shown, print, closeButton, r] {
         if (const BusinessDetails* b = container_.read(businessDetailsProvider).current())
-            printFrom(shown, print, closeButton, r, *b);
+            calls_.start(printFrom(shown, print, closeButton, r, *b));
     });
     if (localViewShown_)
         localViewShown_(&dialog);

@@ -10,8 +10,8 @@
 ContactListNotifier::ContactListNotifier(StoredContactRepository& repository, Query query)
     : repository_(repository), query_(std::move(query))
 {
-    repository_.whenChanged(this, [this] { reload(); });
-    reload();
+    repository_.whenChanged(this, [this] { calls_.start(reload()); });
+    calls_.start(reload());
 }
 
 QList<Contact> ContactListNotifier::uniqueSortedByName(const QList<Contact>& contacts)
@@ -88,7 +88,7 @@ void ContactListPageNotifier::onConnection(bool connected)
         return;
     ContactListRequest fresh = *last_;
     fresh.fresh = true;
-    request(fresh);
+    calls_.start(request(fresh));
 }
 
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query)

@@ -3,6 +3,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/database/database_providers.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/database/customer_dao.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/repositories/customer_repository.h"
@@ -44,6 +45,8 @@ private:
     std::optional<ContactListRequest> last_;
     int running_ = 0;
     bool refetchWhenDone_ = false;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Keyed by "is a supplier list".
@@ -73,6 +76,8 @@ public:
 private:
     StoredContactRepository& repository_;
     Query query_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 std::unique_ptr<ContactListNotifier> makeContactList(Ref& ref, ContactListNotifier::Query query);

@@ -434,7 +434,7 @@ void ContactFormContentDesktop::build()
         if (onCancel_)
             onCancel_();
     });
-    connect(footer_, &FormFooter::submitPressed, this, [this] { saveContact(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(saveContact()); });
     connect(grids_.front(), &FormFieldGrid::valueChanged, this, [this](const QString& key) {
         if (key != QLatin1String("type"))
             return;

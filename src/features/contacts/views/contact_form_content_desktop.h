@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QCoroTask>
@@ -120,4 +121,6 @@ private:
     FormFooter* footer_ = nullptr;
     QLabel* notice_ = nullptr;
     std::vector<TabTexts> tabTexts_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

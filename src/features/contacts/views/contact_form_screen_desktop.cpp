@@ -41,7 +41,7 @@ ContactFormScreenDesktop::ContactFormScreenDesktop(ProviderContainer& container,
     column->addWidget(form_, 1);
 
     connect(back, &QPushButton::clicked, this, [this] { close(false); });
-    connect(save, &QPushButton::clicked, this, [this] { form_->saveContact(); });
+    connect(save, &QPushButton::clicked, this, [this] { calls_.start(form_->saveContact()); });
     connect(payments, &QPushButton::clicked, this, [this] {
         auto* page = new ContactPaymentsScreenDesktop(container_, contact_);
         container_.read(appNavigatorProvider).pushWidget(page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QWidget>
@@ -37,4 +38,6 @@ private:
     QPushButton* payments_ = nullptr;
     QPushButton* save_ = nullptr;
     bool done_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

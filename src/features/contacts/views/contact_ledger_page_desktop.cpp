@@ -90,7 +90,7 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     column->addWidget(stack_, 1);
 
     connect(back, &QPushButton::clicked, this, [this] { container_.read(appNavigatorProvider).pop(); });
-    connect(refresh, &QPushButton::clicked, this, [this] { load(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { calls_.start(load()); });
     connect(ranged_, &QCheckBox::toggled, this, [this](bool on) {
         from_->setEnabled(on);
         to_->setEnabled(on);
@@ -107,7 +107,7 @@ ContactLedgerPageDesktop::ContactLedgerPageDesktop(ProviderContainer& container,
     connect(to_, &QDateEdit::dateChanged, this, dateChanged);
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
-    load();
+    calls_.start(load());
 }
 
 void ContactLedgerPageDesktop::retranslate()
@@ -133,7 +133,7 @@ void ContactLedgerPageDesktop::setRange(std::optional<QDate> start, std::optiona
 {
     start_ = start;
     end_ = end;
-    load();
+    calls_.start(load());
 }
 
 QString ContactLedgerPageDesktop::stateName() const

@@ -2,6 +2,7 @@
 
 #include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/ledger_report.h"
 
@@ -56,4 +57,6 @@ private:
     QPushButton* back_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QString failure_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

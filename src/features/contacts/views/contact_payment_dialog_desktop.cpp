@@ -87,7 +87,7 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
     footer_ = new FormFooter(this, column);
     cancel_ = footer_->cancelButton();
     save_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submitPayment(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submitPayment()); });
 
     // The amount and notes boxes open the on-screen keyboard in touch mode or when it is forced.
     ProviderContainer* c = &container_;
@@ -97,7 +97,7 @@ ContactPaymentDialogDesktop::ContactPaymentDialogDesktop(ProviderContainer& cont
 
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
-    loadPaymentMethods();
+    calls_.start(loadPaymentMethods());
     fitToScreen(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QCoroTask>
@@ -66,4 +67,6 @@ private:
     QLabel* methodLabel_ = nullptr;
     QLabel* notesLabel_ = nullptr;
     ErrorKind errorKind_ = ErrorKind::none;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -66,7 +66,7 @@ QFrame* summaryCard(QLabel*& caption, const QColor& color, char16_t glyph, QLabe
 ContactPaymentsNotifier::ContactPaymentsNotifier(CustomerRepository& repository, qint64 contactId)
     : repository_(repository), contactId_(contactId)
 {
-    reload();
+    calls_.start(reload());
 }
 
 QCoro::Task<void> ContactPaymentsNotifier::reload()
@@ -229,7 +229,7 @@ ContactPaymentsScreenDesktop::ContactPaymentsScreenDesktop(ProviderContainer& co
     });
     connect(add_, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
     connect(first_, &QPushButton::clicked, this, &ContactPaymentsScreenDesktop::showAddPaymentDialog);
-    connect(retry_, &QPushButton::clicked, this, [this] { notifier_->reload(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { calls_.start(notifier_->reload()); });
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
 }
@@ -303,7 +303,7 @@ void ContactPaymentsScreenDesktop::showAddPaymentDialog()
     QPointer<ContactPaymentsScreenDesktop> self(this);
     connect(dialog, &QDialog::accepted, this, [self] {
         if (self)
-            self->notifier_->reload();
+            self->calls_.start(self->notifier_->reload());
     });
     dialog->open();
 }

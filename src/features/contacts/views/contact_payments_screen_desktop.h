@@ -3,6 +3,7 @@
 #include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
 #include "core/export/table_export_data.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 #include "features/contacts/models/contact_payment.h"
 #include "features/contacts/providers/contacts_providers.h"
@@ -26,6 +27,8 @@ public:
 private:
     CustomerRepository& repository_;
     qint64 contactId_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 extern const ProviderFamily<ContactPaymentsNotifier, qint64> contactPaymentsProvider;
@@ -87,4 +90,6 @@ private:
     QLabel* totalCaption_ = nullptr;
     QLabel* countCaption_ = nullptr;
     QLabel* lastCaption_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

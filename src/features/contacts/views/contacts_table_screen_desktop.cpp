@@ -86,7 +86,7 @@ ContactsTableScreenDesktop::ContactsTableScreenDesktop(ProviderContainer& contai
             {QStringLiteral("Ledger"), contact_glyphs::kLedger, {}, [this](const ContactTableRow& r) { ledger(r); }},
             Action::separator(),
             {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("delete")); },
-             [this](const ContactTableRow& r) { remove(r); }, true}};
+             [this](const ContactTableRow& r) { calls_.start(remove(r)); }, true}};
     });
     setOnRowDoubleTap([this](const ContactTableRow& row) {
         if (can(QStringLiteral("update")))
@@ -373,11 +373,11 @@ void ContactsTableScreenDesktop::edit(const ContactTableRow& row)
         connect(page, &ContactFormScreenDesktop::closed, self, [self, &nav](bool saved) {
             nav.pop();
             if (self && saved)
-                self->fetch(true);
+                self->calls_.start(self->fetch(true));
         });
         nav.pushWidget(page);
     };
-    open(self, row);
+    calls_.start(open(self, row));
 }
 
 void ContactsTableScreenDesktop::payments(const ContactTableRow& row)
@@ -390,11 +390,11 @@ void ContactsTableScreenDesktop::payments(const ContactTableRow& row)
         auto* page = new ContactPaymentsScreenDesktop(self->container_, contact);
         connect(page, &ContactPaymentsScreenDesktop::closed, self, [self] {
             if (self)
-                self->fetch(true);
+                self->calls_.start(self->fetch(true));
         });
         self->container_.read(appNavigatorProvider).pushWidget(page);
     };
-    open(self, row);
+    calls_.start(open(self, row));
 }
 
 void ContactsTableScreenDesktop::ledger(const ContactTableRow& row)
@@ -408,7 +408,7 @@ void ContactsTableScreenDesktop::ledger(const ContactTableRow& row)
         self->container_.read(appNavigatorProvider)
             .pushWidget(page ? page(self->container_, contact) : new ContactLedgerPageDesktop(self->container_, contact));
     };
-    open(self, row);
+    calls_.start(open(self, row));
 }
 
 QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
@@ -430,7 +430,7 @@ QCoro::Task<void> ContactsTableScreenDesktop::remove(ContactTableRow row)
         co_return;
     if (ok) {
         AppUtils::showInfoBar(this, S::of(this).contacts_deletedMessage(row.displayName()), InfoBarSeverity::success);
-        fetch(true);
+        calls_.start(fetch(true));
     } else {
         AppUtils::showInfoBar(this, failure, InfoBarSeverity::error);
     }
@@ -455,7 +455,7 @@ void ContactsTableScreenDesktop::addContact()
     QPointer<ContactsTableScreenDesktop> self(this);
     connect(dialog, &QDialog::accepted, this, [self] {
         if (self)
-            self->fetch(true);
+            self->calls_.start(self->fetch(true));
     });
     dialog->open();
 }

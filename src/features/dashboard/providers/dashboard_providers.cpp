@@ -52,7 +52,7 @@ std::function<QCoro::Task<DashboardAnswer>()> DashboardDataNotifier::readFor(Das
     return [self, &repository, filters, slowAfter, attempts]() -> QCoro::Task<DashboardAnswer> {
         const quint64 attempt = ++*attempts;
         QTimer::singleShot(slowAfter, self, [self, &repository, filters, attempts, attempt] {
-            self->showCopyIfStillLoading(repository, filters, attempts, attempt);
+            self->calls_.start(self->showCopyIfStillLoading(repository, filters, attempts, attempt));
         });
         return repository.getDashboardData(filters.locationId, serverDate(filters.totalsStartDate),
                                            serverDate(filters.totalsEndDate));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include "core/providers/task_scope.h"
 #include "features/dashboard/models/dashboard_filters.h"
 #include "features/dashboard/models/dashboard_data.h"
 
@@ -61,5 +62,7 @@ private:
                                              quint64 attempt);
 
     DashboardFilters filters_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 extern const Provider<DashboardDataNotifier> dashboardDataProvider;

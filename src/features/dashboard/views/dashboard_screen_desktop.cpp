@@ -540,7 +540,7 @@ DashboardScreenDesktop::DashboardScreenDesktop(ProviderContainer& container, QWi
         // Back online: the live dashboard replaces the offline copy at once.
         const AsyncValue<DashboardAnswer>& state = container_.read(dashboardDataProvider).state();
         if (n.value() && state.isData() && state.value().copy.offline())
-            container_.read(dashboardDataProvider).reload();
+            calls_.start(container_.read(dashboardDataProvider).reload());
     });
     l10n::onLanguageChange(this, [this] { render(); });
     render();
@@ -553,7 +553,7 @@ QString DashboardScreenDesktop::errorText() const { return errorDetail_->text();
 void DashboardScreenDesktop::retry()
 {
     retrying_ = true;
-    container_.read(dashboardDataProvider).reload();
+    calls_.start(container_.read(dashboardDataProvider).reload());
 }
 
 void DashboardScreenDesktop::showEvent(QShowEvent* event)

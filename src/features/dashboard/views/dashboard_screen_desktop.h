@@ -7,6 +7,7 @@
 // view with Retry when it failed, and the time of the copy when it came from
 // the offline read cache.
 
+#include "core/providers/task_scope.h"
 #include "features/dashboard/models/dashboard_data.h"
 #include "features/dashboard/views/dashboard_cards.h"
 
@@ -131,4 +132,6 @@ private:
     bool retrying_ = false;
     bool shownBefore_ = false;
     Shown shown_ = Shown::loading;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -293,7 +293,7 @@ void DiscountFormScreenDesktop::build()
     footer_ = new FormFooter(this, outer, {.ring = 16, .submitMinWidth = 0});
     cancel_ = footer_->cancelButton();
     save_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submit()); });
 }
 
 void DiscountFormScreenDesktop::fillInitialValues()

@@ -97,7 +97,7 @@ DiscountListScreenDesktop::DiscountListScreenDesktop(ProviderContainer& containe
     add_->setProperty("accent", true);
     add_->setObjectName(QStringLiteral("addDiscount"));
     addHeaderWidget(add_);
-    connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(openForm(std::nullopt)); });
     setSearchPlaceholder(QStringLiteral("Search ..."), 260);
     setSearchDelay(0);
     setNewSortAscending(true);
@@ -168,7 +168,7 @@ DiscountListScreenDesktop::DiscountListScreenDesktop(ProviderContainer& containe
     });
     setOnRowDoubleTap([this](const Row& d) {
         if (offersActions(d))
-            openForm(d);
+            calls_.start(openForm(d));
     });
     // The rules come whole from the list provider; Refresh asks the server again.
     setPageRequester([this](ListRequest request) {
@@ -341,9 +341,9 @@ QWidget* DiscountListScreenDesktop::actionsCell(const DiscountProducts& d, QWidg
     row->addWidget(edit);
     row->addWidget(remove);
     row->addStretch(1);
-    connect(toggle, &QPushButton::clicked, this, [this, d] { toggleActive(d); });
-    connect(edit, &QPushButton::clicked, this, [this, d] { openForm(d); });
-    connect(remove, &QPushButton::clicked, this, [this, d] { deleteDiscount(d); });
+    connect(toggle, &QPushButton::clicked, this, [this, d] { calls_.start(toggleActive(d)); });
+    connect(edit, &QPushButton::clicked, this, [this, d] { calls_.start(openForm(d)); });
+    connect(remove, &QPushButton::clicked, this, [this, d] { calls_.start(deleteDiscount(d)); });
     return cell;
 }
 

@@ -87,8 +87,8 @@ ExpenseFormBodyDesktop::ExpenseFormBodyDesktop(ProviderContainer& container, qin
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     // The two loads run side by side; either may end first.
-    loadPaymentMethods();
-    loadExpenseData();
+    calls_.start(loadPaymentMethods());
+    calls_.start(loadExpenseData());
 }
 
 void ExpenseFormBodyDesktop::build()
@@ -146,7 +146,7 @@ void ExpenseFormBodyDesktop::build()
         subCategory_->clear();
         subCategoryCell_->hide();
         if (const std::optional<qint64> id = chosenId(category_))
-            loadSubCategories(*id);
+            calls_.start(loadSubCategories(*id));
     });
     grid->addWidget(labelled(label([s] { return s().expenseDialog_categoryLabel(); }), category_, form), 1, 0);
     grid->addWidget(subCategoryCell_, 1, 1);
@@ -220,7 +220,7 @@ void ExpenseFormBodyDesktop::build()
     buttons->addWidget(save_);
     column->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &ExpenseFormBodyDesktop::cancelled);
-    connect(save_, &QPushButton::clicked, this, [this] { saveExpense(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(saveExpense()); });
     pages_->addWidget(form);
 }
 

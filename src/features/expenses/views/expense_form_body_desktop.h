@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/expenses/models/expense.h"
 #include "features/expenses/models/expense_category.h"
 #include "features/expenses/providers/expense_form_sources.h"
@@ -122,4 +123,6 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     QList<std::pair<QLabel*, std::function<QString()>>> labels_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

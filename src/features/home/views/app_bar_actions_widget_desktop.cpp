@@ -137,7 +137,7 @@ void RightAppBarActions::rebuild()
     // Sync now.
     const SyncStatus status = container_.read(syncStatusProvider).value();
     const bool inert = status == SyncStatus::syncing || status == SyncStatus::offline || syncRunning_;
-    auto* sync = new AppBarButtonDesktop(inert ? std::function<void()>() : [this] { syncNow(); },
+    auto* sync = new AppBarButtonDesktop(inert ? std::function<void()>() : [this] { calls_.start(syncNow()); },
                                          getSyncTooltip(status, s), kPaleGreen, QColor(0xA5, 0xD6, 0xA7), this);
     sync->content()->addWidget(getSyncIcon(status, sync));
     if (wide_) {
@@ -159,7 +159,7 @@ void RightAppBarActions::rebuild()
     // Theme.
     ThemeNotifier& theme = container_.read(themeProvider);
     if (theme.state().hasValue()) {
-        auto* button = new AppBarButtonDesktop([this] { container_.read(themeProvider).toggleTheme(); },
+        auto* button = new AppBarButtonDesktop([this] { calls_.start(container_.read(themeProvider).toggleTheme()); },
                                                s.appBar_toggleTheme(), std::nullopt, std::nullopt, this);
         button->content()->addWidget(glyphLabel(theme.currentIcon(), plain, 18, button));
         add(button, QStringLiteral("theme"));
@@ -203,7 +203,7 @@ void RightAppBarActions::rebuild()
         a->setData(code);
         a->setCheckable(true);
         a->setChecked(code == current);
-        connect(a, &QAction::triggered, this, [this, code] { container_.read(localeProvider).setLocale(code); });
+        connect(a, &QAction::triggered, this, [this, code] { calls_.start(container_.read(localeProvider).setLocale(code)); });
     }
     language->content()->addWidget(glyphLabel(u'\uF2B7', plain, 18, language));
     language->content()->addWidget(glyphLabel(u'\uE70D', plain, 10, language));
@@ -211,7 +211,7 @@ void RightAppBarActions::rebuild()
 
     // On-screen keyboard switch.
     const bool forced = container_.read(forceVirtualKeyboardProvider).state();
-    auto* keyboard = new AppBarButtonDesktop([this] { container_.read(forceVirtualKeyboardProvider).toggle(); },
+    auto* keyboard = new AppBarButtonDesktop([this] { calls_.start(container_.read(forceVirtualKeyboardProvider).toggle()); },
                                              forced ? s.posHeader_keyboardForceOff() : s.posHeader_keyboardForceOn(),
                                              std::nullopt, std::nullopt, this);
     const QColor keyboardColor = forced ? (dark ? QColor::fromRgba(kBrandColor) : kAmber) : plain;

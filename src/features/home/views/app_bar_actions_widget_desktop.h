@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_status.h"
 #include "core/widgets/info_bar.h"
 #include "core/session/user.h"
@@ -61,6 +62,8 @@ private:
     bool syncRunning_ = false;
     QHBoxLayout* row_ = nullptr;
     QPointer<QMenu> userMenu_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 struct AppBarOptions {

@@ -320,7 +320,7 @@ void HomeScreenDesktop::startFirstPageRead()
         readFirstPageAheadFor(atStart->profile);
         return;
     }
-    readFirstPageAhead();
+    calls_.start(readFirstPageAhead());
 }
 
 QCoro::Task<void> HomeScreenDesktop::readFirstPageAhead()

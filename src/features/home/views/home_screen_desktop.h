@@ -3,6 +3,7 @@
 #include "core/navigation/models/navigation_config.h"
 #include "core/navigation/navigation_item.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -141,4 +142,6 @@ private:
     // Keeps the first page's read started ahead until the page is built or
     // the rights turn out not to show it (core/navigation/navigation_screens.h).
     std::shared_ptr<void> firstPageRead_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -10,7 +10,7 @@ void LogoutRunner::run(QWidget* context)
 {
     if (running_)
         return;
-    runFlow(QPointer<QWidget>(context));
+    calls_.start(runFlow(QPointer<QWidget>(context)));
 }
 
 QCoro::Task<void> LogoutRunner::runFlow(QPointer<QWidget> context)

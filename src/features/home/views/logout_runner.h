@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -25,4 +27,6 @@ private:
     QCoro::Task<void> runFlow(QPointer<QWidget> context);
     ProviderContainer& container_;
     bool running_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -333,7 +333,7 @@ InvoiceLayoutFormScreen::InvoiceLayoutFormScreen(ProviderContainer& container, s
     column->addLayout(buttons);
 
     connect(cancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(save_, &QPushButton::clicked, this, [this] { submit(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(submit()); });
     connect(isDefault_, &QCheckBox::toggled, this, [this](bool on) { data_.isDefault = on; });
     connect(colour_, &CustomColorPicker::changed, this, [this](const QColor& c) { data_.highlight = c; });
     connect(design_, &QComboBox::activated, this, [this](int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/invoice_layouts/models/invoice_layout.h"
 #include "features/invoice_layouts/providers/invoice_layout_form_data.h"
 
@@ -101,6 +102,8 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QWidget* saveRing_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // One image of the layout: "Browse...", the file's name and, when there is

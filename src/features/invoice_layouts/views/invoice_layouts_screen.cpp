@@ -133,7 +133,7 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
         300);
     schemesTable_->setOnRowDoubleTap([self](const QJsonObject& scheme) {
         if (self && self->online_)
-            self->editScheme(scheme);
+            self->calls_.start(self->editScheme(scheme));
     });
 
     std::vector<LocalColumn<InvoiceLayout>> layoutColumns{
@@ -150,14 +150,14 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
             return editDeleteActions(
                 [self, layout] {
                     if (self && self->online_)
-                        self->editLayout(layout);
+                        self->calls_.start(self->editLayout(layout));
                 },
                 {}, parent);
         },
         190);
     layoutsTable_->setOnRowDoubleTap([self](const InvoiceLayout& layout) {
         if (self && self->online_)
-            self->editLayout(layout);
+            self->calls_.start(self->editLayout(layout));
     });
 
     QWidget* tables[2] = {schemesTable_, layoutsTable_};
@@ -175,7 +175,7 @@ InvoiceLayoutsScreen::InvoiceLayoutsScreen(ProviderContainer& container, QWidget
 
     connect(schemesTab_, &QPushButton::clicked, this, [this] { selectTab(0); });
     connect(layoutsTab_, &QPushButton::clicked, this, [this] { selectTab(1); });
-    connect(add_, &QPushButton::clicked, this, [this] { addNew(); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(addNew()); });
     connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
 
     online_ = container_.read(isConnectedProvider).value();
@@ -290,7 +290,7 @@ QWidget* InvoiceLayoutsScreen::schemeActions(const QJsonObject& scheme, QWidget*
         makeDefault->setFlat(true);
         connect(makeDefault, &QPushButton::clicked, cell, [self, scheme] {
             if (self && self->online_)
-                self->setDefaultScheme(scheme);
+                self->calls_.start(self->setDefaultScheme(scheme));
         });
         row->addWidget(makeDefault);
     }
@@ -298,12 +298,12 @@ QWidget* InvoiceLayoutsScreen::schemeActions(const QJsonObject& scheme, QWidget*
     if (!isDefault)
         onDelete = [self, scheme] {
             if (self && self->online_)
-                self->deleteScheme(scheme);
+                self->calls_.start(self->deleteScheme(scheme));
         };
     row->addWidget(editDeleteActions(
         [self, scheme] {
             if (self && self->online_)
-                self->editScheme(scheme);
+                self->calls_.start(self->editScheme(scheme));
         },
         onDelete, cell));
     row->addStretch(1);
@@ -313,8 +313,8 @@ QWidget* InvoiceLayoutsScreen::schemeActions(const QJsonObject& scheme, QWidget*
 void InvoiceLayoutsScreen::refresh()
 {
     // The lists load again in place, so the rows on show stay until the new ones arrive.
-    container_.read(invoiceSchemesProvider).reload();
-    container_.read(invoiceLayoutsProvider).reload();
+    calls_.start(container_.read(invoiceSchemesProvider).reload());
+    calls_.start(container_.read(invoiceLayoutsProvider).reload());
     container_.invalidate(invoiceDesignOptionsProvider);
 }
 

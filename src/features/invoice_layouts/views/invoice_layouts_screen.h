@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/invoice_layouts/models/invoice_layout.h"
 
 #include <QCoroTask>
@@ -85,4 +86,6 @@ private:
     QWidget* errorHolders_[2] = {nullptr, nullptr};
     LocalListTable<QJsonObject>* schemesTable_ = nullptr;
     LocalListTable<InvoiceLayout>* layoutsTable_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -26,7 +26,7 @@ QCoro::Task<void> UserAuthProfileNotifier::start()
     loading_ = false;
     // The connection came back while this load may still have seen it gone.
     if (std::exchange(recheck_, false) && connected_ && !repository_.lastFromServer())
-        start();
+        calls_.start(start());
 }
 
 void UserAuthProfileNotifier::followConnectivity(ProviderContainer& container)
@@ -46,13 +46,13 @@ void UserAuthProfileNotifier::onConnectivity(bool connected)
     if (loading_)
         recheck_ = true;
     else if (!repository_.lastFromServer())
-        start();
+        calls_.start(start());
 }
 
 KeptRightsAtStartNotifier::KeptRightsAtStartNotifier(UserAuthProfileRepository& repository)
     : Notifier<std::optional<KeptRightsAtStart>>(std::nullopt)
 {
-    read(repository);
+    calls_.start(read(repository));
 }
 
 QCoro::Task<void> KeptRightsAtStartNotifier::read(UserAuthProfileRepository& repository)

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/permissions_profile/models/user_auth_profile.h"
 #include "features/permissions_profile/repositories/user_auth_profile_repository.h"
 
@@ -32,6 +33,8 @@ private:
     bool connected_ = false;
     bool loading_ = false;
     bool recheck_ = false;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 extern const Provider<UserAuthProfileNotifier> userAuthProfileProvider;
@@ -59,5 +62,7 @@ private:
     QCoro::Task<void> read(UserAuthProfileRepository& repository);
     bool read_ = false;
     bool taken_ = false;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 extern const Provider<KeptRightsAtStartNotifier> keptRightsAtStartProvider;

@@ -45,7 +45,7 @@ CartNotifier::CartNotifier(CartContext context) : context_(std::move(context))
     autosaveTimer_.setSingleShot(true);
     autosaveTimer_.setTimerType(Qt::PreciseTimer);
     autosaveTimer_.setInterval(context_.autosaveDelayMs);
-    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { writeAutosave(pendingAutosave_); });
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { calls_.start(writeAutosave(pendingAutosave_)); });
     connect(this, &NotifierBase::changed, this, &CartNotifier::onCartChanged);
 }
 
@@ -566,7 +566,7 @@ void CartNotifier::persistAutosave(std::optional<QString> text)
 {
     if (!context_.settings)
         return;
-    writeSetting(context_.settings->keepSavedCart(std::move(text)));
+    calls_.start(writeSetting(context_.settings->keepSavedCart(std::move(text))));
 }
 
 QCoro::Task<bool> CartNotifier::restoreAutosavedOrder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/session_settings.h"
+#include "core/providers/task_scope.h"
 #include "features/pos/repositories/pos_settings_repository.h"
 #include "core/providers/notifier.h"
 #include "core/utils/app_exception.h"
@@ -164,4 +165,6 @@ private:
     CartState pendingAutosave_;
     bool disposed_ = false;
     bool autosaveHeld_ = false;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/notifier.h"
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_status.h"
 #include "features/pos/repositories/unsynced_sells_repository.h"
 #include "features/sell/models/sales_list_item.h"
@@ -49,4 +50,6 @@ private:
     // row in separate transactions) into one reload.
     QTimer storeChanged_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };

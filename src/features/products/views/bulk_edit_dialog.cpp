@@ -105,7 +105,7 @@ BulkEditDialog::BulkEditDialog(ProviderContainer& container, QList<qint64> produ
     footer_->setTexts(s.common_cancel(), s.common_saveChanges());
     cancel_ = footer_->cancelButton();
     save_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { save(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(save()); });
 
     // As wide as a large screen allows; fitToScreen keeps it inside a small one.
     resize(1350, 700);
@@ -118,7 +118,7 @@ BulkEditDialog::BulkEditDialog(ProviderContainer& container, QList<qint64> produ
     container_.listen<FetchNotifier<QList<TaxRate>>>(taxListProvider, this, redraw);
     container_.listen<BusinessLocationsNotifier>(businessLocationsProvider, this, redraw);
     render();
-    notifier_->loadProducts();
+    calls_.start(notifier_->loadProducts());
 }
 
 BulkEditDialog::~BulkEditDialog() = default;

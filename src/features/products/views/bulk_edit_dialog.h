@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/providers/bulk_edit_provider.h"
 
 #include <QDialog>
@@ -56,4 +57,6 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::vector<std::unique_ptr<Row>> rows_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -237,7 +237,7 @@ ProductFormDialogDesktop::ProductFormDialogDesktop(ProviderContainer& container,
     footer_ = new FormFooter(this, column, {.ring = 20, .submitMinWidth = 0});
     cancel_ = footer_->cancelButton();
     save_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { save(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(save()); });
 
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
@@ -571,7 +571,7 @@ QWidget* ProductFormDialogDesktop::buildVariationsTab()
     manageTemplates_->setObjectName(QStringLiteral("manageTemplates"));
     manageTemplates_->setIcon(WidgetIcons::glyph(0xe8b8)); // settings
     manageTemplates_->setToolTip(S::of(this).variationTemplates_manageTemplatesTooltip());
-    connect(manageTemplates_, &QToolButton::clicked, this, [this] { openTemplates(); });
+    connect(manageTemplates_, &QToolButton::clicked, this, [this] { calls_.start(openTemplates()); });
     groupRow->addWidget(manageTemplates_);
     combos->addLayout(groupRow);
     templatesProblem_ = new QLabel(combinationsSection_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/models/product.h"
 #include "features/products/providers/product_form_provider.h"
 
@@ -173,4 +174,6 @@ private:
     QComboBox* newGroup_ = nullptr;
     QLabel* templatesProblem_ = nullptr;
     QToolButton* manageTemplates_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -98,7 +98,7 @@ ProductDetailsScreenDesktop::ProductDetailsScreenDesktop(ProviderContainer& cont
         if (product_)
             showProduct(*product_);
     });
-    reload();
+    calls_.start(reload());
 }
 
 QString ProductDetailsScreenDesktop::stateName() const

@@ -112,21 +112,21 @@ ProductListScreenDesktop::ProductListScreenDesktop(ProviderContainer& container,
     });
     addHeaderWidget(selectAll_);
     bulkEdit_ = new QPushButton(WidgetIcons::glyph(glyphs::kEdit), s.bulkEdit_title(), this);
-    connect(bulkEdit_, &QPushButton::clicked, this, [this] { showBulkEditDialog(); });
+    connect(bulkEdit_, &QPushButton::clicked, this, [this] { calls_.start(showBulkEditDialog()); });
     addHeaderWidget(bulkEdit_);
     updateLocations_ = new QPushButton(WidgetIcons::glyph(kLocationGlyph), s.bulkEdit_updateLocations(), this);
-    connect(updateLocations_, &QPushButton::clicked, this, [this] { showBulkLocationUpdateDialog(); });
+    connect(updateLocations_, &QPushButton::clicked, this, [this] { calls_.start(showBulkLocationUpdateDialog()); });
     addHeaderWidget(updateLocations_);
     deactivate_ = new QPushButton(WidgetIcons::glyph(kBlockGlyph, kOrange), s.product_deactivate(), this);
-    connect(deactivate_, &QPushButton::clicked, this, [this] { massDeactivate(); });
+    connect(deactivate_, &QPushButton::clicked, this, [this] { calls_.start(massDeactivate()); });
     addHeaderWidget(deactivate_);
     add_ = new QPushButton(this);
     add_->setProperty("accent", true);
-    connect(add_, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(openForm(std::nullopt)); });
     addHeaderWidget(add_);
     // The refresh downloads the catalogue first while the server can be reached.
     refreshButton()->disconnect(SIGNAL(clicked(bool)));
-    connect(refreshButton(), &QPushButton::clicked, this, [this] { refreshList(); });
+    connect(refreshButton(), &QPushButton::clicked, this, [this] { calls_.start(refreshList()); });
 
     auto relabel = [this] {
         const S& t = S::of(this);
@@ -454,13 +454,13 @@ std::vector<ListRowAction<Product>> ProductListScreenDesktop::rowActions(const P
     std::vector<ListRowAction<Product>> out;
     out.push_back({s.common_viewDetails(), kDetailsGlyph, {}, [this](const Product& p) { openDetails(p.id); }});
     out.push_back({s.common_edit(), glyphs::kEdit, [edit] { return edit; },
-                   [this, later](const Product& p) { later([this, p] { openForm(p); }); }});
+                   [this, later](const Product& p) { later([this, p] { calls_.start(openForm(p)); }); }});
     if (product.isInactive)
         out.push_back({s.product_activate(), kActivateGlyph, [update] { return update; },
-                       [this, later](const Product& p) { later([this, p] { activateProduct(p); }); }, false, kGreen});
+                       [this, later](const Product& p) { later([this, p] { calls_.start(activateProduct(p)); }); }, false, kGreen});
     else
         out.push_back({s.product_deactivate(), kBlockGlyph, [update] { return update; },
-                       [this, later](const Product& p) { later([this, p] { deactivateProduct(p); }); }, false, kOrange});
+                       [this, later](const Product& p) { later([this, p] { calls_.start(deactivateProduct(p)); }); }, false, kOrange});
     out.push_back({s.productStockHistory_title(), kHistoryGlyph, [online] { return online; },
                    [this](const Product& p) { openStockHistory(p); }});
     out.push_back(ListRowAction<Product>::separator());
@@ -468,12 +468,12 @@ std::vector<ListRowAction<Product>> ProductListScreenDesktop::rowActions(const P
     out.push_back({product.woocommerceDisableSync ? s.product_enableWooCommerceSync() : s.product_disableWooCommerceSync(),
                    kSyncGlyph, [woo] { return woo; },
                    [this, later](const Product& p) {
-                       later([this, p] { toggleWooCommerceSync(p, !p.woocommerceDisableSync); });
+                       later([this, p] { calls_.start(toggleWooCommerceSync(p, !p.woocommerceDisableSync)); });
                    }});
     out.push_back(ListRowAction<Product>::separator());
     const bool remove = may(QStringLiteral("product.delete"));
     out.push_back({s.common_delete(), glyphs::kDelete, [remove] { return remove; },
-                   [this, later](const Product& p) { later([this, p] { deleteProduct(p); }); }, true});
+                   [this, later](const Product& p) { later([this, p] { calls_.start(deleteProduct(p)); }); }, true});
     return out;
 }
 

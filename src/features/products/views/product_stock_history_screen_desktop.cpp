@@ -142,7 +142,7 @@ ProductStockHistoryScreenDesktop::ProductStockHistoryScreenDesktop(ProviderConta
     ev->addWidget(retry_, 0, Qt::AlignHCenter);
     ev->addStretch();
     main_->addWidget(errorView);
-    connect(retry_, &QPushButton::clicked, this, [this] { load(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { calls_.start(load()); });
 
     auto* data = new QWidget(main_);
     auto* dataRow = new QHBoxLayout(data);
@@ -297,7 +297,7 @@ void ProductStockHistoryScreenDesktop::chooseLocation(int id)
         const QSignalBlocker block(location_);
         location_->setCurrentIndex(location_->findData(id));
     }
-    load();
+    calls_.start(load());
 }
 
 QCoro::Task<void> ProductStockHistoryScreenDesktop::load()

@@ -2,6 +2,7 @@
 
 #include "core/list_table/local_list_table.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/models/product.h"
 #include "features/products/models/stock_history.h"
 
@@ -76,4 +77,6 @@ private:
     QLabel* count_ = nullptr;
     QStackedWidget* listPages_ = nullptr;
     LocalListTable<stock_history::Movement>* table_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -88,8 +88,8 @@ VariationTemplatesScreenDesktop::VariationTemplatesScreenDesktop(ProviderContain
     addRow->addWidget(add_);
     addBody->addLayout(addRow);
     root->addWidget(addCard);
-    connect(add_, &QPushButton::clicked, this, [this] { addTemplate(); });
-    connect(name_, &QLineEdit::returnPressed, this, [this] { addTemplate(); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(addTemplate()); });
+    connect(name_, &QLineEdit::returnPressed, this, [this] { calls_.start(addTemplate()); });
 
     pages_ = new QStackedWidget(this);
     auto* loading = new QLabel(s.productScreens_loadingData(), pages_);
@@ -220,7 +220,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
     remove->setAutoDefault(false);
     remove->setFlat(true);
     remove->setToolTip(s.common_delete());
-    connect(remove, &QPushButton::clicked, this, [this, id] { removeTemplate(id); });
+    connect(remove, &QPushButton::clicked, this, [this, id] { calls_.start(removeTemplate(id)); });
     deleteButtons_.insert(id, remove);
     head->addWidget(remove);
     column->addLayout(head);
@@ -237,7 +237,7 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
             valueChip->setAutoDefault(false);
             valueChip->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
             const qint64 valueId = v.id;
-            connect(valueChip, &QPushButton::clicked, this, [this, valueId] { removeValue(valueId); });
+            connect(valueChip, &QPushButton::clicked, this, [this, valueId] { calls_.start(removeValue(valueId)); });
             removeValueButtons_.insert(valueId, valueChip);
             flow->addWidget(valueChip);
         }
@@ -248,14 +248,14 @@ QWidget* VariationTemplatesScreenDesktop::card(const TemplateWithValues& t, QWid
     if (!box) {
         box = new QLineEdit(frame);
         box->setPlaceholderText(s.variationTemplates_addValuePlaceholder());
-        connect(box.data(), &QLineEdit::returnPressed, this, [this, id] { addValue(id); });
+        connect(box.data(), &QLineEdit::returnPressed, this, [this, id] { calls_.start(addValue(id)); });
     }
     box->setParent(frame);
     box->show();
     addRow->addWidget(box.data(), 1);
     auto* add = new QPushButton(s.common_add(), frame);
     add->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, [this, id] { addValue(id); });
+    connect(add, &QPushButton::clicked, this, [this, id] { calls_.start(addValue(id)); });
     addValueButtons_.insert(id, add);
     addRow->addWidget(add);
     column->addLayout(addRow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/providers/variation_template_provider.h"
 
 #include <QCoroTask>
@@ -75,4 +76,6 @@ private:
     QHash<qint64, QPointer<QPushButton>> deleteButtons_;
     QHash<qint64, QPointer<QPushButton>> removeValueButtons_;
     QStringList shown_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

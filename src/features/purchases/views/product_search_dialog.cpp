@@ -96,7 +96,7 @@ ProductSearchDialog::ProductSearchDialog(ProviderContainer& container, std::opti
         products_.clear();
         hasMore_ = true;
         ++generation_;
-        fetch(false);
+        calls_.start(fetch(false));
     });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(item); });
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -111,7 +111,7 @@ ProductSearchDialog::ProductSearchDialog(ProviderContainer& container, std::opti
     fitToScreen(this);
 }
 
-void ProductSearchDialog::start() { fetch(false); }
+void ProductSearchDialog::start() { calls_.start(fetch(false)); }
 
 void ProductSearchDialog::pick(ProviderContainer& container, QWidget* parent, std::optional<qint64> locationId,
                                std::function<void(const PurchaseProductChoice&)> chosen, bool closeOnOutsideClick)
@@ -119,14 +119,14 @@ void ProductSearchDialog::pick(ProviderContainer& container, QWidget* parent, st
     Q_UNUSED(closeOnOutsideClick);
     auto* dialog = new ProductSearchDialog(container, locationId, parent);
     dialog->start();
-    [](ProductSearchDialog* d, std::function<void(const PurchaseProductChoice&)> done) -> QCoro::Task<void> {
+    dialog->calls_.start([](ProductSearchDialog* d, std::function<void(const PurchaseProductChoice&)> done) -> QCoro::Task<void> {
         auto run = co_await runDialog(d);
         if (run.result() != QDialog::Accepted || !run.dialog())
             co_return;
         const std::optional<PurchaseProductChoice> choice = run.dialog()->choice();
         if (choice && done)
             done(*choice);
-    }(dialog, std::move(chosen));
+    }(dialog, std::move(chosen)));
 }
 
 QList<VariationLocationDetail> ProductSearchDialog::variationsForLocation(const Product& product,
@@ -179,10 +179,10 @@ void ProductSearchDialog::onSearchTimer()
     ++generation_;
     loadingMore_ = false;
     render();
-    fetch(false);
+    calls_.start(fetch(false));
 }
 
-void ProductSearchDialog::loadMore() { fetch(true); }
+void ProductSearchDialog::loadMore() { calls_.start(fetch(true)); }
 
 QCoro::Task<void> ProductSearchDialog::fetch(bool next)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/purchases/providers/purchase_form_state.h"
 
 #include <QDialog>
@@ -88,4 +89,6 @@ private:
     quint64 loadingGeneration_ = 0;
     std::optional<PurchaseProductChoice> choice_;
     QList<PurchaseProductChoice> rowChoices_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

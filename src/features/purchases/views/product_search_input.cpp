@@ -47,7 +47,7 @@ ProductSearchInput::ProductSearchInput(ProviderContainer& container,
             return;
         term_ = pending_;
         error_.reset();
-        fetch();
+        calls_.start(fetch());
     });
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { onEdited(text); });
     connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/purchases/providers/purchase_form_state.h"
 
 #include <QTimer>
@@ -73,4 +74,6 @@ private:
     QString pending_;
     int searches_ = 0;
     QList<Suggestion> rows_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -197,11 +197,11 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
             opener.open(this, container_, *purchase_);
     });
     connect(print_, &QPushButton::clicked, this, [this] {
-        [](QPointer<PurchaseDetailsScreenDesktop> self) -> QCoro::Task<void> {
+        calls_.start([](QPointer<PurchaseDetailsScreenDesktop> self) -> QCoro::Task<void> {
             const std::optional<PdfPageType> type = co_await self->choosePageType(self);
             if (self && type)
                 co_await self->printInvoice(*type);
-        }(this);
+        }(this));
     });
 
     choosePageType = [](QWidget* parent) -> QCoro::Task<std::optional<PdfPageType>> {
@@ -257,7 +257,7 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
 
 bool PurchaseDetailsScreenDesktop::isPrinting() const { return container_.read(isPrintingProvider).state(); }
 
-void PurchaseDetailsScreenDesktop::refresh() { container_.read(purchaseDetailsProvider(purchaseId_)).reload(); }
+void PurchaseDetailsScreenDesktop::refresh() { calls_.start(container_.read(purchaseDetailsProvider(purchaseId_)).reload()); }
 
 void PurchaseDetailsScreenDesktop::onPurchase()
 {

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/printing/models/pdf_page_type.h"
+#include "core/providers/task_scope.h"
 #include "features/purchases/models/purchase_records.h"
 
 #include <QByteArray>
@@ -86,4 +87,6 @@ private:
     QWidget* ring_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

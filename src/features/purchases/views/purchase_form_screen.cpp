@@ -163,7 +163,7 @@ PurchaseFormScreenDesktop::PurchaseFormScreenDesktop(ProviderContainer& containe
         if (!self)
             return;
         if (self->id_)
-            self->notifier().loadPurchaseForEdit(*self->id_);
+            self->calls_.start(self->notifier().loadPurchaseForEdit(*self->id_));
         else
             self->notifier().initialize();
     }, Qt::QueuedConnection);
@@ -545,8 +545,8 @@ void PurchaseFormScreenDesktop::build()
     // What the controls tell the notifier.
     connect(back_, &QPushButton::clicked, this, [this] { close(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { notifier().initialize(); });
-    connect(save_, &QPushButton::clicked, this, [this] { handleSave(); });
-    connect(bottomSave_, &QPushButton::clicked, this, [this] { handleSave(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(handleSave()); });
+    connect(bottomSave_, &QPushButton::clicked, this, [this] { calls_.start(handleSave()); });
     connect(ref_, &QLineEdit::textEdited, this, [this](const QString& t) { notifier().setRefNo(t); });
     connect(supplierCompleter_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
         for (const Contact& c : suppliers_) {

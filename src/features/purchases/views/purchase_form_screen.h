@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/purchases/providers/purchase_form_state.h"
 
 #include <QHash>
@@ -164,4 +165,6 @@ private:
     QPushButton* bottomSave_ = nullptr;
     QWidget* overlay_ = nullptr;
     QHash<QString, QLabel*> errors_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -79,9 +79,9 @@ PurchaseReturnAddScreenDesktop::PurchaseReturnAddScreenDesktop(ProviderContainer
     column->addWidget(stack_, 1);
     connect(back, &QPushButton::clicked, this, [this] { finish(false); });
     connect(retry_, &QPushButton::clicked, this, [this] {
-        container_.read(originalPurchaseForReturnProvider(purchaseId_)).reload();
+        calls_.start(container_.read(originalPurchaseForReturnProvider(purchaseId_)).reload());
         if (container_.read(purchaseDetailsProvider(purchaseId_)).state().hasError())
-            container_.read(purchaseDetailsProvider(purchaseId_)).reload();
+            calls_.start(container_.read(purchaseDetailsProvider(purchaseId_)).reload());
     });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
@@ -192,7 +192,7 @@ void PurchaseReturnAddScreenDesktop::buildForm()
     submit_->setObjectName(QStringLiteral("returnSubmit"));
     submit_->setProperty("accent", true);
     column->addWidget(submit_, 0, Qt::AlignRight);
-    connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+    connect(submit_, &QPushButton::clicked, this, [this] { calls_.start(submit()); });
 }
 
 QString PurchaseReturnAddScreenDesktop::money(double amount) const
@@ -259,7 +259,7 @@ QCoro::Task<void> PurchaseReturnAddScreenDesktop::checkUnconfirmed()
         AppUtils::showInfoBar(this, S::of(this).purchaseReturns_form_foundBooked(o.refNo), InfoBarSeverity::success);
     // What is left to return has changed.
     if (!found.isEmpty())
-        container->read(originalPurchaseForReturnProvider(purchaseId)).reload();
+        calls_.start(container->read(originalPurchaseForReturnProvider(purchaseId)).reload());
 }
 
 void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const PurchaseData& details)
@@ -278,7 +278,7 @@ void PurchaseReturnAddScreenDesktop::take(const PurchaseReturn& purchase, const 
     // A unit goes back at what was paid for it, not at its list price.
     lines_ = withOrderTerms(copies, purchaseOrderTerms(details));
     if (first)
-        checkUnconfirmed();
+        calls_.start(checkUnconfirmed());
     // Reference and date each in their own order, also between Arabic texts.
     original_->setText(bidi::embed(purchase.refNo.value_or(S::of(nullptr).common_notApplicable()), this) + QStringLiteral("  -  ")
                        + bidi::embed(l10n::interfaceLocale(locale()).toString(purchase.transactionDate.toLocalTime().date(), QStringLiteral("dd/MM/yyyy")), this));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/purchases/models/purchase_records.h"
 #include "features/purchases/models/purchase_return.h"
 
@@ -93,4 +94,6 @@ private:
     QLabel* total_ = nullptr;
     QPushButton* submit_ = nullptr;
     QHash<qint64, QDoubleSpinBox*> boxes_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -296,13 +296,13 @@ void PurchasesListScreenDesktop::refreshCopy()
     // Only what changed on the server since the last refresh comes (the
     // since-mark); its failure is no concern of the screen.
     copyRefreshed_.start();
-    [](ProviderContainer& c, QString list) -> QCoro::Task<void> {
+    calls_.start([](ProviderContainer& c, QString list) -> QCoro::Task<void> {
         try {
             co_await refreshPurchaseOfflineCopy(c, list);
         } catch (const std::exception& e) {
             logger().info(QStringLiteral("[PurchasesList] Offline copy not refreshed: ") + QString::fromUtf8(e.what()));
         }
-    }(container_, kinds::list(kind_));
+    }(container_, kinds::list(kind_)));
 }
 
 void PurchasesListScreenDesktop::showEvent(QShowEvent* event)
@@ -595,11 +595,11 @@ void PurchasesListScreenDesktop::runAction(const QString& action, const QJsonObj
     else if (action == QStringLiteral("edit_expense"))
         editExpense(row);
     else if (action == QStringLiteral("update_status"))
-        updateStatus(row);
+        calls_.start(updateStatus(row));
     else if (action == QStringLiteral("delete"))
-        removeRow(row);
+        calls_.start(removeRow(row));
     else if (action == QStringLiteral("print"))
-        printRow(row);
+        calls_.start(printRow(row));
 }
 
 void PurchasesListScreenDesktop::setLocationFilter(std::optional<qint64> id)
@@ -718,11 +718,11 @@ void PurchasesListScreenDesktop::editExpense(const QJsonObject& row)
 {
     auto* dialog = new AddEditExpenseDialogDesktop(container_, row.value(QStringLiteral("id")).toInteger(), this);
     QPointer<PurchasesListScreenDesktop> self(this);
-    [](AddEditExpenseDialogDesktop* d, QPointer<PurchasesListScreenDesktop> screen) -> QCoro::Task<void> {
+    calls_.start([](AddEditExpenseDialogDesktop* d, QPointer<PurchasesListScreenDesktop> screen) -> QCoro::Task<void> {
         auto run = co_await runDialog(d);
         if (run.accepted() && screen)
             screen->reload(true);
-    }(dialog, self);
+    }(dialog, self));
 }
 
 QCoro::Task<void> PurchasesListScreenDesktop::updateStatus(QJsonObject row)

@@ -345,7 +345,7 @@ QWidget* QueuedOperationsScreenDesktop::buildChanges(const QList<QueuedOperation
     if (anyFailed) {
         auto* retryAll = new QPushButton(s.queuedOperations_retryAllFailed(), section);
         retryAll->setObjectName(QStringLiteral("retryAllButton"));
-        connect(retryAll, &QPushButton::clicked, this, [this] { retryAllFailed(); });
+        connect(retryAll, &QPushButton::clicked, this, [this] { calls_.start(retryAllFailed()); });
         header->addWidget(retryAll);
     }
     layout->addLayout(header);
@@ -411,7 +411,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         const qint64 id = op.id;
         auto* take = new QPushButton(s.queuedOperations_takeOver(), card);
         take->setObjectName(QStringLiteral("takeOverButton_%1").arg(id));
-        connect(take, &QPushButton::clicked, this, [this, id] { handleTakeOver(id); });
+        connect(take, &QPushButton::clicked, this, [this, id] { calls_.start(handleTakeOver(id)); });
         line->addWidget(take);
     }
     if (op.status == QueuedOperation::kStatusFailed && !others) {
@@ -420,7 +420,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         retry->setObjectName(QStringLiteral("retryButton_%1").arg(id));
         retry->setText(QStringLiteral("\u21BB"));
         retry->setToolTip(s.queuedOperations_retry());
-        connect(retry, &QToolButton::clicked, this, [this, id] { handleRetry(id); });
+        connect(retry, &QToolButton::clicked, this, [this, id] { calls_.start(handleRetry(id)); });
         line->addWidget(retry);
     }
     if (op.status == QueuedOperation::kStatusFailed && mayDiscard(op)) {
@@ -430,7 +430,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         del->setText(QStringLiteral("\U0001F5D1"));
         del->setStyleSheet(QStringLiteral("color: #8b0000;"));
         del->setToolTip(s.queuedOperations_deleteConfirmationTitle());
-        connect(del, &QToolButton::clicked, this, [this, id] { handleDelete(id); });
+        connect(del, &QToolButton::clicked, this, [this, id] { calls_.start(handleDelete(id)); });
         line->addWidget(del);
     }
     l->addLayout(line);
@@ -464,7 +464,7 @@ void QueuedOperationsScreenDesktop::notify(const QString& title, const QString& 
         bar->setDurationMs(3000);
 }
 
-void QueuedOperationsScreenDesktop::syncNow() { container_.read(syncServiceProvider).startSync(true); }
+void QueuedOperationsScreenDesktop::syncNow() { calls_.start(container_.read(syncServiceProvider).startSync(true)); }
 
 QCoro::Task<void> QueuedOperationsScreenDesktop::handleRetry(qint64 id)
 {
@@ -544,7 +544,7 @@ QCoro::Task<void> QueuedOperationsScreenDesktop::handleTakeOver(qint64 id)
                 self->notify(s.common_error(), s.queuedOperations_takeOverNotAllowed(), false);
         }
         if (changed > 0)
-            container.read(syncServiceProvider).startSync(true);
+            calls_.start(container.read(syncServiceProvider).startSync(true));
     } catch (const std::exception& e) {
         failed = true;
         error = QString::fromUtf8(e.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/sync/operation_queue.h"
 #include "core/providers/provider_container.h"
 
@@ -69,4 +70,6 @@ private:
     ConfirmTakeOver confirmTakeOver_;
     QScrollArea* scroll_ = nullptr;
     QString lastNotice_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -348,13 +348,13 @@ InvoiceTemplateScreen::InvoiceTemplateScreen(ProviderContainer& container, QWidg
         onSettingsChanged();
     } else {
         QPointer<InvoiceTemplateScreen> self(this);
-        [](QPointer<InvoiceTemplateScreen> self, InvoiceTemplateNotifier* n) -> QCoro::Task<void> {
+        calls_.start([](QPointer<InvoiceTemplateScreen> self, InvoiceTemplateNotifier* n) -> QCoro::Task<void> {
             co_await n->whenLoaded();
             if (!self)
                 co_return;
             self->loaded_ = true;
             self->onSettingsChanged();
-        }(self, &notifier);
+        }(self, &notifier));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/printing/models/pdf_page_type.h"
 
@@ -136,4 +137,6 @@ private:
     };
     QList<Render> renders_;
     bool closing_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

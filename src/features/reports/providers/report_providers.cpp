@@ -19,7 +19,7 @@ const Provider<FetchNotifier<QList<BusinessLocation>>> reportBusinessLocationsPr
 ReportFilterNotifier::ReportFilterNotifier(ProviderContainer& container)
     : Notifier<ReportFilterState>(ReportFilterState::initial()), container_(container)
 {
-    loadInitialLocations();
+    calls_.start(loadInitialLocations());
 }
 
 QCoro::Task<void> ReportFilterNotifier::loadInitialLocations()
@@ -73,7 +73,7 @@ const Provider<FetchNotifier<ExpenseReportFiltersData>> expenseReportFiltersData
 ExpenseReportFilterNotifier::ExpenseReportFilterNotifier(ProviderContainer& container)
     : Notifier<ExpenseReportFilterState>(ExpenseReportFilterState::initial()), container_(container)
 {
-    loadFilterOptions();
+    calls_.start(loadFilterOptions());
 }
 
 QCoro::Task<void> ExpenseReportFilterNotifier::loadFilterOptions()
@@ -154,7 +154,7 @@ const Provider<FetchNotifier<TrendingProductsFilterOptions>> trendingProductsFil
 TrendingProductsFilterNotifier::TrendingProductsFilterNotifier(ProviderContainer& container)
     : Notifier<TrendingProductsFilterState>(TrendingProductsFilterState::initial()), container_(container)
 {
-    loadFilterOptions();
+    calls_.start(loadFilterOptions());
 }
 
 QCoro::Task<void> TrendingProductsFilterNotifier::loadFilterOptions()

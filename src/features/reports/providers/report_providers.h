@@ -4,6 +4,7 @@
 // the container: a report reopened shows the choices made before.
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/signal_wait.h"
 #include "features/reports/models/report_models.h"
@@ -33,6 +34,8 @@ public:
 private:
     QCoro::Task<void> loadInitialLocations();
     ProviderContainer& container_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 extern const Provider<ReportFilterNotifier> reportFilterProvider;
 
@@ -49,6 +52,8 @@ public:
 private:
     QCoro::Task<void> loadFilterOptions();
     ProviderContainer& container_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 extern const Provider<ExpenseReportFilterNotifier> expenseReportFilterProvider;
 
@@ -71,6 +76,8 @@ public:
 private:
     QCoro::Task<void> loadFilterOptions();
     ProviderContainer& container_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 extern const Provider<TrendingProductsFilterNotifier> trendingProductsFilterProvider;
 

@@ -281,13 +281,13 @@ void ExpenseReportScreenDesktop::fetch(bool force)
         return;
     key_ = key;
     ProviderContainer* c = &container_;
-    data_->page.load([c, key]() -> QCoro::Task<ExpenseReportPage> {
+    calls_.start(data_->page.load([c, key]() -> QCoro::Task<ExpenseReportPage> {
         logger().info(QStringLiteral("[PaginatedExpenseReportProvider] Fetching page %1 with API filters: %2 - %3")
                           .arg(key.page)
                           .arg(key.startDate, key.endDate));
         const ReportRepository& repository = c->read(reportRepositoryProvider);
         co_return co_await repository.getExpenseReport(key);
-    });
+    }));
 }
 
 void ExpenseReportScreenDesktop::retry() { fetch(true); }

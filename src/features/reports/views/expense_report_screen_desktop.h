@@ -3,6 +3,7 @@
 #include "core/export/table_export_data.h"
 #include "core/list_table/list_shell.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/reports/models/report_models.h"
 #include "features/reports/views/report_widgets.h"
 
@@ -107,4 +108,6 @@ private:
     QPushButton* refresh_ = nullptr;
     report_ui::ReportBody* body_ = nullptr;
     ExpenseReportList* table_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

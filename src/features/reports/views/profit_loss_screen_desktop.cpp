@@ -241,10 +241,10 @@ void ProfitLossScreenDesktop::fetch()
 {
     ProviderContainer* c = &container_;
     const ProfitLossFilter filter = container_.read(profitLossFilterProvider).state();
-    data_->report.load([c, filter]() -> QCoro::Task<ReportAnswer<ProfitLossReportData>> {
+    calls_.start(data_->report.load([c, filter]() -> QCoro::Task<ReportAnswer<ProfitLossReportData>> {
         const ReportRepository& repository = c->read(reportRepositoryProvider);
         co_return co_await repository.fetchProfitLossReport(filter.startDate, filter.endDate, filter.locationId);
-    });
+    }));
 }
 
 void ProfitLossScreenDesktop::refresh() { fetch(); }

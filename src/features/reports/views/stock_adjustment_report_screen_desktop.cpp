@@ -126,10 +126,10 @@ StockAdjustmentReportScreenDesktop::StockAdjustmentReportScreenDesktop(ProviderC
     });
 
     ProviderContainer* c = &container_;
-    data_->filters.load([c]() -> QCoro::Task<ReportAnswer<QList<BusinessLocation>>> {
+    calls_.start(data_->filters.load([c]() -> QCoro::Task<ReportAnswer<QList<BusinessLocation>>> {
         const ReportRepository& repository = c->read(reportRepositoryProvider);
         co_return co_await repository.getStockAdjustmentReportFilters();
-    });
+    }));
     renderFilters();
     fetch(false);
     renderBody();
@@ -170,12 +170,12 @@ void StockAdjustmentReportScreenDesktop::fetch(bool force)
         return;
     key_ = key;
     ProviderContainer* c = &container_;
-    data_->report.load([c, key]() -> QCoro::Task<ReportAnswer<StockAdjustmentReportData>> {
+    calls_.start(data_->report.load([c, key]() -> QCoro::Task<ReportAnswer<StockAdjustmentReportData>> {
         logger().info(QStringLiteral("[SAReportDataProvider] Fetching with API filters: %1 - %2, location %3")
                           .arg(key.startDate, key.endDate, key.locationId ? QString::number(*key.locationId) : QStringLiteral("all")));
         const ReportRepository& repository = c->read(reportRepositoryProvider);
         co_return co_await repository.getStockAdjustmentReport(key);
-    });
+    }));
 }
 
 void StockAdjustmentReportScreenDesktop::retry() { fetch(true); }

@@ -2,6 +2,7 @@
 
 #include "core/export/table_export_data.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/reports/models/report_models.h"
 #include "features/reports/views/report_widgets.h"
 
@@ -55,4 +56,6 @@ private:
     QComboBox* location_ = nullptr;
     ExportButtons* export_ = nullptr;
     report_ui::ReportBody* body_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -459,10 +459,10 @@ void TrendingProductsReportScreenDesktop::fetch(bool force)
     query_ = query;
     logger().info(QStringLiteral("[TrendingProductsProvider] Fetching with filters: ") + state.toString());
     ProviderContainer* c = &container_;
-    data_->rows.load([c, query]() -> QCoro::Task<ReportAnswer<QList<TrendingProduct>>> {
+    calls_.start(data_->rows.load([c, query]() -> QCoro::Task<ReportAnswer<QList<TrendingProduct>>> {
         const ReportRepository& repository = c->read(reportRepositoryProvider);
         co_return co_await repository.getTrendingProducts(query);
-    });
+    }));
 }
 
 void TrendingProductsReportScreenDesktop::retry() { fetch(true); }

@@ -2,6 +2,7 @@
 
 #include "core/export/table_export_data.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/reports/models/report_models.h"
 #include "features/reports/views/report_widgets.h"
 #include "features/reports/views/trending_filter_dialog.h"
@@ -47,4 +48,6 @@ private:
     ExportButtons* export_ = nullptr;
     report_ui::ReportBody* body_ = nullptr;
     QPointer<TrendingFilterDialog> dialog_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -29,7 +29,7 @@ RoleListScreenDesktop::RoleListScreenDesktop(ProviderContainer& container, QWidg
                 {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(QStringLiteral("roles.update")); },
                  [this](const Role& r) { navigateToForm(r); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(QStringLiteral("roles.delete")); },
-                 [this](const Role& r) { deleteItem(r); }, true}};
+                 [this](const Role& r) { calls_.start(deleteItem(r)); }, true}};
         },
         190);
     setOnRowDoubleTap([this](const Role& r) {

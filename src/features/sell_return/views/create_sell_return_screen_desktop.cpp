@@ -139,10 +139,10 @@ CreateSellReturnScreenDesktop::CreateSellReturnScreenDesktop(ProviderContainer& 
     buttons->addWidget(confirm_);
     root->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
+    connect(confirm_, &QPushButton::clicked, this, [this] { calls_.start(submit()); });
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this] { submit(); });
+        connect(shortcut, &QShortcut::activated, this, [this] { calls_.start(submit()); });
     }
 
     ProviderContainer* c = &container_;
@@ -407,7 +407,7 @@ QWidget* CreateSellReturnScreenDesktop::buildLinesTable()
         connect(ui.plus, &QToolButton::clicked, this, [this, i] { setQty(lines_[i], qtyOf(lines_[i]) + 1); });
         connect(ui.max, &QToolButton::clicked, this, [this, i] { setQty(lines_[i], maxOf(lines_[i].line)); });
         connect(ui.box, &QLineEdit::textEdited, this, [this, i](const QString& text) { quantityEdited(lines_[i], text); });
-        connect(ui.box, &QLineEdit::returnPressed, this, [this] { submit(); });
+        connect(ui.box, &QLineEdit::returnPressed, this, [this] { calls_.start(submit()); });
     }
     return frame;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "features/sell/models/sell_details_model.h"
 
@@ -104,6 +105,8 @@ private:
     bool loading_ = false;
     bool contentBuilt_ = false;
     int submissions_ = 0;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // The way into a return from the sales screens: passes the return lock, reads

@@ -93,8 +93,8 @@ SellReturnPasswordDialog::SellReturnPasswordDialog(ProviderContainer& container,
     layout->addLayout(buttons);
 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(continue_, &QPushButton::clicked, this, [this] { submit(); });
-    connect(password_, &QLineEdit::returnPressed, this, [this] { submit(); });
+    connect(continue_, &QPushButton::clicked, this, [this] { calls_.start(submit()); });
+    connect(password_, &QLineEdit::returnPressed, this, [this] { calls_.start(submit()); });
     fitToScreen(this);
 }
 

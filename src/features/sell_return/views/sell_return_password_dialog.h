@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QCoroTask>
 #include <QDialog>
 #include <QJsonObject>
@@ -46,6 +48,8 @@ private:
     QPushButton* continue_ = nullptr;
     ProgressRing* ring_ = nullptr;
     bool busy_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Before a return screen opens: true when no lock is set (the server answers

@@ -245,7 +245,7 @@ QCoro::Task<void> PaginatedDraftsNotifier::fetchPage(int page, DraftFilter filte
 // ---------------------------------------------------------------------------
 SellDetailsNotifier::SellDetailsNotifier(qint64 saleId, Source source) : saleId_(saleId), source_(std::move(source))
 {
-    reload();
+    calls_.start(reload());
 }
 
 QCoro::Task<void> SellDetailsNotifier::reload()

@@ -2,6 +2,7 @@
 
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 #include "features/sell/models/sell_details_model.h"
 #include "features/sell/repositories/sell_repository.h"
 #include "features/sells_workflow/models/sales_permissions.h"
@@ -80,6 +81,8 @@ public:
 private:
     qint64 saleId_;
     Source source_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Screen-level providers: each drops its list (or filter) when no screen watches it.

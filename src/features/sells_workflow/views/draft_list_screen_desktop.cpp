@@ -92,7 +92,7 @@ DraftListScreenDesktop::DraftListScreenDesktop(ProviderContainer& container, Dra
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         QScrollBar* bar = scroll_->verticalScrollBar();
         if (bar->maximum() > 0 && value >= 0.9 * bar->maximum())
-            notifier().fetchMore();
+            calls_.start(notifier().fetchMore());
     });
 
     container_.keepAlive(draftsFilterProvider, this);
@@ -100,7 +100,7 @@ DraftListScreenDesktop::DraftListScreenDesktop(ProviderContainer& container, Dra
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); }, true);
     QTimer::singleShot(0, this, [this] {
         const DraftFilter filter = container_.read(draftsFilterProvider).state();
-        notifier().fetchInitial(filter);
+        calls_.start(notifier().fetchInitial(filter));
     });
 }
 

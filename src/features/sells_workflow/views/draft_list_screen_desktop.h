@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/sells_workflow/models/sales_permissions.h"
 
 #include <QWidget>
@@ -54,4 +55,6 @@ private:
     QVBoxLayout* rowsLayout_ = nullptr;
     QWidget* moreRow_ = nullptr;
     QList<QPushButton*> rows_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

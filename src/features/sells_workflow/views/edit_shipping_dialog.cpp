@@ -60,7 +60,7 @@ EditShippingDialog::EditShippingDialog(ProviderContainer& container, SaleListRow
     footer_->setTexts(s.common_cancel(), s.phrase_update());
     cancel_ = footer_->cancelButton();
     update_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submit()); });
     fitToScreen(this);
 }
 

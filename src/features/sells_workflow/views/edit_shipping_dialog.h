@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/sells_workflow/models/sale_list_row.h"
 #include "features/sells_workflow/models/sales_permissions.h"
 
@@ -54,6 +55,8 @@ private:
     QPushButton* update_ = nullptr;
     QPushButton* cancel_ = nullptr;
     FormFooter* footer_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Opens the dialog for the row once the list options are known. Calls

@@ -653,22 +653,22 @@ void SalesListScreenDesktop::runEntry(const SaleMenuEntry& e, const SaleListRow&
     switch (e.action) {
     case A::view:
     case A::viewPayments: view(row); break;
-    case A::edit: edit(row); break;
-    case A::deleteSale: deleteSale(row); break;
+    case A::edit: calls_.start(edit(row)); break;
+    case A::deleteSale: calls_.start(deleteSale(row)); break;
     case A::editShipping: {
         QPointer<SalesListScreenDesktop> self(this);
-        showEditShippingDialog(this, container_, row, [self] {
+        calls_.start(showEditShippingDialog(this, container_, row, [self] {
             if (self)
-                self->fetch(true);
-        });
+                self->calls_.start(self->fetch(true));
+        }));
         break;
     }
-    case A::print: print(row, e); break;
-    case A::convertToProforma: simple([&api, id] { return api.convertToProforma(id); }); break;
-    case A::copyQuotation: simple([&api, id] { return api.copyQuotation(id); }); break;
+    case A::print: calls_.start(print(row, e)); break;
+    case A::convertToProforma: calls_.start(simple([&api, id] { return api.convertToProforma(id); })); break;
+    case A::copyQuotation: calls_.start(simple([&api, id] { return api.copyQuotation(id); })); break;
     case A::copyUrl: copyUrl(row); break;
-    case A::addPayment: addPayment(row); break;
-    case A::sellReturn: sellReturn(row); break;
+    case A::addPayment: calls_.start(addPayment(row)); break;
+    case A::sellReturn: calls_.start(sellReturn(row)); break;
     case A::separator: break;
     }
 }
@@ -679,7 +679,7 @@ void SalesListScreenDesktop::view(const SaleListRow& row)
     QPointer<SalesListScreenDesktop> self(this);
     connect(page, &SellDetailsScreenDesktop::closedWith, this, [self](bool changed) {
         if (self && changed)
-            self->fetch(true);
+            self->calls_.start(self->fetch(true));
     });
     container_.read(appNavigatorProvider).pushWidget(page);
 }
@@ -700,7 +700,7 @@ QCoro::Task<void> SalesListScreenDesktop::simple(std::function<QCoro::Task<QJson
             co_return;
         const QJsonValue msg = answer.value(QStringLiteral("msg"));
         showWorkflowSuccess(this, msg.isString() && !msg.toString().isEmpty() ? msg.toString() : l10n::tr(this, QStringLiteral("Done.")));
-        fetch(true);
+        calls_.start(fetch(true));
     } catch (const std::exception& e) {
         if (self)
             showWorkflowError(this, e);
@@ -730,7 +730,7 @@ QCoro::Task<void> SalesListScreenDesktop::sellReturn(SaleListRow row)
     try {
         const bool saved = co_await openCreateSellReturn(this, container_, row.id());
         if (self && saved)
-            fetch(true);
+            calls_.start(fetch(true));
     } catch (const std::exception& e) {
         if (self)
             showWorkflowError(this, e);
@@ -752,7 +752,7 @@ QCoro::Task<void> SalesListScreenDesktop::edit(SaleListRow row)
             co_return;
         const bool done = co_await open(this, container_, sale);
         if (self && done)
-            fetch(true);
+            calls_.start(fetch(true));
     } catch (const std::exception& e) {
         if (self)
             showWorkflowError(this, e);
@@ -772,7 +772,7 @@ QCoro::Task<void> SalesListScreenDesktop::addPayment(SaleListRow row)
         if (!self)
             co_return;
         showWorkflowSuccess(this, l10n::tr(this, QStringLiteral("Payment added.")));
-        fetch(true);
+        calls_.start(fetch(true));
     } catch (const std::exception& e) {
         if (self)
             showWorkflowError(this, e);
@@ -798,7 +798,7 @@ QCoro::Task<void> SalesListScreenDesktop::deleteSale(SaleListRow row)
     if (!self)
         co_return;
     showWorkflowSuccess(this, S::of(this).sellDetails_deleteSuccessMessage());
-    fetch(true);
+    calls_.start(fetch(true));
 }
 
 #include "moc_sales_list_screen_desktop.cpp"

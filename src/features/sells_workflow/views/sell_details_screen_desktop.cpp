@@ -113,11 +113,11 @@ SellDetailsScreenDesktop::SellDetailsScreenDesktop(ProviderContainer& container,
     scroll->setWidget(body_);
     column->addWidget(scroll, 1);
     connect(close_, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(edit_, &QPushButton::clicked, this, [this] { editInPos(); });
-    connect(addPayment_, &QPushButton::clicked, this, [this] { addPayment(); });
-    connect(delete_, &QPushButton::clicked, this, [this] { deleteSale(); });
-    connect(return_, &QPushButton::clicked, this, [this] { sellReturn(); });
-    connect(print_, &QPushButton::clicked, this, [this] { print(); });
+    connect(edit_, &QPushButton::clicked, this, [this] { calls_.start(editInPos()); });
+    connect(addPayment_, &QPushButton::clicked, this, [this] { calls_.start(addPayment()); });
+    connect(delete_, &QPushButton::clicked, this, [this] { calls_.start(deleteSale()); });
+    connect(return_, &QPushButton::clicked, this, [this] { calls_.start(sellReturn()); });
+    connect(print_, &QPushButton::clicked, this, [this] { calls_.start(print()); });
     container_.listen<SalesPermissionsNotifier>(salesPermissionsProvider, this, [this](SalesPermissionsNotifier&) { updateCommands(); }, true);
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier&) { render(); });
     // The sale: loaded on first watch, again when invalidated (after a return
@@ -217,7 +217,7 @@ void SellDetailsScreenDesktop::renderBody()
         m->setWordWrap(true);
         v->addWidget(m);
         auto* retry = new QPushButton(s.common_retry(), c);
-        connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+        connect(retry, &QPushButton::clicked, this, [this] { calls_.start(reload()); });
         retry->setProperty("accent", true);
         v->addWidget(retry, 0, Qt::AlignHCenter);
         bodyLayout_->addWidget(c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/sell/models/sell_details_model.h"
 
 #include <QCoroTask>
@@ -71,4 +72,6 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* return_ = nullptr;
     QPushButton* close_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -146,7 +146,7 @@ SellsScreenDesktop::SellsScreenDesktop(ProviderContainer& container, QWidget* pa
         seen = &n;
         if (replaced && started_) {
             const SellFilter filter = container_.read(sellsFilterProvider).state();
-            n.fetchInitial(filter);
+            calls_.start(n.fetchInitial(filter));
         }
         render();
     }, true);
@@ -275,7 +275,7 @@ void SellsScreenDesktop::build()
     column->addWidget(pages_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, [this] { searchTimer_.start(); });
-    connect(filters_, &QPushButton::clicked, this, [this] { openFilters(); });
+    connect(filters_, &QPushButton::clicked, this, [this] { calls_.start(openFilters()); });
     connect(refresh_, &QPushButton::clicked, this, &SellsScreenDesktop::refresh);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &SellsScreenDesktop::onScrolled);
 
@@ -288,7 +288,7 @@ void SellsScreenDesktop::build()
 void SellsScreenDesktop::refresh()
 {
     const SellFilter current = filter();
-    notifier().fetchInitial(current);
+    calls_.start(notifier().fetchInitial(current));
 }
 
 void SellsScreenDesktop::searchNow()
@@ -299,7 +299,7 @@ void SellsScreenDesktop::searchNow()
         return;
     const SellFilter next = current.withSearch(text);
     container_.read(sellsFilterProvider).set(next);
-    notifier().fetchInitial(next);
+    calls_.start(notifier().fetchInitial(next));
 }
 
 QCoro::Task<void> SellsScreenDesktop::openFilters()
@@ -310,7 +310,7 @@ QCoro::Task<void> SellsScreenDesktop::openFilters()
     if (!self || !chosen || *chosen == filter())
         co_return;
     container_.read(sellsFilterProvider).set(*chosen);
-    notifier().fetchInitial(*chosen);
+    calls_.start(notifier().fetchInitial(*chosen));
 }
 
 void SellsScreenDesktop::openSale(qint64 saleId)
@@ -334,7 +334,7 @@ void SellsScreenDesktop::onScrolled(int value)
 {
     QScrollBar* bar = scroll_->verticalScrollBar();
     if (bar->maximum() > 0 && value >= 0.9 * bar->maximum())
-        notifier().fetchMore();
+        calls_.start(notifier().fetchMore());
 }
 
 QList<QPushButton*> SellsScreenDesktop::rowButtons() const { return rows_; }

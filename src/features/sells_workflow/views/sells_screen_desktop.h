@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_status.h"
 #include "features/sell/models/sales_list_item.h"
 
@@ -106,4 +107,6 @@ private:
     QList<QPushButton*> rows_;
     QList<qint64> shownIds_;
     bool started_ = false;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -162,7 +162,7 @@ CreateAdjustmentDialogDesktop::CreateAdjustmentDialogDesktop(ProviderContainer& 
     buttons->addWidget(create_);
     root->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(create_, &QPushButton::clicked, this, [this] { save(); });
+    connect(create_, &QPushButton::clicked, this, [this] { calls_.start(save()); });
     connect(location_, &QComboBox::activated, this, [this](int index) {
         const QVariant id = location_->itemData(index);
         chooseLocation(id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt);

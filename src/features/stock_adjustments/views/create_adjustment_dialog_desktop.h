@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 
 #include <QCoroTask>
@@ -72,4 +73,6 @@ private:
     QPlainTextEdit* reason_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* create_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -51,8 +51,8 @@ StockAdjustmentDetailsScreenDesktop::StockAdjustmentDetailsScreenDesktop(Provide
     : StockDetailsPage(container, parent), id_(adjustmentId), canDelete_(canDelete)
 {
     setTexts(S::of(this).adjustmentDetails_title(), S::of(this).adjustmentDetails_loading());
-    connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
-    reload();
+    connect(delete_, &QPushButton::clicked, this, [this] { calls_.start(confirmAndDelete()); });
+    calls_.start(reload());
 }
 
 QCoro::Task<void> StockAdjustmentDetailsScreenDesktop::reload()

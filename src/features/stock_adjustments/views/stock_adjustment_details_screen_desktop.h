@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 #include "features/stock_movements/views/stock_details_page.h"
 
@@ -29,6 +30,8 @@ private:
     bool canDelete_;
     std::optional<StockAdjustment> adjustment_;
     QString error_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // The adjustment's location as stored with it, else the name of the stored

@@ -100,7 +100,7 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
             return std::vector<Action>{
                 {QStringLiteral("View"), kViewGlyph, {}, [this](const StockAdjustmentRow& a) { open(a.adjustment()); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
-                 [this](const StockAdjustmentRow& a) { remove(a.adjustment()); }, true}};
+                 [this](const StockAdjustmentRow& a) { calls_.start(remove(a.adjustment())); }, true}};
         },
         200);
     setOnRowDoubleTap([this](const StockAdjustmentRow& a) { open(a.adjustment()); });
@@ -109,7 +109,7 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
     stock_lists::follow(container_, this,
                         {.rerender = [this] { render(); },
                          .locationsChanged = [this] { fillLocations(); },
-                         .reload = [this](bool backOnline) { load(backOnline); },
+                         .reload = [this](bool backOnline) { calls_.start(load(backOnline)); },
                          .known = [this] { return loaded_; }});
     auto retranslate = [this] {
         type_->clear();
@@ -249,7 +249,7 @@ void StockAdjustmentsScreenDesktop::open(const StockAdjustment& adjustment)
     QPointer<StockAdjustmentsScreenDesktop> self(this);
     connect(page, &StockAdjustmentDetailsScreenDesktop::closed, this, [self] {
         if (self)
-            self->load(false);
+            self->calls_.start(self->load(false));
     });
     container_.read(appNavigatorProvider).pushWidget(page);
 }
@@ -275,7 +275,7 @@ void StockAdjustmentsScreenDesktop::openCreate()
     QPointer<StockAdjustmentsScreenDesktop> self(this);
     dialog->setOnSaved([self] {
         if (self)
-            self->load(false);
+            self->calls_.start(self->load(false));
     });
     dialog->open();
 }

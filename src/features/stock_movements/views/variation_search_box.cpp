@@ -52,7 +52,7 @@ VariationSearchBox::VariationSearchBox(ProviderContainer& container, Label label
     list_->installEventFilter(this);
     debounce_.setSingleShot(true);
     debounce_.setInterval(400);
-    connect(&debounce_, &QTimer::timeout, this, [this] { search(); });
+    connect(&debounce_, &QTimer::timeout, this, [this] { calls_.start(search()); });
     connect(input_, &QLineEdit::textEdited, this, [this] { debounce_.start(); });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });

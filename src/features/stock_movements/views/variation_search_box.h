@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/products/models/pos_search_result.h"
 
 #include <QListWidget>
@@ -53,6 +54,8 @@ private:
     QPointer<QListWidget> list_; // a child of the window while it shows
     QTimer debounce_;
     QList<ProductWithVariation> found_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 namespace stock_line_text {

@@ -118,7 +118,7 @@ CreateStockTransferDialogDesktop::CreateStockTransferDialogDesktop(ProviderConta
     buttons->addWidget(save_);
     root->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(save()); });
     connect(from_, &QComboBox::activated, this, [this](int i) { chooseFrom(from_->itemData(i).toInt()); });
     connect(to_, &QComboBox::activated, this, [this](int i) { chooseTo(to_->itemData(i).toInt()); });
     connect(search_, &VariationSearchBox::chosen, this, [this](const ProductWithVariation& item) { askQuantity(item); });

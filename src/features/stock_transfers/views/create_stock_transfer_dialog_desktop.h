@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
 #include <QCoroTask>
@@ -70,4 +71,6 @@ private:
     QTimer noticeTimer_;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -47,16 +47,16 @@ StockTransferDetailsScreenDesktop::StockTransferDetailsScreenDesktop(ProviderCon
     edit_ = new QPushButton(WidgetIcons::glyph(glyphs::kEdit), s.common_edit(), this);
     edit_->hide();
     addHeaderButton(edit_);
-    connect(delete_, &QPushButton::clicked, this, [this] { confirmAndDelete(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { calls_.start(confirmAndDelete()); });
     connect(edit_, &QPushButton::clicked, this, [this] {
         if (!transfer_)
             return;
         auto* dialog = new CreateStockTransferDialogDesktop(container_, transfer_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QDialog::accepted, this, [this] { reload(); });
+        connect(dialog, &QDialog::accepted, this, [this] { calls_.start(reload()); });
         dialog->open();
     });
-    reload();
+    calls_.start(reload());
 }
 
 QCoro::Task<void> StockTransferDetailsScreenDesktop::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/stock_movements/views/stock_details_page.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
@@ -33,4 +34,6 @@ private:
     bool canDelete_;
     std::optional<StockTransfer> transfer_;
     QPushButton* edit_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -67,7 +67,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
     add_ = new QPushButton(WidgetIcons::glyph(kAddGlyph), QString(), this);
     add_->setProperty("accent", true);
     addHeaderWidget(add_);
-    connect(add_, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
+    connect(add_, &QPushButton::clicked, this, [this] { calls_.start(openEditor(std::nullopt)); });
     from_ = new QComboBox(this);
     to_ = new QComboBox(this);
     status_ = new QComboBox(this);
@@ -123,9 +123,9 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
             return std::vector<Action>{
                 {QStringLiteral("View"), kViewGlyph, {}, [this](const StockTransfer& x) { open(x); }},
                 {QStringLiteral("Edit"), glyphs::kEdit, [this, completed] { return !completed && can(QStringLiteral("purchase.update")); },
-                 [this](const StockTransfer& x) { openEditor(x); }},
+                 [this](const StockTransfer& x) { calls_.start(openEditor(x)); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
-                 [this](const StockTransfer& x) { remove(x); }, true}};
+                 [this](const StockTransfer& x) { calls_.start(remove(x)); }, true}};
         },
         200);
     setOnRowDoubleTap([this](const StockTransfer& t) { open(t); });
@@ -133,7 +133,7 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
     stock_lists::follow(container_, this,
                         {.rerender = [this] { render(); },
                          .locationsChanged = [this] { fillLocations(); },
-                         .reload = [this](bool) { load(); },
+                         .reload = [this](bool) { calls_.start(load()); },
                          .known = [this] { return loaded_ || error_.has_value(); }});
     auto retranslate = [this] {
         const S& s = S::of(this);
@@ -289,7 +289,7 @@ void StockTransfersScreenDesktop::open(const StockTransfer& transfer)
     QPointer<StockTransfersScreenDesktop> self(this);
     connect(page, &StockTransferDetailsScreenDesktop::closed, this, [self] {
         if (self)
-            self->load();
+            self->calls_.start(self->load());
     });
     container_.read(appNavigatorProvider).pushWidget(page);
 }
@@ -321,7 +321,7 @@ QCoro::Task<void> StockTransfersScreenDesktop::openEditor(std::optional<StockTra
     QPointer<StockTransfersScreenDesktop> self(this);
     connect(dialog, &QDialog::accepted, this, [self] {
         if (self)
-            self->load();
+            self->calls_.start(self->load());
     });
     dialog->open();
 }

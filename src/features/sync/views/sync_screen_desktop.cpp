@@ -244,7 +244,7 @@ SyncScreenDesktop::SyncScreenDesktop(ProviderContainer& container, QWidget* pare
     el->addWidget(continueAnyway_, 0, Qt::AlignHCenter);
     views_->addWidget(error);
 
-    connect(retry_, &QPushButton::clicked, this, [this] { startSync(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { calls_.start(startSync()); });
     connect(continueAnyway_, &QPushButton::clicked, this, [this] { goToMainWindow(); });
 
     // Animations: the whole content fades in, the ring grows in on the first
@@ -293,7 +293,7 @@ void SyncScreenDesktop::showEvent(QShowEvent* event)
         if (!self)
             return;
         self->fade_->start();
-        self->startSync();
+        self->calls_.start(self->startSync());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_progress.h"
 
 #include <QCoroTask>
@@ -84,4 +85,6 @@ private:
     QVariantAnimation* particles_ = nullptr;
     QVariantAnimation* progressGrow_ = nullptr;
     QVariantAnimation* fade_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

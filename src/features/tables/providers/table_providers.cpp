@@ -5,7 +5,7 @@
 TableListNotifier::TableListNotifier(TableRepository& repository, std::optional<int> locationId)
     : repository_(repository), locationId_(locationId)
 {
-    reload();
+    calls_.start(reload());
 }
 
 QCoro::Task<void> TableListNotifier::reload()

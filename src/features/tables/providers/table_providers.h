@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/tables/repositories/table_repository.h"
 
 #include <QCoroTask>
@@ -24,6 +25,8 @@ public:
 private:
     TableRepository& repository_;
     std::optional<int> locationId_;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // One list per location filter, dropped when no screen watches it.

@@ -224,7 +224,7 @@ TableListScreenDesktop::TableListScreenDesktop(ProviderContainer& container, QWi
     });
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TableListScreenDesktop::onScroll);
     connect(scrollTop_, &QPushButton::clicked, this, &TableListScreenDesktop::scrollToTop);
-    connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(refresh()); });
     connect(add_, &QPushButton::clicked, this, &TableListScreenDesktop::navigateToForm);
     connect(locationBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (updatingBox_ || index < 0)
@@ -351,7 +351,7 @@ void TableListScreenDesktop::rebuildGrid()
         auto* retry = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh, Qt::white), s.locationScreens_retry(), box);
         retry->setProperty("accent", true);
         retry->setObjectName(QStringLiteral("retryButton"));
-        connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
+        connect(retry, &QPushButton::clicked, this, [this] { calls_.start(refresh()); });
         column->addWidget(retry, 0, Qt::AlignHCenter);
         countStack_->setCurrentIndex(2);
         gridStack_->setCurrentWidget(messagePage_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/tables/models/table_model.h"
 
 #include <QCoroTask>
@@ -114,4 +115,6 @@ private:
     QGraphicsOpacityEffect* fade_ = nullptr;
     QPropertyAnimation* fadeAnimation_ = nullptr;
     QString lastNotice_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

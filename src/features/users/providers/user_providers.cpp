@@ -30,13 +30,13 @@ UserListNotifier::UserListNotifier(UserRepository& repository, std::optional<boo
     QTimer::singleShot(0, this, [self, repo] {
         if (!self)
             return;
-        [](UserRepository* r) -> QCoro::Task<void> {
+        self->calls_.start([](UserRepository* r) -> QCoro::Task<void> {
             try {
                 co_await r->refreshFromServer();
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("Initial user refresh failed: "), e);
             }
-        }(repo);
+        }(repo));
     });
 }
 

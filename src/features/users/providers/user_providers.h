@@ -2,6 +2,7 @@
 
 #include "core/database/database_providers.h"
 #include "core/providers/notifier.h"
+#include "core/providers/task_scope.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/repositories/user_repository.h"
 #include "features/users/service/user_service.h"
@@ -34,6 +35,8 @@ public:
 
 private:
     quint64 deliveries_ = 0;
+    // The loads and writes this notifier starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Only the service staff while true; every user while unset or false.

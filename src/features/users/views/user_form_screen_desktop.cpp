@@ -198,7 +198,7 @@ UserFormDialogContentDesktop::UserFormDialogContentDesktop(ProviderContainer& co
         if (self)
             self->renderLocations();
     }));
-    loadContacts();
+    calls_.start(loadContacts());
     l10n::onLanguageChange(this, [this] { retranslate(); });
     ProviderContainer* c = &container_;
     new VirtualKeyboardFocus(this, [c] {
@@ -391,7 +391,7 @@ void UserFormDialogContentDesktop::build()
     cancel_->setIcon(glyphs::iconByName(iconName(0xE711), palette().color(QPalette::ButtonText), 16));
     save_ = footer_->submitButton();
     save_->setObjectName(QStringLiteral("userFormSave"));
-    connect(footer_, &FormFooter::submitPressed, this, [this] { handleSave(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(handleSave()); });
 }
 
 QFrame* UserFormDialogContentDesktop::section(const QString& key, char16_t icon, QVBoxLayout** body)

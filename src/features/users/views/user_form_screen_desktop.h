@@ -2,6 +2,7 @@
 
 #include "core/forms/form_field.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/session/user.h"
 
 #include <QCoroTask>
@@ -159,6 +160,8 @@ private:
     QList<std::pair<qint64, QString>> contacts_;
     bool contactsLoaded_ = false;
     QString contactsFailure_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 // Opens the form for `user` (none: a new user) as a modal dialog over

@@ -136,12 +136,12 @@ UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidg
             return std::vector<Action>{
                 {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(QStringLiteral("user.update")); },
                  [this](const User& u) { navigateToForm(u); }},
-                {QStringLiteral("View"), glyphs::kInfo, {}, [this](const User& u) { view(u); }},
+                {QStringLiteral("View"), glyphs::kInfo, {}, [this](const User& u) { calls_.start(view(u)); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(QStringLiteral("user.delete")); },
-                 [this](const User& u) { deleteItem(u); }, true}};
+                 [this](const User& u) { calls_.start(deleteItem(u)); }, true}};
         },
         230);
-    setOnRowDoubleTap([this](const User& u) { view(u); });
+    setOnRowDoubleTap([this](const User& u) { calls_.start(view(u)); });
     setSort(QStringLiteral("username"), true);
     setNewSortAscending(true);
     // The role names are read once, again after Refresh.

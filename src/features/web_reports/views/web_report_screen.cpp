@@ -70,13 +70,13 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
     refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), this);
     refresh_->setObjectName(QStringLiteral("webReportRefresh"));
     header->addWidget(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { load(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(load()); });
     root->addLayout(header);
 
     stack_ = new QStackedWidget(this);
     root->addWidget(stack_, 1);
     states_ = addReportStatePages(stack_, QStringLiteral("webReport"), true);
-    connect(states_.retry, &QPushButton::clicked, this, [this] { load(); });
+    connect(states_.retry, &QPushButton::clicked, this, [this] { calls_.start(load()); });
 
     readyPage_ = new QWidget(stack_);
     auto* ready = new QVBoxLayout(readyPage_);
@@ -115,8 +115,8 @@ WebReportScreen::WebReportScreen(ProviderContainer& container, WebReportDef def,
     // Read in a flap, the report shows its offline copy or a failure: the
     // server is asked again as soon as it is back, without a press of Refresh.
     readAgainWhenConnectionReturns(
-        container_, this, [this] { return showsCopyOrFailure(); }, [this] { return loading_; }, [this] { load(); });
-    load();
+        container_, this, [this] { return showsCopyOrFailure(); }, [this] { return loading_; }, [this] { calls_.start(load()); });
+    calls_.start(load());
 }
 
 bool WebReportScreen::showsCopyOrFailure() const
@@ -386,7 +386,7 @@ void WebReportScreen::updateView()
             openReport_ = new QPushButton(S::of(this).webReport_openReport(), host);
             openReport_->setObjectName(QStringLiteral("webReportOpen"));
             openReport_->setProperty("accent", true);
-            connect(openReport_, &QPushButton::clicked, this, [this] { openHtmlReport(); });
+            connect(openReport_, &QPushButton::clicked, this, [this] { calls_.start(openHtmlReport()); });
             layout->addStretch();
             layout->addWidget(openReport_);
             layout->addStretch();

@@ -9,6 +9,7 @@
 // description from the offline read cache says when it was saved.
 
 #include "core/navigation/models/web_report_def.h"
+#include "core/providers/task_scope.h"
 #include "features/web_reports/views/report_state_pages.h"
 #include "features/web_reports/models/web_report_query.h"
 
@@ -106,4 +107,6 @@ private:
     QWidget* current_ = nullptr;
     QPushButton* openReport_ = nullptr;
     QPointer<ReceiptHtmlDialog> htmlDialog_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -57,7 +57,7 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     root->addWidget(stack_);
 
     states_ = addReportStatePages(stack_, QStringLiteral("webReportSummary"), true);
-    connect(states_.retry, &QPushButton::clicked, this, [this] { fetch(); });
+    connect(states_.retry, &QPushButton::clicked, this, [this] { calls_.start(fetch()); });
 
     readyPage_ = new QWidget(stack_);
     auto* readyLayout = new QVBoxLayout(readyPage_);
@@ -70,7 +70,7 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     refresh_ = new QPushButton(WidgetIcons::glyph(glyphs::kRefresh), QString(), readyPage_);
     refresh_->setObjectName(QStringLiteral("webReportSummaryRefresh"));
     bar->addWidget(refresh_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { fetch(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(fetch()); });
     readyLayout->addLayout(bar);
     auto* scroll = new QScrollArea(readyPage_);
     scroll->setWidgetResizable(true);
@@ -92,7 +92,7 @@ WebReportSummary::WebReportSummary(ProviderContainer& container, QJsonArray pane
     stack_->addWidget(readyPage_);
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
-    fetch();
+    calls_.start(fetch());
 }
 
 int WebReportSummary::cardWidth(int available) { return available > 900 ? (available - 16) / 2 : available; }

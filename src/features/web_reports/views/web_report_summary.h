@@ -7,6 +7,7 @@
 // one after another; one failing fails the summary. Two cards share a line
 // when the view is wider than 900 pixels.
 
+#include "core/providers/task_scope.h"
 #include "features/web_reports/views/report_state_pages.h"
 #include "features/web_reports/models/web_report_query.h"
 
@@ -77,4 +78,6 @@ private:
     QWidget* cardsHost_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QList<QWidget*> cards_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

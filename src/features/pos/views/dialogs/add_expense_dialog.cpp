@@ -279,7 +279,7 @@ void AddExpenseDialog::loadPaymentMethods()
     methodStack_->setCurrentIndex(0);
     QPointer<AddExpenseDialog> self(this);
     ProviderContainer* c = &container_;
-    [](QPointer<AddExpenseDialog> self, ProviderContainer* c) -> QCoro::Task<void> {
+    calls_.start([](QPointer<AddExpenseDialog> self, ProviderContainer* c) -> QCoro::Task<void> {
         std::optional<PaymentMethodMap> methods;
         QString failure;
         try {
@@ -304,7 +304,7 @@ void AddExpenseDialog::loadPaymentMethods()
         for (const auto& [key, label] : self->paymentMethods_)
             self->method_->addItem(label, key);
         self->method_->setCurrentIndex(self->method_->findData(self->paymentMethod_));
-    }(self, c);
+    }(self, c));
 }
 
 QString AddExpenseDialog::errorText() const { return error_->isVisible() || !error_->text().isEmpty() ? error_->text() : QString(); }
@@ -374,7 +374,7 @@ void AddExpenseDialog::saveExpense()
     const QJsonObject map = expenseMap(*amount);
     logger().info(QStringLiteral("Sending Expense Data: ")
                   + QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact)));
-    runSave(map);
+    calls_.start(runSave(map));
 }
 
 QCoro::Task<void> AddExpenseDialog::runSave(QJsonObject map)

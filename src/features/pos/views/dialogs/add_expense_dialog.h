@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/expenses/models/expense_category.h"
 
 #include <QCoroTask>
@@ -96,4 +97,6 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
     FormFooter* footer_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

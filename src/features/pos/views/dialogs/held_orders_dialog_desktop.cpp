@@ -183,9 +183,9 @@ void HeldOrdersDialogDesktop::redraw()
         row->addWidget(renameButton);
         row->addWidget(deleteButton);
         const QString id = order.id;
-        connect(resumeButton, &QPushButton::clicked, this, [this, id] { resume(id); });
-        connect(renameButton, &QToolButton::clicked, this, [this, id] { rename(id); });
-        connect(deleteButton, &QToolButton::clicked, this, [this, id] { remove(id); });
+        connect(resumeButton, &QPushButton::clicked, this, [this, id] { calls_.start(resume(id)); });
+        connect(renameButton, &QToolButton::clicked, this, [this, id] { calls_.start(rename(id)); });
+        connect(deleteButton, &QToolButton::clicked, this, [this, id] { calls_.start(remove(id)); });
         setTabOrder(previous, resumeButton);
         setTabOrder(resumeButton, renameButton);
         setTabOrder(renameButton, deleteButton);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "features/pos/models/held_order.h"
 
@@ -51,4 +52,6 @@ private:
     bool resuming_ = false;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

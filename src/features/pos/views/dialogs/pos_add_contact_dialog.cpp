@@ -188,7 +188,7 @@ PosAddContactDialog::PosAddContactDialog(ProviderContainer& container, QString c
     close_->setObjectName(QStringLiteral("addContactClose"));
     save_ = footer->submitButton();
     save_->setObjectName(QStringLiteral("addContactSave"));
-    connect(footer, &FormFooter::submitPressed, this, [this] { save(); });
+    connect(footer, &FormFooter::submitPressed, this, [this] { calls_.start(save()); });
 
     container_.listen<CustomerGroupListNotifier>(customerGroupListProvider, this, [this](auto&) { rebuildGroups(); });
     rebuildGroups();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QCoroTask>
@@ -104,4 +105,6 @@ private:
     QLabel* notice_ = nullptr;
     QWidget* form_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -148,7 +148,7 @@ void SuspendedSalesDialog::load()
     QPointer<SuspendedSalesDialog> self(this);
     ProviderContainer* c = &container_;
     const qint64 location = locationId_;
-    [](QPointer<SuspendedSalesDialog> self, ProviderContainer* c, qint64 location) -> QCoro::Task<void> {
+    calls_.start([](QPointer<SuspendedSalesDialog> self, ProviderContainer* c, qint64 location) -> QCoro::Task<void> {
         try {
             QList<SuspendedSale> rows = co_await c->read(suspendedSalesStoreProvider).list(location);
             if (self)
@@ -157,7 +157,7 @@ void SuspendedSalesDialog::load()
             if (self)
                 self->setFailed(QString::fromUtf8(e.what()));
         }
-    }(self, c, location);
+    }(self, c, location));
 }
 
 void SuspendedSalesDialog::setRows(QList<SuspendedSale> rows)

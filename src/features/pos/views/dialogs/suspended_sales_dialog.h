@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/pos/models/suspended_sale.h"
 
 #include <QDialog>
@@ -60,4 +61,6 @@ private:
     QListWidget* list_ = nullptr;
     QLabel* message_ = nullptr;
     QWidget* loadingPage_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

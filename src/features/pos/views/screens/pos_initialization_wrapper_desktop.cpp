@@ -149,7 +149,7 @@ void PosInitializationWrapperDesktop::showError(const QString& title, const QStr
 
 void PosInitializationWrapperDesktop::recheckRegister()
 {
-    checkRegister();
+    calls_.start(checkRegister());
 }
 
 QCoro::Task<void> PosInitializationWrapperDesktop::checkRegister()
@@ -214,7 +214,7 @@ void PosInitializationWrapperDesktop::rerunInitialization(bool showLoadingView)
     const quint64 generation = ++initGeneration_;
     if (showLoadingView || phase_ != Phase::initError)
         showLoading(S::of(this).pos_initializing(), Phase::initializing);
-    initialize(generation);
+    calls_.start(initialize(generation));
 }
 
 QCoro::Task<void> PosInitializationWrapperDesktop::initialize(quint64 generation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/connectivity/connectivity_service.h"
+#include "core/providers/task_scope.h"
 #include "features/pos/views/screens/pos_screen_desktop.h"
 
 #include <QPointer>
@@ -75,4 +76,6 @@ private:
     // The language the selling screen was built in.
     QString builtLanguage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -54,7 +54,7 @@ void PosScreenDesktop::fetchInitialProducts()
     logger().info(QStringLiteral("PosScreenDesktop fetchInitialProducts: Triggering fetch for Loc=%1, Term='', GroupID=%2")
                       .arg(*location)
                       .arg(group ? QString::number(*group) : QStringLiteral("null")));
-    pages.fetchInitial(filter);
+    calls_.start(pages.fetchInitial(filter));
 }
 
 QCoro::Task<void> PosScreenDesktop::runRecentUpdateCheck(bool isPeriodic)

@@ -109,7 +109,7 @@ PosScreenDesktop::PosScreenDesktop(ProviderContainer& container, int key, QWidge
     // F8 holds the order and F9 shows the held orders, repeats included,
     // while no stored sale is being edited.
     holdKey_ = new QShortcut(QKeySequence(Qt::Key_F8), this, [this] { holdCurrentOrder(); }, Qt::WidgetWithChildrenShortcut);
-    heldKey_ = new QShortcut(QKeySequence(Qt::Key_F9), this, [this] { showHeldOrders(); }, Qt::WidgetWithChildrenShortcut);
+    heldKey_ = new QShortcut(QKeySequence(Qt::Key_F9), this, [this] { calls_.start(showHeldOrders()); }, Qt::WidgetWithChildrenShortcut);
 
     container_.listen<CartNotifier>(cartProvider, this, [this](CartNotifier&) { onCartChanged(); });
     container_.listen<BusinessDetailsNotifier>(businessDetailsProvider, this, [this](BusinessDetailsNotifier& n) {
@@ -279,13 +279,13 @@ void PosScreenDesktop::buildLayout()
         if (navigator.depth() > 1)
             navigator.pop();
     };
-    headerActions.closeRegister = [this] { closeRegister(); };
-    headerActions.registerDetails = [this] { showRegisterDetailsDialog(); };
-    headerActions.calculator = [this] { showCalculatorDialog(); };
-    headerActions.addExpense = [this] { showAddExpenseDialog(selectedLocationId().value_or(0)); };
+    headerActions.closeRegister = [this] { calls_.start(closeRegister()); };
+    headerActions.registerDetails = [this] { calls_.start(showRegisterDetailsDialog()); };
+    headerActions.calculator = [this] { calls_.start(showCalculatorDialog()); };
+    headerActions.addExpense = [this] { calls_.start(showAddExpenseDialog(selectedLocationId().value_or(0))); };
     headerActions.refreshData = [this] { calls_.start(handleRefreshData()); };
-    headerActions.suspendedSales = [this] { showSuspendedSalesDialog(); };
-    headerActions.customerDisplay = [this] { openCustomerDisplay(); };
+    headerActions.suspendedSales = [this] { calls_.start(showSuspendedSalesDialog()); };
+    headerActions.customerDisplay = [this] { calls_.start(openCustomerDisplay()); };
     headerActions.swapPanels = [this] { container_.read(posLayoutProvider).swapPanels(); };
     headerActions.drafts = [this] { container_.read(posScreenHooksProvider).draftList(*this, false); };
     headerActions.quotations = [this] { container_.read(posScreenHooksProvider).draftList(*this, true); };
@@ -373,8 +373,8 @@ void PosScreenDesktop::buildLayout()
     connect(totals_, &PosTotalsDetailsDesktop::shippingChanged, this, &PosScreenDesktop::updateShippingCharges);
     connect(totals_, &PosTotalsDetailsDesktop::discountTypeChanged, this,
             [this](const QString& t) { handleOverallDiscountTypeChange(t); });
-    connect(totals_, &PosTotalsDetailsDesktop::shippingDetailsRequested, this, [this] { showShippingDetailsDialog(); });
-    connect(totals_, &PosTotalsDetailsDesktop::optionsRequested, this, [this] { showAdditionalOptionsDialog(); });
+    connect(totals_, &PosTotalsDetailsDesktop::shippingDetailsRequested, this, [this] { calls_.start(showShippingDetailsDialog()); });
+    connect(totals_, &PosTotalsDetailsDesktop::optionsRequested, this, [this] { calls_.start(showAdditionalOptionsDialog()); });
     cartColumn->addWidget(totals_);
     panels->addWidget(cartPanel, 11);
 
@@ -395,15 +395,15 @@ void PosScreenDesktop::buildLayout()
 
     actionBar_ = new ClassicActionBar(mainPage_);
     connect(actionBar_, &ClassicActionBar::cancelRequested, this, &PosScreenDesktop::clearCart);
-    connect(actionBar_, &ClassicActionBar::draftRequested, this, [this] { saveAsDraft(); });
-    connect(actionBar_, &ClassicActionBar::quotationRequested, this, [this] { saveAsQuotation(); });
+    connect(actionBar_, &ClassicActionBar::draftRequested, this, [this] { calls_.start(saveAsDraft()); });
+    connect(actionBar_, &ClassicActionBar::quotationRequested, this, [this] { calls_.start(saveAsQuotation()); });
     connect(actionBar_, &ClassicActionBar::suspendRequested, this, &PosScreenDesktop::suspendSale);
     connect(actionBar_, &ClassicActionBar::creditRequested, this, &PosScreenDesktop::handleQuickCreditSale);
     connect(actionBar_, &ClassicActionBar::cardRequested, this, [this] { handleQuickPayment(QStringLiteral("card")); });
     connect(actionBar_, &ClassicActionBar::cashRequested, this, [this] { handleQuickPayment(QStringLiteral("cash")); });
-    connect(actionBar_, &ClassicActionBar::multiplePayRequested, this, [this] { showPaymentDialog(); });
+    connect(actionBar_, &ClassicActionBar::multiplePayRequested, this, [this] { calls_.start(showPaymentDialog()); });
     connect(actionBar_, &ClassicActionBar::holdRequested, this, &PosScreenDesktop::holdCurrentOrder);
-    connect(actionBar_, &ClassicActionBar::heldRequested, this, [this] { showHeldOrders(); });
+    connect(actionBar_, &ClassicActionBar::heldRequested, this, [this] { calls_.start(showHeldOrders()); });
     connect(actionBar_, &ClassicActionBar::recentRequested, this,
             [this] { container_.read(posScreenHooksProvider).recentTransactions(*this); });
     column->addWidget(actionBar_);
@@ -639,7 +639,7 @@ void PosScreenDesktop::refreshEditingBanner()
 void PosScreenDesktop::cancelEditing()
 {
     container_.read(posEditingSaleProvider).set(std::nullopt);
-    container_.read(cartProvider).resetCartAndCustomer();
+    calls_.start(container_.read(cartProvider).resetCartAndCustomer());
     AppNavigator& navigator = container_.read(appNavigatorProvider);
     if (navigator.depth() > 1 && navigator.current() && navigator.current()->isAncestorOf(this))
         navigator.pop();

@@ -30,7 +30,7 @@ QCoro::Task<void> PosScreenDesktop::showPaymentDialog()
         co_return;
     if (lines && !lines->isEmpty()) {
         logger().info(QStringLiteral("Payment Dialog returned: %1 line(s)").arg(lines->size()));
-        self->finalizeAndCreateSell(*lines);
+        self->calls_.start(self->finalizeAndCreateSell(*lines));
         co_return;
     }
     logger().info(QStringLiteral("Payment Dialog returned no payment."));
@@ -45,7 +45,7 @@ void PosScreenDesktop::suspendSale()
         return;
     QPointer<PosScreenDesktop> self(this);
     ProviderContainer* container = &container_;
-    [](QPointer<PosScreenDesktop> self, ProviderContainer* c) -> QCoro::Task<void> {
+    calls_.start([](QPointer<PosScreenDesktop> self, ProviderContainer* c) -> QCoro::Task<void> {
         auto hook = c->read(posScreenHooksProvider).suspendReference;
         const std::optional<QString> reference = co_await hook(*self);
         if (!self)
@@ -66,7 +66,7 @@ void PosScreenDesktop::suspendSale()
         }
         if (self)
             self->requestFocusOnSearch();
-    }(self, container);
+    }(self, container));
 }
 
 QCoro::Task<void> PosScreenDesktop::showSuspendedSalesDialog()
@@ -82,7 +82,7 @@ QCoro::Task<void> PosScreenDesktop::showSuspendedSalesDialog()
     // The resume runs on its own (it may still ask to confirm); the focus
     // goes back to the search box at once.
     if (chosen)
-        self->resumeSale(chosen->id, chosen->cartStateJson);
+        self->calls_.start(self->resumeSale(chosen->id, chosen->cartStateJson));
     if (self)
         self->requestFocusOnSearch();
 }
@@ -202,7 +202,7 @@ void PosScreenDesktop::holdCurrentOrder()
         return; // cancelled, or the screen was replaced while the question ran
     QPointer<PosScreenDesktop> self(this);
     ProviderContainer* container = &container_;
-    [](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, QString label) -> QCoro::Task<void> {
+    calls_.start([](QPointer<PosScreenDesktop> self, ProviderContainer* c, CartState cart, QString label) -> QCoro::Task<void> {
         try {
             co_await c->read(heldOrdersProvider).hold(cart, label);
             co_await c->read(cartProvider).resetCartAndCustomer();
@@ -212,7 +212,7 @@ void PosScreenDesktop::holdCurrentOrder()
             if (self)
                 self->showPosInfoBar(QString::fromUtf8(e.what()), PosSeverity::error);
         }
-    }(self, container, cart, *label);
+    }(self, container, cart, *label));
     requestFocusOnSearch();
 }
 

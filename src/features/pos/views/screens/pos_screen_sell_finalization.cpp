@@ -23,13 +23,13 @@ QList<QJsonObject> PosScreenDesktop::prepareQuickPayment(const QString& method) 
 void PosScreenDesktop::handleQuickPayment(const QString& method)
 {
     logger().info(QStringLiteral("Quick Payment: ") + method);
-    finalizeAndCreateSell(prepareQuickPayment(method));
+    calls_.start(finalizeAndCreateSell(prepareQuickPayment(method)));
 }
 
 void PosScreenDesktop::handleQuickCreditSale()
 {
     logger().info(QStringLiteral("Quick credit sale."));
-    finalizeAndCreateSell({});
+    calls_.start(finalizeAndCreateSell({}));
 }
 
 QCoro::Task<void> PosScreenDesktop::finalizeAndCreateSell(QList<QJsonObject> payments)
@@ -53,7 +53,7 @@ QCoro::Task<void> PosScreenDesktop::finalizeAndCreateSell(QList<QJsonObject> pay
             text += QLatin1Char('\n') + *notice;
         self->showPosInfoBar(text, sale.id > 0 ? PosSeverity::success : PosSeverity::warning, notice ? 8000 : 4000);
         ok = true;
-        self->handleReceiptPrinting(sale);
+        self->calls_.start(self->handleReceiptPrinting(sale));
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
         logger().error(QStringLiteral("Failed to create/save invoice: ") + text);

@@ -107,7 +107,7 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     connect(clear_, &QToolButton::clicked, this, &PosCustomerSelectorDesktop::clearSelection);
 
     refresh_ = smallButton(this, QStringLiteral("posCustomerRefresh"), QStringLiteral("refresh"), S::of(this).posCustomerSelectorRefreshTooltip());
-    connect(refresh_, &QToolButton::clicked, this, [this] { manualRefresh(); });
+    connect(refresh_, &QToolButton::clicked, this, [this] { calls_.start(manualRefresh()); });
     row->addWidget(refresh_);
     refreshRing_ = new ProgressRing(this, 16);
     refreshRing_->setFixedSize(28, 28);
@@ -115,11 +115,11 @@ PosCustomerSelectorDesktop::PosCustomerSelectorDesktop(ProviderContainer& contai
     row->addWidget(refreshRing_);
     default_ = smallButton(this, QStringLiteral("posCustomerDefault"), QStringLiteral("person_pin"), s.posCustomerSelectorSetDefaultTooltip());
     connect(default_, &QToolButton::clicked, this, [this] {
-        container_.read(cartProvider).resetToDefaultCustomer(); // the field follows the cart
+        calls_.start(container_.read(cartProvider).resetToDefaultCustomer()); // the field follows the cart
     });
     row->addWidget(default_);
     add_ = smallButton(this, QStringLiteral("posCustomerAdd"), QStringLiteral("person_add"), s.posCustomerSelectorAddTooltip());
-    connect(add_, &QToolButton::clicked, this, [this] { showAddCustomerDialog(); });
+    connect(add_, &QToolButton::clicked, this, [this] { calls_.start(showAddCustomerDialog()); });
     row->addWidget(add_);
 
     debounce_.setSingleShot(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QColor>
@@ -123,4 +124,6 @@ private:
     QLabel* state_ = nullptr;
     ProgressRing* loading_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

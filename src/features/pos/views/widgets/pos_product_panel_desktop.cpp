@@ -174,7 +174,7 @@ PosProductPanelDesktop::PosProductPanelDesktop(ProviderContainer& container, Pro
     retry_ = new QPushButton(s.common_retry(), messagePage_);
     retry_->setObjectName(QStringLiteral("productGridRetry"));
     connect(retry_, &QPushButton::clicked, this, [this] {
-        container_.read(paginatedProductsProvider).fetchInitial(inputs_.filter);
+        calls_.start(container_.read(paginatedProductsProvider).fetchInitial(inputs_.filter));
     });
     messageColumn->addWidget(retry_, 0, Qt::AlignCenter);
     messageColumn->addStretch();
@@ -229,7 +229,7 @@ ProductFilter PosProductPanelDesktop::baseFilter() const
 
 void PosProductPanelDesktop::applyFilter(const std::function<ProductFilter(ProductFilter)>& change)
 {
-    container_.read(paginatedProductsProvider).fetchInitial(change(baseFilter()));
+    calls_.start(container_.read(paginatedProductsProvider).fetchInitial(change(baseFilter())));
 }
 
 void PosProductPanelDesktop::setGridSize(int size)
@@ -399,7 +399,7 @@ void PosProductPanelDesktop::refreshGrid()
     if (pages.state().isLoadingInitial)
         return;
     logger().info(QStringLiteral("[PosProductPanel] Grid pulled down: reloading the first page."));
-    pages.fetchInitial(inputs_.filter);
+    calls_.start(pages.fetchInitial(inputs_.filter));
 }
 
 void PosProductPanelDesktop::onScroll()
@@ -411,7 +411,7 @@ void PosProductPanelDesktop::onScroll()
     if (pages.state().isLoadingMore || !pages.state().hasMore)
         return;
     logger().info(QStringLiteral(">>> Threshold Reached! Calling fetchMore (CurrentPage: %1)").arg(pages.state().currentPage));
-    pages.fetchMore();
+    calls_.start(pages.fetchMore());
 }
 
 bool PosProductPanelDesktop::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "features/pos/models/product_filter.h"
 #include "features/products/models/product.h"
@@ -114,4 +115,6 @@ private:
     QWidget* moreRing_ = nullptr;
     QList<Product> shownProducts_;
     std::optional<ProductFilter> lastFilter_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

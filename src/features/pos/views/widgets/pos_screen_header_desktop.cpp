@@ -177,7 +177,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
     syncRing_->setAttribute(Qt::WA_TransparentForMouseEvents);
     syncRing_->hide();
     row->addWidget(sync_);
-    connect(sync_, &QToolButton::clicked, this, [this] { container_.read(syncServiceProvider).startSync(true); });
+    connect(sync_, &QToolButton::clicked, this, [this] { calls_.start(container_.read(syncServiceProvider).startSync(true)); });
 
     printFormat_ = iconButton(this, QStringLiteral("headerPrintFormat"), u'\uE749', s.posHeader_tooltip_printFormat());
     printFormat_->setPopupMode(QToolButton::InstantPopup);
@@ -196,7 +196,7 @@ PosScreenHeaderDesktop::PosScreenHeaderDesktop(ProviderContainer& container, Act
 
     keyboard_ = iconButton(this, QStringLiteral("headerKeyboard"), u'\uE765', QString());
     keyboard_->setCheckable(true);
-    connect(keyboard_, &QToolButton::clicked, this, [this] { container_.read(forceVirtualKeyboardProvider).toggle(); });
+    connect(keyboard_, &QToolButton::clicked, this, [this] { calls_.start(container_.read(forceVirtualKeyboardProvider).toggle()); });
     row->addWidget(keyboard_);
     calculator_ = iconButton(this, QStringLiteral("headerCalculator"), u'\uE8EF', s.posHeader_action_calculator());
     connect(calculator_, &QToolButton::clicked, this, [this] {

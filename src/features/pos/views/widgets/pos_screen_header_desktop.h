@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -103,4 +105,6 @@ private:
     QTimer* clockTimer_ = nullptr;
     QList<int> locationIds_;
     bool wide_ = true;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -177,11 +177,11 @@ ProductSearchBox::ProductSearchBox(ProviderContainer& container, Actions actions
     scanTimer_.setInterval(kScanDelayMs);
     hideTimer_.setInterval(kHideDelayMs);
     connect(&searchTimer_, &QTimer::timeout, this, [this] {
-        container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(field_->text().trimmed()));
+        calls_.start(container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(field_->text().trimmed())));
     });
     connect(&scanTimer_, &QTimer::timeout, this, [this] {
         if (detector_.typedByScanner())
-            addByCode(field_->text());
+            calls_.start(addByCode(field_->text()));
     });
     connect(&hideTimer_, &QTimer::timeout, this, [this] {
         dropdownVisible_ = false;
@@ -198,7 +198,7 @@ ProductSearchBox::ProductSearchBox(ProviderContainer& container, Actions actions
         detector_.reset();
         if (actions_.clearSearch)
             actions_.clearSearch();
-        container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(QString()));
+        calls_.start(container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(QString())));
     });
     field_->installEventFilter(this);
 
@@ -344,7 +344,7 @@ void ProductSearchBox::onSubmitted()
 {
     scanTimer_.stop();
     const QString text = field_->text();
-    submit(this, text, [this, text](bool added) {
+    calls_.start(submit(this, text, [this, text](bool added) {
         const QString code = text.trimmed();
         if (added || code.isEmpty() || field_->text().trimmed() != code)
             return;
@@ -356,8 +356,8 @@ void ProductSearchBox::onSubmitted()
         // and decide once its answer is in.
         pendingSubmit_ = code;
         searchTimer_.stop();
-        container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(code));
-    });
+        calls_.start(container_.read(paginatedProductsProvider).fetchInitial(filterWithSearchTerm(code)));
+    }));
 }
 
 void ProductSearchBox::selectProduct(const Product& product)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "features/pos/models/product_filter.h"
 #include "features/products/models/product.h"
@@ -140,4 +141,6 @@ private:
     std::optional<QString> pendingSubmit_;
     std::optional<QString> noMatchSaidFor_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -42,10 +42,10 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     reload_->setAutoRaise(true);
     reload_->setIcon(glyphs::iconByName(QStringLiteral("sync"), palette().color(QPalette::WindowText), 16));
     reload_->setToolTip(S::of(this).unsyncedSells_tooltip_reload());
-    connect(reload_, &QToolButton::clicked, this, [this] { reload(); });
+    connect(reload_, &QToolButton::clicked, this, [this] { calls_.start(reload()); });
     bar->addWidget(reload_);
     column->addLayout(bar);
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { reload(); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { calls_.start(reload()); });
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     body_ = new QStackedWidget(this);
     auto* loading = new QWidget(body_);
@@ -76,7 +76,7 @@ UnsyncedSellsListViewDesktop::UnsyncedSellsListViewDesktop(ProviderContainer& co
     rows_ = new QVBoxLayout(listHost_);
     rows_->setSpacing(6);
     scroll->setWidget(listHost_);
-    connect(new PullToRefresh(scroll), &PullToRefresh::pulled, this, [this] { reload(); });
+    connect(new PullToRefresh(scroll), &PullToRefresh::pulled, this, [this] { calls_.start(reload()); });
     scroll_ = scroll;
     body_->addWidget(scroll);
     column->addWidget(body_);
@@ -224,7 +224,7 @@ void UnsyncedSellsListViewDesktop::redraw()
             retryButton->setToolTip(s.unsyncedSells_tooltip_retry());
             retryButton->setIcon(glyphs::iconByName(QStringLiteral("sync"), QColor(0xca5010), 16));
             retryButton->setEnabled(!busy);
-            connect(retryButton, &QToolButton::clicked, this, [this, localId] { retry(localId); });
+            connect(retryButton, &QToolButton::clicked, this, [this, localId] { calls_.start(retry(localId)); });
             h->addWidget(retryButton);
         }
         auto* deleteButton = new QToolButton(row);
@@ -232,7 +232,7 @@ void UnsyncedSellsListViewDesktop::redraw()
         deleteButton->setToolTip(s.unsyncedSells_tooltip_deleteLocal());
         deleteButton->setIcon(glyphs::iconByName(QStringLiteral("delete"), QColor(0xc42b1c), 16));
         deleteButton->setEnabled(!busy);
-        connect(deleteButton, &QToolButton::clicked, this, [this, localId] { remove(localId); });
+        connect(deleteButton, &QToolButton::clicked, this, [this, localId] { calls_.start(remove(localId)); });
         h->addWidget(deleteButton);
         rows_->addWidget(row);
     }
@@ -244,7 +244,7 @@ QCoro::Task<void> UnsyncedSellsListViewDesktop::retry(qint64 localId)
 {
     const S& s = S::of(this);
     container_.read(unsyncedSellsProvider).updateSyncStatus(localId, SyncStatus::syncing);
-    container_.read(syncServiceProvider).startSync(true);
+    calls_.start(container_.read(syncServiceProvider).startSync(true));
     notify(QStringLiteral("info"), s.unsyncedSells_retrySyncTitle(), s.unsyncedSells_retrySyncMessage(QString::number(localId)));
     co_return;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/sync/sync_status.h"
 #include "features/business_details/models/money_format.h"
 #include "features/sell/models/sales_list_item.h"
@@ -69,4 +70,7 @@ private:
 
 public:
     ~UnsyncedSellsListViewDesktop() override { *alive_ = false; }
+private:
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

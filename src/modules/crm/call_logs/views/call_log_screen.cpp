@@ -135,11 +135,11 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     leadSearch_->setSingleShot(true);
     leadSearch_->setInterval(400);
     connect(contact_, &SuggestBox::edited, leadSearch_, qOverload<>(&QTimer::start));
-    connect(leadSearch_, &QTimer::timeout, this, [this] { loadLeads(contact_->text().trimmed()); });
+    connect(leadSearch_, &QTimer::timeout, this, [this] { calls_.start(loadLeads(contact_->text().trimmed())); });
     // Typing the text away keeps the chosen contact; any redraw names it again.
     connect(type_, &QComboBox::currentIndexChanged, this, [this](int) { render(); });
-    connect(save_, &QPushButton::clicked, this, [this] { saveLog(); });
-    connect(headerSave_, &QPushButton::clicked, this, [this] { saveLog(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(saveLog()); });
+    connect(headerSave_, &QPushButton::clicked, this, [this] { calls_.start(saveLog()); });
     connect(errorClose_, &QToolButton::clicked, this, [this] { setError(std::nullopt); });
     container_.listen<ContactListNotifier>(contactListProvider, this, [this](ContactListNotifier&) { fillContacts(); });
     ProviderContainer* c = &container_;
@@ -149,7 +149,7 @@ CallLogScreen::CallLogScreen(ProviderContainer& container, QWidget* parent) : QW
     retranslate();
     l10n::onLanguageChange(this, [this] { retranslate(); });
     fillContacts();
-    loadLeads(QString());
+    calls_.start(loadLeads(QString()));
 }
 
 void CallLogScreen::retranslate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/contacts/models/contact.h"
 
 #include <QJsonObject>
@@ -94,6 +95,8 @@ private:
     QPlainTextEdit* description_ = nullptr;
     QPushButton* save_ = nullptr;
     QWidget* saveRing_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 class FeatureRegistry;

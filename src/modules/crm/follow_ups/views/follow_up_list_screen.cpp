@@ -68,7 +68,7 @@ FollowUpListScreen::FollowUpListScreen(ProviderContainer& container, QWidget* pa
 
     connect(filter_, &QPushButton::clicked, this, [this] { openFilter(); });
     connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
-    connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { notifier().fetchMore(); });
+    connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { calls_.start(notifier().fetchMore()); });
     connect(list_, &ScrollPagedListBase::pulled, this, [this] { refresh(); });
     connect(list_, &ScrollPagedListBase::retried, this, [this] { refresh(); });
     readAgain_ = scroll_paged::readAgainWhenConnectionReturns<PaginatedFollowUpNotifier>(
@@ -96,7 +96,7 @@ FollowUpListScreen::FollowUpListScreen(ProviderContainer& container, QWidget* pa
     QPointer<FollowUpListScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->notifier().fetchInitial(self->container_.read(followUpFilterProvider).state());
+            self->calls_.start(self->notifier().fetchInitial(self->container_.read(followUpFilterProvider).state()));
     });
 }
 
@@ -193,10 +193,10 @@ void FollowUpListScreen::applyFilter(const FollowUpFilter& filter)
     if (filter == current.state())
         return;
     current.set(filter);
-    notifier().fetchInitial(filter);
+    calls_.start(notifier().fetchInitial(filter));
 }
 
-void FollowUpListScreen::refresh() { notifier().refreshCurrentList(); }
+void FollowUpListScreen::refresh() { calls_.start(notifier().refreshCurrentList()); }
 
 void registerFollowUps(FeatureRegistry& features)
 {

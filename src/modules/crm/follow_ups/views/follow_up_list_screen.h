@@ -2,6 +2,7 @@
 
 #include "core/online_resource/scroll_paged_list.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "modules/crm/follow_ups/follow_up_providers.h"
 #include "modules/crm/follow_ups/views/follow_up_filter_dialog.h"
 
@@ -58,6 +59,8 @@ private:
     ScrollPagedList<Visit>* list_ = nullptr;
     QPointer<FollowUpFilterDialog> dialog_;
     QHash<qint64, QString> contactNames_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 class FeatureRegistry;

@@ -94,12 +94,12 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
          }},
     };
     list_ = new ScrollPagedList<Lead>(std::move(columns), this);
-    list_->setOnRowClicked([this](const Lead& l) { openEdit(l); });
+    list_->setOnRowClicked([this](const Lead& l) { calls_.start(openEdit(l)); });
     list_->setOnAction([this](const Lead& l, bool edit) {
         if (edit)
-            openEdit(l);
+            calls_.start(openEdit(l));
         else
-            deleteLead(l);
+            calls_.start(deleteLead(l));
     });
     v->addWidget(list_, 1);
 
@@ -110,7 +110,7 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
     connect(search_, &QLineEdit::cursorPositionChanged, this, [this] { searchDelay_.start(); });
     connect(add_, &QPushButton::clicked, this, [this] { openAdd(); });
     connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
-    connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { notifier().fetchMore(); });
+    connect(list_, &ScrollPagedListBase::nearEnd, this, [this] { calls_.start(notifier().fetchMore()); });
     connect(list_, &ScrollPagedListBase::pulled, this, [this] { refresh(); });
     connect(list_, &ScrollPagedListBase::retried, this, [this] { refresh(); });
     readAgain_ = scroll_paged::readAgainWhenConnectionReturns<PaginatedLeadNotifier>(
@@ -139,7 +139,7 @@ LeadListScreen::LeadListScreen(ProviderContainer& container, QWidget* parent) : 
     QPointer<LeadListScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->notifier().fetchInitial(self->container_.read(leadFilterProvider).state());
+            self->calls_.start(self->notifier().fetchInitial(self->container_.read(leadFilterProvider).state()));
     });
 }
 
@@ -177,10 +177,10 @@ void LeadListScreen::searchNow()
     if (filter.state().name == name)
         return;
     filter.set(filter.state().withName(name));
-    notifier().fetchInitial(filter.state());
+    calls_.start(notifier().fetchInitial(filter.state()));
 }
 
-void LeadListScreen::refresh() { notifier().refreshCurrentList(); }
+void LeadListScreen::refresh() { calls_.start(notifier().refreshCurrentList()); }
 
 void LeadListScreen::revealAfterRefresh(qint64 id)
 {
@@ -204,7 +204,7 @@ void LeadListScreen::revealIfLoaded()
     // Further pages while the list has them, within reason.
     if (s.hasMore && !s.error && revealPages_ < kRevealPages) {
         ++revealPages_;
-        notifier().fetchMore();
+        calls_.start(notifier().fetchMore());
         return;
     }
     logger().info(QStringLiteral("[LeadList] Lead %1 is not among the leads read; it stays unmarked.").arg(id));

@@ -2,6 +2,7 @@
 
 #include "core/online_resource/scroll_paged_list.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "modules/crm/leads/lead_providers.h"
 
 #include <QDialog>
@@ -64,6 +65,8 @@ private:
     ScrollPagedList<Lead>* list_ = nullptr;
     QTimer searchDelay_;
     QPointer<QDialog> addDialog_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
 
 class FeatureRegistry;

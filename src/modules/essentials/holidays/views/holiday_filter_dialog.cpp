@@ -102,7 +102,7 @@ HolidayFilterDialog::HolidayFilterDialog(ProviderContainer& container, HolidayFi
     setDay(from_, current.startDate);
     setDay(to_, current.endDate);
     retranslate();
-    loadLocations(container, std::move(locations));
+    calls_.start(loadLocations(container, std::move(locations)));
     fitToScreen(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/online_resource/online_form.h"
+#include "core/providers/task_scope.h"
 #include "modules/essentials/holidays/holiday.h"
 
 #include <QDialog>
@@ -63,4 +64,6 @@ private:
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* clear_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -250,7 +250,7 @@ HolidayListScreen::HolidayListScreen(ProviderContainer& container, std::shared_p
     container.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { renderFilter(); }, false);
     l10n::onLanguageChange(this, [this] { renderFilter(); });
     renderFilter();
-    loadLocations();
+    calls_.start(loadLocations());
 }
 
 QCoro::Task<void> HolidayListScreen::loadLocations()

@@ -84,7 +84,7 @@ void MessageScreen::build()
     sendStack_->addWidget(ringBox);
     sendStack_->setFixedWidth(52);
     row->addWidget(sendStack_, 0, Qt::AlignBottom);
-    connect(send_, &QPushButton::clicked, this, [this] { sendMessage(); });
+    connect(send_, &QPushButton::clicked, this, [this] { calls_.start(sendMessage()); });
     body()->addWidget(inputRow_);
 }
 
@@ -165,9 +165,9 @@ void MessageScreen::renderBoard()
     if (unsure_ && own) {
         for (const Message& m : rows->data) {
             if (m.userId == *own && online_write::sameText(m.message, *unsure_)) {
-                container_.read(onlineUnknownWritesProvider)
+                calls_.start(container_.read(onlineUnknownWritesProvider)
                     .forget(kStoreMessageKey,
-                            OnlineUnknownWrites::digest(QJsonObject{{QStringLiteral("message"), *unsure_}}));
+                            OnlineUnknownWrites::digest(QJsonObject{{QStringLiteral("message"), *unsure_}})));
                 if (input_->toPlainText().trimmed() == *unsure_)
                     input_->clear();
                 unsure_.reset();
@@ -184,7 +184,7 @@ void MessageScreen::renderBoard()
 void MessageScreen::fetchNewMessages()
 {
     logger().info(S::of(this).messageScreen_pollingInfo());
-    container_.read(messageListProvider).reload();
+    calls_.start(container_.read(messageListProvider).reload());
 }
 
 void MessageScreen::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/online_resource/online_screen_frame.h"
+#include "core/providers/task_scope.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -66,4 +67,6 @@ private:
     bool sayMaybeSentOnceRead_ = false;
     // The text of a send whose outcome is unknown, until the board shows it.
     std::optional<QString> unsure_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

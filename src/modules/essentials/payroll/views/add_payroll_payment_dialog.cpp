@@ -73,8 +73,8 @@ AddPayrollPaymentDialog::AddPayrollPaymentDialog(ProviderContainer& container, P
     new VirtualKeyboardFocus(this, [c] {
         return keyboardWanted(c->read(isTouchModeProvider).state(), c->read(forceVirtualKeyboardProvider).state());
     });
-    loadMethods();
-    loadRemainders();
+    calls_.start(loadMethods());
+    calls_.start(loadRemainders());
 }
 
 AddPayrollPaymentDialog::~AddPayrollPaymentDialog() { *alive_ = false; }
@@ -197,7 +197,7 @@ void AddPayrollPaymentDialog::build()
     footer_ = new FormFooter(this, column, {.ring = 16, .submitMinWidth = 0});
     cancel_ = footer_->cancelButton();
     save_ = footer_->submitButton();
-    connect(footer_, &FormFooter::submitPressed, this, [this] { submit(); });
+    connect(footer_, &FormFooter::submitPressed, this, [this] { calls_.start(submit()); });
     connect(method_, &QComboBox::activated, this, [this](int index) { methodKey_ = method_->itemData(index).toString(); });
     connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         // The picked day at the time of day the dialog opened.

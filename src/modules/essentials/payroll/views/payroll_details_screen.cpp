@@ -81,9 +81,9 @@ PayrollDetailsScreen::PayrollDetailsScreen(ProviderContainer& container, int pay
     title_ = frame.title;
     refresh_ = frame.refresh;
     stack_ = frame.body;
-    connect(refresh_, &QPushButton::clicked, this, [this] { reload(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(reload()); });
     l10n::onLanguageChange(this, [this] { render(); });
-    reload();
+    calls_.start(reload());
 }
 
 PayrollDetailsScreen::~PayrollDetailsScreen() { *alive_ = false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "modules/essentials/payroll/payroll_records.h"
 
@@ -52,4 +53,6 @@ private:
     QLabel* title_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QStackedWidget* stack_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -576,7 +576,7 @@ PayrollFormScreen::PayrollFormScreen(ProviderContainer& container, PayrollFormSo
     l10n::onLanguageChange(this, [this] { retranslate(); });
     retranslate();
     followKeyboard(this, container_);
-    start();
+    calls_.start(start());
 }
 
 PayrollFormScreen::~PayrollFormScreen() { *alive_ = false; }
@@ -736,8 +736,8 @@ void PayrollFormScreen::build()
 
     connect(back_, &QPushButton::clicked, this, [this] { finish(Left); });
     connect(cancel_, &QPushButton::clicked, this, [this] { finish(Left); });
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
-    connect(addEmployee_, &QPushButton::clicked, this, [this] { addEmployee(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(save()); });
+    connect(addEmployee_, &QPushButton::clicked, this, [this] { calls_.start(addEmployee()); });
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (nameError_->isVisible() && !text.trimmed().isEmpty())
             setFieldError(nameError_, QString());
@@ -900,8 +900,8 @@ void PayrollFormScreen::addEmployeeRow(const User& user)
     row.employeeName = user.fullName();
     auto* c = new EmployeePayrollCard(std::move(row), money_, body_);
     c->setSaving(saving_);
-    connect(c, &EmployeePayrollCard::chooseRequested, this, [this](int id, const QString& kind) { chooseLine(id, kind); });
-    connect(c, &EmployeePayrollCard::newRequested, this, [this](int id, const QString& kind) { newLine(id, kind); });
+    connect(c, &EmployeePayrollCard::chooseRequested, this, [this](int id, const QString& kind) { calls_.start(chooseLine(id, kind)); });
+    connect(c, &EmployeePayrollCard::newRequested, this, [this](int id, const QString& kind) { calls_.start(newLine(id, kind)); });
     cards_.push_back(c);
     cardsLayout_->addWidget(c);
     renderEmployees();

@@ -11,6 +11,7 @@
 
 #include "core/online_resource/online_service.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "modules/essentials/payroll/payroll_calc.h"
 #include "modules/essentials/payroll/payroll_records.h"
@@ -262,4 +263,6 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
     ProgressRing* ring_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

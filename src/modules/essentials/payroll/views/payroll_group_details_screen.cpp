@@ -70,12 +70,12 @@ PayrollGroupDetailsScreen::PayrollGroupDetailsScreen(ProviderContainer& containe
     addPayment_->setObjectName(QStringLiteral("addPayment"));
     addPayment_->setIcon(WidgetIcons::glyph(u'\uEF63')); // payments
     frame.commands->addWidget(addPayment_);
-    connect(refresh_, &QPushButton::clicked, this, [this] { reload(); });
-    connect(addPayment_, &QPushButton::clicked, this, [this] { addPayment(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(reload()); });
+    connect(addPayment_, &QPushButton::clicked, this, [this] { calls_.start(addPayment()); });
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { renderHeader(); }, false);
     essentialsAccess().onChange(container_, this, [this] { renderHeader(); });
     l10n::onLanguageChange(this, [this] { render(); });
-    reload();
+    calls_.start(reload());
 }
 
 PayrollGroupDetailsScreen::~PayrollGroupDetailsScreen() { *alive_ = false; }
@@ -152,7 +152,7 @@ void PayrollGroupDetailsScreen::render()
     }
     payroll_view::clearBody(stack_);
     if (!group_) {
-        stack_->addWidget(new ErrorDisplayWidget(error_, [this] { reload(); }, std::nullopt, stack_));
+        stack_->addWidget(new ErrorDisplayWidget(error_, [this] { calls_.start(reload()); }, std::nullopt, stack_));
         return;
     }
     const PayrollGroup& g = *group_;

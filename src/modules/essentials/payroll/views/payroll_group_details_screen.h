@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "features/business_details/models/money_format.h"
 #include "modules/essentials/payroll/payroll_records.h"
 
@@ -66,4 +67,6 @@ private:
     QPushButton* refresh_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QWidget* content_ = nullptr;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

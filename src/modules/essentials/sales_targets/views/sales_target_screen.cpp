@@ -99,9 +99,9 @@ SalesTargetScreen::SalesTargetScreen(ProviderContainer& container, QWidget* pare
         },
         [this, achievement] {
             if (container_.read(salesTargetUsersProvider).state().hasError())
-                container_.read(salesTargetUsersProvider).reload();
+                calls_.start(container_.read(salesTargetUsersProvider).reload());
             if (auto* card = achievement(); card && card->state().hasError())
-                card->reload();
+                calls_.start(card->reload());
         },
         [this, achievement] {
             const auto* card = achievement();
@@ -239,7 +239,7 @@ void SalesTargetScreen::build()
     buttons->addStretch();
     part->addLayout(buttons);
     connect(add_, &QPushButton::clicked, this, [this] { addRangeRow(); });
-    connect(save_, &QPushButton::clicked, this, [this] { saveTargets(); });
+    connect(save_, &QPushButton::clicked, this, [this] { calls_.start(saveTargets()); });
 
     column->addWidget(userPart_);
     column->addStretch(1);
@@ -477,7 +477,7 @@ QCoro::Task<void> SalesTargetScreen::saveTargets()
                 InfoBarSeverity::success);
     // The card follows the ranges just stored; the rows stay as they were typed.
     if (const std::optional<User> now = selectedUser(); now && now->id == user->id)
-        container_.read(salesTargetAchievementProvider(int(user->id))).reload();
+        calls_.start(container_.read(salesTargetAchievementProvider(int(user->id))).reload());
 }
 
 void SalesTargetScreen::showEvent(QShowEvent* event)
@@ -487,6 +487,6 @@ void SalesTargetScreen::showEvent(QShowEvent* event)
     if (const std::optional<User> user = selectedUser()) {
         auto& achievement = container_.read(salesTargetAchievementProvider(int(user->id)));
         if (!achievement.state().isLoading())
-            achievement.reload();
+            calls_.start(achievement.reload());
     }
 }

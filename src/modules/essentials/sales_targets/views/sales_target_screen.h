@@ -2,6 +2,7 @@
 
 #include "core/online_resource/online_screen_frame.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/session/user.h"
 #include "modules/essentials/sales_targets/sales_target.h"
 
@@ -87,4 +88,6 @@ private:
     ProviderSubscription targets_;
     ProviderSubscription achievement_;
     QList<User> userList_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };

@@ -48,11 +48,11 @@ ToDoDetailsScreen::ToDoDetailsScreen(ProviderContainer& container, int todoId, Q
     details_ = container_.listen<FetchNotifier<ToDo>>(todoDetailsProvider(id_), [this](FetchNotifier<ToDo>&) { render(); });
     // A page opened while another still holds the task reads it anew.
     if (FetchNotifier<ToDo>& details = container_.read(todoDetailsProvider(id_)); !details.state().isLoading())
-        details.reload();
+        calls_.start(details.reload());
     container_.listen<IsConnectedNotifier>(isConnectedProvider, this, [this](IsConnectedNotifier&) { render(); });
     readAgainWhenConnectionReturns(
         container_, [this] { return container_.read(todoDetailsProvider(id_)).state().isLoading(); },
-        [this] { container_.read(todoDetailsProvider(id_)).reload(); },
+        [this] { calls_.start(container_.read(todoDetailsProvider(id_)).reload()); },
         [this] { return container_.read(todoDetailsProvider(id_)).state().hasError(); });
     essentialsAccess().onChange(container_, this, [this] { render(); });
     l10n::onLanguageChange(this, [this] { render(); });
@@ -69,7 +69,7 @@ void ToDoDetailsScreen::build()
     addLeadingHeaderWidget(back_);
     refresh_ = addRefreshButton();
     connect(back_, &QPushButton::clicked, this, [this] { container_.read(appNavigatorProvider).pop(); });
-    connect(refresh_, &QPushButton::clicked, this, [this] { container_.read(todoDetailsProvider(id_)).reload(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { calls_.start(container_.read(todoDetailsProvider(id_)).reload()); });
 
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
@@ -190,7 +190,7 @@ void ToDoDetailsScreen::renderComments(const ToDo& todo)
             remove->setAutoRaise(true);
             remove->setToolTip(s.common_delete());
             const int id = c.id;
-            connect(remove, &QToolButton::clicked, this, [this, id] { deleteComment(id); });
+            connect(remove, &QToolButton::clicked, this, [this, id] { calls_.start(deleteComment(id)); });
             line->addWidget(remove, 0, Qt::AlignVCenter);
         }
         comments_->addWidget(row);

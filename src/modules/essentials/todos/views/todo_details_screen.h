@@ -2,6 +2,7 @@
 
 #include "core/online_resource/online_screen_frame.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "modules/essentials/todos/todo.h"
 
 class QLabel;
@@ -58,4 +59,6 @@ private:
     QList<QToolButton*> deletes_;
     QList<QLabel*> commentTitles_;
     QList<QLabel*> commentSubtitles_;
+    // The reads and calls this object starts and does not await; they end with it.
+    TaskScope calls_;
 };
