@@ -118,9 +118,8 @@ private:
 
 QLabel* errorLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new WrappedLabel(parent);
     label->setProperty("role", QStringLiteral("error"));
-    label->setWordWrap(true);
     label->hide();
     return label;
 }
@@ -315,16 +314,14 @@ QList<QWidget*> LoginScreenDesktop::buildErrorBar()
     icon->setPixmap(WidgetIcons::glyph(kErrorGlyph, QColor(0xDC, 0x26, 0x26)).pixmap(20, 20));
     errorRow->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    errorTitle_ = new QLabel(errorBar_);
+    errorTitle_ = new WrappedLabel(errorBar_);
     errorTitle_->setObjectName(QStringLiteral("loginErrorTitle"));
-    errorTitle_->setWordWrap(true);
     // Semi-bold glyphs reach a pixel or two past the width their line was
     // broken for; a little room on both sides keeps the first and last
     // letters whole in either direction.
     errorTitle_->setContentsMargins(3, 0, 3, 0);
-    errorDetail_ = new QLabel(errorBar_);
+    errorDetail_ = new WrappedLabel(errorBar_);
     errorDetail_->setObjectName(QStringLiteral("loginErrorDetail"));
-    errorDetail_->setWordWrap(true);
     texts->addWidget(errorTitle_);
     texts->addWidget(errorDetail_);
     errorRow->addLayout(texts, 1);
