@@ -13,6 +13,8 @@
 
 #include "core/theme/app_theme.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,6 +479,49 @@ TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
     button->setBusy(false);
     EXPECT_TRUE(buttonShadow->isVisible());
     EXPECT_EQ(button->grab().toImage().pixelColor(8, button->height() / 2), idle);
+}
+
+// A wrapped label keeps its measures only while what they were taken of
+// stays: after each change it measures as a plain wrapped label does.
+TEST(WrappedLabelTest, MeasuresAsAPlainWrappedLabelAfterEachChange)
+{
+    WrappedLabel label;
+    QLabel plain;
+    plain.setWordWrap(true);
+    const auto both = [&](const std::function<void(QLabel&)>& change) {
+        change(label);
+        change(plain);
+    };
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const int width : {60, 140, 260, 600}) {
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << width;
+        }
+        EXPECT_EQ(label.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint());
+    };
+    const struct {
+        const char* step;
+        std::function<void(QLabel&)> change;
+    } steps[] = {
+        {"text", [](QLabel& l) { l.setText(QStringLiteral("Sign in to your account to open the register and sell")); }},
+        {"longer text", [](QLabel& l) { l.setText(l.text() + QStringLiteral(", offline or online, at every location")); }},
+        {"font", [](QLabel& l) {
+             QFont font = l.font();
+             font.setPixelSize(26);
+             font.setWeight(QFont::ExtraBold);
+             l.setFont(font);
+         }},
+        {"margins", [](QLabel& l) { l.setContentsMargins(12, 4, 12, 4); }},
+        {"indent", [](QLabel& l) { l.setIndent(20); }},
+        {"shorter text", [](QLabel& l) { l.setText(QStringLiteral("Welcome back")); }},
+    };
+    for (const auto& step : steps) {
+        both(step.change);
+        expectSame(step.step);
+        // Asked again, from what it keeps.
+        expectSame(step.step);
+    }
 }
 
 // The form side and its card are light in either theme: the language box and

@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 constexpr char16_t kLockGlyph = 0xe897;
@@ -224,6 +227,54 @@ void DropShadow::makePicture()
     picture_ = std::move(picture);
 }
 
+// --- WrappedLabel ------------------------------------------------------------
+
+WrappedLabel::WrappedLabel(QWidget* parent) : QLabel(parent)
+{
+    setWordWrap(true);
+}
+
+void WrappedLabel::checkMeasuredOf() const
+{
+    // Measured as the style draws it: its sheet gives the font.
+    ensurePolished();
+    MeasuredOf now{text(), font(), contentsMargins(), margin(), indent(), frameWidth(), alignment()};
+    if (now == of_)
+        return;
+    of_ = std::move(now);
+    hint_ = minimum_ = QSize();
+    for (auto& entry : heights_)
+        entry = {-1, 0};
+}
+
+int WrappedLabel::heightForWidth(int width) const
+{
+    checkMeasuredOf();
+    for (const auto& [w, h] : heights_)
+        if (w == width)
+            return h;
+    const int height = QLabel::heightForWidth(width);
+    heights_[nextHeight_] = {width, height};
+    nextHeight_ = (nextHeight_ + 1) % int(std::size(heights_));
+    return height;
+}
+
+QSize WrappedLabel::sizeHint() const
+{
+    checkMeasuredOf();
+    if (!hint_.isValid())
+        hint_ = QLabel::sizeHint();
+    return hint_;
+}
+
+QSize WrappedLabel::minimumSizeHint() const
+{
+    checkMeasuredOf();
+    if (!minimum_.isValid())
+        minimum_ = QLabel::minimumSizeHint();
+    return minimum_;
+}
+
 QLabel* authFieldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -313,14 +364,14 @@ AuthCard::AuthCard(const QString& title, const QString& subtitle, const QList<QW
     column->addWidget(bar, 0, Qt::AlignLeading);
     column->addSpacing(26);
 
-    title_ = new QLabel(title, this);
+    title_ = new WrappedLabel(this);
+    title_->setText(title);
     title_->setObjectName(QStringLiteral("authCardTitle"));
-    title_->setWordWrap(true);
     column->addWidget(title_);
     column->addSpacing(6);
-    subtitle_ = new QLabel(subtitle, this);
+    subtitle_ = new WrappedLabel(this);
+    subtitle_->setText(subtitle);
     subtitle_->setObjectName(QStringLiteral("authCardSubtitle"));
-    subtitle_->setWordWrap(true);
     column->addWidget(subtitle_);
     column->addSpacing(24);
     addChildren(children);
@@ -360,10 +411,10 @@ AuthCardFooter::AuthCardFooter(const QString& staffAccess, const QString& copyri
     row->addWidget(access);
     row->addStretch(1);
     column->addLayout(row);
-    auto* copyright = new QLabel(copyrightNotice, this);
+    auto* copyright = new WrappedLabel(this);
+    copyright->setText(copyrightNotice);
     copyright->setObjectName(QStringLiteral("authCopyright"));
     copyright->setAlignment(Qt::AlignCenter);
-    copyright->setWordWrap(true);
     column->addWidget(copyright);
 }
 
@@ -469,16 +520,14 @@ void AuthBrandPanel::fill()
     column->addStretch(2);
     // The panel's texts are English in every language; in a right-to-left
     // layout they start at the right like the Arabic around them.
-    auto* headline = new QLabel(this);
+    auto* headline = new WrappedLabel(this);
     bidi::setText(headline, QStringLiteral("Point of sale that works offline"));
-    headline->setWordWrap(true);
     headline->setObjectName(QStringLiteral("authBrandHeadline"));
     column->addWidget(headline);
     column->addSpacing(18);
-    auto* paragraph = new QLabel(this);
+    auto* paragraph = new WrappedLabel(this);
     bidi::setText(paragraph, QStringLiteral("Keep selling with or without internet. Everything syncs to your "
                                             "business automatically when you are back online."));
-    paragraph->setWordWrap(true);
     paragraph->setMaximumWidth(460);
     paragraph->setObjectName(QStringLiteral("authBrandParagraph"));
     column->addWidget(paragraph);

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -11,7 +13,6 @@
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedLayout;
@@ -38,6 +39,42 @@ QString styleSheet();
 // either theme. Called on a page's root before its widgets are made.
 void styleAsSignInPage(QWidget* page);
 }
+
+// A label of text that wraps, measured once for each width while its text,
+// font and margins stay. The page's layouts ask each wrapped label its height
+// at a width over and over while the page is first laid out and shown (and
+// the style's polish forgets the toolkit's own measures), and the toolkit
+// lays the whole text out again for each question: on the sign-in page that
+// was a third of the work between showing the window and its first frame.
+class WrappedLabel : public QLabel
+{
+public:
+    explicit WrappedLabel(QWidget* parent = nullptr);
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    // Forgets the measures when what they were taken of has changed.
+    void checkMeasuredOf() const;
+
+    struct MeasuredOf {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        int frame = 0;
+        Qt::Alignment alignment;
+        bool operator==(const MeasuredOf&) const = default;
+    };
+    mutable MeasuredOf of_;
+    mutable QSize hint_;
+    mutable QSize minimum_;
+    // The last few widths asked, with their heights.
+    mutable std::pair<int, int> heights_[4] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
+    mutable int nextHeight_ = 0;
+};
 
 // The label above a field: 13 px, semi-bold.
 QLabel* authFieldLabel(const QString& text, QWidget* parent = nullptr);

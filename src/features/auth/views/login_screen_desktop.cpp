@@ -118,9 +118,8 @@ private:
 
 QLabel* errorLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new WrappedLabel(parent);
     label->setProperty("role", QStringLiteral("error"));
-    label->setWordWrap(true);
     label->hide();
     return label;
 }
@@ -315,16 +314,14 @@ QList<QWidget*> LoginScreenDesktop::buildErrorBar()
     icon->setPixmap(WidgetIcons::glyph(kErrorGlyph, QColor(0xDC, 0x26, 0x26)).pixmap(20, 20));
     errorRow->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    errorTitle_ = new QLabel(errorBar_);
+    errorTitle_ = new WrappedLabel(errorBar_);
     errorTitle_->setObjectName(QStringLiteral("loginErrorTitle"));
-    errorTitle_->setWordWrap(true);
     // Semi-bold glyphs reach a pixel or two past the width their line was
     // broken for; a little room on both sides keeps the first and last
     // letters whole in either direction.
     errorTitle_->setContentsMargins(3, 0, 3, 0);
-    errorDetail_ = new QLabel(errorBar_);
+    errorDetail_ = new WrappedLabel(errorBar_);
     errorDetail_->setObjectName(QStringLiteral("loginErrorDetail"));
-    errorDetail_->setWordWrap(true);
     texts->addWidget(errorTitle_);
     texts->addWidget(errorDetail_);
     errorRow->addLayout(texts, 1);
@@ -426,18 +423,7 @@ void LoginScreenDesktop::retranslate()
         copyright_->setText(config.state().contains(ConfigService::kCopyright) ? config.value(ConfigService::kCopyright)
                                                                                : s.copyrightNoticeDefault());
     }
-    language_->setPlaceholderText(s.languageSelectorPlaceholder());
-    const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
-    for (int i = 0; i < languages; ++i) {
-        const LanguageEntry& entry = kLanguages[i];
-        const auto name = entry.name;
-        // The flags need the emoji font, which takes longer to find and load
-        // than the whole card: they join the names after the first frame.
-        language_->setItemText(i, flagsShown_ ? QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)()
-                                              : (s.*name)());
-    }
-    const int current = language_->findData(container_.read(localeProvider).state().left(2));
-    language_->setCurrentIndex(current);
+    nameLanguages();
     if (errorBar_ && (errorMessage_ || !errorBar_->isHidden())) {
         const auto [title, detail] = errorTexts(this, errorMessage_.value_or(QString()));
         errorTitle_->setText(bidi::forLayout(title, errorTitle_));
@@ -445,6 +431,31 @@ void LoginScreenDesktop::retranslate()
         fitErrorTexts();
     }
     updateKeyboardButton();
+}
+
+void LoginScreenDesktop::nameLanguages()
+{
+    const S& s = S::of(this);
+    language_->setPlaceholderText(s.languageSelectorPlaceholder());
+    const int languages = std::min<int>(language_->count(), int(std::size(kLanguages)));
+    for (int i = 0; i < languages; ++i) {
+        const LanguageEntry& entry = kLanguages[i];
+        const auto name = entry.name;
+        language_->setItemText(i, flagsShown_ ? QString::fromUtf8(entry.flag) + QStringLiteral("  ") + (s.*name)()
+                                              : (s.*name)());
+    }
+    const int current = language_->findData(container_.read(localeProvider).state().left(2));
+    language_->setCurrentIndex(current);
+}
+
+void LoginScreenDesktop::showFlags()
+{
+    if (flagsShown_)
+        return;
+    flagsShown_ = true;
+    if (flagsTimer_)
+        flagsTimer_->stop();
+    nameLanguages();
 }
 
 void LoginScreenDesktop::changeEvent(QEvent* event)
@@ -456,6 +467,16 @@ void LoginScreenDesktop::changeEvent(QEvent* event)
 
 bool LoginScreenDesktop::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!flagsShown_ && flagsTimer_) {
+        // The box about to open, or to take the keyboard, shows its flags
+        // first; a key in the card's fields puts them off again.
+        const QEvent::Type type = event->type();
+        if (watched == language_
+            && (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::KeyPress))
+            showFlags();
+        else if ((watched == username_ || watched == password_) && type == QEvent::KeyPress && flagsTimer_->isActive())
+            flagsTimer_->start();
+    }
     if (errorBar_ && watched == errorBar_ && event->type() == QEvent::Resize)
         fitErrorTexts();
     return QWidget::eventFilter(watched, event);
@@ -728,11 +749,20 @@ void LoginScreenDesktop::startCardFade()
 
 void LoginScreenDesktop::afterFirstFrame()
 {
-    const bool whole = password_ != nullptr;
-    flagsShown_ = true;
     completeCard();
-    if (whole)
-        retranslate();
+    // The flags need the emoji font, whose look-up and loading take longer
+    // than painting the whole card, and hold up the paint of the keys typed
+    // meanwhile: they join the names once the typing pauses, or as soon as
+    // the box is opened or reached.
+    if (!flagsShown_ && !flagsTimer_) {
+        flagsTimer_ = new QTimer(this);
+        flagsTimer_->setSingleShot(true);
+        flagsTimer_->setInterval(kFlagsAfterTypingMs);
+        connect(flagsTimer_, &QTimer::timeout, this, [this] { showFlags(); });
+        language_->installEventFilter(this);
+        password_->installEventFilter(this);
+        flagsTimer_->start();
+    }
     // The fade and the saved sign-in once the card is whole.
     startCardFade();
     loadSavedCredentials();

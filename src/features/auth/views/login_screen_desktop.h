@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
+class QTimer;
 class QToolButton;
 
 // The first page: checks the sign-in state, offers the sign-in card with the
@@ -91,6 +92,10 @@ private:
     // What the card's first frame did not wait for: the rest of the card,
     // the flags of the languages, the fade and the saved sign-in.
     void afterFirstFrame();
+    // The language box's entries in the screen's language, with their flags
+    // once those are shown.
+    void nameLanguages();
+    void showFlags();
     void takeFirstFocus();
     void takeTypedAhead();
     void loadSavedCredentials();
@@ -107,6 +112,9 @@ private:
     bool openedAtStart_ = false;
     bool focusTaken_ = false;
     bool flagsShown_ = false;
+    // How long the typing in the card pauses before the flags join the names.
+    static constexpr int kFlagsAfterTypingMs = 500;
+    QTimer* flagsTimer_ = nullptr;
     QPointer<QWidget> veil_;
 
     QStackedLayout* pages_ = nullptr;
