@@ -3,6 +3,7 @@
 #include "core/feature_registry/feature_registry.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
+#include "generated/l10n/s.h"
 
 template class CatalogueListScreen<Brand>;
 
