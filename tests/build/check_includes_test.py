@@ -117,15 +117,15 @@ CROSSINGS = (
      ('shifts.cpp', 'reads dioProvider', 'views never reach')),
     # What a view names, whichever header brought it in.
     ('the brand list reads its DAO, declared on the entity kit',
-     {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(
-         'src/features/brands/views/brand_list_screen_desktop.cpp',
+     {'src/features/brands/views/brands.cpp': replaced(
+         'src/features/brands/views/brands.cpp',
          '.rows = &brandListProvider,', '.rows = &brandListProvider, .dao = &brandDaoProvider,')},
-     ('brand_list_screen_desktop.cpp', 'names brandDaoProvider', 'EntityDao', 'a DAO')),
+     ('brands.cpp', 'names brandDaoProvider', 'EntityDao', 'a DAO')),
     ('the brand list names its table',
-     {'src/features/brands/views/brand_list_screen_desktop.cpp': replaced(
-         'src/features/brands/views/brand_list_screen_desktop.cpp',
+     {'src/features/brands/views/brands.cpp': replaced(
+         'src/features/brands/views/brands.cpp',
          '.entity = QStringLiteral("Brand"),', '.entity = brandsTable.name(),')},
-     ('brand_list_screen_desktop.cpp', 'names brandsTable', 'features/brands/database/brands_table.h')),
+     ('brands.cpp', 'names brandsTable', 'features/brands/database/brands_table.h')),
     ('the barcodes screen takes its page size from a server service',
      {'src/features/barcodes/views/barcodes_screen_desktop.cpp': replaced(
          'src/features/barcodes/views/barcodes_screen_desktop.cpp',

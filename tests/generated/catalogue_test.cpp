@@ -224,7 +224,7 @@ TEST(CataloguePlurals, CountsSelectForms)
 // the count, and a stored unit reads as the catalogue's word.
 TEST(CataloguePlurals, CountedUnitsTakeTheLanguagesForms)
 {
-    expectCounts("leaveTypeListItem_days", &S::leaveTypeListItem_days,
+    expectCounts("leaveTypeList_days", &S::leaveTypeList_days,
                  {
                      {"en", 1, QStringLiteral("1 day")},
                      {"en", 20, QStringLiteral("20 days")},

@@ -42,12 +42,13 @@ Dialog* shownChild(QWidget& screen)
     return found;
 }
 
-// A list screen over the container, shown at `size`, once it shows its first
-// rows or says that the user may not see it.
-template <class Screen>
-std::unique_ptr<Screen> openListScreen(ProviderContainer& container, QSize size)
+// A list screen over the container (and what else it is made of: a kit's
+// screen, its declaration), shown at `size`, once it shows its first rows or
+// says that the user may not see it.
+template <class Screen, class... Args>
+std::unique_ptr<Screen> openListScreen(ProviderContainer& container, QSize size, Args&&... args)
 {
-    auto screen = std::make_unique<Screen>(container);
+    auto screen = std::make_unique<Screen>(container, std::forward<Args>(args)...);
     screen->resize(size);
     screen->show();
     EXPECT_TRUE(waitUntil([&] {

@@ -1,12 +1,15 @@
 #pragma once
 
-// What a catalogue feature brings to the program, declared once in its
-// POS_FEATURE: its sync, its list screen with the pane entry that opens it
-// (under the entry's key), and the texts of its three queued operations.
+// What a catalogue feature whose list screen is a class of its own brings to
+// the program, declared once in its POS_FEATURE: its sync, its list screen
+// with the pane entry that opens it (under the entry's key), and the texts of
+// its three queued operations. A list declared whole (features/brands) has a
+// register<Part>() of its own beside its declaration instead, as a
+// server-only part has.
 //
-//   catalogue::addFeature<BrandListScreenDesktop>(features, registerBrandSyncSteps,
-//       {PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brands, u'\uEFD9', {...}},
-//       {QStringLiteral("Brand"), &S::op_createBrand, &S::op_updateBrand, &S::op_deleteBrand});
+//   catalogue::addFeature<UnitListScreenDesktop>(features, registerUnitSyncSteps,
+//       {PaneSection::inventory, 20, QStringLiteral("units_list"), &S::home_pane_units, u'\uEEFD', {...}},
+//       {QStringLiteral("Unit"), &S::op_createUnit, &S::op_updateUnit, &S::op_deleteUnit});
 
 #include "core/feature_registry/feature_registry.h"
 

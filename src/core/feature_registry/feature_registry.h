@@ -7,11 +7,18 @@
 //   POS_FEATURE(feature_brands)
 //   {
 //       features.addSync(registerBrandSyncSteps);
+//       registerBrands(features);
+//   }
+//
+// where the part's views hold its declaration and its registration:
+//
+//   void registerBrands(FeatureRegistry& features)
+//   {
 //       features.addScreen(QStringLiteral("brands_list"),
-//                          [](ProviderContainer& c) { return new BrandListScreenDesktop(c); });
+//                          [](ProviderContainer& c) { return new BrandListScreen(c, brandList()); });
 //       // The screen's pane entry: its section, its place there, its title
 //       // and glyph, and who sees it (core/navigation/pane_entry_def.h).
-//       features.addPaneEntry({PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brands, u'\uEFD9',
+//       features.addPaneEntry({PaneSection::inventory, 40, QStringLiteral("brands_list"), &S::brandList_paneTitle, u'\uEFD9',
 //                              {.anyPermission = {"brand.view", "brand.create"}}});
 //       features.addOperationTexts({{QStringLiteral("createBrand"), &S::op_createBrand}, ...});
 //   }

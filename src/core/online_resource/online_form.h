@@ -46,7 +46,7 @@ using OnlineField = FormField;
 
 // A form, as the list hands it over with its record bound.
 struct OnlineFormSpec {
-    QString objectName;                     // "LeaveTypeForm"
+    QString objectName = {};                // "LeaveTypeForm"
     QString (S::*title)() const = nullptr;  // add or edit title
     QString (S::*button)() const = nullptr; // the primary button
     QString (S::*saved)() const = nullptr;  // the success bar's message

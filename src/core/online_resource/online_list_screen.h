@@ -91,7 +91,7 @@ using OnlineAccess = UserRights;
 struct OnlineFilter {
     enum class Kind { choice, dateRange };
     Kind kind = Kind::choice;
-    QString key; // the query key of a choice
+    QString key = {}; // the query key of a choice
     QString (S::*label)() const = nullptr;
     std::vector<OnlineChoice> choices = {};
     OnlineChoiceLoader load = {};
@@ -116,7 +116,7 @@ template <class Row>
 struct OnlineRowAction {
     QString text; // an English phrase of the shared tables
     char16_t glyph = 0;
-    QStringList rights; // any of them grants it; empty: nobody
+    QStringList rights = {}; // any of them grants it; empty: nobody
     std::function<bool(const Row&)> applies = {};
     // Runs with the list page; `reload` reads the list again.
     std::function<void(ProviderContainer&, QWidget* page, const Row&, std::function<void()> reload)> run;
@@ -128,7 +128,7 @@ struct OnlineRowAction {
 // The add or edit form of a list.
 template <class Row>
 struct OnlineForm {
-    QString objectName;
+    QString objectName = {};
     QString (S::*addTitle)() const = nullptr;
     QString (S::*editTitle)() const = nullptr;
     QString (S::*addButton)() const = nullptr;
@@ -157,15 +157,15 @@ struct OnlineForm {
 
 template <class Row>
 struct OnlineList {
-    QString phrase; // the export's title and the key of the kept choices
+    QString phrase = {}; // the export's title and the key of the kept choices
     QString (S::*title)() const = nullptr;
-    std::vector<ListColumn<Row>> columns;
+    std::vector<ListColumn<Row>> columns = {};
     // The rows: the whole list, or one page of the server's.
     std::function<QCoro::Task<OnlineRows<Row>>(ProviderContainer&, OnlineFilterValues)> whole = {};
     std::function<QCoro::Task<OnlinePage<Row>>(ProviderContainer&, ListRequest, OnlineFilterValues)> paged = {};
     int serverPageSize = 0; // a paged list whose server pages hold a fixed number of rows
     std::vector<OnlineFilter> filters = {};
-    OnlineAccess access;
+    OnlineAccess access = {};
     QStringList view = {}; // any of them shows the list; empty: whoever sees the pane entry
     QStringList add = {};
     QStringList edit = {};

@@ -104,7 +104,7 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
 
 TEST_F(MasterDataScreensTest, RefreshWithoutAConnectionKeepsTheRows)
 {
-    auto screen = open<BrandListScreenDesktop>();
+    auto screen = open<BrandListScreen>();
     const size_t rows = screen->table()->rows().size();
     server_->addFault(sandbox::FaultRule::drop(-1));
     QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
@@ -120,7 +120,7 @@ TEST_F(MasterDataScreensTest, RefreshWithoutAConnectionKeepsTheRows)
 
 TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
 {
-    auto brands = open<BrandListScreenDesktop>();
+    auto brands = open<BrandListScreen>();
     brands->navigateToForm(std::nullopt);
     auto* brand = brands->findChild<CatalogueFormDialog*>();
     ASSERT_NE(brand, nullptr);
@@ -242,7 +242,7 @@ TEST_F(MasterDataScreensTest, Screenshots)
                 dozen = u;
         shootForm(*units, dozen, "base_unit_id", false, "unit_form", theme, lang);
 
-        auto brands = open<BrandListScreenDesktop>();
+        auto brands = open<BrandListScreen>();
         shoot(brands.get(), "brands", theme, lang);
         shootForm(*brands, std::optional<Brand>(), nullptr, true, "brand_form", theme, lang);
 

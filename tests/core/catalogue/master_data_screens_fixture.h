@@ -15,7 +15,7 @@
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
 #include "features/brands/sync/brand_sync_steps.h"
-#include "features/brands/views/brand_list_screen_desktop.h"
+#include "features/brands/views/brands.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_steps.h"
@@ -99,10 +99,14 @@ protected:
         overrideUserAuthProfile(container(), profile);
     }
 
+    // A screen of its own class, or the brands' list over its declaration.
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        return openListScreen<Screen>(container(), QSize(1200, 700));
+        if constexpr (std::is_same_v<Screen, BrandListScreen>)
+            return openListScreen<Screen>(container(), QSize(1200, 700), brandList());
+        else
+            return openListScreen<Screen>(container(), QSize(1200, 700));
     }
 
     // The add form of `Screen`: the focus is in `firstBox`, typing lands

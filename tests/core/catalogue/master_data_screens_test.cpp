@@ -18,7 +18,7 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
     const List lists[] = {
         {"category", [this] { return seen(*open<CategoryListScreenDesktop>()); }},
         {"unit", [this] { return seen(*open<UnitListScreenDesktop>()); }},
-        {"brand", [this] { return seen(*open<BrandListScreenDesktop>()); }},
+        {"brand", [this] { return seen(*open<BrandListScreen>()); }},
         {"product", [this] { return seen(*open<WarrantyListScreenDesktop>()); }},
     };
     struct Case {
@@ -88,7 +88,7 @@ TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
 {
     checkFirstFocusOf<CategoryListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<UnitListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocusOf<BrandListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<BrandListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
 
@@ -191,7 +191,7 @@ TEST_F(MasterDataScreensTest, DeletingARecordInUseIsRefusedOnlineAndComesBackWhe
         "Unit", "Pieces", [](const Unit& u) { return u.actualName.value_or(QString()); },
         "Unit cannot be deleted, products use it.", "SELECT id FROM units WHERE id = 1 AND deleted_at IS NULL",
         "SELECT is_deleted_locally FROM units_table WHERE server_id = 1");
-    checkDeletingInUse<BrandListScreenDesktop>(
+    checkDeletingInUse<BrandListScreen>(
         "Brand", "Harbour Roasters", [](const Brand& b) { return b.name; }, "Brand cannot be deleted, products use it.",
         "SELECT id FROM brands WHERE id = 1", "SELECT is_deleted_locally FROM brands_table WHERE server_id = 1");
 }

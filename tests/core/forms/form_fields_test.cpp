@@ -150,7 +150,7 @@ TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
 {
     ProviderContainer container;
     FormFieldGrid grid(container,
-                       {{.kind = Kind::text, .key = "name", .required = &S::brands_form_nameRequired},
+                       {{.kind = Kind::text, .key = "name", .required = &S::brandForm_validation_nameRequired},
                         {.kind = Kind::number, .key = "qty", .pattern = "\\d*",
                          .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
                              if (v.toString().toInt() <= 0)
@@ -160,11 +160,11 @@ TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
                         {.kind = Kind::toggle, .key = "sub", .clearsWhenOff = {"parent"}},
                         {.kind = Kind::choice, .key = "parent", .choices = {{1}, {2}},
                          .shownWhen = [](const QJsonObject& v) { return v.value("sub").toBool(); },
-                         .required = &S::brands_form_nameRequired}});
+                         .required = &S::brandForm_validation_nameRequired}});
     grid.show();
     const S& s = S::of(&grid);
     EXPECT_EQ(grid.validate(), std::optional<QString>("name"));
-    EXPECT_EQ(grid.errorText("name"), s.brands_form_nameRequired());
+    EXPECT_EQ(grid.errorText("name"), s.brandForm_validation_nameRequired());
     EXPECT_EQ(grid.errorText("qty"), s.warranties_form_durationInvalid());
     EXPECT_EQ(grid.errorText("parent"), "") << "hidden, so not required";
 
@@ -172,7 +172,7 @@ TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
     EXPECT_TRUE(grid.cell("parent")->isVisible());
     EXPECT_EQ(grid.validate(), std::optional<QString>("parent"));
     EXPECT_EQ(grid.errorText("name"), "");
-    EXPECT_EQ(grid.errorText("parent"), s.brands_form_nameRequired());
+    EXPECT_EQ(grid.errorText("parent"), s.brandForm_validation_nameRequired());
 
     grid.setValue("parent", 2);
     EXPECT_EQ(grid.validate(), std::nullopt);

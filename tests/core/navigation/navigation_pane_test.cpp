@@ -284,15 +284,15 @@ TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
 {
     ProviderContainer container;
     NavigationScreens& screens = container.read(navigationScreensProvider);
-    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between"), &S::brands, u'\uEFD9',
+    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.create"}}});
     screens.addPaneEntry({PaneSection::sales, 5, QStringLiteral("first"), &S::roles, u'\uF05D'});
     screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between_too"), &S::home_pane_units, u'\uEEFD'});
     screens.addPaneEntry({PaneSection::sales, 200, QStringLiteral("online_last"), &S::warranties, u'\uEF5F',
                           {.onlineOnly = true}});
-    screens.addPaneEntry({PaneSection::sales, 15, QStringLiteral("needs_a_right"), &S::brands, u'\uEFD9',
+    screens.addPaneEntry({PaneSection::sales, 15, QStringLiteral("needs_a_right"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.view", "draft.view_all"}}});
-    screens.addPaneEntry({PaneSection::settings, 10, QStringLiteral("with_module"), &S::brands, u'\uEFD9',
+    screens.addPaneEntry({PaneSection::settings, 10, QStringLiteral("with_module"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.create"}, .module = QStringLiteral("tables")}});
     // The user-management section shows to its own rights only.
     screens.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("gated_section"), &S::roles, u'\uF05D'});

@@ -16,6 +16,7 @@
 #include "features/contacts/views/contact_form_screen_desktop.h"
 #include "features/contacts/views/contact_form_content_desktop.h"
 #include "features/permissions_profile/profile_override.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "modules/crm/call_logs/views/call_log_screen.h"
 #include "modules/crm/follow_ups/views/follow_up_list_screen.h"
@@ -102,6 +103,16 @@ protected:
                 (yes ? d->confirmButton() : d->cancelButton())->click();
     }
 
+    // The user's rights from now on: the screens already open follow them
+    // as they follow a profile read again, and the screens made later read them.
+    void setProfile(QJsonObject profile)
+    {
+        profile_ = std::move(profile);
+        container().invalidate(userAuthProfileProvider);
+    }
+
+private:
+    // Read by the profile's notifier whenever it is built: set through setProfile.
     QJsonObject profile_{{"roles", QJsonArray{"Admin"}}, {"permissions", QJsonArray{}}};
 };
 
@@ -215,7 +226,7 @@ TEST_F(CrmScreensTest, LeadAddedEditedWithItsAddressKeptAndDeleted)
 
 TEST_F(CrmScreensTest, LeadWritesNeedTheirRightsAndAConnection)
 {
-    profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads", "crm.access_own_leads"}}};
+    setProfile({{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads", "crm.access_own_leads"}}});
     auto screen = openLeads();
     EXPECT_TRUE(screen->addButton()->isVisibleTo(screen.get()));
     EXPECT_TRUE(screen->list()->cellAt(0, 5).remove);
@@ -304,7 +315,7 @@ TEST_F(CrmScreensTest, ListsReadAgainWhenTheConnectionReturnsAndShowNoCopyOverAn
 
 TEST_F(CrmScreensTest, LeadsViewedWithoutAWriteRight)
 {
-    profile_ = {{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads"}}};
+    setProfile({{"roles", QJsonArray{}}, {"permissions", QJsonArray{"crm.view_leads"}}});
     auto viewer = openLeads();
     EXPECT_FALSE(viewer->addButton()->isVisibleTo(viewer.get())) << "a right to view grants no write";
     EXPECT_FALSE(viewer->list()->cellAt(0, 5).remove);

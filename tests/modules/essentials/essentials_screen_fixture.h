@@ -6,6 +6,7 @@
 #include "../../core/online_resource/fake_resource_server.h"
 
 #include "features/permissions_profile/profile_override.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <QJsonArray>
@@ -50,6 +51,17 @@ protected:
         return out;
     }
 
+    // The user's rights from now on: the screens already open follow them
+    // as they follow a profile read again, and the screens made later read them.
+    void setProfile(QJsonObject profile)
+    {
+        profile_ = std::move(profile);
+        container().invalidate(userAuthProfileProvider);
+    }
+
     FakeResourceServer* server_ = nullptr;
+
+private:
+    // Read by the profile's notifier whenever it is built: set through setProfile.
     QJsonObject profile_ = essentialsProfile({"Admin"}, {});
 };

@@ -79,16 +79,14 @@ TEST_F(HrRightsTest, EachActionAsksForItsOwnRight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.who);
-        profile_ = essentialsProfile(c.roles, c.permissions);
-        container().invalidate(userAuthProfileProvider);
+        setProfile(essentialsProfile(c.roles, c.permissions));
         EXPECT_EQ(offeredBy<HolidayListScreen>(holidays, true), c.holidays);
         EXPECT_EQ(offeredBy<ShiftListScreen>(shifts, true), c.shifts);
         EXPECT_EQ(offeredBy<LeaveListScreen>(leaves, true), c.leaves);
         EXPECT_EQ(offeredBy<AttendanceListScreen>(attendance, true), c.attendance);
     }
     // Offline, even an administrator changes nothing; the lists still show.
-    profile_ = essentialsProfile({"Admin"}, {});
-    container().invalidate(userAuthProfileProvider);
+    setProfile(essentialsProfile({"Admin"}, {}));
     EXPECT_EQ(offeredBy<HolidayListScreen>(holidays, false), QStringList());
     EXPECT_EQ(offeredBy<ShiftListScreen>(shifts, false), QStringList());
     EXPECT_EQ(offeredBy<LeaveListScreen>(leaves, false), QStringList());

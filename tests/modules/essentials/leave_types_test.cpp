@@ -122,9 +122,17 @@ TEST_F(LeaveTypesTest, TheHeadingIsInTheUsersLanguageFromTheStart)
 
 TEST_F(LeaveTypesTest, OnlyTheRightToManageLeaveTypesOffersTheirChanges)
 {
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.approve_leave"});
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.approve_leave"}));
     auto screen = open();
     EXPECT_FALSE(screen->addButton()->isVisible());
+    EXPECT_TRUE(screen->rowMenu(screen->rows()[0]).empty());
+
+    // Rights that change while the list is open: it follows them both ways.
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.crud_leave_type"}));
+    ASSERT_TRUE(waitUntil([&] { return screen->addButton()->isVisible(); }));
+    EXPECT_FALSE(screen->rowMenu(screen->rows()[0]).empty());
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.approve_leave"}));
+    ASSERT_TRUE(waitUntil([&] { return !screen->addButton()->isVisible(); }));
     EXPECT_TRUE(screen->rowMenu(screen->rows()[0]).empty());
 }
 

@@ -95,7 +95,7 @@ TEST_F(LeavesTest, OnlyAPendingRequestOffersItsStatusAndOnlyToWhoMayApprove)
 {
     QWidget parent;
     {
-        profile_ = essentialsProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"});
+        setProfile(essentialsProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"}));
         auto screen = open();
         QComboBox* box = statusBox(*screen, 0, &parent);
         ASSERT_NE(box, nullptr);
@@ -119,8 +119,7 @@ TEST_F(LeavesTest, OnlyAPendingRequestOffersItsStatusAndOnlyToWhoMayApprove)
     }
     {
         // Applying for one's own leave grants no approval.
-        profile_ = essentialsProfile({"Cashier"}, {"essentials.crud_own_leave"});
-        container().invalidate(userAuthProfileProvider);
+        setProfile(essentialsProfile({"Cashier"}, {"essentials.crud_own_leave"}));
         auto screen = open();
         EXPECT_TRUE(screen->addButton()->isVisible());
         EXPECT_EQ(statusBox(*screen, 0, &parent), nullptr);
@@ -139,8 +138,7 @@ TEST_F(LeavesTest, TheListFitsBesideThePaneAt1366)
     const Case cases[] = {{essentialsProfile({"Cashier"}, {"essentials.crud_own_leave"}), false},
                           {essentialsProfile({"Manager"}, {"essentials.approve_leave", "essentials.crud_all_leave"}), true}};
     for (const Case& c : cases) {
-        profile_ = c.profile;
-        container().invalidate(userAuthProfileProvider);
+        setProfile(c.profile);
         QWidget window;
         window.setLocale(QLocale(QStringLiteral("ar")));
         window.setLayoutDirection(Qt::RightToLeft);

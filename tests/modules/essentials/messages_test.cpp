@@ -77,11 +77,10 @@ TEST_F(MessagesTest, BubblesTellOwnFromOthersAndShowPlainText)
 
 TEST_F(MessagesTest, OnlyWritersOnlineSeeTheInputRow)
 {
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.view_message"});
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.view_message"}));
     auto screen = open();
     EXPECT_FALSE(screen->inputRow()->isVisible());
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.create_message"});
-    container().refresh(userAuthProfileProvider);
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.create_message"}));
     EXPECT_TRUE(waitUntil([&] { return screen->inputRow()->isVisible(); }));
     setConnected(false);
     EXPECT_TRUE(waitUntil([&] { return !screen->inputRow()->isVisible(); })) << "offline the board is read only";

@@ -26,12 +26,15 @@ protected:
         SandboxTest::SetUp();
         setConnected(true);
     }
-    // The rights of the user from now on (a screen made after this reads them).
+    // The user's rights from now on: the screens already open follow them
+    // as they follow a profile read again, and the screens made later read them.
     void setProfile(QJsonObject profile)
     {
         profile_ = std::move(profile);
         container().invalidate(userAuthProfileProvider);
     }
 
+private:
+    // Read by the profile's notifier whenever it is built: set through setProfile.
     QJsonObject profile_ = essentialsProfile({"Admin"}, {});
 };

@@ -212,7 +212,7 @@ TEST_F(ShiftsTest, TheFormOpensWithTheShiftsValues)
 
 TEST_F(ShiftsTest, DeletingNamesTheShiftAndAFailureSaysWhy)
 {
-    profile_ = essentialsProfile({"Manager"}, {"essentials.crud_shifts"});
+    setProfile(essentialsProfile({"Manager"}, {"essentials.crud_shifts"}));
     auto screen = open();
     const auto menu = screen->rowMenu(screen->rows()[0]);
     ASSERT_EQ(menu.size(), 2u);

@@ -141,7 +141,7 @@ TEST_F(ToDosTest, EveryPageOfOpenTasksIsReachable)
 
 TEST_F(ToDosTest, AddTaskOnlyTellsThatTheFormIsNotThere)
 {
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.view_message"});
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.view_message"}));
     auto screen = open();
     EXPECT_FALSE(screen->addButton()->isVisible());
     // "View" is there for everyone, online or not.
@@ -151,8 +151,7 @@ TEST_F(ToDosTest, AddTaskOnlyTellsThatTheFormIsNotThere)
     EXPECT_EQ(screen->rowMenu(screen->rows()[0]).size(), 1u);
     setConnected(true);
 
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.add_todos"});
-    container().refresh(userAuthProfileProvider);
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.add_todos"}));
     ASSERT_TRUE(waitUntil([&] { return screen->addButton()->isVisible(); }));
     server_->clearSent();
     QTest::mouseClick(screen->addButton(), Qt::LeftButton);
@@ -225,8 +224,7 @@ TEST_F(ToDosTest, ACommentIsDeletedAfterConfirmingAndAFailureIsShown)
     }
 
     // Without the right to change the task no delete is offered, and nothing is sent.
-    profile_ = essentialsProfile({"Cashier"}, {"essentials.add_todos"});
-    container().refresh(userAuthProfileProvider);
+    setProfile(essentialsProfile({"Cashier"}, {"essentials.add_todos"}));
     auto* page = new ToDoDetailsScreen(container(), 3);
     container().read(appNavigatorProvider).pushWidget(page);
     ASSERT_TRUE(details());

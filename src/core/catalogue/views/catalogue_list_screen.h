@@ -1,14 +1,18 @@
 #pragma once
 
-// A catalogue list given whole by its declaration: its columns, the notifier
-// of its rows, the typed fields of its form, its texts in the catalogue and
-// its repository's calls. A catalogue entity with nothing of its own on
-// screen (brands) writes only that declaration; what one has of its own is a
-// named member: the fields for the record edited (a choice that leaves the
-// record out), a rule across the fields, the record sent, the deletion's
-// texts and refusal, rows read from another notifier (a tree shown flat).
-// Units, categories and warranties are declared so. One with a screen of its
-// own derives from MasterDataListScreen.
+// A catalogue list given whole by its declaration: its columns, the rights
+// of each action, the notifier of its rows, the typed fields of its form, its
+// texts in the catalogue (keys "<part>List_<what>" and "<part>Form_<what>")
+// and its repository's calls. A catalogue entity with nothing of its own on
+// screen (features/brands) is written as a server-only part is: a function
+// returning its CatalogueList<Row>, the screen CatalogueListScreen<Row> over
+// it (no class of its own), and a register<Part>() beside them that adds the
+// screen, its pane entry and its queued operations' texts. Every member has
+// a default: a declaration names what the part has, such as the fields for
+// the record edited (a choice that leaves the record out), a rule across the
+// fields, the record sent, the deletion's texts and refusal, rows read from
+// another notifier (a tree shown flat). Units, categories and warranties are
+// declared so. One with a screen of its own derives from MasterDataListScreen.
 
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
@@ -46,7 +50,12 @@ template <class Row>
 struct CatalogueList {
     QString entity{}; // "Brand": the form's object name ("BrandForm") and the log's noun
     QString phrase{}; // "Brands": the export's title and the key of the saved preferences
-    MasterDataRights rights{};
+    // The rights per action: any of an action's permissions grants it, an
+    // empty list offers it to nobody (a right to view never grants a write).
+    QStringList view{};
+    QStringList add{};
+    QStringList edit{};
+    QStringList remove{};
     std::vector<ListColumn<Row>> columns{};
     const Provider<FetchNotifier<QList<Row>>>* rows = nullptr;
     CatalogueTexts texts{};
@@ -62,7 +71,7 @@ struct CatalogueList {
     std::function<QString(const Row&)> name = {};
     // The repository's calls (catalogue::withRepository fills them).
     std::function<QCoro::Task<void>(ProviderContainer&)> download = {};
-    std::function<QCoro::Task<void>(ProviderContainer&, Row)> remove = {};
+    std::function<QCoro::Task<void>(ProviderContainer&, Row)> destroy = {};
     std::function<QCoro::Task<void>(ProviderContainer&, std::optional<Row>, QJsonObject)> save = {};
     // The form's fields for the record it opens on (none: a new one) when
     // they depend on it, as a choice that leaves the record itself out does
@@ -102,23 +111,6 @@ struct CatalogueList {
 
 namespace catalogue {
 
-// The rights "<prefix>.view" (or ".create") to see the list, ".create",
-// ".update" and ".delete".
-inline MasterDataRights rightsOf(const QString& prefix)
-{
-    const QString create = prefix + QStringLiteral(".create");
-    return {{prefix + QStringLiteral(".view"), create}, create, prefix + QStringLiteral(".update"), prefix + QStringLiteral(".delete")};
-}
-
-// The rights ".create", ".update" and ".delete" of `prefix`, any of which also
-// shows the list.
-inline MasterDataRights writeRightsOf(const QString& prefix)
-{
-    MasterDataRights rights = rightsOf(prefix);
-    rights.view = {rights.create, rights.update, rights.remove};
-    return rights;
-}
-
 // The list's calls through a local-first repository: Refresh downloads the
 // table, the form creates or updates offline first, and a deletion goes to
 // the server first when online (a record still in use is refused at once).
@@ -129,7 +121,7 @@ CatalogueList<Row> withRepository(CatalogueList<Row> list, const Provider<Reposi
     using Record = std::decay_t<std::invoke_result_t<RecordOf, const Row&>>;
     const Provider<Repository>* r = &repository;
     list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
-    list.remove = [r, recordOf](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(recordOf(row)); };
+    list.destroy = [r, recordOf](ProviderContainer& c, Row row) { return c.read(*r).removeOnlineFirst(recordOf(row)); };
     list.save = [r, recordOf](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
         std::optional<Record> record;
         if (row)
@@ -217,7 +209,7 @@ CatalogueList<Row> withServerRepository(CatalogueList<Row> list, const Provider<
 {
     const Provider<Repository>* r = &repository;
     list.download = [r](ProviderContainer& c) { return c.read(*r).syncAndCache(); };
-    list.remove = [r](ProviderContainer& c, Row row) { return c.read(*r).remove(recordId(row)); };
+    list.destroy = [r](ProviderContainer& c, Row row) { return c.read(*r).remove(recordId(row)); };
     list.save = [r](ProviderContainer& c, std::optional<Row> row, QJsonObject data) {
         return sendOnly<Repository, Row>(&c.read(*r), std::move(row), std::move(data));
     };
@@ -245,7 +237,8 @@ class CatalogueListScreen : public MasterDataListScreen<Row>
 {
 public:
     CatalogueListScreen(ProviderContainer& container, CatalogueList<Row> list, QWidget* parent = nullptr)
-        : MasterDataListScreen<Row>(container, list.phrase, list.rights, parent), list_(std::move(list))
+        : MasterDataListScreen<Row>(container, list.phrase, {list.view, list.add, list.edit, list.remove}, parent),
+          list_(std::move(list))
     {
         if (list_.prefs)
             this->setPrefsKeys(*list_.prefs);
@@ -285,7 +278,7 @@ protected:
             list_.source.reload(this->container_);
     }
     QCoro::Task<void> downloadRows() override { return list_.download(this->container_); }
-    QCoro::Task<void> removeRow(Row row) override { return list_.remove(this->container_, std::move(row)); }
+    QCoro::Task<void> removeRow(Row row) override { return list_.destroy(this->container_, std::move(row)); }
     QDialog* makeForm(std::optional<Row> row) override
     {
         std::optional<QJsonObject> initial;

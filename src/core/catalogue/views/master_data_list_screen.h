@@ -22,12 +22,14 @@
 class QDialog;
 class S;
 
-// The permission names of a list; the role "Admin" passes every test.
+// The permission names of a list, per action: any of an action's names
+// grants it, an empty list offers it to nobody; the role "Admin" passes
+// every test.
 struct MasterDataRights {
-    QStringList view; // any of them shows the list
-    QString create;
-    QString update;
-    QString remove;
+    QStringList view = {}; // shows the list
+    QStringList add = {};
+    QStringList edit = {};
+    QStringList remove = {};
 };
 
 // The texts of one deletion.
@@ -100,13 +102,17 @@ public:
     {
         return (!needsConnection_ || online_) && master_data::allowed(container_, permission);
     }
+    bool may(const QStringList& permissions) const
+    {
+        return (!needsConnection_ || online_) && master_data::allowedAny(container_, permissions);
+    }
     bool isOnline() const { return online_; }
 
     // A new record without the create right, or an existing one without the
     // update right, opens nothing.
     void navigateToForm(std::optional<Row> row)
     {
-        if (!may(row ? rights_.update : rights_.create)) {
+        if (!may(row ? rights_.edit : rights_.add)) {
             logger().warning(QStringLiteral("[%1] The user may not %2 this record; no form opened.")
                                  .arg(this->exportTitle(), row ? QStringLiteral("edit") : QStringLiteral("add")));
             return;
@@ -143,13 +149,13 @@ protected:
         this->setRowActions([this](const Row&) {
             using Action = ListRowAction<Row>;
             return std::vector<Action>{
-                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(rights_.update); },
+                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(rights_.edit); },
                  [this](const Row& r) { navigateToForm(r); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(rights_.remove); },
                  [this](const Row& r) { this->calls_.start(deleteItem(r)); }, true}};
         }, 190);
         this->setOnRowDoubleTap([this](const Row& r) {
-            if (may(rights_.update))
+            if (may(rights_.edit))
                 navigateToForm(r);
         });
         // The rows come whole from the local table; Refresh downloads first.
@@ -206,7 +212,7 @@ protected:
     // Shows the rights and the rows as they stand now.
     void render()
     {
-        add_->setVisible(may(rights_.create));
+        add_->setVisible(may(rights_.add));
         denied_ = false;
         bool loading = false;
         const std::optional<QString> problem = master_data::profileProblem(container_, &loading);
@@ -219,10 +225,7 @@ protected:
             this->showState(AsyncValue<ListPage<Row>>::loading());
             return;
         }
-        bool visible = false;
-        for (const QString& p : rights_.view)
-            visible = visible || master_data::allowed(container_, p);
-        if (!visible) {
+        if (!master_data::allowedAny(container_, rights_.view)) {
             // A page the user may not see offers nothing either.
             add_->setVisible(false);
             denied_ = true;

@@ -42,7 +42,10 @@ CatalogueList<CategoryListRow> categoryList(const CategoryListScreenDesktop* pag
     CatalogueList<Row> list{
         .entity = QStringLiteral("Category"),
         .phrase = QStringLiteral("Categories"),
-        .rights = catalogue::rightsOf(QStringLiteral("category")),
+        .view = {QStringLiteral("category.view"), QStringLiteral("category.create")},
+        .add = {QStringLiteral("category.create")},
+        .edit = {QStringLiteral("category.update")},
+        .remove = {QStringLiteral("category.delete")},
         .columns = {listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
                                     [page](const Row& r) { return CategoryListScreenDesktop::nameText(r, page->layoutDirection()); }),
                     listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,

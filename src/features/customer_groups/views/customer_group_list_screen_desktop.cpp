@@ -37,8 +37,10 @@ CatalogueList<Group> customerGroupList()
     CatalogueList<Group> list{
         .entity = QStringLiteral("CustomerGroup"),
         .phrase = QStringLiteral("Customer Groups"),
-        .rights = {{QStringLiteral("customer.view")}, QStringLiteral("customer.create"), QStringLiteral("customer.update"),
-                   QStringLiteral("customer.delete")},
+        .view = {QStringLiteral("customer.view")},
+        .add = {QStringLiteral("customer.create")},
+        .edit = {QStringLiteral("customer.update")},
+        .remove = {QStringLiteral("customer.delete")},
         .columns = {listColumn<Group>(QStringLiteral("name"), QStringLiteral("Customer Group Name"), 280,
                                       [](const Group& g) { return g.name; }, QStringLiteral("name")),
                     listColumn<Group>(QStringLiteral("percent"), QStringLiteral("Calculation Percentage (%)"), 200,

@@ -105,8 +105,10 @@ CatalogueList<CategoryRow> expenseCategoryList()
     return {
         .entity = QStringLiteral("ExpenseCategory"),
         .phrase = QStringLiteral("Expense Categories"),
-        .rights = {{QStringLiteral("expense.add"), QStringLiteral("expense.edit")}, QStringLiteral("expense.add"),
-                   QStringLiteral("expense.edit"), QStringLiteral("expense.delete")},
+        .view = {QStringLiteral("expense.add"), QStringLiteral("expense.edit")},
+        .add = {QStringLiteral("expense.add")},
+        .edit = {QStringLiteral("expense.edit")},
+        .remove = {QStringLiteral("expense.delete")},
         .columns = {listColumn<CategoryRow>(QStringLiteral("name"), QStringLiteral("Category Name"), 380,
                                             [](const CategoryRow& r) { return r.displayName; }, QStringLiteral("name")),
                     listColumn<CategoryRow>(QStringLiteral("code"), QStringLiteral("Code"), 200,
@@ -125,7 +127,7 @@ CatalogueList<CategoryRow> expenseCategoryList()
         .record = [](const QJsonObject& values, bool) { return expenseCategoryRecord(values); },
         .name = [](const CategoryRow& row) { return row.category.name; },
         .download = [r](ProviderContainer& c) { return downloadExpenseCategories(&c.read(*r)); },
-        .remove = [r](ProviderContainer& c, CategoryRow row) { return c.read(*r).deleteExpenseCategory(row.category.id); },
+        .destroy = [r](ProviderContainer& c, CategoryRow row) { return c.read(*r).deleteExpenseCategory(row.category.id); },
         .save = [r](ProviderContainer& c, std::optional<CategoryRow> row, QJsonObject data) {
             return saveExpenseCategory(&c.read(*r), row ? std::optional<qint64>(row->category.id) : std::nullopt, std::move(data));
         },

@@ -1,4 +1,5 @@
 #include "features/products/repositories/product_repository.h"
+#include "features/products/repositories/product_row_fields.h"
 
 #include "core/database/app_database.h"
 #include "core/database/app_settings_dao.h"
@@ -291,35 +292,9 @@ Product ProductRepository::fromDbEntity(const ProductDbEntity& r, const QList<Va
         }
         p.subUnitIds = ids;
     }
-    p.name = r.name;
-    p.businessId = int(r.businessId);
-    p.type = r.type;
-    p.unitId = i(r.unitId);
-    p.brandId = i(r.brandId);
-    p.categoryId = i(r.categoryId);
-    p.subCategoryId = i(r.subCategoryId);
-    p.taxId = i(r.taxId);
-    p.taxType = r.taxType;
-    p.enableStock = r.enableStock;
-    p.alertQuantity = r.alertQuantity;
+    product_row::readInto(p, r);
     p.sku = r.sku.value_or(QString());
-    p.barcodeType = r.barcodeType;
-    p.expiryPeriod = i(r.expiryPeriod);
-    p.expiryPeriodType = r.expiryPeriodType;
-    p.enableSerialNumber = r.enableSerialNumber;
-    p.weight = r.weight;
-    p.productCustomField1 = r.productCustomField1;
-    p.productCustomField2 = r.productCustomField2;
-    p.productCustomField3 = r.productCustomField3;
-    p.productCustomField4 = r.productCustomField4;
-    p.image = r.image;
-    p.productDescription = r.productDescription;
-    p.createdBy = i(r.createdBy);
-    p.warrantyId = i(r.warrantyId);
-    p.isInactive = r.isInactive;
-    p.notForSelling = r.notForSelling;
     p.woocommerceDisableSync = r.woocommerceDisableSync;
-    p.imageUrl = r.imageUrl;
     p.ecomActiveInStore = true;
     p.brand = master.brandData;
     p.unit = master.unitData;

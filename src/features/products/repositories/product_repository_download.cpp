@@ -1,6 +1,7 @@
 // The catalogue download of ProductRepository: the full download of every
 // location, the incremental pull and the mapping of server products to rows.
 #include "features/products/repositories/product_repository.h"
+#include "features/products/repositories/product_row_fields.h"
 #include "generated/failure_text.h"
 
 #include "core/database/app_settings_dao.h"
@@ -65,21 +66,6 @@ private:
     ProductDownloadGate& gate_;
 };
 
-template <class T>
-Value<std::optional<T>> ifGiven(const std::optional<T>& v)
-{
-    if (!v)
-        return {};
-    return Value<std::optional<T>>(v);
-}
-
-Value<std::optional<qint64>> idIfGiven(const std::optional<int>& v)
-{
-    if (!v)
-        return {};
-    return Value<std::optional<qint64>>(std::optional<qint64>(*v));
-}
-
 std::optional<double> price(const std::optional<QString>& text)
 {
     return text ? parsePriceText(*text) : std::nullopt;
@@ -121,42 +107,16 @@ ProductsTableCompanion ProductRepository::productToDbCompanion(const Product& p)
 {
     ProductsTableCompanion c;
     c.serverId = std::optional<qint64>(p.id);
-    c.name = p.name;
+    product_row::writeInto(c, p);
     // An empty SKU is stored as none: SKUs are unique, and products without
     // one must not collide with each other.
     c.sku = p.sku.isEmpty() ? std::optional<QString>() : std::optional<QString>(p.sku);
-    c.type = p.type;
-    c.imageUrl = ifGiven(p.imageUrl);
     if (const VariationDetail* first = p.firstVariation()) {
         if (auto v = price(first->sellPriceIncTax))
             c.priceIncTax = std::optional<double>(*v);
         if (auto v = price(first->defaultSellPrice))
             c.priceExcTax = std::optional<double>(*v);
     }
-    c.enableStock = p.enableStock;
-    c.businessId = qint64(p.businessId);
-    c.unitId = idIfGiven(p.unitId);
-    c.brandId = idIfGiven(p.brandId);
-    c.categoryId = idIfGiven(p.categoryId);
-    c.subCategoryId = idIfGiven(p.subCategoryId);
-    c.taxId = idIfGiven(p.taxId);
-    c.taxType = ifGiven(p.taxType);
-    c.alertQuantity = ifGiven(p.alertQuantity);
-    c.barcodeType = ifGiven(p.barcodeType);
-    c.expiryPeriod = idIfGiven(p.expiryPeriod);
-    c.expiryPeriodType = ifGiven(p.expiryPeriodType);
-    c.enableSerialNumber = p.enableSerialNumber;
-    c.weight = ifGiven(p.weight);
-    c.productCustomField1 = ifGiven(p.productCustomField1);
-    c.productCustomField2 = ifGiven(p.productCustomField2);
-    c.productCustomField3 = ifGiven(p.productCustomField3);
-    c.productCustomField4 = ifGiven(p.productCustomField4);
-    c.image = ifGiven(p.image);
-    c.productDescription = ifGiven(p.productDescription);
-    c.createdBy = idIfGiven(p.createdBy);
-    c.warrantyId = idIfGiven(p.warrantyId);
-    c.isInactive = p.isInactive;
-    c.notForSelling = p.notForSelling;
     if (p.subUnitIds) {
         QStringList parts;
         for (int id : *p.subUnitIds)

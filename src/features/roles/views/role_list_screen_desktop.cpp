@@ -9,8 +9,10 @@
 
 RoleListScreenDesktop::RoleListScreenDesktop(ProviderContainer& container, QWidget* parent)
     : MasterDataListScreen<Role>(container, QStringLiteral("Roles"),
-                                 {{QStringLiteral("roles.view")}, QStringLiteral("roles.create"), QStringLiteral("roles.update"),
-                                  QStringLiteral("roles.delete")},
+                                 {.view = {QStringLiteral("roles.view")},
+                                  .add = {QStringLiteral("roles.create")},
+                                  .edit = {QStringLiteral("roles.update")},
+                                  .remove = {QStringLiteral("roles.delete")}},
                                  parent)
 {
     setObjectName(QStringLiteral("RoleListScreen"));

@@ -66,7 +66,10 @@ CatalogueList<Agent> agentList()
     CatalogueList<Agent> list{
         .entity = QStringLiteral("SalesCommissionAgent"),
         .phrase = QStringLiteral("Sales Commission Agents"),
-        .rights = catalogue::writeRightsOf(QStringLiteral("user")),
+        .view = {QStringLiteral("user.create"), QStringLiteral("user.update"), QStringLiteral("user.delete")},
+        .add = {QStringLiteral("user.create")},
+        .edit = {QStringLiteral("user.update")},
+        .remove = {QStringLiteral("user.delete")},
         .columns = agentColumns(),
         .rows = &salesCommissionAgentListProvider,
         .texts = {&S::salesCommissionAgents_manageTitle, &S::salesCommissionAgents_addButton,

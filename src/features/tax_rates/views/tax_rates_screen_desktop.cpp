@@ -47,7 +47,10 @@ CatalogueList<TaxRate> taxRateList()
     CatalogueList<TaxRate> list{
         .entity = QStringLiteral("TaxRate"),
         .phrase = QStringLiteral("Tax Rates"),
-        .rights = catalogue::rightsOf(QStringLiteral("tax_rate")),
+        .view = {QStringLiteral("tax_rate.view"), QStringLiteral("tax_rate.create")},
+        .add = {QStringLiteral("tax_rate.create")},
+        .edit = {QStringLiteral("tax_rate.update")},
+        .remove = {QStringLiteral("tax_rate.delete")},
         .rows = &taxListProvider,
         .texts = {&S::taxRates_manageTitle, &S::taxRates_addTaxRateButton, &S::taxRates_deleteConfirmTitle,
                   &S::taxRates_deleteConfirmContent, &S::taxRates_deletedSuccess, &S::taxRates_deleteErrorContent, true},

@@ -15,7 +15,10 @@ CatalogueList<Unit> unitList(const UnitListScreenDesktop* page)
     CatalogueList<Unit> list{
         .entity = QStringLiteral("Unit"),
         .phrase = QStringLiteral("Units"),
-        .rights = catalogue::rightsOf(QStringLiteral("unit")),
+        .view = {QStringLiteral("unit.view"), QStringLiteral("unit.create")},
+        .add = {QStringLiteral("unit.create")},
+        .edit = {QStringLiteral("unit.update")},
+        .remove = {QStringLiteral("unit.delete")},
         .columns = {listColumn<Unit>(QStringLiteral("name"), QStringLiteral("Name"), 220, catalogue::textOf(&Unit::actualName)),
                     listColumn<Unit>(QStringLiteral("short_name"), QStringLiteral("Short name"), 160, catalogue::textOf(&Unit::shortName)),
                     catalogue::yesNoColumn(QStringLiteral("allow_decimal"), QStringLiteral("Allow decimal"), 140, page, &Unit::allowDecimal),

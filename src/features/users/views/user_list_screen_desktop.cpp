@@ -104,8 +104,10 @@ std::optional<QString> UserListScreenDesktop::roleName(const User& user, const Q
 
 UserListScreenDesktop::UserListScreenDesktop(ProviderContainer& container, QWidget* parent)
     : MasterDataListScreen<User>(container, QStringLiteral("Users"),
-                                 {{QStringLiteral("user.view")}, QStringLiteral("user.create"), QStringLiteral("user.update"),
-                                  QStringLiteral("user.delete")},
+                                 {.view = {QStringLiteral("user.view")},
+                                  .add = {QStringLiteral("user.create")},
+                                  .edit = {QStringLiteral("user.update")},
+                                  .remove = {QStringLiteral("user.delete")}},
                                  parent)
 {
     setObjectName(QStringLiteral("UserListScreen"));

@@ -31,7 +31,10 @@ CatalogueList<Warranty> warrantyList(const WarrantyListScreenDesktop* page)
         .entity = QStringLiteral("Warranty"),
         .phrase = QStringLiteral("Warranties"),
         // Warranties go by the product rights.
-        .rights = catalogue::rightsOf(QStringLiteral("product")),
+        .view = {QStringLiteral("product.view"), QStringLiteral("product.create")},
+        .add = {QStringLiteral("product.create")},
+        .edit = {QStringLiteral("product.update")},
+        .remove = {QStringLiteral("product.delete")},
         .columns = {listColumn<Warranty>(QStringLiteral("name"), QStringLiteral("Name"), 240, [](const Warranty& w) { return w.name; }),
                     listColumn<Warranty>(QStringLiteral("description"), QStringLiteral("Description"), 320,
                                          catalogue::textOf(&Warranty::description)),

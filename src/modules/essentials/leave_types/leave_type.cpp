@@ -9,12 +9,12 @@ OnlineEndpoint list() { return {.operation = QStringLiteral("listLeaveTypes"), .
 OnlineEndpoint store()
 {
     return {.operation = QStringLiteral("storeLeaveType"), .method = "POST", .path = QStringLiteral("/leave-types"),
-            .failure = S::of(nullptr).leaveTypes_failure_create()};
+            .failure = S::of(nullptr).leaveTypeForm_failure_create()};
 }
 
 OnlineEndpoint update(int id)
 {
     return {.operation = QStringLiteral("updateLeaveType"), .method = "PUT",
-            .path = QStringLiteral("/leave-types/%1").arg(id), .failure = S::of(nullptr).leaveTypes_failure_update()};
+            .path = QStringLiteral("/leave-types/%1").arg(id), .failure = S::of(nullptr).leaveTypeForm_failure_update()};
 }
 } // namespace leave_type_endpoints

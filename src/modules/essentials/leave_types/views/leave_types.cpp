@@ -21,8 +21,8 @@ QString intervalText(const std::optional<QString>& code)
     if (code == QLatin1String("month"))
         return s.leaveTypeForm_interval_month();
     if (code == QLatin1String("none"))
-        return s.leaveTypeListItem_interval_oneTime();
-    return s.leaveTypeListItem_interval_undefined();
+        return s.leaveTypeList_interval_oneTime();
+    return s.leaveTypeList_interval_undefined();
 }
 
 // The whole number typed (a sign allowed); null when it is none, blank included.
@@ -106,8 +106,8 @@ OnlineList<LeaveType> leaveTypeList()
                                           QStringLiteral("leaveType")),
                     listColumn<LeaveType>("maxLeaveCount", "Max leave count", 160, [](const LeaveType& t) {
                         const S& s = S::of(nullptr);
-                        return t.maxLeaveCount.value_or(0) == 0 ? s.leaveTypeListItem_unlimited()
-                                                                : s.leaveTypeListItem_days(*t.maxLeaveCount);
+                        return t.maxLeaveCount.value_or(0) == 0 ? s.leaveTypeList_unlimited()
+                                                                : s.leaveTypeList_days(*t.maxLeaveCount);
                     }),
                     listColumn<LeaveType>("leaveCountInterval", "Interval", 160,
                                           [](const LeaveType& t) { return intervalText(t.leaveCountInterval); })},
