@@ -59,7 +59,8 @@ protected:
 
 enum class Shape { rows, page, record, write, writeRecord, map };
 
-// The number of records read, or the failure's message.
+// The number of records read, or the failure's English text (the log's, which
+// names the operation).
 using Outcome = std::variant<int, QString>;
 
 Outcome run(OnlineRepository& s, Shape shape)
@@ -90,7 +91,7 @@ Outcome run(OnlineRepository& s, Shape shape)
                            .size());
         }
     } catch (const AppException& e) {
-        return e.message();
+        return e.englishText();
     }
     return QStringLiteral("?");
 }
