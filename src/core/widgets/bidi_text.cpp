@@ -1,6 +1,8 @@
 #include "core/widgets/bidi_text.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -93,6 +95,24 @@ QString plain(const QString& text)
     out.remove(QChar(kLeftToRightIsolate));
     out.remove(QChar(kPopDirectionalIsolate));
     return out;
+}
+
+void keepClipboardPlain()
+{
+    static bool installed = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (installed || !clipboard)
+        return;
+    installed = true;
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+        // Another program's copy is its own business.
+        if (!clipboard->ownsClipboard())
+            return;
+        const QString text = clipboard->text();
+        const QString cleaned = plain(text);
+        if (cleaned != text)
+            clipboard->setText(cleaned);
+    });
 }
 
 void setText(QLabel* label, const QString& text)

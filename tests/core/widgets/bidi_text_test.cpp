@@ -1,6 +1,8 @@
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/cut_text_cache.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLocale>
 
@@ -50,6 +52,27 @@ TEST(BidiText, LabelsAndPlaceholdersFollowTheDirection)
 // A table cell's text is drawn no wider than its cell: one that does not fit
 // ends visibly cut, whatever the language writes money with (Arabic digits
 // and marks, a symbol after the amount).
+// A selection copied from an Arabic screen is the value alone; a field's
+// copy is kept whole, and text without marks is left as it was put.
+TEST(BidiText, CopiesLoseTheScreensDirectionMarks)
+{
+    bidi::keepClipboardPlain();
+    bidi::keepClipboardPlain();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(bidi::isolate(QStringLiteral("SKU-7")) + QStringLiteral(" ") +
+                       bidi::forLayout(QStringLiteral("12 kg"), Qt::RightToLeft));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("SKU-7 12 kg"));
+
+    QLineEdit edit;
+    edit.setText(QStringLiteral("\u2068") + QString::fromUtf8("عميل نقدي") + QStringLiteral("\u2069 #12"));
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("عميل نقدي") + QStringLiteral(" #12"));
+
+    clipboard->setText(QStringLiteral("plain"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("plain"));
+}
+
 TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
 {
     QWidget place;
