@@ -49,9 +49,6 @@ TEST(BidiText, LabelsAndPlaceholdersFollowTheDirection)
     EXPECT_EQ(label->text(), QStringLiteral("Customers"));
 }
 
-// A table cell's text is drawn no wider than its cell: one that does not fit
-// ends visibly cut, whatever the language writes money with (Arabic digits
-// and marks, a symbol after the amount).
 // A selection copied from an Arabic screen is the value alone; a field's
 // copy is kept whole, and text without marks is left as it was put.
 TEST(BidiText, CopiesLoseTheScreensDirectionMarks)
@@ -73,6 +70,9 @@ TEST(BidiText, CopiesLoseTheScreensDirectionMarks)
     EXPECT_EQ(clipboard->text(), QStringLiteral("plain"));
 }
 
+// A table cell's text is drawn no wider than its cell: one that does not fit
+// ends visibly cut, whatever the language writes money with (Arabic digits
+// and marks, a symbol after the amount).
 TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
 {
     QWidget place;
@@ -96,5 +96,28 @@ TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
                     << text.toStdString() << " at " << width << " is cut unseen";
             }
         }
+    }
+}
+
+// A column is sized by its texts' advance: a text exactly that wide is shown
+// whole, one pixel less cuts it with an ellipsis.
+TEST(CutText, ATextThatJustFitsIsWhole)
+{
+    QWidget place;
+    const QFont font = place.font();
+    const QFontMetrics metrics(font);
+    CutTextCache cache;
+    const QString texts[] = {QStringLiteral("Airport Kiosk December 2025"), QStringLiteral("Total Gross Amount"),
+                             QStringLiteral("Payment Status"), QStringLiteral("Walk-In Customer"),
+                             QString::fromUtf8("كشك المطار"), QStringLiteral("il1.,;:'|ffi WWW"),
+                             bidi::isolate(QStringLiteral("SKU-7")) + QString::fromUtf8(" في المخزون")};
+    for (const QString& text : texts) {
+        const int exact = metrics.horizontalAdvance(text);
+        EXPECT_EQ(cache.text(text, exact, font, metrics).text.text(), text) << text.toStdString();
+        EXPECT_EQ(CutTextCache::cut(text, exact, metrics), text) << text.toStdString();
+        const QString cut = CutTextCache::cut(text, exact - 1, metrics);
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << text.toStdString() << " -> " << cut.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(cut), exact - 1) << text.toStdString();
+        EXPECT_EQ(cache.text(text, exact - 1, font, metrics).text.text(), cut) << text.toStdString();
     }
 }
