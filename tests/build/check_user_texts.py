@@ -27,7 +27,8 @@ to one of them, the words inside a message's or a pattern's arguments, the
 failures of the program's own types in every layer (and the fallback words of
 an operation's `.failure`), the sentences a lower layer's function hands
 back, and, in the view layers, prose handed as it stands to any other call (a
-dialog's `load("Dollar")`, a default argument), which may show it further down. A single word in the code's own form ("cash") is data, unless it is the
+dialog's `load("Dollar")`, a default argument) or returned in braces (a
+message's title and text), which may show it further down. A single word in the code's own form ("cash") is data, unless it is the
 very text handed over; a date pattern needs a field of a date or time ("PM" is
 a word).
 
@@ -460,6 +461,31 @@ def direct_callee(code, pos):
     return None
 
 
+def returned_in_braces(code, pos):
+    """Whether the literal at pos is a member, as it stands, of a value a
+    function returns in braces ("return {title, text, severity};"), not one
+    named by a designated initializer (".phrase = ...", a key)."""
+    depth = 0
+    i = pos - 1
+    while i >= 0:
+        c = code[i]
+        if c in ')]}':
+            depth += 1
+        elif c in '([{':
+            if depth == 0:
+                if c == '(':
+                    m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
+                    return bool(m) and m.group(1) in WRAPPER_NAMES and returned_in_braces(code, i)
+                if c != '{' or not re.search(r'\breturn\s*$', code[max(0, i - 20):i]):
+                    return False
+                return not re.search(r'\.\w+\s*=\s*(?:(?:QStringLiteral|QLatin1String)\s*(?:\(\s*)?)?u?$', code[max(0, pos - 60):pos])
+            depth -= 1
+        elif c == ';' and depth == 0:
+            return False
+        i -= 1
+    return False
+
+
 def handed_to_any_call(path, code, seen, phrases, allowed):
     """Words handed as they stand to a call of the program's own that the
     check does not name (a dialog's load(), a confirmation's default button):
@@ -476,11 +502,15 @@ def handed_to_any_call(path, code, seen, phrases, allowed):
         if s.startswith(':/') or s.startswith('qrc:') or s.startswith('[') or s in allowed.get(path, ()) or s in phrases:
             continue
         callee = direct_callee(code, lm.start())
-        if not callee or callee[0] in NOT_SHOWN_CALLS or VALUE_DECLARATION.search(code[max(0, callee[1] - 80):callee[1]]):
-            continue
-        statement = code[max(code.rfind(';', 0, lm.start()), code.rfind('{', 0, callee[1]), code.rfind('}', 0, callee[1])) + 1:lm.start()]
-        if LOG_STATEMENT.search(statement) or SKIP_BEFORE.search(code[max(0, lm.start() - 40):lm.start()]):
-            continue
+        if not callee:
+            if not returned_in_braces(code, lm.start()):
+                continue
+        else:
+            if callee[0] in NOT_SHOWN_CALLS or VALUE_DECLARATION.search(code[max(0, callee[1] - 80):callee[1]]):
+                continue
+            statement = code[max(code.rfind(';', 0, lm.start()), code.rfind('{', 0, callee[1]), code.rfind('}', 0, callee[1])) + 1:lm.start()]
+            if LOG_STATEMENT.search(statement) or SKIP_BEFORE.search(code[max(0, lm.start() - 40):lm.start()]):
+                continue
         seen.add(lm.start())
         out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
     return out

@@ -70,6 +70,10 @@ class UserTextCheckTest(unittest.TestCase):
             (VIEW, 'const QString path = file_dialog::openFileName(this, s.x(), QString(),\n'
                    '    QStringLiteral("Images (*.jpg *.png)"));', ['Images (*.jpg *.png)']),
             (VIEW, 'bool ask(const QString& title, const QString& ok = QStringLiteral("Confirm"));', ['Confirm']),
+            # A message's words returned in braces for a screen to show.
+            (VIEW, 'Message done(int n) { return {QStringLiteral("Show"), QString::number(n) + QStringLiteral(" items were sent."), ok}; }',
+             [' items were sent.']),
+            (VIEW, 'List make() { return {.phrase = QStringLiteral("Payroll groups"), .title = &S::x}; }', []),
         ]
         for path, code, expected in cases:
             self.assertEqual(faults(code, path), expected, code)
