@@ -63,7 +63,7 @@ SyncMessage syncResultMessage(SyncStatus after, qint64 openBefore, qint64 openAf
     // The titles are phrases, which showSyncMessage translates; the counts'
     // sentences are the catalogue's, in the language in force.
     const S& s = S::of(nullptr);
-    const auto count = [](qint64 n) { return int(qBound<qint64>(0, n, std::numeric_limits<int>::max())); };
+    const auto count = [](qint64 n) { return int(qBound<qint64>(0, n, qint64(std::numeric_limits<int>::max()))); };
     switch (after) {
     case SyncStatus::success:
         return {QStringLiteral("Sync complete"), s.appBarSync_sent(count(sent)), InfoBarSeverity::success};
