@@ -104,9 +104,13 @@ void keepClipboardPlain()
     if (installed || !clipboard)
         return;
     installed = true;
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+    // Without a system clipboard (the offscreen and minimal platforms) every
+    // copy is the program's own, and the platform says it owns none.
+    const bool ownOnly = QGuiApplication::platformName() == QLatin1String("offscreen")
+                         || QGuiApplication::platformName() == QLatin1String("minimal");
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard, ownOnly] {
         // Another program's copy is its own business.
-        if (!clipboard->ownsClipboard())
+        if (!ownOnly && !clipboard->ownsClipboard())
             return;
         const QString text = clipboard->text();
         const QString cleaned = plain(text);
