@@ -113,7 +113,13 @@ void keepClipboardPlain()
         if (!ownOnly && !clipboard->ownsClipboard())
             return;
         const QString text = clipboard->text();
-        const QString cleaned = plain(text);
+        // The marks above and the ones an amount carries (U+200E before a
+        // sign), and any other embedding or isolate.
+        QString cleaned = text;
+        cleaned.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        });
         if (cleaned != text)
             clipboard->setText(cleaned);
     });

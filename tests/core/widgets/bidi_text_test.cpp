@@ -66,6 +66,10 @@ TEST(BidiText, CopiesLoseTheScreensDirectionMarks)
     edit.copy();
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("عميل نقدي") + QStringLiteral(" #12"));
 
+    // A negative Arabic amount's mark before its sign goes too.
+    clipboard->setText(QStringLiteral("\u2068\u200E-\u20AC 2.25\u2069"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("-\u20AC 2.25"));
+
     clipboard->setText(QStringLiteral("plain"));
     EXPECT_EQ(clipboard->text(), QStringLiteral("plain"));
 }
