@@ -97,6 +97,9 @@ QString plain(const QString& text)
     return out;
 }
 
+// The marks of the functions above, and the other direction marks and
+// embeddings (an amount's U+200E before its sign), leave what the program
+// copies.
 void keepClipboardPlain()
 {
     static bool installed = false;
