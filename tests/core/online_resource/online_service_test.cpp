@@ -260,7 +260,7 @@ TEST_F(OnlineRepositoryTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
     } catch (const LostAnswerError&) {
         FAIL() << "a read is never counted as a write that may have been stored";
     } catch (const AppException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
+        EXPECT_EQ(e.englishText(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(OnlineRepositoryTest, AWriteIsDoneOnlyOnTheAnswersItLists)
             awaitTask(service_.write(store, QJsonObject{}));
         } catch (const LostAnswerError& e) {
             got = Got::unknown;
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("storeProbe Failed: "))) << e.englishText().toStdString();
         } catch (const AppException&) {
             got = Got::failed;
         }
@@ -379,7 +379,7 @@ TEST_F(OnlineRepositoryTest, AWriteThatNoServerTookIsNoLostAnswer)
     } catch (const LostAnswerError& e) {
         FAIL() << "a refused connection counted as a lost answer: " << e.message().toStdString();
     } catch (const AppException& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed"))) << e.message().toStdString();
+        EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("storeProbe Failed"))) << e.englishText().toStdString();
     }
 }
 
