@@ -12,6 +12,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/locale_provider.h"
 #include "core/theme/theme_provider.h"
+#include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
 #include "core/session/auth_provider.h"
 #include "core/session/business_state_registry.h"
@@ -65,6 +66,9 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     outer_->addWidget(pages_);
 
     container_.read(appNavigatorProvider).setHost(pages_);
+    // An Arabic screen's values sit between direction isolates; a copy of
+    // them is the value alone.
+    bidi::keepClipboardPlain();
     firstWindowHeld_ = parent && !parent->isVisible();
     if (firstWindowHeld_) {
         connect(pages_, &QStackedWidget::currentChanged, this, [this] { showFirstWindowWhenReady(); });

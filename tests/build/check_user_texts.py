@@ -25,8 +25,10 @@ fault, unless it is
 Besides the calls, it reads the texts put in a variable that is then handed
 to one of them, the words inside a message's or a pattern's arguments, the
 failures of the program's own types in every layer (and the fallback words of
-an operation's `.failure`), and the sentences a lower layer's function hands
-back. A single word in the code's own form ("cash") is data, unless it is the
+an operation's `.failure`), the sentences a lower layer's function hands
+back, and, in the view layers, prose handed as it stands to any other call (a
+dialog's `load("Dollar")`, a default argument) or returned in braces (a
+message's title and text), which may show it further down. A single word in the code's own form ("cash") is data, unless it is the
 very text handed over; a date pattern needs a field of a date or time ("PM" is
 a word).
 
@@ -115,6 +117,17 @@ ALLOWED = [
     # number).
     ('src/core/printing/web_views/sale_document_printing.cpp', 'Fatura_', 'file name'),
     ('src/core/printing/web_views/sale_document_printing.cpp', '.pdf', 'file name'),
+    # The word the register's details write for the currency of a business
+    # that has none: the system's own fallback, the same in every language.
+    ('src/features/cash_register/views/cash_register_details_dialog_desktop.cpp', 'Dollar', 'currency fallback'),
+    # A message provider's name, as its settings are headed in every language.
+    ('src/features/business_settings/views/comms_settings_tab_desktop.cpp', 'Twilio', 'provider name'),
+    # The labels PDF's page size and its maker in the file's properties.
+    ('src/features/barcodes/labels/labels_pdf.cpp', 'Label 50 x 30 mm', 'PDF metadata'),
+    # The customer display's heading when the business has no name: the brand.
+    ('src/features/pos/views/customer_display/customer_display_screen.cpp', 'Morquent POS', 'brand name'),
+    # Why the program's module was not found, listed under the sentence above.
+    ('src/main.cpp', ': not found', 'before the catalogue'),
     # The keys of the form's first fault, which the form turns into the
     # catalogue's messages of the same names.
     ('src/features/contacts/views/contact_form_content_desktop.cpp', 'contactForm_error_firstNameRequired', 'catalogue key'),
@@ -402,6 +415,107 @@ def failure_faults(path, code, allowed):
     return out
 
 
+# A literal that reads as words of a sentence: a capitalised word ("Dollar",
+# "Images (*.png)") or two words apart ("not started").
+PROSE = re.compile(r'^\s*[A-Z][a-z]+\b|[A-Za-z]{2,} [A-Za-z]{2,}')
+# Calls that take a text no user reads: log lines, style sheets, patterns,
+# comparisons, names of objects and the file's own metadata.
+NOT_SHOWN_CALLS = {
+    'info', 'warning', 'error', 'debug', 'critical', 'trace', 'qDebug', 'qInfo', 'qWarning', 'qCritical', 'qFatal',
+    'setStyleSheet', 'qlineargradient', 'toString', 'fromString', 'setDisplayFormat', 'setObjectName', 'setProperty',
+    'property', 'indexOf', 'lastIndexOf', 'remove', 'contains', 'startsWith', 'endsWith', 'compare', 'replace', 'split',
+    'value', 'QRegularExpression', 'QLatin1Char', 'setCreator', 'setOrganizationName', 'setApplicationName',
+    'setOrganizationDomain', 'qHashMulti', 'runtime_error', 'logic_error', 'invalid_argument', 'out_of_range',
+    'if', 'while', 'for', 'switch', 'return', 'sizeof', 'static_assert', 'Q_ASSERT', 'Q_ASSERT_X',
+}
+# A value of a type that holds no text for the user, declared with a literal
+# ("QFont courier(QStringLiteral("Courier"))").
+VALUE_DECLARATION = re.compile(r'\b(?:QFont|QColor|QUrl|QDir|QFileInfo|QFile|QRegularExpression|QIcon|QPixmap|QSettings)\s+\w+\s*$')
+WRAPPER_NAMES = {'QStringLiteral', 'QLatin1String', 'QLatin1StringView', 'QString', 'fromUtf8', 'u8', 'u', 'tr'}
+LOG_STATEMENT = re.compile(r'\blogger\s*\(|\bq(?:Debug|Info|Warning|Critical|Fatal)\b|\bLOG_')
+
+
+def direct_callee(code, pos):
+    """The name of the call the literal at pos is handed to as it stands (in a
+    wrapper at most), None when it is no call's argument of its own."""
+    depth = 0
+    i = pos - 1
+    while i >= 0:
+        c = code[i]
+        if c in ')]}':
+            depth += 1
+        elif c in '([{':
+            if depth == 0:
+                if c != '(':
+                    return None
+                m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
+                if not m:
+                    return None
+                if m.group(1) in WRAPPER_NAMES:
+                    return direct_callee(code, i)
+                return m.group(1), i
+            depth -= 1
+        elif c == ';' and depth == 0:
+            return None
+        i -= 1
+    return None
+
+
+def returned_in_braces(code, pos):
+    """Whether the literal at pos is a member, as it stands, of a value a
+    function returns in braces ("return {title, text, severity};"), not one
+    named by a designated initializer (".phrase = ...", a key)."""
+    depth = 0
+    i = pos - 1
+    while i >= 0:
+        c = code[i]
+        if c in ')]}':
+            depth += 1
+        elif c in '([{':
+            if depth == 0:
+                if c == '(':
+                    m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
+                    return bool(m) and m.group(1) in WRAPPER_NAMES and returned_in_braces(code, i)
+                if c != '{' or not re.search(r'\breturn\s*$', code[max(0, i - 20):i]):
+                    return False
+                return not re.search(r'\.\w+\s*=\s*(?:(?:QStringLiteral|QLatin1String)\s*(?:\(\s*)?)?u?$', code[max(0, pos - 60):pos])
+            depth -= 1
+        elif c == ';' and depth == 0:
+            return False
+        i -= 1
+    return False
+
+
+def handed_to_any_call(path, code, seen, phrases, allowed):
+    """Words handed as they stand to a call of the program's own that the
+    check does not name (a dialog's load(), a confirmation's default button):
+    what the callee does with them is not read here, so prose is a fault
+    unless the catalogue holds it as a phrase (which the shared tables and
+    filters translate by its English text)."""
+    out = []
+    for lm in LITERAL_RE.finditer(code):
+        if lm.start() in seen:
+            continue
+        s = unescape(lm.group(1))
+        if is_wordless(s) or not PROSE.search(s) or is_date_pattern(s) or STYLE_VALUE.search(s):
+            continue
+        if s.startswith(':/') or s.startswith('qrc:') or s.startswith('[') or s in allowed.get(path, ()) or s in phrases:
+            continue
+        callee = direct_callee(code, lm.start())
+        if not callee:
+            if not returned_in_braces(code, lm.start()):
+                continue
+        else:
+            if callee[0] in NOT_SHOWN_CALLS or VALUE_DECLARATION.search(code[max(0, callee[1] - 80):callee[1]]):
+                continue
+            statement = code[max(code.rfind(';', 0, lm.start()), code.rfind('{', 0, callee[1]), code.rfind('}', 0, callee[1])) + 1:lm.start()]
+            if LOG_STATEMENT.search(statement) or SKIP_BEFORE.search(code[max(0, lm.start() - 40):lm.start()]):
+                continue
+        seen.add(lm.start())
+        out.append((path, code.count('\n', 0, lm.start()) + 1, s, False))
+    return out
+
+
 def faults_in(path, text, phrases, allowed):
     if not is_view(path):
         return failure_faults(path, strip_comments(text), allowed) if path.startswith('src/') else []
@@ -469,6 +583,9 @@ def faults_in(path, text, phrases, allowed):
             if s in allowed.get(path, ()):
                 continue
             out.append((path, code.count('\n', 0, lm.start()) + 1, s, True))
+    # Prose handed to any other call.
+    out += [f for f in handed_to_any_call(path, code, seen, phrases, allowed)
+            if not any(f[1] == o[1] and f[2] == o[2] for o in out)]
     # What a view's own failures and lower layers' sentences say (a view
     # library's service, a screen's helper returning an error text).
     out += [f for f in failure_faults(path, code, allowed) if not any(f[1] == o[1] and f[2] == o[2] for o in out)]

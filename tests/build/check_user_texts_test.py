@@ -64,6 +64,16 @@ class UserTextCheckTest(unittest.TestCase):
              ['Failed to create shift']),
             # A word made of a date pattern's letters.
             (VIEW, 'suffix->setText(QStringLiteral("PM"));', ['PM']),
+            # Words handed to a call of the program's own the check does not
+            # name, which puts them on the screen further down.
+            (VIEW, 'load(QStringLiteral("Dollar"), true);', ['Dollar']),
+            (VIEW, 'const QString path = file_dialog::openFileName(this, s.x(), QString(),\n'
+                   '    QStringLiteral("Images (*.jpg *.png)"));', ['Images (*.jpg *.png)']),
+            (VIEW, 'bool ask(const QString& title, const QString& ok = QStringLiteral("Confirm"));', ['Confirm']),
+            # A message's words returned in braces for a screen to show.
+            (VIEW, 'Message done(int n) { return {QStringLiteral("Show"), QString::number(n) + QStringLiteral(" items were sent."), ok}; }',
+             [' items were sent.']),
+            (VIEW, 'List make() { return {.phrase = QStringLiteral("Payroll groups"), .title = &S::x}; }', []),
         ]
         for path, code, expected in cases:
             self.assertEqual(faults(code, path), expected, code)
@@ -93,6 +103,13 @@ class UserTextCheckTest(unittest.TestCase):
             'const QString key = QStringLiteral("total_due");\nlabel->setText(values.value(key));',
             'label->setText(QStringLiteral("#CCCCCC"));',
             'auto* icon = new QLabel(QStringLiteral("\\uE8B6"), this);',
+            # Words handed to a call that shows nothing, or a phrase the
+            # catalogue translates by its English text.
+            'logger().info(QStringLiteral("[Pos] Timer %1.").arg(on ? QStringLiteral("started") : QStringLiteral("not started")));',
+            'QFont courier(QStringLiteral("Courier"));',
+            'w->setStyleSheet(QStringLiteral("Total due"));',
+            'addFilter(QStringLiteral("Show"), box);',
+            'if (text.contains(QStringLiteral("database is locked")))\n    retry();',
             # A failure type's name inside a text looked for is no failure.
             'if (m.contains(QLatin1String("SqliteException(5")))\n    return {l10n::tr(this, QStringLiteral("Show"))};',
         ]

@@ -9,6 +9,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_data_table.h"
+#include "core/widgets/cut_text_cache.h"
 #include "core/widgets/font_scale.h"
 #include "test_support/wait.h"
 
@@ -130,9 +131,8 @@ inline QStringList cutTexts(const AppDataTableWidget& table)
             cut << key + QStringLiteral(": ") + name;
         for (int r = 0; r < model->rowCount(); ++r) {
             const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
-            // As the cell cuts it: elidedText cuts some texts that
-            // horizontalAdvance says fit (a day of digits and slashes).
-            if (body.horizontalAdvance(text) > room || body.elidedText(text, Qt::ElideRight, room) != text)
+            // As the cell cuts it.
+            if (CutTextCache::cut(text, room, body) != text)
                 cut << key + QStringLiteral(": ") + text;
         }
     }

@@ -35,7 +35,7 @@ QByteArray CsvExport::bytes(const TableExportData& data)
     QString text;
     QStringList line;
     for (const QString& h : data.headers)
-        line.append(csvEscape(h));
+        line.append(csvEscape(ExportCells::plainText(h)));
     text += line.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const QVariantList& row : data.rows) {
         line.clear();

@@ -49,7 +49,7 @@ QString ExportCells::cellText(const QVariant& value)
         return QString::number(d, 'f', 2);
     }
     default:
-        return value.toString();
+        return plainText(value.toString());
     }
 }
 
@@ -72,4 +72,13 @@ QString ExportCells::withExtension(const QString& path, const QString& extension
     if (path.toLower().endsWith(suffix.toLower()))
         return path;
     return path + suffix;
+}
+
+QString ExportCells::plainText(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
+    return text;
 }

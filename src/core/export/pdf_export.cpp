@@ -43,8 +43,14 @@ double PdfExport::fontSize(int headerCount)
     return 8.5;
 }
 
-int PdfExport::paint(const TableExportData& data, QPainter& p, QPagedPaintDevice& device)
+int PdfExport::paint(const TableExportData& given, QPainter& p, QPagedPaintDevice& device)
 {
+    // The cells' texts lose their direction marks in cellText(); the title and
+    // the headers here.
+    TableExportData data = given;
+    data.title = ExportCells::plainText(data.title);
+    for (QString& h : data.headers)
+        h = ExportCells::plainText(h);
     const double k = device.logicalDpiX() / 72.0; // device units per point
     const double width = device.width();
     const double height = device.height();
@@ -196,7 +202,7 @@ QByteArray PdfExport::bytes(const TableExportData& data, const QPageSize& pageSi
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(data.title);
+        writer.setTitle(ExportCells::plainText(data.title));
         writer.setCreator(QStringLiteral("Table export"));
         writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Landscape,
                                          QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt), QPageLayout::Point));

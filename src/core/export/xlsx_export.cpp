@@ -105,7 +105,7 @@ QByteArray sheetXml(const QStringList& headers, const QList<QVariantList>& rows)
                                  "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews><sheetData>");
     xml += QStringLiteral("<row r=\"1\">");
     for (int c = 0; c < headers.size(); ++c)
-        xml += inlineCell(XlsxExport::columnLetters(c) + QLatin1Char('1'), headers[c], true);
+        xml += inlineCell(XlsxExport::columnLetters(c) + QLatin1Char('1'), ExportCells::plainText(headers[c]), true);
     xml += QStringLiteral("</row>");
     for (int i = 0; i < rows.size(); ++i) {
         const QString r = QString::number(i + 2);

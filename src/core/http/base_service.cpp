@@ -108,8 +108,11 @@ AppException BaseService::handleGenericError(const std::exception& error, const 
 {
     logger().error(QStringLiteral("[BaseService] General Error: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n')
                    + stackTraceOf(error));
+    // The user reads that the answer could not be read; which key and why is
+    // for the log.
     if (const auto* read = dynamic_cast<const JsonReadError*>(&error))
-        return l10n::failure([&](const S& s) { return s.serverFailure_parse(read->message()); });
+        return AppException(S::of(nullptr).serverFailure_parse(read->message()),
+                            S::forLanguage(l10n::Language::En).serverFailure_parse(read->detail()));
     if (dynamic_cast<const DataFormatError*>(&error))
         return l10n::failure([](const S& s) { return s.serverFailure_processing(DataFormatError::typeName()); });
     if (dynamic_cast<const DataTypeError*>(&error))
@@ -132,6 +135,8 @@ ApiError BaseService::handleError(const ApiResponse& response, const QString& fa
     return ApiError::badResponse(response, message);
 }
 
+// The operation's name ("storeMessage") is the program's own: the log reads it
+// in the failure's English text, the user reads the failure without it.
 AppException BaseService::handleException(const QString& operation, const std::exception& error)
 {
     logger().info(QStringLiteral("Error in EssentialsService.") + operation + QStringLiteral(": ")
@@ -139,7 +144,8 @@ AppException BaseService::handleException(const QString& operation, const std::e
     const auto* failure = dynamic_cast<const ApiError*>(&error);
     if (!failure) {
         const QString text = QString::fromUtf8(error.what());
-        return l10n::failure([&](const S& s) { return s.serverFailure_unexpected(operation, text); });
+        return AppException(S::of(nullptr).serverFailure_unexpectedError(exceptionMessage(error)),
+                            S::forLanguage(l10n::Language::En).serverFailure_unexpected(operation, text));
     }
 
     const QJsonValue body = failure->response() ? failure->response()->data : QJsonValue();
@@ -152,7 +158,8 @@ AppException BaseService::handleException(const QString& operation, const std::e
     if (status == 403)
         return l10n::failure([](const S& s) { return s.serverFailure_permissionDenied(); });
     if (status == 404)
-        return l10n::failure([&](const S& s) { return s.serverFailure_notFound(operation); });
+        return AppException(S::of(nullptr).serverFailure_recordNotFound(),
+                            S::forLanguage(l10n::Language::En).serverFailure_notFound(operation));
     if (status == 422) {
         const JsonMembers fields = failure->response() ? serverErrorFields(*failure->response()) : JsonMembers();
         if (!fields.isEmpty()) {
@@ -170,7 +177,8 @@ AppException BaseService::handleException(const QString& operation, const std::e
         return l10n::failure([&](const S& s) { return s.serverFailure_validation(serverText); });
     }
     const QString statusText = status ? QString::number(*status) : QStringLiteral("null");
-    return l10n::failure([&](const S& s) { return s.serverFailure_failed(operation, serverText, statusText); });
+    return AppException(S::of(nullptr).serverFailure_refused(serverText, statusText),
+                        S::forLanguage(l10n::Language::En).serverFailure_failed(operation, serverText, statusText));
 }
 
 QString BaseService::answerMessageOr(const ApiError& failure, const QString& fallback)

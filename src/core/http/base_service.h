@@ -49,7 +49,9 @@ public:
     // Whether the answer arrived but could not be read (shape or type).
     static bool isDataError(const std::exception& error);
 
-    // The status-code mapping of the human-resources service.
+    // The status-code mapping of the human-resources service. Its English text
+    // (the log's) names the operation ("storePayroll Failed: ... (Status: 500)");
+    // the message the user reads does not.
     static AppException handleException(const QString& operation, const std::exception& error);
 
 private:

@@ -1,6 +1,7 @@
 #include "core/json/json_readers.h"
 
 #include "core/logging/logging_service.h"
+#include "generated/l10n/s.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,19 @@
 #include <QLocale>
 
 #include <cmath>
+
+namespace {
+QString readErrorDetail(const QString& key, const QString& message)
+{
+    return QStringLiteral("Error reading key '%1': %2").arg(key, message);
+}
+} // namespace
+
+JsonReadError::JsonReadError(const QString& key, const QString& message)
+    : AppException(S::of(nullptr).common_failure_unreadableData(), readErrorDetail(key, message)), key_(key),
+      detail_(readErrorDetail(key, message).toStdString())
+{
+}
 
 namespace {
 void warn(const QString& message)

@@ -6,19 +6,23 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
-// A model reader met a missing or mistyped key.
+// A model reader met a missing or mistyped key. A screen shows that the data
+// could not be read, in the language in force (message()); the key and what
+// was wrong with it ("Error reading key 'id': expected a number") are the
+// failure's English text and what(), for the log and a fault report.
 class JsonReadError : public AppException
 {
 public:
-    JsonReadError(const QString& key, const QString& message)
-        : AppException(QStringLiteral("Error reading key '%1': %2").arg(key, message)), key_(key)
-    {
-    }
+    JsonReadError(const QString& key, const QString& message);
     const QString& key() const { return key_; }
+    QString detail() const { return englishText(); }
+    const char* what() const noexcept override { return detail_.c_str(); }
 
 private:
     QString key_;
+    std::string detail_;
 };
 
 // A value of the wrong form (unparsable text, unexpected JSON type).

@@ -116,7 +116,7 @@ protected:
         } catch (const std::exception& e) {
             const AppException failure = handleException(operation, e);
             if (answer.isOk() && !refusesInWords(answer))
-                throw LostAnswerError(failure.message());
+                throw LostAnswerError(failure.message(), failure.englishText());
             throw failure;
         }
     }

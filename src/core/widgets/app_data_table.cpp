@@ -243,7 +243,7 @@ protected:
         QRect area = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         const int icon = sortable ? kSortIconSize + 4 : 0;
         const QFontMetrics fm(painter->font());
-        const QString shown = fm.elidedText(title, Qt::ElideRight, qMax(0, area.width() - icon));
+        const QString shown = CutTextCache::cut(title, qMax(0, area.width() - icon), fm);
         const int textWidth = fm.horizontalAdvance(shown);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         // Logical positions (from the leading edge), mirrored at the end for right to left.
@@ -329,7 +329,7 @@ protected:
             const int x = origin + header->sectionViewportPosition(c);
             const QRect cell(x + kCellPadding, 0, header->sectionSize(c) - 2 * kCellPadding, height());
             const bool numeric = size_t(c) < table_->model()->columns().size() && table_->model()->columns()[size_t(c)].numeric;
-            const QString text = fm.elidedText(table_->footerTextAt(c), Qt::ElideRight, qMax(0, cell.width()));
+            const QString text = CutTextCache::cut(table_->footerTextAt(c), qMax(0, cell.width()), fm);
             p.setLayoutDirection(bidi::ownDirection(text));
             p.drawText(cell, int(QStyle::visualAlignment(layoutDirection(), alignmentFor(numeric)) | Qt::TextSingleLine), text);
         }

@@ -1,6 +1,8 @@
 #include "core/widgets/bidi_text.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -93,6 +95,37 @@ QString plain(const QString& text)
     out.remove(QChar(kLeftToRightIsolate));
     out.remove(QChar(kPopDirectionalIsolate));
     return out;
+}
+
+// The marks of the functions above, and the other direction marks and
+// embeddings (an amount's U+200E before its sign), leave what the program
+// copies.
+void keepClipboardPlain()
+{
+    static bool installed = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (installed || !clipboard)
+        return;
+    installed = true;
+    // Without a system clipboard (the offscreen and minimal platforms) every
+    // copy is the program's own, and the platform says it owns none.
+    const bool ownOnly = QGuiApplication::platformName() == QLatin1String("offscreen")
+                         || QGuiApplication::platformName() == QLatin1String("minimal");
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard, ownOnly] {
+        // Another program's copy is its own business.
+        if (!ownOnly && !clipboard->ownsClipboard())
+            return;
+        const QString text = clipboard->text();
+        // The marks above and the ones an amount carries (U+200E before a
+        // sign), and any other embedding or isolate.
+        QString cleaned = text;
+        cleaned.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        });
+        if (cleaned != text)
+            clipboard->setText(cleaned);
+    });
 }
 
 void setText(QLabel* label, const QString& text)

@@ -40,6 +40,11 @@ QString forLayout(const QString& text, const QWidget* widget);
 // The text without the marks the functions above add.
 QString plain(const QString& text);
 
+// Keeps those marks out of what the program puts on the clipboard (a label's
+// or a field's selection copied): pasted elsewhere they would be characters
+// of the value. Once for the application; later calls do nothing.
+void keepClipboardPlain();
+
 // Shows `text` on the label (or as the box's placeholder) as forLayout() has
 // it, and again whenever the widget's layout direction changes (a switch of
 // language), so that texts set once follow the language too.

@@ -25,6 +25,17 @@ QString cutByHand(const QString& text, int width, const QFontMetrics& metrics)
 }
 } // namespace
 
+QString CutTextCache::cut(const QString& text, int width, const QFontMetrics& metrics)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+    // elidedText may hand back the text whole (it measures otherwise) or wider.
+    if (cut == text || metrics.horizontalAdvance(cut) > width)
+        return cutByHand(text, width, metrics);
+    return cut;
+}
+
 QString CutTextCache::shownPart(const QString& text)
 {
     if (text.size() <= kMostShownChars)
@@ -50,12 +61,13 @@ const CutTextCache::Text& CutTextCache::text(const QString& text, int width, con
     key += QString::number(width);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        QString cut = metrics.elidedText(part, Qt::ElideRight, width);
+        QString cut = CutTextCache::cut(part, width, metrics);
         // A part that fits whole still ends with the ellipsis: there is more.
-        if (longer && cut == part)
+        if (longer && cut == part) {
             cut += QChar(0x2026);
-        if (metrics.horizontalAdvance(cut) > width)
-            cut = cutByHand(part, width, metrics);
+            if (metrics.horizontalAdvance(cut) > width)
+                cut = cutByHand(part, width, metrics);
+        }
         Text made;
         made.text.setText(cut);
         made.text.setTextFormat(Qt::PlainText);

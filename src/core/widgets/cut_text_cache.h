@@ -29,6 +29,11 @@ public:
     // The start of `text` that a cell (or its tooltip) can show, whole
     // characters only; `text` itself when it is no longer.
     static QString shownPart(const QString& text);
+    // `text` as a one-line cell `width` pixels wide shows it: whole when its
+    // advance fits (the measure the columns are sized by; elidedText alone
+    // cuts some texts that fit to the pixel), else cut with an ellipsis to
+    // an advance that fits.
+    static QString cut(const QString& text, int width, const QFontMetrics& metrics);
 
 private:
     static constexpr int kMostTexts = 4096;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QRect>
 #include <QString>
 #include <QStyledItemDelegate>
 
 #include <memory>
 
+class QComboBox;
 class QWidget;
 
 // The file dialogs of the program. Qt's own file dialog names the type of
@@ -37,5 +39,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// The folder box's path as the dialogs draw it: left to right from after the
+// box's icon, whole when it fits, else cut in its middle. Qt's own drawing of
+// that box, in a right-to-left program under the theme's style sheet, moved
+// the path by the icon's width and cut both its ends ("work/wt/i10…me/Documer").
+struct FolderBoxText {
+    QRect rect;
+    QString text;
+};
+FolderBoxText folderBoxText(const QComboBox& box);
 
 } // namespace file_dialog

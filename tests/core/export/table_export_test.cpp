@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -326,6 +327,37 @@ TEST_F(TableExportTest, SpreadsheetHasSixEntriesInOrderAndTypedCells)
     EXPECT_TRUE(styles.contains("<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font>"));
     EXPECT_TRUE(QString::fromUtf8(entry(entries, "xl/workbook.xml")).contains("<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"));
     EXPECT_TRUE(QString::fromUtf8(entry(entries, "xl/_rels/workbook.xml.rels")).contains("Target=\"styles.xml\""));
+}
+
+// An Arabic screen puts direction isolates around its values ("\u2068SKU-7\u2069"):
+// the files hold the values alone, in every format, title and headers too.
+TEST_F(TableExportTest, FilesHoldNoDirectionMarksOfTheScreen)
+{
+    auto marked = [](const char* text) { return QStringLiteral("\u2068") + QString::fromUtf8(text) + QStringLiteral("\u2069"); };
+    const QString phrase = QStringLiteral("\u2066") + QStringLiteral("12 kg") + QStringLiteral("\u2069 ") +
+                           QString::fromUtf8("في المخزون") + QStringLiteral("\u200F");
+    const TableExport e(marked("تقرير"), {marked("SKU"), QStringLiteral("\u202BStock\u202C")},
+                        {{marked("SKU-7"), phrase}, {QStringLiteral("\u061C-5.00"), 3.0}});
+    const auto marks = QRegularExpression(QStringLiteral("[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]"));
+
+    const QString csv = QString::fromUtf8(CsvExport::bytes(e.data()));
+    EXPECT_FALSE(csv.contains(marks)) << csv.toStdString();
+    EXPECT_TRUE(csv.endsWith(QStringLiteral("SKU,Stock\nSKU-7,12 kg ") + QString::fromUtf8("في المخزون") +
+                             QStringLiteral("\n-5.00,3\n")))
+        << csv.toStdString();
+
+    const QString sheet = QString::fromUtf8(entry(unzip(XlsxExport::bytes(e.data())), "xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(sheet.contains(marks));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t xml:space=\"preserve\">SKU-7</t>"))) << sheet.toStdString();
+
+    QBuffer buffer;
+    const QByteArray pdf = PdfExport::bytes(e.data());
+    auto doc = openPdf(pdf, buffer);
+    ASSERT_EQ(doc->status(), QPdfDocument::Status::Ready);
+    const QString text = doc->getAllText(0).text();
+    EXPECT_FALSE(text.contains(marks)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SKU-7"))) << text.toStdString();
+    EXPECT_EQ(doc->metaData(QPdfDocument::MetaDataField::Title).toString(), QString::fromUtf8("تقرير"));
 }
 
 // The archive is the zip module's: without it no spreadsheet is made, and the

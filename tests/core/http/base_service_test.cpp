@@ -76,8 +76,11 @@ TEST(BaseService, DioErrorMapping)
 TEST(BaseService, GenericAndUnexpectedAnswers)
 {
     testLog();
-    EXPECT_EQ(BaseService::handleGenericError(JsonReadError("id", "expected a number"), "Load").message(),
-              "Failed to parse data from server: Error reading key 'id': expected a number");
+    // Which key could not be read is for the log, not for the user.
+    const AppException unreadable = BaseService::handleGenericError(JsonReadError("id", "expected a number"), "Load");
+    EXPECT_EQ(unreadable.message(),
+              "Failed to parse data from server: The data could not be read: it is not in the expected form.");
+    EXPECT_EQ(unreadable.englishText(), "Failed to parse data from server: Error reading key 'id': expected a number");
     EXPECT_EQ(BaseService::handleGenericError(DataFormatError("bad"), "Load").message(),
               "Error processing data from server: FormatException");
     EXPECT_EQ(BaseService::handleGenericError(DataTypeError("bad"), "Load").message(),
@@ -97,29 +100,38 @@ TEST(BaseService, GenericAndUnexpectedAnswers)
 TEST(BaseService, EssentialsStatusMapping)
 {
     testLog();
+    // The log's English names the operation; what the user reads does not.
     struct Case {
         ApiError error;
-        QString expected;
+        QString logged;
+        QString shown;
     };
     const Case cases[] = {
-        {failure(401, R"({"message":"x"})"), "Unauthenticated."},
-        {failure(403, R"({})"), "Permission Denied."},
-        {failure(404, R"({})"), "getLeaves: Resource not found."},
-        {failure(422, R"({"errors":{"start_date":["is required","other"]}})"), "Validation Error: start_date - is required"},
+        {failure(401, R"({"message":"x"})"), "Unauthenticated.", "Unauthenticated."},
+        {failure(403, R"({})"), "Permission Denied.", "Permission Denied."},
+        {failure(404, R"({})"), "getLeaves: Resource not found.", "The record was not found on the server."},
+        {failure(422, R"({"errors":{"start_date":["is required","other"]}})"), "Validation Error: start_date - is required",
+         "Validation Error: start_date - is required"},
         // The first field is the first the server sent ("end_date" sorts before it).
         {failure(422, R"({"errors":{"start_date":["is required"],"end_date":["must be later"]}})"),
-         "Validation Error: start_date - is required"},
-        {failure(422, R"({"errors":["not a map"],"message":"Invalid"})"), "Validation Error: Invalid"},
-        {failure(422, R"({"errors":{}})"), "Validation Error: transport message"},
-        {failure(500, R"({"message":"Server down"})"), "getLeaves Failed: Server down (Status: 500)"},
-        {noAnswer("The request took longer"), "getLeaves Failed: The request took longer (Status: null)"},
+         "Validation Error: start_date - is required", "Validation Error: start_date - is required"},
+        {failure(422, R"({"errors":["not a map"],"message":"Invalid"})"), "Validation Error: Invalid", "Validation Error: Invalid"},
+        {failure(422, R"({"errors":{}})"), "Validation Error: transport message", "Validation Error: transport message"},
+        {failure(500, R"({"message":"Server down"})"), "getLeaves Failed: Server down (Status: 500)",
+         "The server could not complete the request: Server down (Status: 500)"},
+        {noAnswer("The request took longer"), "getLeaves Failed: The request took longer (Status: null)",
+         "The server could not complete the request: The request took longer (Status: null)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected.toStdString());
-        EXPECT_EQ(BaseService::handleException("getLeaves", c.error).message(), c.expected);
+        SCOPED_TRACE(c.logged.toStdString());
+        const AppException e = BaseService::handleException("getLeaves", c.error);
+        EXPECT_EQ(e.englishText(), c.logged);
+        EXPECT_EQ(e.message(), c.shown);
+        EXPECT_FALSE(e.message().contains(QStringLiteral("getLeaves")));
     }
-    EXPECT_EQ(BaseService::handleException("getLeaves", std::runtime_error("x")).message(),
-              "Unexpected error in getLeaves: x");
+    const AppException unexpected = BaseService::handleException("getLeaves", std::runtime_error("x"));
+    EXPECT_EQ(unexpected.englishText(), "Unexpected error in getLeaves: x");
+    EXPECT_EQ(unexpected.message(), "An unexpected error occurred: x");
 }
 
 // The user reads a mapped failure in the language in force; the log reads it
@@ -137,10 +149,10 @@ TEST(BaseService, EssentialsFailuresSpeakTheUsersLanguageAndLogInEnglish)
     };
     const Case cases[] = {
         {failure(403, R"({})"), ar.serverFailure_permissionDenied(), "Permission Denied."},
-        {failure(404, R"({})"), ar.serverFailure_notFound("getLeaves"), "getLeaves: Resource not found."},
+        {failure(404, R"({})"), ar.serverFailure_recordNotFound(), "getLeaves: Resource not found."},
         {failure(422, R"({"errors":{"start_date":["is required"]}})"), ar.serverFailure_validationField("start_date", "is required"),
          "Validation Error: start_date - is required"},
-        {failure(500, R"({"message":"Server down"})"), ar.serverFailure_failed("getLeaves", "Server down", "500"),
+        {failure(500, R"({"message":"Server down"})"), ar.serverFailure_refused("Server down", "500"),
          "getLeaves Failed: Server down (Status: 500)"},
     };
     for (const Case& c : cases) {

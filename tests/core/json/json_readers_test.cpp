@@ -151,7 +151,11 @@ TEST(JsonFields, WideIdsAndOptionalFlags)
         FAIL() << "a text id must not read as a number";
     } catch (const JsonReadError& e) {
         EXPECT_EQ(e.key(), "text");
-        EXPECT_EQ(e.message(), "Error reading key 'text': expected a number, got String");
+        // The key and the fault are for the log; the user reads that the data could not be read.
+        EXPECT_EQ(e.detail(), "Error reading key 'text': expected a number, got String");
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.detail());
+        EXPECT_EQ(e.englishText(), e.detail());
+        EXPECT_EQ(e.message(), "The data could not be read: it is not in the expected form.");
     }
     EXPECT_THROW(jsonfields::requiredInt64(o, "gone"), JsonReadError);
     EXPECT_THROW(jsonfields::optionalBool(o, "id"), JsonReadError);

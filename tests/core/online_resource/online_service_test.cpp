@@ -59,7 +59,8 @@ protected:
 
 enum class Shape { rows, page, record, write, writeRecord, map };
 
-// The number of records read, or the failure's message.
+// The number of records read, or the failure's English text (the log's, which
+// names the operation).
 using Outcome = std::variant<int, QString>;
 
 Outcome run(OnlineRepository& s, Shape shape)
@@ -90,7 +91,7 @@ Outcome run(OnlineRepository& s, Shape shape)
                            .size());
         }
     } catch (const AppException& e) {
-        return e.message();
+        return e.englishText();
     }
     return QStringLiteral("?");
 }
@@ -259,7 +260,7 @@ TEST_F(OnlineRepositoryTest, AWriteWhoseAnswerWasLostSaysSoAndAReadDoesNot)
     } catch (const LostAnswerError&) {
         FAIL() << "a read is never counted as a write that may have been stored";
     } catch (const AppException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
+        EXPECT_EQ(e.englishText(), QStringLiteral("listProbes Failed: The connection timed out (Status: null)"));
     }
 }
 
@@ -349,7 +350,7 @@ TEST_F(OnlineRepositoryTest, AWriteIsDoneOnlyOnTheAnswersItLists)
             awaitTask(service_.write(store, QJsonObject{}));
         } catch (const LostAnswerError& e) {
             got = Got::unknown;
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("storeProbe Failed: "))) << e.englishText().toStdString();
         } catch (const AppException&) {
             got = Got::failed;
         }
@@ -378,7 +379,7 @@ TEST_F(OnlineRepositoryTest, AWriteThatNoServerTookIsNoLostAnswer)
     } catch (const LostAnswerError& e) {
         FAIL() << "a refused connection counted as a lost answer: " << e.message().toStdString();
     } catch (const AppException& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("storeProbe Failed"))) << e.message().toStdString();
+        EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("storeProbe Failed"))) << e.englishText().toStdString();
     }
 }
 

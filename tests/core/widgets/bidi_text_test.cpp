@@ -1,6 +1,8 @@
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/cut_text_cache.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLocale>
 
@@ -47,6 +49,31 @@ TEST(BidiText, LabelsAndPlaceholdersFollowTheDirection)
     EXPECT_EQ(label->text(), QStringLiteral("Customers"));
 }
 
+// A selection copied from an Arabic screen is the value alone; a field's
+// copy is kept whole, and text without marks is left as it was put.
+TEST(BidiText, CopiesLoseTheScreensDirectionMarks)
+{
+    bidi::keepClipboardPlain();
+    bidi::keepClipboardPlain();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(bidi::isolate(QStringLiteral("SKU-7")) + QStringLiteral(" ") +
+                       bidi::forLayout(QStringLiteral("12 kg"), Qt::RightToLeft));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("SKU-7 12 kg"));
+
+    QLineEdit edit;
+    edit.setText(QStringLiteral("\u2068") + QString::fromUtf8("عميل نقدي") + QStringLiteral("\u2069 #12"));
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("عميل نقدي") + QStringLiteral(" #12"));
+
+    // A negative Arabic amount's mark before its sign goes too.
+    clipboard->setText(QStringLiteral("\u2068\u200E-\u20AC 2.25\u2069"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("-\u20AC 2.25"));
+
+    clipboard->setText(QStringLiteral("plain"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("plain"));
+}
+
 // A table cell's text is drawn no wider than its cell: one that does not fit
 // ends visibly cut, whatever the language writes money with (Arabic digits
 // and marks, a symbol after the amount).
@@ -73,5 +100,28 @@ TEST(CutText, MoneyNeverOverflowsItsCellUnseen)
                     << text.toStdString() << " at " << width << " is cut unseen";
             }
         }
+    }
+}
+
+// A column is sized by its texts' advance: a text exactly that wide is shown
+// whole, one pixel less cuts it with an ellipsis.
+TEST(CutText, ATextThatJustFitsIsWhole)
+{
+    QWidget place;
+    const QFont font = place.font();
+    const QFontMetrics metrics(font);
+    CutTextCache cache;
+    const QString texts[] = {QStringLiteral("Airport Kiosk December 2025"), QStringLiteral("Total Gross Amount"),
+                             QStringLiteral("Payment Status"), QStringLiteral("Walk-In Customer"),
+                             QString::fromUtf8("كشك المطار"), QStringLiteral("il1.,;:'|ffi WWW"),
+                             bidi::isolate(QStringLiteral("SKU-7")) + QString::fromUtf8(" في المخزون")};
+    for (const QString& text : texts) {
+        const int exact = metrics.horizontalAdvance(text);
+        EXPECT_EQ(cache.text(text, exact, font, metrics).text.text(), text) << text.toStdString();
+        EXPECT_EQ(CutTextCache::cut(text, exact, metrics), text) << text.toStdString();
+        const QString cut = CutTextCache::cut(text, exact - 1, metrics);
+        EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << text.toStdString() << " -> " << cut.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(cut), exact - 1) << text.toStdString();
+        EXPECT_EQ(cache.text(text, exact - 1, font, metrics).text.text(), cut) << text.toStdString();
     }
 }

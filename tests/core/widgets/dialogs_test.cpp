@@ -593,6 +593,20 @@ TEST(FileDialogs, PathsAndSizesKeepTheirOrderInArabic)
     arabic.direction = Qt::RightToLeft;
     sizes->initStyleOption(&arabic, model.index(0, 1));
     EXPECT_EQ(arabic.direction, Qt::RightToLeft) << "an Arabic size is left as it is";
+
+    // The folder's path is drawn from after the box's icon, whole when it
+    // fits and cut in its middle when not: both its ends stay in view.
+    const QString path = folders->currentText();
+    ASSERT_FALSE(path.isEmpty());
+    folders->resize(2000, folders->sizeHint().height());
+    EXPECT_EQ(file_dialog::folderBoxText(*folders).text, path);
+    folders->resize(160, folders->sizeHint().height());
+    const file_dialog::FolderBoxText cut = file_dialog::folderBoxText(*folders);
+    EXPECT_TRUE(cut.text.contains(QChar(0x2026))) << cut.text.toStdString();
+    EXPECT_TRUE(cut.text.startsWith(path.left(1)) && cut.text.endsWith(path.right(1))) << cut.text.toStdString();
+    EXPECT_LE(folders->fontMetrics().horizontalAdvance(cut.text), cut.rect.width());
+    EXPECT_GE(cut.rect.left(), folders->iconSize().width());
+    EXPECT_LE(cut.rect.right(), folders->width());
 }
 
 } // namespace

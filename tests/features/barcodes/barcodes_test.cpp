@@ -110,7 +110,8 @@ TEST_F(BarcodeServiceTest, OneUnreadableSettingFailsTheWholePage)
         FAIL() << "the page was read";
     } catch (const AppException& e) {
         EXPECT_TRUE(e.message().startsWith("Failed to parse data from server: ")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("width")) << e.message().toStdString();
+        // Which setting is for the log.
+        EXPECT_TRUE(e.englishText().contains("width")) << e.englishText().toStdString();
     }
 }
 

@@ -66,6 +66,20 @@ TEST(AppBarTexts, SyncResultMessages)
         EXPECT_EQ(syncResultMessage(c.status, c.before, c.after), c.expected) << c.expected.text.toStdString();
 }
 
+// The counts' sentences are the language's own, with its plural forms.
+TEST(AppBarTexts, SyncResultMessagesSpeakTheLanguage)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("fr")));
+    EXPECT_EQ(syncResultMessage(SyncStatus::success, 3, 0).text, QStringLiteral("3 éléments ont été envoyés au serveur."));
+    EXPECT_EQ(syncResultMessage(SyncStatus::success, 1, 0).text, QStringLiteral("1 élément a été envoyé au serveur."));
+    QLocale::setDefault(QLocale(QStringLiteral("ar")));
+    EXPECT_EQ(syncResultMessage(SyncStatus::offline, 2, 2).text,
+              QString::fromUtf8("عنصران محفوظان وسيُرسلان تلقائيًا عند عودة الاتصال."));
+    EXPECT_TRUE(syncResultMessage(SyncStatus::failed, 5, 2).text.startsWith(QString::fromUtf8("أُرسل 3،")));
+    QLocale::setDefault(before);
+}
+
 TEST(AppBarTexts, EveryStatusHasLabelAndTooltip)
 {
     const S& s = S::of(nullptr);

@@ -46,7 +46,8 @@ void runAnswers(FakeResourceServer* server, const QString& path, const std::vect
             EXPECT_FALSE(c.failure) << c.name << ": read, expected " << *c.failure;
         } catch (const AppException& e) {
             ASSERT_TRUE(c.failure) << c.name << ": failed with " << e.message().toStdString();
-            EXPECT_EQ(e.message().toStdString(), std::string(*c.failure)) << c.name;
+            // The failure's English: the log's words, which name what could not be read.
+            EXPECT_EQ(e.englishText().toStdString(), std::string(*c.failure)) << c.name;
         }
     }
 }
@@ -118,7 +119,7 @@ TEST_F(ReportRepositoryTest, ExpenseReportAndFiltersFailWithTheirOwnTexts)
                     "API indicates failure but returned 200 OK without a clear success=false flag or message."},
                    {"success false with one", 200, R"({"success":false,"message":"Expired"})", "Expired"},
                    {"no finalTotal", 200, R"({"success":true,"data":[{"id":1,"transactionDate":"2026-12-19"}],"links":{},"meta":{}})",
-                    "An unexpected error occurred in getExpenseReport: Error reading key 'finalTotal': expected a number, got Null"},
+                    "An unexpected error occurred in getExpenseReport: The data could not be read: it is not in the expected form."},
                    {"5xx", 500, "", "The request returned an invalid status code of 500."},
                    {"HTML", 200, "<html></html>", "API request failed with status 200 or invalid response data format."},
                },

@@ -80,7 +80,7 @@ TEST(SellReturnListItemModel, ReadsItsKeysWithTheirDefaults)
             SellReturnListItem::fromJson(bad);
             ADD_FAILURE();
         } catch (const AppException& e) {
-            EXPECT_TRUE(e.message().contains("'id'") || e.message().contains("'finalTotal'")) << e.message().toStdString();
+            EXPECT_TRUE(e.englishText().contains("'id'") || e.englishText().contains("'finalTotal'")) << e.englishText().toStdString();
         }
     }
 }

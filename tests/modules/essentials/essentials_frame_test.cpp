@@ -93,7 +93,8 @@ TEST_F(EssentialsServiceTest, AShiftPageWithoutItsListIsEmptyAndOneThatIsNoListF
                 awaitTask(service_.page<Shift>(shift_endpoints::list(1)));
                 ADD_FAILURE() << "no failure";
             } catch (const AppException& e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("listShifts"))) << e.message().toStdString();
+                EXPECT_TRUE(e.englishText().contains(QStringLiteral("listShifts"))) << e.englishText().toStdString();
+                EXPECT_FALSE(e.message().contains(QStringLiteral("listShifts"))) << e.message().toStdString();
             }
         }
     }
@@ -101,7 +102,8 @@ TEST_F(EssentialsServiceTest, AShiftPageWithoutItsListIsEmptyAndOneThatIsNoListF
 
 // Each write is done only on the statuses its operation lists: a delete on
 // 200 or 204, every other write on 200. Another 2xx may have been stored: it
-// fails as such, naming the operation, what failed and the status.
+// fails as such, its English (the log's) naming the operation, what failed and
+// the status; the user reads what failed and the status.
 TEST_F(EssentialsServiceTest, WritesAreDoneOnlyOnTheirOwnStatusesAndFailWithTheirOwnText)
 {
     for (int status : {200, 204}) {
@@ -135,7 +137,9 @@ TEST_F(EssentialsServiceTest, WritesAreDoneOnlyOnTheirOwnStatusesAndFailWithThei
             awaitTask(service_.write(c.endpoint, QJsonObject{}));
             ADD_FAILURE() << "counted as done";
         } catch (const LostAnswerError& e) {
-            EXPECT_EQ(e.message(), c.message);
+            EXPECT_EQ(e.englishText(), c.message);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The server could not complete the request: ")))
+                << e.message().toStdString();
         } catch (const AppException& e) {
             ADD_FAILURE() << "not a may-have-been-saved: " << e.message().toStdString();
         }
@@ -147,7 +151,8 @@ TEST_F(EssentialsServiceTest, WritesAreDoneOnlyOnTheirOwnStatusesAndFailWithThei
         awaitTask(service_.writeRecord<Message>(message_endpoints::store(), {{"message", "Hi"}}));
         FAIL();
     } catch (const AppException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("storeMessage Failed: Failed to send message (Status: 200)"));
+        EXPECT_EQ(e.englishText(), QStringLiteral("storeMessage Failed: Failed to send message (Status: 200)"));
+        EXPECT_EQ(e.message(), QStringLiteral("The server could not complete the request: Failed to send message (Status: 200)"));
     }
     server_->on("POST", "/leaves/8/change-status", FakeAnswer{200, "{}"});
     awaitTask(service_.write(leave_endpoints::changeStatus(8), QJsonObject{{"status", "approved"}}));

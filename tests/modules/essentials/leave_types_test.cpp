@@ -74,7 +74,7 @@ TEST_F(LeaveTypesTest, AnswersReadAsTheServerSendsThem)
         awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list()));
         FAIL();
     } catch (const AppException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("listLeaveTypes Failed: API Error (Status: 200)"));
+        EXPECT_EQ(e.englishText(), QStringLiteral("listLeaveTypes Failed: API Error (Status: 200)"));
     }
     server_->on("GET", "/leave-types", FakeAnswer{200, R"([{"id":1}])"});
     EXPECT_THROW(awaitTask(repository().rows<LeaveType>(leave_type_endpoints::list())), AppException) << "a record without its name fails the list";

@@ -8,6 +8,7 @@
 #include "core/l10n/interface_locale.h"
 #include "modules/essentials/allowances/views/allowances.h"
 #include "modules/essentials/attendance/views/attendance.h"
+#include "modules/essentials/payroll/payroll_calc.h"
 #include "test_support/list_screens.h"
 
 #include <QHeaderView>
@@ -106,6 +107,25 @@ TEST_F(ListsAt1366Test, Allowances)
                 // the last column, would lose the start of their names at the
                 // left edge, with no ellipsis.
                 EXPECT_EQ(cutTexts(*screen.table()), QStringList());
+                // A fixed amount in the one money form of the language, as
+                // every screen writes it.
+                const AppDataTableWidget& table = *screen.table();
+                const AppTableModel* model = table.model();
+                int amountColumn = -1;
+                for (int c = 0; c < model->columnCount(); ++c)
+                    if (model->columns()[size_t(c)].key == QLatin1String("amount"))
+                        amountColumn = c;
+                ASSERT_GE(amountColumn, 0);
+                const MoneyFormat money = listMoneyFormat(container());
+                int fixed = 0;
+                for (int r = 0; r < model->rowCount() && r < int(screen.rows().size()); ++r) {
+                    const AllowanceDeduction& e = screen.rows()[r];
+                    if (e.amountType == payroll::kPercent)
+                        continue;
+                    ++fixed;
+                    EXPECT_EQ(model->data(model->index(r, amountColumn), Qt::DisplayRole).toString(), money.format(e.amount));
+                }
+                EXPECT_GT(fixed, 0);
             });
     }
 }

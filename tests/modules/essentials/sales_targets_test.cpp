@@ -249,7 +249,7 @@ TEST_F(SalesTargetsTest, TheAchievementCardWithAndWithoutANextTarget)
         awaitTask(repository().whole<SalesTargetAchievement>(sales_target_endpoints::achievement(2)));
         FAIL();
     } catch (const AppException& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("getSalesTargetAchievement"))) << e.message().toStdString();
+        EXPECT_TRUE(e.englishText().startsWith(QStringLiteral("getSalesTargetAchievement"))) << e.englishText().toStdString();
     }
 
     // On screen: the five values of the chosen user, no request before a choice.

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 
+#include <limits>
+
 using namespace app_bar;
 
 QString getSyncLabel(SyncStatus status, const S& s)
@@ -58,24 +60,18 @@ SyncMessage nothingToSyncMessage()
 SyncMessage syncResultMessage(SyncStatus after, qint64 openBefore, qint64 openAfter)
 {
     const qint64 sent = qBound<qint64>(0, openBefore - openAfter, openBefore);
+    // The titles are phrases, which showSyncMessage translates; the counts'
+    // sentences are the catalogue's, in the language in force.
+    const S& s = S::of(nullptr);
+    const auto count = [](qint64 n) { return int(qBound<qint64>(0, n, qint64(std::numeric_limits<int>::max()))); };
     switch (after) {
     case SyncStatus::success:
-        return {QStringLiteral("Sync complete"),
-                QString::number(sent) + QLatin1Char(' ')
-                    + (sent == 1 ? QStringLiteral("item was") : QStringLiteral("items were"))
-                    + QStringLiteral(" sent to the server."),
-                InfoBarSeverity::success};
+        return {QStringLiteral("Sync complete"), s.appBarSync_sent(count(sent)), InfoBarSeverity::success};
     case SyncStatus::offline:
-        return {QStringLiteral("Server not reachable"),
-                QString::number(openAfter) + QLatin1Char(' ')
-                    + (openAfter == 1 ? QStringLiteral("item is") : QStringLiteral("items are"))
-                    + QStringLiteral(" kept and will be sent automatically when the connection is back."),
-                InfoBarSeverity::warning};
+        return {QStringLiteral("Server not reachable"), s.appBarSync_kept(count(openAfter)), InfoBarSeverity::warning};
     default:
         return {QStringLiteral("Some items could not be sent"),
-                QString::number(sent) + QStringLiteral(" sent, ") + QString::number(openAfter)
-                    + QStringLiteral(" still waiting. Open Pending Sync to see why."),
-                InfoBarSeverity::error};
+                s.appBarSync_partly(QString::number(sent), QString::number(openAfter)), InfoBarSeverity::error};
     }
 }
 

@@ -611,7 +611,7 @@ void ProductFormDialogDesktop::chooseImage()
 {
     const QString path = file_dialog::openFileName(
         this, S::of(this).productForm_button_selectImage(), QString(),
-        QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
+        S::of(this).productForm_imageFiles() + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
     if (!path.isEmpty())
         pickImage(path);
 }

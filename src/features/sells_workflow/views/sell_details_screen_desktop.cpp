@@ -599,7 +599,8 @@ QCoro::Task<void> SellDetailsScreenDesktop::print()
         const auto& page = container_.read(salesListHooksProvider).showInvoicePage;
         if (connected && !url.isEmpty() && page) {
             // The web view opens only pages of the configured server.
-            co_await page(this, container_, url, QStringLiteral("Invoice ") + invoiceNo, saleId_);
+            const QString title = S::of(this).sellDetails_invoicePageTitle(invoiceNo);
+            co_await page(this, container_, url, title, saleId_);
         } else {
             QByteArray pdf = co_await container_.read(sellRepositoryProvider).generateInvoiceDocument(saleId_);
             if (!self)

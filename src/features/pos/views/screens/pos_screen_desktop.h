@@ -149,9 +149,8 @@ public:
     // --- feedback --------------------------------------------------------------------
     void showPosInfoBar(const QString& message, PosSeverity severity, int durationMs = 3000);
     void requestFocusOnSearch();
-    std::optional<bool> showConfirmationDialog(const QString& title, const QString& content,
-                                               const QString& confirmText = QStringLiteral("Confirm"),
-                                               const QString& cancelText = QStringLiteral("Cancel"));
+    std::optional<bool> showConfirmationDialog(const QString& title, const QString& content, const QString& confirmText,
+                                               const QString& cancelText);
     QString severityTitle(PosSeverity severity) const;
     // The message for the customer display window ("update_display").
     QJsonObject customerDisplayMessage() const;
