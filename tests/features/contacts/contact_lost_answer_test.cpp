@@ -412,6 +412,58 @@ TEST_F(ContactLateAnswerTest, ACopyEditedOrDeletedHereBeforeTheCreatesLateAnswer
     }
 }
 
+// A queued contact booked with its answer lost, then downloaded as a copy of
+// its own and edited before its replay looked for it: the look-up no longer
+// finds what was sent, yet the record is the one the download stored after
+// it was made. The replay adopts it; the server keeps one row, with the edit.
+TEST_F(ContactLateAnswerTest, ACopyEditedBeforeALostCreatesLookUpIsAdoptedNotSentAgain)
+{
+    struct Case {
+        const char* name;
+        bool queuedEdit; // the edit met a 500, was queued and went in the pass whose look-up failed
+    };
+    const Case cases[] = {{"edited online", false}, {"edit queued, sent before the look-up", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->faults().clear();
+        const QString first = QStringLiteral("Lostcopy%1").arg(++n);
+        setConnected(false);
+        const Contact local = awaitTask(repo().createContact(contact(first)));
+        ASSERT_TRUE(local.localId);
+        setConnected(true);
+
+        server_->addFault(FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+        runQueuePass();
+        ASSERT_EQ(serverRows(first), 1) << "booked, its answer lost";
+        awaitTask(repo().performFullCustomerSync());
+        ASSERT_EQ(localRows(first).second, 2) << "the server's copy and the row made here";
+        const long long serverId = serverRow("SELECT id FROM contacts WHERE first_name = ?", {first.toStdString()})->value("id").toInteger();
+        const std::string path = "/contacts/" + std::to_string(serverId);
+        if (c.queuedEdit) {
+            server_->addFault(FaultRule::fail(500, 1, path).onlyFor("PUT"));
+            awaitTask(repo().updateContact(serverId, contact(first, QStringLiteral("Edited"))));
+            server_->addFault(FaultRule::fail(500, 1, "/contacts-list").onlyFor("GET"));
+            runQueuePass();
+        } else {
+            awaitTask(repo().updateContact(serverId, contact(first, QStringLiteral("Edited"))));
+        }
+        ASSERT_EQ(serverRows(first, " AND last_name = 'Edited'"), 1) << "the edit reached the server before the look-up";
+
+        runQueuePass();
+        awaitTask(repo().waitForOngoingCache());
+        EXPECT_EQ(server_->stats().requestCount("/contacts-web", "POST"), n) << "posted once";
+        EXPECT_EQ(serverRows(first), 1) << "booked once";
+        EXPECT_EQ(localRows(first).first, 1) << "one contact listed here";
+        const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->serverId, serverId) << "the row made here holds the server's id";
+        EXPECT_EQ(row->lastName, QStringLiteral("Edited")) << "and shows the edit";
+        for (const QueuedOperation& op : queued(QStringLiteral("Customer")))
+            EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted) << op.operationType.toStdString() << " " << op.id;
+    }
+}
+
 // Contacts made offline whose sends met a server fault wait for the queue's
 // next try; once the server answers again they are booked by that try, with
 // the program left running and nobody pressing Sync.

@@ -664,13 +664,28 @@ std::optional<qint64> CustomerRepository::signedInUserId() const
 
 QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore)
 {
-    const QList<Contact> listed = co_await service_.findCreatedContacts(data, since, signedInUserId());
-    for (const Contact& candidate : listed) {
+    const ContactService::CreatedContacts listed = co_await service_.findCreatedContacts(data, since, signedInUserId());
+    for (const Contact& candidate : listed.holding) {
         // A contact stored here before this one was made is another that looks the same.
         const std::optional<CustomerDbEntity> held = co_await dao_.getCustomerByServerId(candidate.id);
         if (held && held->localId <= rowsBefore)
             continue;
         logger().info(QStringLiteral("CustomerRepository: The contact is on the server already (ID %1); adopting it.").arg(candidate.id));
+        co_return candidate;
+    }
+    // Booked with its answer lost, then downloaded as a copy of its own and
+    // edited (here or on the server) before this look-up: it no longer holds
+    // what was sent, and sending it again would book it twice. A contact the
+    // same search finds, made since by this user, and stored here only after
+    // this one was made is that copy.
+    for (const Contact& candidate : listed.changed) {
+        const std::optional<CustomerDbEntity> held = co_await dao_.getCustomerByServerId(candidate.id);
+        if (!held || held->localId <= rowsBefore)
+            continue;
+        logger().info(QStringLiteral("CustomerRepository: The contact is on the server already (ID %1), edited since; its copy "
+                                     "here is local %2; adopting it.")
+                          .arg(candidate.id)
+                          .arg(held->localId));
         co_return candidate;
     }
     co_return std::nullopt;

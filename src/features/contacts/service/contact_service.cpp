@@ -324,27 +324,13 @@ Contact contactOfListRow(const QJsonObject& row)
 
 } // namespace
 
-bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
-                                      std::optional<qint64> userId)
+bool ContactService::isMadeSince(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                               std::optional<qint64> userId)
 {
     const QString type = sentText(sent, "type").isEmpty() ? QStringLiteral("customer") : sentText(sent, "type");
     const QString rowType = sentText(row, "type");
     if (!rowType.isEmpty() && rowType != type)
         return false;
-    const QString code = sentText(sent, "contact_id");
-    if (!code.isEmpty()) {
-        if (sentText(row, "contact_id") != code)
-            return false;
-    } else {
-        auto same = [&](const char* key) { return sentText(row, key).compare(sentText(sent, key), Qt::CaseInsensitive) == 0; };
-        if (!same("first_name"))
-            return false;
-        for (const char* key : {"last_name", "supplier_business_name"})
-            if (!sentText(sent, key).isEmpty() && !same(key))
-                return false;
-        if (mobileKey(sentText(row, "mobile")) != mobileKey(sentText(sent, "mobile")))
-            return false;
-    }
     const QJsonValue by = row.value(QStringLiteral("created_by"));
     if (userId && by.isDouble() && qint64(by.toDouble()) != *userId)
         return false;
@@ -354,7 +340,24 @@ bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject&
     return true;
 }
 
-QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId)
+bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                                      std::optional<qint64> userId)
+{
+    if (!isMadeSince(row, sent, since, userId))
+        return false;
+    const QString code = sentText(sent, "contact_id");
+    if (!code.isEmpty())
+        return sentText(row, "contact_id") == code;
+    auto same = [&](const char* key) { return sentText(row, key).compare(sentText(sent, key), Qt::CaseInsensitive) == 0; };
+    if (!same("first_name"))
+        return false;
+    for (const char* key : {"last_name", "supplier_business_name"})
+        if (!sentText(sent, key).isEmpty() && !same(key))
+            return false;
+    return mobileKey(sentText(row, "mobile")) == mobileKey(sentText(sent, "mobile"));
+}
+
+QCoro::Task<ContactService::CreatedContacts> ContactService::findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId)
 {
     const QString type = sentText(sent, "type").isEmpty() ? QStringLiteral("customer") : sentText(sent, "type");
     QString search = sentText(sent, "contact_id");
@@ -379,22 +382,24 @@ QCoro::Task<QList<Contact>> ContactService::findCreatedContacts(QJsonObject sent
     const QJsonValue data = r.data.toObject().value(QStringLiteral("data"));
     if (!r.data.isObject() || !data.isArray())
         throw l10n::failure([](const S& s) { return s.contacts_failure_unexpectedList(); });
-    QList<Contact> found;
+    CreatedContacts found;
     for (const QJsonValue& v : data.toArray()) {
         if (!v.isObject())
             throw l10n::failure([](const S& s) { return s.contacts_failure_rowNotMap(); });
         const QJsonObject row = v.toObject();
         const QJsonValue id = row.value(QStringLiteral("id"));
-        if (!id.isDouble() || id.toDouble() < 1 || !isCreatedContact(row, sent, since, userId))
+        if (!id.isDouble() || id.toDouble() < 1 || !isMadeSince(row, sent, since, userId))
             continue;
         try {
-            found.append(contactOfListRow(row));
+            (isCreatedContact(row, sent, since, userId) ? found.holding : found.changed).append(contactOfListRow(row));
         } catch (const JsonReadError& e) {
             throw l10n::failure([&](const S& s) { return s.serverFailure_processing(QString::fromUtf8(e.what())); });
         }
     }
-    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent (search %2).")
-                      .arg(found.size())
+    logger().info(QStringLiteral("[ContactService] %1 contact(s) on the server hold what was sent, %2 more were made since "
+                                 "(search %3).")
+                      .arg(found.holding.size())
+                      .arg(found.changed.size())
                       .arg(log_masking::searchForLog(search)));
     co_return found;
 }

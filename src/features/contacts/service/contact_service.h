@@ -52,14 +52,24 @@ public:
     // tried only when the server has no "/contacts-web" (404); an answer of a
     // success status that cannot be read is ContactAnswerUnreadable.
     QCoro::Task<Contact> createContact(QJsonObject& data);
-    // The contacts the server lists that hold what a create sent (`sent`):
-    // its type, and its contact id or else its name and mobile; made by
-    // `userId` (when known) no earlier than `since`, as far as the list says.
-    // Newest first. Throws when the list cannot be read: then nothing is known.
-    QCoro::Task<QList<Contact>> findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId);
+    // The contacts the server lists, found by what a create sent (`sent`: its
+    // contact id, else its mobile, else its first name), of its type and made
+    // by `userId` (when known) no earlier than `since`, as far as the list
+    // says: those that hold what was sent (its contact id, or else its name
+    // and mobile), and those that no longer do (edited since). Newest first.
+    // Throws when the list cannot be read: then nothing is known.
+    struct CreatedContacts {
+        QList<Contact> holding;
+        QList<Contact> changed;
+    };
+    QCoro::Task<CreatedContacts> findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId);
     // Whether a row of the server's contact list holds what a create sent.
     static bool isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
                                  std::optional<qint64> userId);
+    // Whether a row of the server's contact list is of the create's type and
+    // was made by `userId` (when known) no earlier than `since`.
+    static bool isMadeSince(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                            std::optional<qint64> userId);
     QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
     QCoro::Task<void> deleteContact(qint64 id);
 
