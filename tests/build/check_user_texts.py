@@ -435,9 +435,9 @@ WRAPPER_NAMES = {'QStringLiteral', 'QLatin1String', 'QLatin1StringView', 'QStrin
 LOG_STATEMENT = re.compile(r'\blogger\s*\(|\bq(?:Debug|Info|Warning|Critical|Fatal)\b|\bLOG_')
 
 
-def direct_callee(code, pos):
-    """The name of the call the literal at pos is handed to as it stands (in a
-    wrapper at most), None when it is no call's argument of its own."""
+def enclosing_bracket(code, pos):
+    """The position of the innermost bracket left open before pos within its
+    statement, None when a ';' ends the statement first."""
     depth = 0
     i = pos - 1
     while i >= 0:
@@ -446,14 +446,7 @@ def direct_callee(code, pos):
             depth += 1
         elif c in '([{':
             if depth == 0:
-                if c != '(':
-                    return None
-                m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
-                if not m:
-                    return None
-                if m.group(1) in WRAPPER_NAMES:
-                    return direct_callee(code, i)
-                return m.group(1), i
+                return i
             depth -= 1
         elif c == ';' and depth == 0:
             return None
@@ -461,29 +454,38 @@ def direct_callee(code, pos):
     return None
 
 
+def called_name(code, i):
+    """The name written just before the bracket at i, or None."""
+    m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
+    return m.group(1) if m else None
+
+
+def direct_callee(code, pos):
+    """The name of the call the literal at pos is handed to as it stands (in a
+    wrapper at most), None when it is no call's argument of its own."""
+    i = enclosing_bracket(code, pos)
+    if i is None or code[i] != '(':
+        return None
+    name = called_name(code, i)
+    if not name:
+        return None
+    if name in WRAPPER_NAMES:
+        return direct_callee(code, i)
+    return name, i
+
+
 def returned_in_braces(code, pos):
     """Whether the literal at pos is a member, as it stands, of a value a
     function returns in braces ("return {title, text, severity};"), not one
     named by a designated initializer (".phrase = ...", a key)."""
-    depth = 0
-    i = pos - 1
-    while i >= 0:
-        c = code[i]
-        if c in ')]}':
-            depth += 1
-        elif c in '([{':
-            if depth == 0:
-                if c == '(':
-                    m = re.search(r'([A-Za-z_]\w*)\s*$', code[max(0, i - 80):i])
-                    return bool(m) and m.group(1) in WRAPPER_NAMES and returned_in_braces(code, i)
-                if c != '{' or not re.search(r'\breturn\s*$', code[max(0, i - 20):i]):
-                    return False
-                return not re.search(r'\.\w+\s*=\s*(?:(?:QStringLiteral|QLatin1String)\s*(?:\(\s*)?)?u?$', code[max(0, pos - 60):pos])
-            depth -= 1
-        elif c == ';' and depth == 0:
-            return False
-        i -= 1
-    return False
+    i = enclosing_bracket(code, pos)
+    if i is None:
+        return False
+    if code[i] == '(':
+        return called_name(code, i) in WRAPPER_NAMES and returned_in_braces(code, i)
+    if code[i] != '{' or not re.search(r'\breturn\s*$', code[max(0, i - 20):i]):
+        return False
+    return not re.search(r'\.\w+\s*=\s*(?:(?:QStringLiteral|QLatin1String)\s*(?:\(\s*)?)?u?$', code[max(0, pos - 60):pos])
 
 
 def handed_to_any_call(path, code, seen, phrases, allowed):

@@ -15,6 +15,7 @@
 #include "core/widgets/custom_text_form_box.h"
 #include "generated/l10n/s.h"
 #include "test_support/wait.h"
+#include "test_support/wakes_as_it_goes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -254,29 +255,6 @@ TEST(FormFieldGridTest, AChoiceShowsItsListLoadingOrFailedInItsOwnPlace)
     EXPECT_EQ(grid.input("unit_id"), units);
     EXPECT_EQ(grid.value("unit_id"), QJsonValue(1)) << "the choice outlives the states";
 }
-
-// What a form's list waits on in its container (the server's answer): the
-// container's end wakes the waiter through the event loop, as the end of an
-// aborted reply does.
-class WakesAsItGoes : public QObject
-{
-public:
-    struct Gone {
-        QPointer<WakesAsItGoes> of;
-        bool await_ready() const noexcept { return of.isNull(); }
-        void await_suspend(std::coroutine_handle<> handle)
-        {
-            QObject::connect(of.data(), &QObject::destroyed, QCoreApplication::instance(), [handle] {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
-                                          Qt::QueuedConnection);
-            });
-        }
-        void await_resume() const noexcept {}
-    };
-};
-
-const Provider<WakesAsItGoes> wakesAsItGoesProvider{"formTestWakesAsItGoes",
-                                                    [](Ref&) { return std::make_unique<WakesAsItGoes>(); }};
 
 // A form closed while its list is still read: the read is held until it ends,
 // which it does as the container goes, without touching the closed form (the

@@ -5,6 +5,7 @@
 
 #include "core/providers/provider_container.h"
 #include "core/providers/task_scope.h"
+#include "test_support/wakes_as_it_goes.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -15,29 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-// What a call of a screen or a notifier waits on in its container (a gate, a
-// notifier's next change): its end wakes the waiter through the event loop,
-// as the program's waits do.
-class WakesAsItGoes : public QObject
-{
-public:
-    struct Gone {
-        QPointer<WakesAsItGoes> of;
-        bool await_ready() const noexcept { return of.isNull(); }
-        void await_suspend(std::coroutine_handle<> handle)
-        {
-            QObject::connect(of.data(), &QObject::destroyed, QCoreApplication::instance(), [handle] {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
-                                          Qt::QueuedConnection);
-            });
-        }
-        void await_resume() const noexcept {}
-    };
-};
-
-const Provider<WakesAsItGoes> wakesAsItGoesProvider{"wakesAsItGoes",
-                                                    [](Ref&) { return std::make_unique<WakesAsItGoes>(); }};
 
 QCoro::Task<void> waitForTheEnd(QPointer<WakesAsItGoes> of, int* steps)
 {
