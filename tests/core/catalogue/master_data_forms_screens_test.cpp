@@ -136,7 +136,7 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
         return false;
     }, 5000));
 
-    auto warranties = open<WarrantyListScreenDesktop>();
+    auto warranties = open<WarrantyListScreen>();
     warranties->navigateToForm(std::nullopt);
     auto* warranty = warranties->findChild<CatalogueFormDialog*>();
     ASSERT_NE(warranty, nullptr);
@@ -185,7 +185,7 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
         }
     auto units = open<UnitListScreenDesktop>();
     expectArabic(units.get(), "units");
-    auto warranties = open<WarrantyListScreenDesktop>();
+    auto warranties = open<WarrantyListScreen>();
     expectArabic(warranties.get(), "warranties");
     warranties->navigateToForm(std::nullopt);
     QPointer<CatalogueFormDialog> warranty = warranties->findChild<CatalogueFormDialog*>();
@@ -246,7 +246,7 @@ TEST_F(MasterDataScreensTest, Screenshots)
         shoot(brands.get(), "brands", theme, lang);
         shootForm(*brands, std::optional<Brand>(), nullptr, true, "brand_form", theme, lang);
 
-        auto warranties = open<WarrantyListScreenDesktop>();
+        auto warranties = open<WarrantyListScreen>();
         shoot(warranties.get(), "warranties", theme, lang);
         shootForm(*warranties, warranties->table()->rows().front(), nullptr, false, "warranty_form", theme, lang);
     });

@@ -31,7 +31,7 @@
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "core/forms/form_field_grid.h"
-#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "features/warranties/views/warranties.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
@@ -99,12 +99,16 @@ protected:
         overrideUserAuthProfile(container(), profile);
     }
 
-    // A screen of its own class, or the brands' list over its declaration.
+    // The declarations the catalogue lists open on, by their screen.
+    static CatalogueList<Brand> declared(std::type_identity<BrandListScreen>) { return brandList(); }
+    static CatalogueList<Warranty> declared(std::type_identity<WarrantyListScreen>) { return warrantyList(); }
+
+    // A screen of its own class, or a catalogue list over its declaration.
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        if constexpr (std::is_same_v<Screen, BrandListScreen>)
-            return openListScreen<Screen>(container(), QSize(1200, 700), brandList());
+        if constexpr (requires { declared(std::type_identity<Screen>{}); })
+            return openListScreen<Screen>(container(), QSize(1200, 700), declared(std::type_identity<Screen>{}));
         else
             return openListScreen<Screen>(container(), QSize(1200, 700));
     }

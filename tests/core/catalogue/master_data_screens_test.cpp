@@ -19,7 +19,7 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
         {"category", [this] { return seen(*open<CategoryListScreenDesktop>()); }},
         {"unit", [this] { return seen(*open<UnitListScreenDesktop>()); }},
         {"brand", [this] { return seen(*open<BrandListScreen>()); }},
-        {"product", [this] { return seen(*open<WarrantyListScreenDesktop>()); }},
+        {"product", [this] { return seen(*open<WarrantyListScreen>()); }},
     };
     struct Case {
         QStringList roles;
@@ -54,7 +54,7 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
 TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight)
 {
     setProfile(profileOf({}, {"product.view"}));
-    auto screen = open<WarrantyListScreenDesktop>();
+    auto screen = open<WarrantyListScreen>();
     screen->navigateToForm(std::nullopt);
     screen->navigateToForm(screen->table()->rows().front());
     EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
@@ -89,7 +89,7 @@ TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
     checkFirstFocusOf<CategoryListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<UnitListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<BrandListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<WarrantyListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
 
 // A parent picked from a list read before it reached the server is named by

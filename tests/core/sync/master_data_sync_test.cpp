@@ -25,7 +25,7 @@
 #include "features/units/views/unit_list_screen_desktop.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "features/warranties/views/warranties.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "test_support/sandbox_fixture.h"
@@ -150,7 +150,7 @@ protected:
         }
         case Kind::warranty: {
             CatalogueForm form = warrantyForm(std::nullopt);
-            const QJsonObject record = catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(
+            const QJsonObject record = catalogue::typedRecordOf(warranty_form::fields())(
                 {{"name", name}, {"description", ""}, {"duration", "6"}, {"duration_type", "months"}}, false);
             EXPECT_EQ(awaitTask(form.submitRecord(record, false)), FormSubmitResult::saved);
             break;
@@ -191,9 +191,9 @@ protected:
         case Kind::warranty: {
             const Warranty w = warrantyOf(localId);
             CatalogueForm form = warrantyForm(w);
-            QJsonObject v = WarrantyListScreenDesktop::formValues(w);
+            QJsonObject v = warranty_form::values(w);
             v.insert("name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(v, false), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(warranty_form::fields())(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
