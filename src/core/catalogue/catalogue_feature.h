@@ -8,7 +8,7 @@
 // server-only part has.
 //
 //   catalogue::addFeature<UnitListScreenDesktop>(features, registerUnitSyncSteps,
-//       {PaneSection::inventory, 20, QStringLiteral("units_list"), &S::home_pane_units, u'\uEEFD', {...}},
+//       {PaneSection::inventory, 20, QStringLiteral("units_list"), &S::unitList_paneTitle, u'\uEEFD', {...}},
 //       {QStringLiteral("Unit"), &S::op_createUnit, &S::op_updateUnit, &S::op_deleteUnit});
 
 #include "core/feature_registry/feature_registry.h"

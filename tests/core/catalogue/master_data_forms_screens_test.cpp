@@ -36,15 +36,15 @@ TEST(UnitListTexts, TheBaseUnitCell)
         {plain, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnitListScreenDesktop::baseUnitText(c.unit), c.expected);
+        EXPECT_EQ(unit_list::baseUnitText(c.unit), c.expected);
 }
 
 TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
 {
-    auto screen = open<UnitListScreenDesktop>();
+    auto screen = open<UnitListScreen>();
     QStringList cells;
     for (const Unit& u : screen->table()->rows())
-        cells << UnitListScreenDesktop::baseUnitText(u);
+        cells << unit_list::baseUnitText(u);
     EXPECT_TRUE(cells.contains("1 Dozen = 12.0 Pc(s)")) << cells.join('|').toStdString();
 
     screen->navigateToForm(std::nullopt);
@@ -94,7 +94,7 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
     ASSERT_TRUE(waitUntil([&] {
         for (const Unit& u : screen->table()->rows())
             if (u.actualName == "Half")
-                return UnitListScreenDesktop::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
+                return unit_list::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
         return false;
     }, 5000));
     EXPECT_EQ(form, nullptr); // closed with true, then freed
@@ -183,7 +183,7 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
         if (r.depth > 0) {
             EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
         }
-    auto units = open<UnitListScreenDesktop>();
+    auto units = open<UnitListScreen>();
     expectArabic(units.get(), "units");
     auto warranties = open<WarrantyListScreen>();
     expectArabic(warranties.get(), "warranties");
@@ -234,7 +234,7 @@ TEST_F(MasterDataScreensTest, Screenshots)
         shoot(categories.get(), "categories", theme, lang);
         shootForm(*categories, categories->table()->rows()[4], "parent_id", false, "category_form", theme, lang);
 
-        auto units = open<UnitListScreenDesktop>();
+        auto units = open<UnitListScreen>();
         shoot(units.get(), "units", theme, lang);
         Unit dozen;
         for (const Unit& u : units->table()->rows())

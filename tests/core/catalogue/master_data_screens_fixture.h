@@ -26,7 +26,7 @@
 #include "core/database/queued_operation_dao.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/units/views/units.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/providers/warranty_providers.h"
@@ -102,6 +102,7 @@ protected:
     // The declarations the catalogue lists open on, by their screen.
     static CatalogueList<Brand> declared(std::type_identity<BrandListScreen>) { return brandList(); }
     static CatalogueList<Warranty> declared(std::type_identity<WarrantyListScreen>) { return warrantyList(); }
+    static CatalogueList<Unit> declared(std::type_identity<UnitListScreen>) { return unitList(); }
 
     // A screen of its own class, or a catalogue list over its declaration.
     template <class Screen>

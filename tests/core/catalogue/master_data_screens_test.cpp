@@ -17,7 +17,7 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
     };
     const List lists[] = {
         {"category", [this] { return seen(*open<CategoryListScreenDesktop>()); }},
-        {"unit", [this] { return seen(*open<UnitListScreenDesktop>()); }},
+        {"unit", [this] { return seen(*open<UnitListScreen>()); }},
         {"brand", [this] { return seen(*open<BrandListScreen>()); }},
         {"product", [this] { return seen(*open<WarrantyListScreen>()); }},
     };
@@ -87,7 +87,7 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
 TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
 {
     checkFirstFocusOf<CategoryListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocusOf<UnitListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<UnitListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<BrandListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<WarrantyListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
@@ -187,7 +187,7 @@ TEST_F(MasterDataScreensTest, DeletingARecordInUseIsRefusedOnlineAndComesBackWhe
         "Category", "Bakery", [](const CategoryListRow& r) { return r.category.name.value_or(QString()); },
         "Category cannot be deleted, products use it.", "SELECT id FROM categories WHERE id = 2",
         "SELECT is_deleted_locally FROM categories_table WHERE server_id = 2");
-    checkDeletingInUse<UnitListScreenDesktop>(
+    checkDeletingInUse<UnitListScreen>(
         "Unit", "Pieces", [](const Unit& u) { return u.actualName.value_or(QString()); },
         "Unit cannot be deleted, products use it.", "SELECT id FROM units WHERE id = 1 AND deleted_at IS NULL",
         "SELECT is_deleted_locally FROM units_table WHERE server_id = 1");

@@ -22,7 +22,7 @@
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
 #include "features/schema/app_schema.h"
-#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/units/views/units.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
 #include "features/warranties/views/warranties.h"
@@ -140,7 +140,7 @@ protected:
         case Kind::unit: {
             CatalogueForm form = unitForm(std::nullopt);
             const QJsonObject values{{"actual_name", name}, {"short_name", "u"}, {"allow_decimal", false}, {"define_base_unit", false}};
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(values, false), false)), FormSubmitResult::saved);
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(values, false), false)), FormSubmitResult::saved);
             break;
         }
         case Kind::brand: {
@@ -175,9 +175,9 @@ protected:
         case Kind::unit: {
             const Unit u = unitOf(localId);
             CatalogueForm form = unitForm(u);
-            QJsonObject v = UnitListScreenDesktop::formValues(u);
+            QJsonObject v = unit_form::values(u);
             v.insert("actual_name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -643,13 +643,13 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     CatalogueForm form = unitForm(std::nullopt);
     QJsonObject v{{"actual_name", "Crate"}, {"short_name", "cr"}, {"allow_decimal", false}, {"define_base_unit", true},
                   {"base_unit_multiplier", "24"}};
-    EXPECT_FALSE(UnitListScreenDesktop::complete(v)) << "no base unit";
+    EXPECT_FALSE(unit_form::complete(v)) << "no base unit";
     // Chosen from the base units the form offers, as its picker does.
-    for (const auto& [value, text] : UnitListScreenDesktop::baseUnitChoices(awaitTask(units_->getAll()), std::nullopt))
+    for (const auto& [value, text] : unit_form::baseUnitChoices(awaitTask(units_->getAll()), std::nullopt))
         if (text.startsWith(QStringLiteral("Pieces ")))
             v.insert("base_unit_id", value);
-    ASSERT_TRUE(UnitListScreenDesktop::complete(v));
-    EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved);
+    ASSERT_TRUE(unit_form::complete(v));
+    EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(v, false), false)), FormSubmitResult::saved);
     EXPECT_EQ(replay(kEntities[1]), 1);
     const auto crate = serverRow("SELECT base_unit_id, base_unit_multiplier, business_id FROM units WHERE actual_name = 'Crate'");
     ASSERT_TRUE(crate);
@@ -666,7 +666,7 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     const Unit crateUnit = unitOf(localIdOf(kEntities[1], QStringLiteral("Crate")));
     db().runBlocking([id = *crateUnit.localId](Connection& c) { c.execute(QStringLiteral("DELETE FROM units_table WHERE local_id = ?"), {qint64(id)}); });
     CatalogueForm edit = unitForm(crateUnit);
-    EXPECT_EQ(awaitTask(edit.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(UnitListScreenDesktop::formValues(crateUnit), false), false)),
+    EXPECT_EQ(awaitTask(edit.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(unit_form::values(crateUnit), false), false)),
               FormSubmitResult::failed);
     EXPECT_EQ(edit.error().kind, FormError::Kind::saveFailed);
     EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))
