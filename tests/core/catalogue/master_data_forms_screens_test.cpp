@@ -177,11 +177,11 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
         const QStringList left = englishLeftIn(w);
         EXPECT_TRUE(left.isEmpty()) << what << "\n" << left.join(QLatin1Char('\n')).toStdString();
     };
-    auto categories = open<CategoryListScreenDesktop>();
+    auto categories = open<CategoryListScreen>();
     expectArabic(categories.get(), "categories");
     for (const CategoryListRow& r : categories->table()->rows())
         if (r.depth > 0) {
-            EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
+            EXPECT_TRUE(category_list::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
         }
     auto units = open<UnitListScreen>();
     expectArabic(units.get(), "units");
@@ -230,7 +230,7 @@ TEST_F(MasterDataScreensTest, Screenshots)
         delete form;
     };
     forEachLook([&](const QString& theme, const char* lang) {
-        auto categories = open<CategoryListScreenDesktop>();
+        auto categories = open<CategoryListScreen>();
         shoot(categories.get(), "categories", theme, lang);
         shootForm(*categories, categories->table()->rows()[4], "parent_id", false, "category_form", theme, lang);
 

@@ -19,7 +19,7 @@
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_steps.h"
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
@@ -103,6 +103,7 @@ protected:
     static CatalogueList<Brand> declared(std::type_identity<BrandListScreen>) { return brandList(); }
     static CatalogueList<Warranty> declared(std::type_identity<WarrantyListScreen>) { return warrantyList(); }
     static CatalogueList<Unit> declared(std::type_identity<UnitListScreen>) { return unitList(); }
+    static CatalogueList<CategoryListRow> declared(std::type_identity<CategoryListScreen>) { return categoryList(); }
 
     // A screen of its own class, or a catalogue list over its declaration.
     template <class Screen>

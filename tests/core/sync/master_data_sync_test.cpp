@@ -17,7 +17,7 @@
 #include "core/catalogue/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
@@ -133,7 +133,7 @@ protected:
         switch (e.kind) {
         case Kind::category: {
             CatalogueForm form = categoryForm(std::nullopt);
-            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record({{"name", name}, {"add_as_sub_cat", false}}), false)),
+            EXPECT_EQ(awaitTask(form.submitRecord(category_form::record({{"name", name}, {"add_as_sub_cat", false}}), false)),
                       FormSubmitResult::saved);
             break;
         }
@@ -166,9 +166,9 @@ protected:
         case Kind::category: {
             const Category c = categoryOf(localId);
             CatalogueForm form = categoryForm(c);
-            QJsonObject v = CategoryListScreenDesktop::formValues(c);
+            QJsonObject v = category_form::values(c);
             v.insert("name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(v), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -504,7 +504,7 @@ TEST_F(MasterDataSyncTest, ACreateWhoseAnswerWasLostIsBookedOnce)
     CatalogueForm form = categoryForm(std::nullopt);
     const QJsonObject child{{"name", "Lost child"}, {"add_as_sub_cat", true}, {"parent_id", entity_fields::referenceOf(categoryOf(parentId))}};
     goOffline();
-    ASSERT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(child), false)), FormSubmitResult::saved);
+    ASSERT_EQ(awaitTask(form.submitRecord(category_form::record(child), false)), FormSubmitResult::saved);
     goOnline();
     const qint64 childId = localIdOf(category, QStringLiteral("Lost child"));
     loseAnswer(category, childId);
@@ -581,9 +581,9 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
     // A ticked box without a parent saves nothing.
     {
         const QJsonObject orphan{{"name", "Orphan"}, {"add_as_sub_cat", true}, {"parent_id", QJsonValue()}};
-        ASSERT_FALSE(CategoryListScreenDesktop::complete(orphan));
+        ASSERT_FALSE(category_form::complete(orphan));
         CatalogueForm form = categoryForm(std::nullopt);
-        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(orphan), FormError{FormError::Kind::incomplete, {}})),
+        EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(orphan), FormError{FormError::Kind::incomplete, {}})),
                   FormSubmitResult::refused);
         EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
     }
@@ -598,11 +598,11 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
         QJsonObject v{{"name", "Winter blends"}, {"add_as_sub_cat", true}};
         // Chosen from the parents the form offers, as its picker does.
         const QList<Category> flat = CategoryRepository::flatten(awaitTask(categories_->getTaxonomies(QStringLiteral("product"))));
-        for (const auto& [value, text] : CategoryListScreenDesktop::parentChoices(flat, std::nullopt))
+        for (const auto& [value, text] : category_form::parentChoices(flat, std::nullopt))
             if (text.trimmed() == QStringLiteral("Seasonal"))
                 v.insert("parent_id", value);
-        ASSERT_TRUE(CategoryListScreenDesktop::complete(v));
-        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved);
+        ASSERT_TRUE(category_form::complete(v));
+        EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(v), false)), FormSubmitResult::saved);
     }
     const qint64 childId = localIdOf(category, QStringLiteral("Winter blends"));
     // Listed under its parent already.
