@@ -10,8 +10,8 @@
 // dialog with a form of its own can put a grid in its body.
 //
 //   std::vector<FormField> fields{
-//       {.kind = FormField::Kind::text, .key = "name", .label = &S::units_form_actualNameLabel,
-//        .placeholder = &S::units_form_actualNamePlaceholder, .required = &S::units_form_actualNameRequired},
+//       {.kind = FormField::Kind::text, .key = "name", .label = &S::unitForm_actualNameLabel,
+//        .placeholder = &S::unitForm_actualNamePlaceholder, .required = &S::unitForm_validation_actualNameRequired},
 //       {.kind = FormField::Kind::number, .key = "multiplier", .label = ..., .pattern = kDecimal,
 //        .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> { ... }},
 //       {.kind = FormField::Kind::duration, .key = "duration", .label = ..., .pattern = kWhole,

@@ -36,15 +36,15 @@ TEST(UnitListTexts, TheBaseUnitCell)
         {plain, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnitListScreenDesktop::baseUnitText(c.unit), c.expected);
+        EXPECT_EQ(unit_list::baseUnitText(c.unit), c.expected);
 }
 
 TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
 {
-    auto screen = open<UnitListScreenDesktop>();
+    auto screen = open<UnitListScreen>();
     QStringList cells;
     for (const Unit& u : screen->table()->rows())
-        cells << UnitListScreenDesktop::baseUnitText(u);
+        cells << unit_list::baseUnitText(u);
     EXPECT_TRUE(cells.contains("1 Dozen = 12.0 Pc(s)")) << cells.join('|').toStdString();
 
     screen->navigateToForm(std::nullopt);
@@ -94,7 +94,7 @@ TEST_F(MasterDataScreensTest, TheUnitListAndFormWithABaseUnit)
     ASSERT_TRUE(waitUntil([&] {
         for (const Unit& u : screen->table()->rows())
             if (u.actualName == "Half")
-                return UnitListScreenDesktop::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
+                return unit_list::baseUnitText(u) == "1 Half = 0.5 Pc(s)";
         return false;
     }, 5000));
     EXPECT_EQ(form, nullptr); // closed with true, then freed
@@ -136,7 +136,7 @@ TEST_F(MasterDataScreensTest, BrandAndWarrantyFormsSaveOfflineFirst)
         return false;
     }, 5000));
 
-    auto warranties = open<WarrantyListScreenDesktop>();
+    auto warranties = open<WarrantyListScreen>();
     warranties->navigateToForm(std::nullopt);
     auto* warranty = warranties->findChild<CatalogueFormDialog*>();
     ASSERT_NE(warranty, nullptr);
@@ -177,15 +177,15 @@ TEST_F(MasterDataScreensTest, ListsAndFormsInArabicLeaveNoEnglish)
         const QStringList left = englishLeftIn(w);
         EXPECT_TRUE(left.isEmpty()) << what << "\n" << left.join(QLatin1Char('\n')).toStdString();
     };
-    auto categories = open<CategoryListScreenDesktop>();
+    auto categories = open<CategoryListScreen>();
     expectArabic(categories.get(), "categories");
     for (const CategoryListRow& r : categories->table()->rows())
         if (r.depth > 0) {
-            EXPECT_TRUE(CategoryListScreenDesktop::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
+            EXPECT_TRUE(category_list::nameText(r, Qt::RightToLeft).startsWith(QStringLiteral("\u200F-- ")));
         }
-    auto units = open<UnitListScreenDesktop>();
+    auto units = open<UnitListScreen>();
     expectArabic(units.get(), "units");
-    auto warranties = open<WarrantyListScreenDesktop>();
+    auto warranties = open<WarrantyListScreen>();
     expectArabic(warranties.get(), "warranties");
     warranties->navigateToForm(std::nullopt);
     QPointer<CatalogueFormDialog> warranty = warranties->findChild<CatalogueFormDialog*>();
@@ -230,11 +230,11 @@ TEST_F(MasterDataScreensTest, Screenshots)
         delete form;
     };
     forEachLook([&](const QString& theme, const char* lang) {
-        auto categories = open<CategoryListScreenDesktop>();
+        auto categories = open<CategoryListScreen>();
         shoot(categories.get(), "categories", theme, lang);
         shootForm(*categories, categories->table()->rows()[4], "parent_id", false, "category_form", theme, lang);
 
-        auto units = open<UnitListScreenDesktop>();
+        auto units = open<UnitListScreen>();
         shoot(units.get(), "units", theme, lang);
         Unit dozen;
         for (const Unit& u : units->table()->rows())
@@ -246,7 +246,7 @@ TEST_F(MasterDataScreensTest, Screenshots)
         shoot(brands.get(), "brands", theme, lang);
         shootForm(*brands, std::optional<Brand>(), nullptr, true, "brand_form", theme, lang);
 
-        auto warranties = open<WarrantyListScreenDesktop>();
+        auto warranties = open<WarrantyListScreen>();
         shoot(warranties.get(), "warranties", theme, lang);
         shootForm(*warranties, warranties->table()->rows().front(), nullptr, false, "warranty_form", theme, lang);
     });

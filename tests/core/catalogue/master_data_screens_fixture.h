@@ -19,19 +19,19 @@
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_steps.h"
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/schema/app_schema.h"
 #include "core/database/queued_operation_dao.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/units/views/units.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "core/forms/form_field_grid.h"
-#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "features/warranties/views/warranties.h"
 #include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "test_support/ui_texts.h"
@@ -99,12 +99,18 @@ protected:
         overrideUserAuthProfile(container(), profile);
     }
 
-    // A screen of its own class, or the brands' list over its declaration.
+    // The declarations the catalogue lists open on, by their screen.
+    static CatalogueList<Brand> declared(std::type_identity<BrandListScreen>) { return brandList(); }
+    static CatalogueList<Warranty> declared(std::type_identity<WarrantyListScreen>) { return warrantyList(); }
+    static CatalogueList<Unit> declared(std::type_identity<UnitListScreen>) { return unitList(); }
+    static CatalogueList<CategoryListRow> declared(std::type_identity<CategoryListScreen>) { return categoryList(); }
+
+    // A screen of its own class, or a catalogue list over its declaration.
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        if constexpr (std::is_same_v<Screen, BrandListScreen>)
-            return openListScreen<Screen>(container(), QSize(1200, 700), brandList());
+        if constexpr (requires { declared(std::type_identity<Screen>{}); })
+            return openListScreen<Screen>(container(), QSize(1200, 700), declared(std::type_identity<Screen>{}));
         else
             return openListScreen<Screen>(container(), QSize(1200, 700));
     }

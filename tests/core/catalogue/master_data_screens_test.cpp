@@ -16,10 +16,10 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
         std::function<Seen()> open;
     };
     const List lists[] = {
-        {"category", [this] { return seen(*open<CategoryListScreenDesktop>()); }},
-        {"unit", [this] { return seen(*open<UnitListScreenDesktop>()); }},
+        {"category", [this] { return seen(*open<CategoryListScreen>()); }},
+        {"unit", [this] { return seen(*open<UnitListScreen>()); }},
         {"brand", [this] { return seen(*open<BrandListScreen>()); }},
-        {"product", [this] { return seen(*open<WarrantyListScreenDesktop>()); }},
+        {"product", [this] { return seen(*open<WarrantyListScreen>()); }},
     };
     struct Case {
         QStringList roles;
@@ -54,7 +54,7 @@ TEST_F(MasterDataScreensTest, EachListFollowsTheRightsOfItsPaneEntry)
 TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight)
 {
     setProfile(profileOf({}, {"product.view"}));
-    auto screen = open<WarrantyListScreenDesktop>();
+    auto screen = open<WarrantyListScreen>();
     screen->navigateToForm(std::nullopt);
     screen->navigateToForm(screen->table()->rows().front());
     EXPECT_EQ(screen->findChild<CatalogueFormDialog*>(), nullptr);
@@ -86,10 +86,10 @@ TEST_F(MasterDataScreensTest, TheWarrantyFormOpensOnlyWithTheCreateOrUpdateRight
 // buttons, made before the fields, would otherwise lead the tab order with).
 TEST_F(MasterDataScreensTest, EachFormOpensWithTheFocusInItsFirstField)
 {
-    checkFirstFocusOf<CategoryListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocusOf<UnitListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<CategoryListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<UnitListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
     checkFirstFocusOf<BrandListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
-    checkFirstFocusOf<WarrantyListScreenDesktop, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
+    checkFirstFocusOf<WarrantyListScreen, CatalogueFormDialog>([](const CatalogueFormDialog& f) { return f.box(0); });
 }
 
 // A parent picked from a list read before it reached the server is named by
@@ -102,7 +102,7 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
     setConnected(false);
     ASSERT_TRUE(waitUntil([&] { return !container().read(isConnectedProvider).value(); }, 5000));
     CategoryRepository& repository = container().read(categoryRepositoryProvider);
-    const Category parent = awaitTask(repository.create(CategoryListScreenDesktop::record({{"name", "Walk Top"}, {"add_as_sub_cat", false}})));
+    const Category parent = awaitTask(repository.create(category_form::record({{"name", "Walk Top"}, {"add_as_sub_cat", false}})));
     ASSERT_EQ(parent.id, 0);
     ASSERT_EQ(replayQueue(QStringLiteral("Category")), 1);
     const std::optional<QJsonObject> sent = serverRow("SELECT id FROM categories WHERE name = 'Walk Top'");
@@ -110,7 +110,7 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
     const qint64 serverId = sent->value("id").toInteger();
 
     // The parent as the form's list still has it: no server id.
-    const Category child = awaitTask(repository.create(CategoryListScreenDesktop::record(
+    const Category child = awaitTask(repository.create(category_form::record(
         {{"name", "Walk Child"}, {"add_as_sub_cat", true}, {"parent_id", entity_fields::referenceOf(parent)}})));
     EXPECT_EQ(child.parentId, serverId);
     const QList<Category> tree = awaitTask(repository.getTaxonomies(QStringLiteral("product")));
@@ -125,10 +125,10 @@ TEST_F(MasterDataScreensTest, ASubCategoryOfAParentSentMeanwhileIsStoredUnderThe
 
 TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
 {
-    auto screen = open<CategoryListScreenDesktop>();
+    auto screen = open<CategoryListScreen>();
     QStringList names;
     for (const CategoryListRow& r : screen->table()->rows())
-        names << CategoryListScreenDesktop::nameText(r);
+        names << category_list::nameText(r);
     EXPECT_EQ(names, (QStringList{"Bakery", "Beverages", "-- Coffee", "-- Tea", "-- -- Green Tea", "Clothing"}));
 
     // The third level is searched, edited and deleted like any other.
@@ -161,7 +161,7 @@ TEST_F(MasterDataScreensTest, TheCategoryListShowsEveryLevelOfTheTree)
 // refuses it with 409): the page says they must go first and deletes nothing.
 TEST_F(MasterDataScreensTest, ACategoryWithSubCategoriesIsNotDeleted)
 {
-    auto screen = open<CategoryListScreenDesktop>();
+    auto screen = open<CategoryListScreen>();
     const auto rows = screen->table()->rows();
     const auto beverages = std::find_if(rows.begin(), rows.end(), [](const CategoryListRow& r) { return r.category.name == "Beverages"; });
     ASSERT_NE(beverages, rows.end());
@@ -183,11 +183,11 @@ TEST_F(MasterDataScreensTest, ACategoryWithSubCategoriesIsNotDeleted)
 // instead of being lost to this computer while the server keeps it.
 TEST_F(MasterDataScreensTest, DeletingARecordInUseIsRefusedOnlineAndComesBackWhenTheReplayIsRefused)
 {
-    checkDeletingInUse<CategoryListScreenDesktop>(
+    checkDeletingInUse<CategoryListScreen>(
         "Category", "Bakery", [](const CategoryListRow& r) { return r.category.name.value_or(QString()); },
         "Category cannot be deleted, products use it.", "SELECT id FROM categories WHERE id = 2",
         "SELECT is_deleted_locally FROM categories_table WHERE server_id = 2");
-    checkDeletingInUse<UnitListScreenDesktop>(
+    checkDeletingInUse<UnitListScreen>(
         "Unit", "Pieces", [](const Unit& u) { return u.actualName.value_or(QString()); },
         "Unit cannot be deleted, products use it.", "SELECT id FROM units WHERE id = 1 AND deleted_at IS NULL",
         "SELECT is_deleted_locally FROM units_table WHERE server_id = 1");

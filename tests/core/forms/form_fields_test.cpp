@@ -155,7 +155,7 @@ TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
                         {.kind = Kind::number, .key = "qty", .pattern = "\\d*",
                          .check = [](const S& s, const QJsonValue& v, const QJsonObject&) -> std::optional<QString> {
                              if (v.toString().toInt() <= 0)
-                                 return s.warranties_form_durationInvalid();
+                                 return s.warrantyForm_validation_durationInvalid();
                              return std::nullopt;
                          }},
                         {.kind = Kind::toggle, .key = "sub", .clearsWhenOff = {"parent"}},
@@ -166,7 +166,7 @@ TEST(FormFieldGridTest, RulesShowUnderTheirFieldsAndAHiddenFieldIsNotHeldToThem)
     const S& s = S::of(&grid);
     EXPECT_EQ(grid.validate(), std::optional<QString>("name"));
     EXPECT_EQ(grid.errorText("name"), s.brandForm_validation_nameRequired());
-    EXPECT_EQ(grid.errorText("qty"), s.warranties_form_durationInvalid());
+    EXPECT_EQ(grid.errorText("qty"), s.warrantyForm_validation_durationInvalid());
     EXPECT_EQ(grid.errorText("parent"), "") << "hidden, so not required";
 
     grid.setValues(json(R"({"name": " Acme ", "qty": "3", "sub": true})"));

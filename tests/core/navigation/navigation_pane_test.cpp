@@ -287,8 +287,8 @@ TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
     screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.create"}}});
     screens.addPaneEntry({PaneSection::sales, 5, QStringLiteral("first"), &S::roles, u'\uF05D'});
-    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between_too"), &S::home_pane_units, u'\uEEFD'});
-    screens.addPaneEntry({PaneSection::sales, 200, QStringLiteral("online_last"), &S::warranties, u'\uEF5F',
+    screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between_too"), &S::unitList_paneTitle, u'\uEEFD'});
+    screens.addPaneEntry({PaneSection::sales, 200, QStringLiteral("online_last"), &S::warrantyList_paneTitle, u'\uEF5F',
                           {.onlineOnly = true}});
     screens.addPaneEntry({PaneSection::sales, 15, QStringLiteral("needs_a_right"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.view", "draft.view_all"}}});

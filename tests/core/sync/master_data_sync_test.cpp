@@ -17,15 +17,15 @@
 #include "core/catalogue/providers/catalogue_form.h"
 #include "features/brands/providers/brand_providers.h"
 #include "features/brands/repositories/brand_repository.h"
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 #include "features/categories/providers/category_providers.h"
 #include "features/categories/repositories/category_repository.h"
 #include "features/categories/sync/category_sync_handler.h"
 #include "features/schema/app_schema.h"
-#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/units/views/units.h"
 #include "features/units/providers/unit_providers.h"
 #include "features/units/repositories/unit_repository.h"
-#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "features/warranties/views/warranties.h"
 #include "features/warranties/providers/warranty_providers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "test_support/sandbox_fixture.h"
@@ -133,14 +133,14 @@ protected:
         switch (e.kind) {
         case Kind::category: {
             CatalogueForm form = categoryForm(std::nullopt);
-            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record({{"name", name}, {"add_as_sub_cat", false}}), false)),
+            EXPECT_EQ(awaitTask(form.submitRecord(category_form::record({{"name", name}, {"add_as_sub_cat", false}}), false)),
                       FormSubmitResult::saved);
             break;
         }
         case Kind::unit: {
             CatalogueForm form = unitForm(std::nullopt);
             const QJsonObject values{{"actual_name", name}, {"short_name", "u"}, {"allow_decimal", false}, {"define_base_unit", false}};
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(values, false), false)), FormSubmitResult::saved);
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(values, false), false)), FormSubmitResult::saved);
             break;
         }
         case Kind::brand: {
@@ -150,7 +150,7 @@ protected:
         }
         case Kind::warranty: {
             CatalogueForm form = warrantyForm(std::nullopt);
-            const QJsonObject record = catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(
+            const QJsonObject record = catalogue::typedRecordOf(warranty_form::fields())(
                 {{"name", name}, {"description", ""}, {"duration", "6"}, {"duration_type", "months"}}, false);
             EXPECT_EQ(awaitTask(form.submitRecord(record, false)), FormSubmitResult::saved);
             break;
@@ -166,18 +166,18 @@ protected:
         case Kind::category: {
             const Category c = categoryOf(localId);
             CatalogueForm form = categoryForm(c);
-            QJsonObject v = CategoryListScreenDesktop::formValues(c);
+            QJsonObject v = category_form::values(c);
             v.insert("name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(v), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
         case Kind::unit: {
             const Unit u = unitOf(localId);
             CatalogueForm form = unitForm(u);
-            QJsonObject v = UnitListScreenDesktop::formValues(u);
+            QJsonObject v = unit_form::values(u);
             v.insert("actual_name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -191,9 +191,9 @@ protected:
         case Kind::warranty: {
             const Warranty w = warrantyOf(localId);
             CatalogueForm form = warrantyForm(w);
-            QJsonObject v = WarrantyListScreenDesktop::formValues(w);
+            QJsonObject v = warranty_form::values(w);
             v.insert("name", name);
-            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(v, false), false)), FormSubmitResult::saved)
+            EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(warranty_form::fields())(v, false), false)), FormSubmitResult::saved)
                 << form.error().detail.toStdString();
             break;
         }
@@ -504,7 +504,7 @@ TEST_F(MasterDataSyncTest, ACreateWhoseAnswerWasLostIsBookedOnce)
     CatalogueForm form = categoryForm(std::nullopt);
     const QJsonObject child{{"name", "Lost child"}, {"add_as_sub_cat", true}, {"parent_id", entity_fields::referenceOf(categoryOf(parentId))}};
     goOffline();
-    ASSERT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(child), false)), FormSubmitResult::saved);
+    ASSERT_EQ(awaitTask(form.submitRecord(category_form::record(child), false)), FormSubmitResult::saved);
     goOnline();
     const qint64 childId = localIdOf(category, QStringLiteral("Lost child"));
     loseAnswer(category, childId);
@@ -581,9 +581,9 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
     // A ticked box without a parent saves nothing.
     {
         const QJsonObject orphan{{"name", "Orphan"}, {"add_as_sub_cat", true}, {"parent_id", QJsonValue()}};
-        ASSERT_FALSE(CategoryListScreenDesktop::complete(orphan));
+        ASSERT_FALSE(category_form::complete(orphan));
         CatalogueForm form = categoryForm(std::nullopt);
-        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(orphan), FormError{FormError::Kind::incomplete, {}})),
+        EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(orphan), FormError{FormError::Kind::incomplete, {}})),
                   FormSubmitResult::refused);
         EXPECT_EQ(form.error().kind, FormError::Kind::incomplete);
     }
@@ -598,11 +598,11 @@ TEST_F(MasterDataSyncTest, ASubCategoryWaitsForItsParentToReachTheServer)
         QJsonObject v{{"name", "Winter blends"}, {"add_as_sub_cat", true}};
         // Chosen from the parents the form offers, as its picker does.
         const QList<Category> flat = CategoryRepository::flatten(awaitTask(categories_->getTaxonomies(QStringLiteral("product"))));
-        for (const auto& [value, text] : CategoryListScreenDesktop::parentChoices(flat, std::nullopt))
+        for (const auto& [value, text] : category_form::parentChoices(flat, std::nullopt))
             if (text.trimmed() == QStringLiteral("Seasonal"))
                 v.insert("parent_id", value);
-        ASSERT_TRUE(CategoryListScreenDesktop::complete(v));
-        EXPECT_EQ(awaitTask(form.submitRecord(CategoryListScreenDesktop::record(v), false)), FormSubmitResult::saved);
+        ASSERT_TRUE(category_form::complete(v));
+        EXPECT_EQ(awaitTask(form.submitRecord(category_form::record(v), false)), FormSubmitResult::saved);
     }
     const qint64 childId = localIdOf(category, QStringLiteral("Winter blends"));
     // Listed under its parent already.
@@ -643,13 +643,13 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     CatalogueForm form = unitForm(std::nullopt);
     QJsonObject v{{"actual_name", "Crate"}, {"short_name", "cr"}, {"allow_decimal", false}, {"define_base_unit", true},
                   {"base_unit_multiplier", "24"}};
-    EXPECT_FALSE(UnitListScreenDesktop::complete(v)) << "no base unit";
+    EXPECT_FALSE(unit_form::complete(v)) << "no base unit";
     // Chosen from the base units the form offers, as its picker does.
-    for (const auto& [value, text] : UnitListScreenDesktop::baseUnitChoices(awaitTask(units_->getAll()), std::nullopt))
+    for (const auto& [value, text] : unit_form::baseUnitChoices(awaitTask(units_->getAll()), std::nullopt))
         if (text.startsWith(QStringLiteral("Pieces ")))
             v.insert("base_unit_id", value);
-    ASSERT_TRUE(UnitListScreenDesktop::complete(v));
-    EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(v, false), false)), FormSubmitResult::saved);
+    ASSERT_TRUE(unit_form::complete(v));
+    EXPECT_EQ(awaitTask(form.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(v, false), false)), FormSubmitResult::saved);
     EXPECT_EQ(replay(kEntities[1]), 1);
     const auto crate = serverRow("SELECT base_unit_id, base_unit_multiplier, business_id FROM units WHERE actual_name = 'Crate'");
     ASSERT_TRUE(crate);
@@ -666,7 +666,7 @@ TEST_F(MasterDataSyncTest, AUnitWithABaseUnitReachesTheServerAndAFailedSaveKeeps
     const Unit crateUnit = unitOf(localIdOf(kEntities[1], QStringLiteral("Crate")));
     db().runBlocking([id = *crateUnit.localId](Connection& c) { c.execute(QStringLiteral("DELETE FROM units_table WHERE local_id = ?"), {qint64(id)}); });
     CatalogueForm edit = unitForm(crateUnit);
-    EXPECT_EQ(awaitTask(edit.submitRecord(catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(UnitListScreenDesktop::formValues(crateUnit), false), false)),
+    EXPECT_EQ(awaitTask(edit.submitRecord(catalogue::typedRecordOf(unit_form::fields(std::nullopt))(unit_form::values(crateUnit), false), false)),
               FormSubmitResult::failed);
     EXPECT_EQ(edit.error().kind, FormError::Kind::saveFailed);
     EXPECT_TRUE(edit.error().detail.startsWith(QStringLiteral("Exception: The unit (localId: ")))

@@ -9,7 +9,7 @@
 #include "core/json/json_readers.h"
 #include "features/categories/database/category_dao.h"
 #include "features/categories/models/category.h"
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 #include "test_support/await_task.h"
 
 #include <QJsonDocument>
@@ -231,13 +231,13 @@ TEST(CategoryFormTest, OpensWithTheCategorysTextsAndTheBoxOnlyForARealParent)
 {
     Category top = listed(3, 3, "Tea", 0);
     top.shortCode = QStringLiteral("TEA");
-    const QJsonObject editTop = CategoryListScreenDesktop::formValues(top);
+    const QJsonObject editTop = category_form::values(top);
     EXPECT_EQ(editTop.value("name"), "Tea");
     EXPECT_EQ(editTop.value("short_code"), "TEA");
     EXPECT_EQ(editTop.value("description"), "");
     EXPECT_EQ(editTop.value("add_as_sub_cat"), false) << "a parent id of 0 is no parent";
     EXPECT_TRUE(editTop.value("parent_id").isNull());
-    const QJsonObject green = CategoryListScreenDesktop::formValues(listed(4, 4, "Green", 7));
+    const QJsonObject green = category_form::values(listed(4, 4, "Green", 7));
     EXPECT_EQ(green.value("add_as_sub_cat"), true);
     EXPECT_EQ(green.value("parent_id"), 7);
 }
@@ -247,16 +247,16 @@ TEST(CategoryFormTest, OpensWithTheCategorysTextsAndTheBoxOnlyForARealParent)
 TEST(CategoryFormTest, ThePreselectedParentIsFoundByServerIdOrByTheNegatedLocalId)
 {
     const QList<Category> flat{listed(7, 1, "Drinks"), listed(0, 5, "Not sent yet"), listed(9, 2, "Food")};
-    const FormChoiceItems items = CategoryListScreenDesktop::parentChoices(flat, std::nullopt);
+    const FormChoiceItems items = category_form::parentChoices(flat, std::nullopt);
     const auto textOfValue = [&items](const QJsonValue& value) {
         for (const auto& [v, text] : items)
             if (v == value)
                 return text.trimmed();
         return QString();
     };
-    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(4, 4, "Green", 7)).value("parent_id")), "Drinks");
-    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(0, 6, "Child", -5)).value("parent_id")), "Not sent yet");
-    EXPECT_EQ(textOfValue(CategoryListScreenDesktop::formValues(listed(4, 4, "Orphan", 70)).value("parent_id")), "");
+    EXPECT_EQ(textOfValue(category_form::values(listed(4, 4, "Green", 7)).value("parent_id")), "Drinks");
+    EXPECT_EQ(textOfValue(category_form::values(listed(0, 6, "Child", -5)).value("parent_id")), "Not sent yet");
+    EXPECT_EQ(textOfValue(category_form::values(listed(4, 4, "Orphan", 70)).value("parent_id")), "");
 }
 
 TEST(CategoryFormTest, AnEditedCategoryCannotBecomeItsOwnOrItsDescendantsChild)
@@ -266,17 +266,17 @@ TEST(CategoryFormTest, AnEditedCategoryCannotBecomeItsOwnOrItsDescendantsChild)
     const Category edited = listed(10, 1, "Tea", 0, {child});
     const QList<Category> flat{listed(5, 5, "Bakery"), child, grandchild, edited, listed(0, 6, "Local")};
     // The record handed to the form may lack the children the list knows.
-    EXPECT_EQ(textsOf(CategoryListScreenDesktop::parentChoices(flat, listed(10, 1, "Tea", 0))), (QStringList{"Bakery", "Local"}));
-    EXPECT_EQ(CategoryListScreenDesktop::parentChoices(flat, std::nullopt).size(), 5u);
+    EXPECT_EQ(textsOf(category_form::parentChoices(flat, listed(10, 1, "Tea", 0))), (QStringList{"Bakery", "Local"}));
+    EXPECT_EQ(category_form::parentChoices(flat, std::nullopt).size(), 5u);
     // A category never sent is told apart by its local id only.
-    EXPECT_EQ(textsOf(CategoryListScreenDesktop::parentChoices(flat, listed(0, 6, "Local"))),
+    EXPECT_EQ(textsOf(category_form::parentChoices(flat, listed(0, 6, "Local"))),
               (QStringList{"Bakery", "Green", "Sencha", "Tea"}));
 
     Category coded = listed(5, 5, "Bakery");
-    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery "));
+    EXPECT_EQ(category_form::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery "));
     coded.shortCode = QStringLiteral("BAK");
-    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery (BAK)"));
-    EXPECT_EQ(CategoryListScreenDesktop::parentChoices({listed(0, 5, "New")}, std::nullopt).front().first, -5);
+    EXPECT_EQ(category_form::parentChoices({coded}, std::nullopt).front().second, QStringLiteral("Bakery (BAK)"));
+    EXPECT_EQ(category_form::parentChoices({listed(0, 5, "New")}, std::nullopt).front().first, -5);
 }
 
 TEST(CategoryFormTest, TheRecordSent)
@@ -299,13 +299,13 @@ TEST(CategoryFormTest, TheRecordSent)
     for (const Case& c : cases) {
         const QJsonObject values{{"name", "  Green tea "}, {"short_code", "   "}, {"description", ""},
                                  {"add_as_sub_cat", c.sub}, {"parent_id", c.chosen}};
-        const QJsonObject data = CategoryListScreenDesktop::record(values);
+        const QJsonObject data = category_form::record(values);
         EXPECT_EQ(data.value(QStringLiteral("name")), QJsonValue(QStringLiteral("Green tea"))) << c.what;
         EXPECT_EQ(data.value(QStringLiteral("category_type")), QJsonValue(QStringLiteral("product")));
         EXPECT_TRUE(data.value(QStringLiteral("short_code")).isNull()) << c.what;
         EXPECT_TRUE(data.value(QStringLiteral("description")).isNull());
         EXPECT_EQ(data.value(QStringLiteral("add_as_sub_cat")), QJsonValue(c.sub));
         EXPECT_EQ(data.value(QStringLiteral("parent_id")), c.parentId) << c.what;
-        EXPECT_EQ(CategoryListScreenDesktop::complete(values), c.complete) << c.what;
+        EXPECT_EQ(category_form::complete(values), c.complete) << c.what;
     }
 }

@@ -4,7 +4,7 @@
 #include "core/widgets/custom_text_form_box.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/profile_user_rights.h"
-#include "features/customer_groups/views/customer_group_list_screen_desktop.h"
+#include "features/customer_groups/views/customer_groups.h"
 
 #include "core/widgets/info_bar.h"
 #include "core/export/widgets/table_export.h"
@@ -55,7 +55,7 @@ protected:
         container.overrideWith(userRightsProvider, std::make_unique<UserRights>(profileUserRights()));
     }
     // The form the list opened for `group` (none: a new one).
-    static CatalogueFormDialog* openForm(CustomerGroupListScreenDesktop& screen, std::optional<CustomerGroup> group = std::nullopt)
+    static CatalogueFormDialog* openForm(CustomerGroupListScreen& screen, std::optional<CustomerGroup> group = std::nullopt)
     {
         // The rights come with the profile: a form opens once the list is on show.
         waitUntil([&] { return screen.stateName() == "table"; }, 5000);
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
 {
-    CustomerGroupListScreenDesktop screen(container());
+    CustomerGroupListScreen screen(container(), customerGroupList());
     screen.resize(1100, 600);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
@@ -115,7 +115,7 @@ TEST_F(CustomerGroupScreensTest, ListShowsTheGroupsAndTheFormChecksAndSaves)
 // stays in English, the pager included.
 TEST_F(CustomerGroupScreensTest, ListInArabicLeavesNoEnglish)
 {
-    CustomerGroupListScreenDesktop screen(container());
+    CustomerGroupListScreen screen(container(), customerGroupList());
     screen.resize(1100, 600);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
@@ -133,12 +133,12 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
         EXPECT_EQ(ext, "csv");
         return path;
     });
-    CustomerGroupListScreenDesktop screen(container());
+    CustomerGroupListScreen screen(container(), customerGroupList());
     screen.resize(1100, 600);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == "table" && screen.table()->rows().size() == 2; }, 5000));
-    EXPECT_EQ(screen.pageNumberLabel()->text(), "1 / 1");
-    const TableExportData all = screen.exportData();
+    EXPECT_EQ(screen.pageCountLabel()->text(), "1 / 1");
+    const TableExportData all = screen.heldRowsExport();
     EXPECT_EQ(all.title, "Customer Groups");
     EXPECT_EQ(all.headers, QStringList({"Customer Group Name", "Calculation Percentage (%)", "Selling Price Group"}));
     ASSERT_EQ(all.rows.size(), 2);
@@ -162,7 +162,7 @@ TEST_F(CustomerGroupScreensTest, ExportHoldsTheKeptGroupsOfAllPagesInTableOrder)
 
 TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
 {
-    CustomerGroupListScreenDesktop screen(container());
+    CustomerGroupListScreen screen(container(), customerGroupList());
     screen.show();
     CatalogueFormDialog* found = openForm(screen);
     ASSERT_TRUE(found);
@@ -174,10 +174,10 @@ TEST_F(CustomerGroupScreensTest, FormRelabelsInPlaceAndKeepsWhatWasTyped)
     const QString englishTitle = form.windowTitle();
     form.setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     const S& pt = S::of(&form);
-    EXPECT_EQ(form.windowTitle(), pt.customerGroups_form_addTitle());
+    EXPECT_EQ(form.windowTitle(), pt.customerGroupForm_addTitle());
     EXPECT_NE(form.windowTitle(), englishTitle);
-    EXPECT_EQ(form.box(0)->findChild<QLabel*>("fieldLabel")->text(), pt.customerGroups_form_nameLabel());
-    EXPECT_EQ(form.box(1)->errorText(), pt.customerGroups_form_amountInvalid());
+    EXPECT_EQ(form.box(0)->findChild<QLabel*>("fieldLabel")->text(), pt.customerGroupForm_nameLabel());
+    EXPECT_EQ(form.box(1)->errorText(), pt.customerGroupForm_validation_amountInvalid());
     EXPECT_EQ(form.submitButton()->text(), pt.common_add());
     EXPECT_EQ(form.box(0)->text(), "Staff");
     EXPECT_EQ(form.box(1)->text(), "x");
@@ -196,7 +196,7 @@ TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
         QString (S::*text)() const;
     };
     const Case cases[] = {
-        {"answered", true, std::nullopt, &S::customerGroups_form_success_add},
+        {"answered", true, std::nullopt, &S::customerGroupForm_success_added},
         {"offline", false, std::nullopt, &S::common_savedForLater},
         {"a 201 whose body cannot be read", true, sandbox::FaultRule::malformed(1, "/customer-groups").onlyFor("POST"),
          &S::common_savedAnswerLost},
@@ -209,7 +209,7 @@ TEST_F(CustomerGroupScreensTest, TheFormSaysWhatBecameOfTheGroup)
         setConnected(c.connected);
         if (c.fault)
             server_->addFault(*c.fault);
-        CustomerGroupListScreenDesktop page(container());
+        CustomerGroupListScreen page(container(), customerGroupList());
         page.resize(900, 600);
         page.show();
         QPointer<CatalogueFormDialog> form = openForm(page);
@@ -237,7 +237,7 @@ TEST_F(CustomerGroupScreensTest, Screenshots)
             const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            CustomerGroupListScreenDesktop screen(container());
+            CustomerGroupListScreen screen(container(), customerGroupList());
             screen.setLayoutDirection(locale.textDirection());
             screen.resize(1100, 520);
             screen.show();

@@ -92,7 +92,7 @@ TEST_F(RoleScreensTest, Screenshots)
         roleForm.show();
         waitUntil([&] { return roleForm.stateName() == "form" && roleForm.permissionList()->count() > 0; }, 8000);
         shoot(&roleForm, "role_form", theme, lang);
-        auto agentList = open<SalesCommissionAgentListScreenDesktop>();
+        auto agentList = open<SalesCommissionAgentListScreen>();
         shoot(agentList.get(), "agents", theme, lang);
         agentList->navigateToForm(agentList->table()->rows().front());
         QPointer<CatalogueFormDialog> agentForm = agentList->findChild<CatalogueFormDialog*>();

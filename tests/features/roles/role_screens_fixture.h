@@ -12,7 +12,7 @@
 #include "features/roles/views/role_form_screen_desktop.h"
 #include "features/roles/views/role_list_screen_desktop.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
-#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+#include "features/sales_commission_agents/views/sales_commission_agents.h"
 #include "features/permissions_profile/profile_override.h"
 #include "test_support/list_screens.h"
 
@@ -46,10 +46,19 @@ protected:
         overrideUserAuthProfile(container(), profile);
     }
 
+    static CatalogueList<SalesCommissionAgent> declared(std::type_identity<SalesCommissionAgentListScreen>)
+    {
+        return salesCommissionAgentList();
+    }
+
+    // A screen of its own class, or a catalogue list over its declaration.
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        return openListScreen<Screen>(container(), QSize(1200, 700));
+        if constexpr (requires { declared(std::type_identity<Screen>{}); })
+            return openListScreen<Screen>(container(), QSize(1200, 700), declared(std::type_identity<Screen>{}));
+        else
+            return openListScreen<Screen>(container(), QSize(1200, 700));
     }
 };
 

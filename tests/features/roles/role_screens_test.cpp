@@ -37,8 +37,8 @@ TEST_F(RoleScreensTest, TheListsFollowTheUsersRights)
         const Seen gotRoles = seen<RoleListScreenDesktop, Role>(*roleList, [name](const Role& r) { return r.name == name; });
         EXPECT_EQ(gotRoles, c.roleList) << c.rights.join(',').toStdString() << " " << name.toStdString() << " -> "
                                         << gotRoles.state.toStdString() << " " << gotRoles.menu.join(',').toStdString();
-        auto agentList = open<SalesCommissionAgentListScreenDesktop>();
-        const Seen gotAgents = seen<SalesCommissionAgentListScreenDesktop, SalesCommissionAgent>(
+        auto agentList = open<SalesCommissionAgentListScreen>();
+        const Seen gotAgents = seen<SalesCommissionAgentListScreen, SalesCommissionAgent>(
             *agentList, [](const SalesCommissionAgent& a) { return a.firstName == "Nadia"; });
         EXPECT_EQ(gotAgents, c.agentList) << c.rights.join(',').toStdString() << " -> " << gotAgents.state.toStdString();
     }
@@ -48,7 +48,7 @@ TEST_F(RoleScreensTest, TheAgentSearchTakesEveryWord)
 {
     server_->database().exec("INSERT INTO sales_commission_agents (business_id, first_name, cmmsn_percent) VALUES "
                              "(1, 'Ali', 5), (1, 'Ali', 7)");
-    auto list = open<SalesCommissionAgentListScreenDesktop>();
+    auto list = open<SalesCommissionAgentListScreen>();
     QTest::keyClicks(list->searchBox(), "ali 5");
     ASSERT_TRUE(waitUntil([&] { return list->table()->rows().size() == 1u; }, 5000));
     EXPECT_DOUBLE_EQ(list->table()->rows().front().cmmsnPercent, 5.0);
@@ -78,7 +78,7 @@ TEST_F(RoleScreensTest, TheAgentFormSaysWhatBecameOfTheAgent)
         QString (S::*text)() const;
     };
     const Case cases[] = {
-        {"answered", true, std::nullopt, &S::salesCommissionAgents_form_success_add},
+        {"answered", true, std::nullopt, &S::salesCommissionAgentForm_success_added},
         {"offline", false, std::nullopt, &S::common_savedForLater},
         {"a failure on the server's side", true, sandbox::FaultRule::fail(500, 1, "/sales-commission-agents").onlyFor("POST"),
          &S::common_savedAnswerLost},
@@ -91,7 +91,7 @@ TEST_F(RoleScreensTest, TheAgentFormSaysWhatBecameOfTheAgent)
         setConnected(c.connected);
         if (c.fault)
             server_->addFault(*c.fault);
-        auto list = open<SalesCommissionAgentListScreenDesktop>();
+        auto list = open<SalesCommissionAgentListScreen>();
         list->navigateToForm(std::nullopt);
         QPointer<CatalogueFormDialog> form = list->findChild<CatalogueFormDialog*>();
         ASSERT_TRUE(form && waitUntil([&] { return form->isVisible(); }));
@@ -109,10 +109,10 @@ TEST_F(RoleScreensTest, TheAgentFormSaysWhatBecameOfTheAgent)
 TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
 {
     auto roleList = open<RoleListScreenDesktop>();
-    auto agentList = open<SalesCommissionAgentListScreenDesktop>();
+    auto agentList = open<SalesCommissionAgentListScreen>();
     setConnected(false);
     awaitTask(roles().createRole(roleData("Night Shift", false, {"sell.view"})));
-    awaitTask(agents().create(SalesCommissionAgentListScreenDesktop::record({{"first_name", "Lina"}, {"cmmsn_percent", "4"}}, false)));
+    awaitTask(agents().create(agent_form::record({{"first_name", "Lina"}, {"cmmsn_percent", "4"}}, false)));
     container().invalidate(roleListProvider);
     container().invalidate(salesCommissionAgentListProvider);
     const auto roleId = [&] {

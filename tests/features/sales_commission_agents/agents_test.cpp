@@ -6,17 +6,15 @@
 
 #include "core/json/json_readers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
-#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+#include "features/sales_commission_agents/views/sales_commission_agents.h"
 
 namespace {
 
 QJsonObject jsonOf(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
-using AgentList = SalesCommissionAgentListScreenDesktop;
-
 QJsonObject agentBody(const QString& first, double percent, const QString& last = {})
 {
-    return AgentList::record({{"first_name", first}, {"last_name", last}, {"cmmsn_percent", QString::number(percent)}}, false);
+    return agent_form::record({{"first_name", first}, {"last_name", last}, {"cmmsn_percent", QString::number(percent)}}, false);
 }
 
 class AgentsTest : public RolesTest
@@ -49,28 +47,28 @@ TEST(AgentRecord, ReadsStrictlyAndNamesByItsParts)
     b.lastName.reset();
     EXPECT_EQ(b.calculatedFullName(), "");
     b.cmmsnPercent = 5;
-    EXPECT_EQ(AgentList::formValues(b).value("cmmsn_percent"), "5.0");
+    EXPECT_EQ(agent_form::values(b).value("cmmsn_percent"), "5.0");
     b.cmmsnPercent = 2.5;
-    EXPECT_EQ(AgentList::formValues(b).value("cmmsn_percent"), "2.5");
+    EXPECT_EQ(agent_form::values(b).value("cmmsn_percent"), "2.5");
 }
 
 TEST(AgentForm, TheBodyLeavesOutEmptyTextsAndAnEditClearsThem)
 {
     QJsonObject v{{"first_name", " Ann "}, {"last_name", ""}, {"surname", ""}, {"email", " "},
                   {"contact_no", ""},      {"address", ""},   {"cmmsn_percent", "abc"}};
-    EXPECT_EQ(AgentList::record(v, false), (QJsonObject{{"first_name", "Ann"}, {"email", QJsonValue()}, {"cmmsn_percent", 0.0}}));
-    EXPECT_EQ(AgentList::record(v, true),
+    EXPECT_EQ(agent_form::record(v, false), (QJsonObject{{"first_name", "Ann"}, {"email", QJsonValue()}, {"cmmsn_percent", 0.0}}));
+    EXPECT_EQ(agent_form::record(v, true),
               (QJsonObject{{"first_name", "Ann"}, {"last_name", QJsonValue()}, {"surname", QJsonValue()}, {"email", QJsonValue()},
                            {"contact_no", QJsonValue()}, {"address", QJsonValue()}, {"cmmsn_percent", 0.0}}));
     for (const char* ok : {"0", "100", " 2.5 ", "3,5"})
-        EXPECT_FALSE(AgentList::percentInvalid(ok)) << ok;
+        EXPECT_FALSE(agent_form::percentInvalid(ok)) << ok;
     // A decimal comma is read as the point, as the other forms read it.
     QJsonObject comma = v;
     comma.insert("cmmsn_percent", "3,5");
-    EXPECT_DOUBLE_EQ(AgentList::record(comma, false).value("cmmsn_percent").toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(agent_form::record(comma, false).value("cmmsn_percent").toDouble(), 3.5);
     for (const char* bad : {"-1", "100.5", "100,5", "abc", "inf"})
-        EXPECT_TRUE(AgentList::percentInvalid(bad)) << bad;
-    EXPECT_FALSE(AgentList::percentInvalid("  ")) << "a blank commission is the field's required message";
+        EXPECT_TRUE(agent_form::percentInvalid(bad)) << bad;
+    EXPECT_FALSE(agent_form::percentInvalid("  ")) << "a blank commission is the field's required message";
 }
 
 // The download replaces the synced rows in one transaction; rows with unsent
@@ -109,11 +107,11 @@ TEST_F(AgentsTest, AnEditClearsFieldsOnTheServerAndHere)
 {
     awaitTask(agents().syncAndCache());
     const auto stored = [this] { return entity_kit::toModel<SalesCommissionAgentEntity>(awaitTask(agents().rowOf(101))); };
-    QJsonObject v = AgentList::formValues(stored());
+    QJsonObject v = agent_form::values(stored());
     ASSERT_EQ(v.value("last_name"), "Ferraz");
     v.insert("last_name", "");
     v.insert("contact_no", "");
-    awaitTask(agents().update(101, AgentList::record(v, true)));
+    awaitTask(agents().update(101, agent_form::record(v, true)));
     const auto server = serverRow("SELECT * FROM sales_commission_agents WHERE id = 101");
     ASSERT_TRUE(server);
     EXPECT_TRUE(server->value("last_name").isNull());
@@ -122,9 +120,9 @@ TEST_F(AgentsTest, AnEditClearsFieldsOnTheServerAndHere)
 
     setConnected(false);
     v.insert("address", "Pier 4");
-    awaitTask(agents().update(101, AgentList::record(v, true)));
+    awaitTask(agents().update(101, agent_form::record(v, true)));
     v.insert("address", "");
-    awaitTask(agents().update(101, AgentList::record(v, true)));
+    awaitTask(agents().update(101, agent_form::record(v, true)));
     EXPECT_FALSE(stored().address);
     // One pending update with the latest body.
     ASSERT_EQ(queued("SalesCommissionAgent").size(), 1);
@@ -208,7 +206,7 @@ TEST_F(AgentsTest, AnOnlineCreateWhoseAnswerWasLostIsBookedOnce)
     const QJsonObject twin{{"first_name", "Nadia"}, {"last_name", "Ferraz"}, {"email", "nadia@harbour-store.test"},
                            {"contact_no", "+49 40 555 0201"}, {"cmmsn_percent", "2.5"}};
     server_->addFault(sandbox::FaultRule::dropAfterRead(1, "/sales-commission-agents").onlyFor("POST"));
-    const SalesCommissionAgent kept = awaitTask(agents().create(AgentList::record(twin, false)));
+    const SalesCommissionAgent kept = awaitTask(agents().create(agent_form::record(twin, false)));
     ASSERT_LT(*kept.id, 0) << "kept here when the answer was lost";
     const auto nadias = [this] {
         return server_->database().rows("SELECT id FROM sales_commission_agents WHERE business_id = 1 AND first_name = 'Nadia' ORDER BY id");

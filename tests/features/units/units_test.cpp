@@ -10,7 +10,7 @@
 #include "core/json/json_readers.h"
 #include "features/units/repositories/unit_repository.h"
 #include "features/units/models/unit.h"
-#include "features/units/views/unit_list_screen_desktop.h"
+#include "features/units/views/units.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
 
@@ -34,7 +34,7 @@ UnitsTableCompanion madeUnit(const QString& actualName, const QString& shortName
 // What the unit form sends of its values.
 QJsonObject unitRecord(const QJsonObject& values)
 {
-    return catalogue::typedRecordOf(UnitListScreenDesktop::formFields(std::nullopt))(values, false);
+    return catalogue::typedRecordOf(unit_form::fields(std::nullopt))(values, false);
 }
 
 QJsonObject obj(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
@@ -292,7 +292,7 @@ TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
     dozen.baseUnitId = 1;
     dozen.baseUnitMultiplier = 12;
     dozen.baseUnit = std::make_shared<const Unit>(piece);
-    const QJsonObject v = UnitListScreenDesktop::formValues(dozen);
+    const QJsonObject v = unit_form::values(dozen);
     EXPECT_EQ(v, QJsonObject({{"actual_name", "Dozen"}, {"short_name", "dz"}, {"allow_decimal", false},
                               {"define_base_unit", true}, {"base_unit_id", 1}, {"base_unit_multiplier", "12.0"}}));
     // Saved unchanged, the multiplier goes back as 12.
@@ -302,20 +302,20 @@ TEST(UnitFormTest, OpensWithTheBaseUnitAndAMultiplierWithADecimal)
     QWidget place;
     const S& s = S::of(&place);
     const QList<Unit> all{piece, dozen, unitNamed(std::nullopt, 9, "Tray", "tr")};
-    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, v), s.units_form_multiplierMeaning("dz", "12.0", "pc"));
+    EXPECT_EQ(unit_form::multiplierHelp(s, &all, v), s.unitForm_multiplierMeaning("dz", "12.0", "pc"));
 
     QJsonObject off = v;
     off.insert("define_base_unit", false);
     EXPECT_FALSE(unitRecord(off).contains(QStringLiteral("base_unit_id")));
     EXPECT_FALSE(unitRecord(off).contains(QStringLiteral("base_unit_multiplier")));
     off.insert("short_name", " ");
-    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, off), s.units_form_multiplierMeaning("?", "12.0", "pc"));
+    EXPECT_EQ(unit_form::multiplierHelp(s, &all, off), s.unitForm_multiplierMeaning("?", "12.0", "pc"));
     off.insert("base_unit_multiplier", "");
-    EXPECT_EQ(UnitListScreenDesktop::multiplierHelp(s, &all, off), s.units_form_multiplierHelper());
+    EXPECT_EQ(unit_form::multiplierHelp(s, &all, off), s.unitForm_multiplierHelper());
 
-    EXPECT_EQ(UnitListScreenDesktop::baseUnitChoices(all, dozen).size(), 2u);
-    EXPECT_EQ(UnitListScreenDesktop::baseUnitChoices(all, all.at(2)).size(), 2u); // a unit not yet sent, by its local id
-    const FormChoiceItems every = UnitListScreenDesktop::baseUnitChoices(all, std::nullopt);
+    EXPECT_EQ(unit_form::baseUnitChoices(all, dozen).size(), 2u);
+    EXPECT_EQ(unit_form::baseUnitChoices(all, all.at(2)).size(), 2u); // a unit not yet sent, by its local id
+    const FormChoiceItems every = unit_form::baseUnitChoices(all, std::nullopt);
     ASSERT_EQ(every.size(), 3u);
     EXPECT_EQ(every.front().second, QStringLiteral("Pieces (pc)"));
     EXPECT_EQ(every.back().first, -9);
@@ -325,10 +325,10 @@ TEST(UnitFormTest, FieldChecks)
 {
     QWidget place;
     const S& s = S::of(&place);
-    const std::vector<CatalogueField> fields = UnitListScreenDesktop::formFields(std::nullopt);
+    const std::vector<CatalogueField> fields = unit_form::fields(std::nullopt);
     const CatalogueField& multiplier = fields.back();
     ASSERT_EQ(multiplier.key, QStringLiteral("base_unit_multiplier"));
-    EXPECT_EQ(multiplier.required, &S::units_form_multiplierRequired);
+    EXPECT_EQ(multiplier.required, &S::unitForm_validation_multiplierRequired);
     const std::pair<const char*, bool> cases[] = {{"12", true}, {"0.5", true}, {"0", false}, {"-2", false}, {"twelve", false}};
     for (const auto& [text, passes] : cases)
         EXPECT_EQ(!multiplier.check(s, QString::fromLatin1(text), {}).has_value(), passes) << text;
@@ -343,5 +343,5 @@ TEST(UnitFormTest, FieldChecks)
         bool complete;
     } bases[] = {{false, QJsonValue(), true}, {true, 1, true}, {true, QJsonValue(), false}, {true, -9, false}};
     for (const auto& c : bases)
-        EXPECT_EQ(UnitListScreenDesktop::complete({{"define_base_unit", c.on}, {"base_unit_id", c.base}}), c.complete);
+        EXPECT_EQ(unit_form::complete({{"define_base_unit", c.on}, {"base_unit_id", c.base}}), c.complete);
 }

@@ -6,7 +6,7 @@
 #include "core/json/json_readers.h"
 #include "features/warranties/repositories/warranty_repository.h"
 #include "features/warranties/models/warranty.h"
-#include "features/warranties/views/warranty_list_screen_desktop.h"
+#include "features/warranties/views/warranties.h"
 #include "generated/l10n/s.h"
 #include "test_support/await_task.h"
 
@@ -94,12 +94,12 @@ TEST(WarrantyListTexts, TheDurationReadsInTheUsersLanguage)
         Warranty w;
         w.duration = c.duration;
         w.durationType = c.type;
-        EXPECT_EQ(WarrantyListScreenDesktop::durationText(S::of(&place), w), QString::fromUtf8(c.expected))
+        EXPECT_EQ(warranty_list::durationText(S::of(&place), w), QString::fromUtf8(c.expected))
             << c.language << " " << c.duration;
     }
     Warranty lifetime;
     lifetime.durationDisplay = QStringLiteral("Lifetime");
-    EXPECT_EQ(WarrantyListScreenDesktop::durationText(S::of(&place), lifetime), QStringLiteral("Lifetime"));
+    EXPECT_EQ(warranty_list::durationText(S::of(&place), lifetime), QStringLiteral("Lifetime"));
 }
 
 class WarrantyDaoTest : public ::testing::Test
@@ -160,23 +160,23 @@ TEST_F(WarrantyDaoTest, RequiredColumnsFlagsAndTheUpsert)
 TEST(WarrantyFormTest, OpensChecksAndBuildsTheRecord)
 {
     const Warranty stored = Warranty::fromJson(obj(R"({"id": 2, "name": "Extended", "duration": 3, "durationType": "years"})"));
-    EXPECT_EQ(WarrantyListScreenDesktop::formValues(stored),
+    EXPECT_EQ(warranty_form::values(stored),
               obj(R"({"name": "Extended", "description": "", "duration": "3", "duration_type": "years"})"));
 
     QWidget place;
     const S& s = S::of(&place);
-    const CatalogueField duration = WarrantyListScreenDesktop::formFields().at(2);
+    const CatalogueField duration = warranty_form::fields().at(2);
     ASSERT_EQ(duration.key, QStringLiteral("duration"));
     EXPECT_TRUE(duration.required); // a blank one is refused by its required message
     const std::pair<const char*, bool> durations[] = {
         {" 12 ", true}, {"0", true}, {"1.5", false}, {"-1", false}, {"abc", false}};
     for (const auto& [text, passes] : durations)
         EXPECT_EQ(!duration.check(s, QString::fromLatin1(text), {}).has_value(), passes) << text;
-    EXPECT_EQ(duration.check(s, QStringLiteral("1.5"), {}), s.warranties_form_durationInvalid());
+    EXPECT_EQ(duration.check(s, QStringLiteral("1.5"), {}), s.warrantyForm_validation_durationInvalid());
 
     QJsonObject values{{"name", " Return window "}, {"description", "  "}, {"duration", " 12 "}, {"duration_type", "months"}};
-    EXPECT_EQ(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(values, false),
+    EXPECT_EQ(catalogue::typedRecordOf(warranty_form::fields())(values, false),
               obj(R"({"name": "Return window", "description": null, "duration": 12, "duration_type": "months"})"));
     values.insert("duration", "x");
-    EXPECT_EQ(catalogue::typedRecordOf(WarrantyListScreenDesktop::formFields())(values, false).value(QStringLiteral("duration")).toInt(-1), 0);
+    EXPECT_EQ(catalogue::typedRecordOf(warranty_form::fields())(values, false).value(QStringLiteral("duration")).toInt(-1), 0);
 }

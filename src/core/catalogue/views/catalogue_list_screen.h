@@ -11,8 +11,10 @@
 // a default: a declaration names what the part has, such as the fields for
 // the record edited (a choice that leaves the record out), a rule across the
 // fields, the record sent, the deletion's texts and refusal, rows read from
-// another notifier (a tree shown flat). Units, categories and warranties are
-// declared so. One with a screen of its own derives from MasterDataListScreen.
+// another notifier (a tree shown flat), the columns made for the screen (a
+// cell in its language or direction). Units, categories, warranties, customer
+// groups and sales commission agents are declared so. One with a screen of
+// its own derives from MasterDataListScreen.
 
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"

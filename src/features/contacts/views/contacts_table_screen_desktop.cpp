@@ -245,9 +245,9 @@ QString ContactsTableScreenDesktop::cellText(const QString& key, bool isMoney, c
         const int count = number.toInt(&whole);
         const S& s = S::of(this);
         if (whole && type->compare(QLatin1String("days"), Qt::CaseInsensitive) == 0)
-            return s.warranties_durationDays(count);
+            return s.warrantyList_durationDays(count);
         if (whole && type->compare(QLatin1String("months"), Qt::CaseInsensitive) == 0)
-            return s.warranties_durationMonths(count);
+            return s.warrantyList_durationMonths(count);
         return number + QLatin1Char(' ') + titleCase(*type);
     }
     if (key == QLatin1String("created_at")) {

@@ -1,10 +1,14 @@
-#include "features/categories/views/category_list_screen_desktop.h"
+#include "features/categories/views/categories.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
 #include "features/categories/providers/category_providers.h"
+#include "generated/l10n/s.h"
 
 #include <QSet>
+
+template class CatalogueListScreen<CategoryListRow>;
 
 namespace {
 
@@ -35,55 +39,9 @@ std::optional<QString> categoryDeleteRefusal(const S& s, const CategoryListRow& 
     return s.categoryList_deleteHasSubCategories(bidi::embed(row.category.name.value_or(QStringLiteral("...")), page));
 }
 
-// `page` is read only once it is built: the name cell follows its direction.
-CatalogueList<CategoryListRow> categoryList(const CategoryListScreenDesktop* page)
-{
-    using Row = CategoryListRow;
-    CatalogueList<Row> list{
-        .entity = QStringLiteral("Category"),
-        .phrase = QStringLiteral("Categories"),
-        .view = {QStringLiteral("category.view"), QStringLiteral("category.create")},
-        .add = {QStringLiteral("category.create")},
-        .edit = {QStringLiteral("category.update")},
-        .remove = {QStringLiteral("category.delete")},
-        .columns = {listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
-                                    [page](const Row& r) { return CategoryListScreenDesktop::nameText(r, page->layoutDirection()); }),
-                    listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,
-                                    [](const Row& r) { return r.category.shortCode.value_or(QString()); }),
-                    listColumn<Row>(QStringLiteral("description"), QStringLiteral("Description"), 320,
-                                    [](const Row& r) { return r.category.description.value_or(QString()); })},
-        .texts = {&S::categoryList_title_products, &S::categoryForm_addButton},
-        .formTexts = {nullptr, nullptr, &S::categoryForm_success_added, &S::categoryForm_success_updated, &S::common_error_generic,
-                      &S::contacts_correctFormErrors, &S::categoryForm_validation_parentRequired, &S::categoryForm_addButton},
-        .values = [](const Row& r) { return CategoryListScreenDesktop::formValues(r.category); },
-        .record = [](const QJsonObject& values, bool) { return CategoryListScreenDesktop::record(values); },
-        .fieldsFor = [](const std::optional<Row>& r) {
-            return CategoryListScreenDesktop::formFields(r ? std::optional<Category>(r->category) : std::nullopt);
-        },
-        .complete = &CategoryListScreenDesktop::complete,
-        // The form makes product categories, whatever type its opener named.
-        .title = [](const S& s, bool editing) {
-            return editing ? s.categoryForm_editTitle() : s.categoryForm_addTitle(QStringLiteral("product"));
-        },
-        .deleteTexts = &categoryDeleteTexts,
-        .deleteRefusal = &categoryDeleteRefusal,
-        .source = catalogue::rowsThrough<Row>(productCategoryListProvider, &CategoryListScreenDesktop::rowsOf)};
-    // The other lists of categories are read again with the tree.
-    list.source.reload = [](ProviderContainer& c) {
-        c.invalidate(productCategoryListProvider);
-        c.invalidate(flatProductCategoryListProvider);
-    };
-    return catalogue::withRepository(std::move(list), categoryRepositoryProvider, [](const Row& r) { return r.category; });
-}
-
 } // namespace
 
-CategoryListScreenDesktop::CategoryListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<CategoryListRow>(container, categoryList(this), parent)
-{
-}
-
-std::vector<CategoryListRow> CategoryListScreenDesktop::rowsOf(const QList<Category>& tree)
+std::vector<CategoryListRow> category_list::rowsOf(const QList<Category>& tree)
 {
     std::vector<CategoryListRow> out;
     out.reserve(size_t(tree.size()));
@@ -92,7 +50,7 @@ std::vector<CategoryListRow> CategoryListScreenDesktop::rowsOf(const QList<Categ
     return out;
 }
 
-QString CategoryListScreenDesktop::nameText(const CategoryListRow& row, Qt::LayoutDirection direction)
+QString category_list::nameText(const CategoryListRow& row, Qt::LayoutDirection direction)
 {
     const QString dashes = QStringLiteral("-- ").repeated(row.depth);
     const QString name = row.category.name.value_or(QString());
@@ -103,7 +61,7 @@ QString CategoryListScreenDesktop::nameText(const CategoryListRow& row, Qt::Layo
     return QChar(bidi::kRightToLeftMark) + dashes + bidi::isolate(name);
 }
 
-std::vector<CatalogueField> CategoryListScreenDesktop::formFields(const std::optional<Category>& editing)
+std::vector<CatalogueField> category_form::fields(const std::optional<Category>& editing)
 {
     const auto choices = [editing](const QList<Category>& flat) { return parentChoices(flat, editing); };
     return {{.kind = FormField::Kind::text, .key = QStringLiteral("name"), .label = &S::categoryForm_nameLabel,
@@ -119,7 +77,7 @@ std::vector<CatalogueField> CategoryListScreenDesktop::formFields(const std::opt
              .live = liveChoices(flatProductCategoryListProvider, choices, &S::categoryForm_error_loadingParents)}};
 }
 
-FormChoiceItems CategoryListScreenDesktop::parentChoices(const QList<Category>& flat, const std::optional<Category>& editing)
+FormChoiceItems category_form::parentChoices(const QList<Category>& flat, const std::optional<Category>& editing)
 {
     QSet<qint64> excluded;
     if (editing) {
@@ -142,7 +100,7 @@ FormChoiceItems CategoryListScreenDesktop::parentChoices(const QList<Category>& 
         excluded);
 }
 
-QJsonObject CategoryListScreenDesktop::formValues(const Category& category)
+QJsonObject category_form::values(const Category& category)
 {
     const bool sub = category.parentId && *category.parentId != 0;
     return {{QStringLiteral("name"), category.name.value_or(QString())},
@@ -152,14 +110,72 @@ QJsonObject CategoryListScreenDesktop::formValues(const Category& category)
             {QStringLiteral("parent_id"), sub ? QJsonValue(*category.parentId) : QJsonValue()}};
 }
 
-QJsonObject CategoryListScreenDesktop::record(const QJsonObject& values)
+QJsonObject category_form::record(const QJsonObject& values)
 {
-    QJsonObject record = form_fields::recordOf(formFields(std::nullopt), values);
+    QJsonObject record = form_fields::recordOf(fields(std::nullopt), values);
     record.insert(QStringLiteral("category_type"), QStringLiteral("product"));
     return record;
 }
 
-bool CategoryListScreenDesktop::complete(const QJsonObject& values)
+bool category_form::complete(const QJsonObject& values)
 {
     return !underAParent(values) || values.value(QStringLiteral("parent_id")).isDouble();
+}
+
+CatalogueList<CategoryListRow> categoryList()
+{
+    using Row = CategoryListRow;
+    CatalogueList<Row> list{
+        .entity = QStringLiteral("Category"),
+        .phrase = QStringLiteral("Categories"),
+        .view = {QStringLiteral("category.view"), QStringLiteral("category.create")},
+        .add = {QStringLiteral("category.create")},
+        .edit = {QStringLiteral("category.update")},
+        .remove = {QStringLiteral("category.delete")},
+        .texts = {.title = &S::categoryList_title_products, .add = &S::categoryForm_addButton},
+        .formTexts = {.added = &S::categoryForm_success_added,
+                      .edited = &S::categoryForm_success_updated,
+                      .saveFailed = &S::common_error_generic,
+                      .invalid = &S::contacts_correctFormErrors,
+                      .incomplete = &S::categoryForm_validation_parentRequired,
+                      .addButton = &S::categoryForm_addButton},
+        .values = [](const Row& r) { return category_form::values(r.category); },
+        .record = [](const QJsonObject& values, bool) { return category_form::record(values); },
+        .fieldsFor = [](const std::optional<Row>& r) {
+            return category_form::fields(r ? std::optional<Category>(r->category) : std::nullopt);
+        },
+        .complete = &category_form::complete,
+        // The form makes product categories, whatever type its opener named.
+        .title = [](const S& s, bool editing) {
+            return editing ? s.categoryForm_editTitle() : s.categoryForm_addTitle(QStringLiteral("product"));
+        },
+        .deleteTexts = &categoryDeleteTexts,
+        .deleteRefusal = &categoryDeleteRefusal,
+        .source = catalogue::rowsThrough<Row>(productCategoryListProvider, &category_list::rowsOf),
+        // The name cell follows the screen's direction.
+        .columnsAt = [](const QWidget* screen) {
+            return std::vector<ListColumn<Row>>{
+                listColumn<Row>(QStringLiteral("name"), QStringLiteral("Category"), 320,
+                                [screen](const Row& r) { return category_list::nameText(r, screen->layoutDirection()); }),
+                listColumn<Row>(QStringLiteral("short_code"), QStringLiteral("Category Code"), 160,
+                                [](const Row& r) { return r.category.shortCode.value_or(QString()); }),
+                listColumn<Row>(QStringLiteral("description"), QStringLiteral("Description"), 320,
+                                [](const Row& r) { return r.category.description.value_or(QString()); })};
+        }};
+    // The other lists of categories are read again with the tree.
+    list.source.reload = [](ProviderContainer& c) {
+        c.invalidate(productCategoryListProvider);
+        c.invalidate(flatProductCategoryListProvider);
+    };
+    return catalogue::withRepository(std::move(list), categoryRepositoryProvider, [](const Row& r) { return r.category; });
+}
+
+void registerCategories(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("categories_list"), [](ProviderContainer& c) { return new CategoryListScreen(c, categoryList()); });
+    features.addPaneEntry({PaneSection::inventory, 30, QStringLiteral("categories_list"), &S::categoryList_paneTitle, u'\uEA83',
+                           {.anyPermission = {"category.view", "category.create"}}});
+    features.addOperationTexts({{QStringLiteral("createCategory"), &S::op_createCategory},
+                                {QStringLiteral("updateCategory"), &S::op_updateCategory},
+                                {QStringLiteral("deleteCategory"), &S::op_deleteCategory}});
 }

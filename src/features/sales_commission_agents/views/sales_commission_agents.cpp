@@ -1,11 +1,15 @@
-#include "features/sales_commission_agents/views/sales_commission_agent_list_screen_desktop.h"
+#include "features/sales_commission_agents/views/sales_commission_agents.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/forms/form_number.h"
 #include "core/forms/form_record.h"
 #include "core/forms/form_rules.h"
 #include "core/utils/validators.h"
 #include "features/sales_commission_agents/providers/sales_commission_agent_providers.h"
 #include "features/sales_commission_agents/repositories/sales_commission_agent_repository.h"
+#include "generated/l10n/s.h"
+
+template class CatalogueListScreen<SalesCommissionAgent>;
 
 namespace {
 
@@ -39,29 +43,31 @@ std::vector<FormField> agentFields()
         return Validators::isValidEmail(v.toString(), s.validation_emailInvalid());
     };
     return {{.kind = K::text, .key = QStringLiteral("first_name"), .label = &S::roleScreens_firstNameRequired,
-             .placeholder = &S::salesCommissionAgents_form_firstNamePlaceholder, .required = &S::roleScreens_firstNameIsRequired},
+             .placeholder = &S::salesCommissionAgentForm_firstNamePlaceholder, .required = &S::roleScreens_firstNameIsRequired},
             {.kind = K::text, .key = QStringLiteral("last_name"), .label = &S::roleScreens_lastName,
-             .placeholder = &S::salesCommissionAgents_form_lastNamePlaceholder, .half = true,
+             .placeholder = &S::salesCommissionAgentForm_lastNamePlaceholder, .half = true,
              .blankLeftOutOnCreate = true},
-            {.kind = K::text, .key = QStringLiteral("surname"), .label = &S::salesCommissionAgents_form_surnameLabel,
-             .placeholder = &S::salesCommissionAgents_form_surnamePlaceholder, .half = true,
+            {.kind = K::text, .key = QStringLiteral("surname"), .label = &S::salesCommissionAgentForm_surnameLabel,
+             .placeholder = &S::salesCommissionAgentForm_surnamePlaceholder, .half = true,
              .blankLeftOutOnCreate = true},
             {.kind = K::text, .key = QStringLiteral("email"), .label = &S::common_email, .placeholder = &S::roleScreens_enterEmailAddress,
              .check = email},
-            {.kind = K::text, .key = QStringLiteral("contact_no"), .label = &S::salesCommissionAgents_form_contactNoLabel,
-             .placeholder = &S::salesCommissionAgents_form_contactNoPlaceholder, .blankLeftOutOnCreate = true},
+            {.kind = K::text, .key = QStringLiteral("contact_no"), .label = &S::salesCommissionAgentForm_contactNoLabel,
+             .placeholder = &S::salesCommissionAgentForm_contactNoPlaceholder, .blankLeftOutOnCreate = true},
             {.kind = K::multiline, .key = QStringLiteral("address"), .label = &S::roleScreens_address,
-             .placeholder = &S::salesCommissionAgents_form_addressPlaceholder, .lines = 2,
+             .placeholder = &S::salesCommissionAgentForm_addressPlaceholder, .lines = 2,
              .blankLeftOutOnCreate = true},
-            {.kind = K::number, .key = QStringLiteral("cmmsn_percent"), .label = &S::salesCommissionAgents_form_cmmsnPercentLabel,
-             .placeholder = &S::salesCommissionAgents_form_cmmsnPercentPlaceholder,
-             .required = &S::salesCommissionAgents_form_cmmsnPercentRequired,
-             .check = form_fields::numberCheck(&S::salesCommissionAgents_form_cmmsnPercentInvalid, kAgentPercent)}};
+            {.kind = K::number, .key = QStringLiteral("cmmsn_percent"), .label = &S::salesCommissionAgentForm_cmmsnPercentLabel,
+             .placeholder = &S::salesCommissionAgentForm_cmmsnPercentPlaceholder,
+             .required = &S::salesCommissionAgentForm_validation_cmmsnPercentRequired,
+             .check = form_fields::numberCheck(&S::salesCommissionAgentForm_validation_cmmsnPercentInvalid, kAgentPercent)}};
 }
+
+} // namespace
 
 // A person's details: logged at debug level only; a cleared text is sent as
 // null on an edit.
-CatalogueList<Agent> agentList()
+CatalogueList<SalesCommissionAgent> salesCommissionAgentList()
 {
     CatalogueList<Agent> list{
         .entity = QStringLiteral("SalesCommissionAgent"),
@@ -72,15 +78,21 @@ CatalogueList<Agent> agentList()
         .remove = {QStringLiteral("user.delete")},
         .columns = agentColumns(),
         .rows = &salesCommissionAgentListProvider,
-        .texts = {&S::salesCommissionAgents_manageTitle, &S::salesCommissionAgents_addButton,
-                  &S::salesCommissionAgents_deleteConfirmTitle, &S::salesCommissionAgents_deleteConfirmContent,
-                  &S::salesCommissionAgents_deleteSuccessContent, &S::salesCommissionAgents_deleteErrorContent},
+        .texts = {.title = &S::salesCommissionAgentList_title,
+                  .add = &S::salesCommissionAgentList_addButton,
+                  .deleteTitle = &S::salesCommissionAgentList_deleteConfirmTitle,
+                  .deleteQuestion = &S::salesCommissionAgentList_deleteConfirmContent,
+                  .deleted = &S::salesCommissionAgentList_deleteSuccessContent,
+                  .deleteFailed = &S::salesCommissionAgentList_deleteErrorContent},
         .fields = agentFields(),
-        .formTexts = {&S::salesCommissionAgents_form_addTitle, &S::salesCommissionAgents_form_editTitle,
-                      &S::salesCommissionAgents_form_success_add, &S::salesCommissionAgents_form_success_edit,
-                      &S::salesCommissionAgents_form_error_submitting, &S::roleScreens_correctFormErrors},
-        .values = &SalesCommissionAgentListScreenDesktop::formValues,
-        .record = &SalesCommissionAgentListScreenDesktop::record,
+        .formTexts = {.addTitle = &S::salesCommissionAgentForm_addTitle,
+                      .editTitle = &S::salesCommissionAgentForm_editTitle,
+                      .added = &S::salesCommissionAgentForm_success_added,
+                      .edited = &S::salesCommissionAgentForm_success_updated,
+                      .saveFailed = &S::salesCommissionAgentForm_error_submitting,
+                      .invalid = &S::roleScreens_correctFormErrors},
+        .values = &agent_form::values,
+        .record = &agent_form::record,
         .name = &agentName,
         .prefs = ListPrefsKeys{QStringLiteral("agents"), QStringLiteral("agents_hidden_cols")},
         .objectName = QStringLiteral("SalesCommissionAgentListScreen"),
@@ -91,14 +103,7 @@ CatalogueList<Agent> agentList()
     return catalogue::withServerRepository(std::move(list), salesCommissionAgentRepositoryProvider);
 }
 
-} // namespace
-
-SalesCommissionAgentListScreenDesktop::SalesCommissionAgentListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<SalesCommissionAgent>(container, agentList(), parent)
-{
-}
-
-QJsonObject SalesCommissionAgentListScreenDesktop::formValues(const SalesCommissionAgent& a)
+QJsonObject agent_form::values(const SalesCommissionAgent& a)
 {
     // In the order of the form's fields.
     return form_fields::valuesInOrder(agentFields(), {a.firstName, a.lastName.value_or(QString()), a.surname.value_or(QString()),
@@ -106,12 +111,23 @@ QJsonObject SalesCommissionAgentListScreenDesktop::formValues(const SalesCommiss
                                                       a.address.value_or(QString()), form_fields::decimalText(a.cmmsnPercent, 15)});
 }
 
-bool SalesCommissionAgentListScreenDesktop::percentInvalid(const QString& text)
+bool agent_form::percentInvalid(const QString& text)
 {
     return !form_fields::numberPasses(text, kAgentPercent);
 }
 
-QJsonObject SalesCommissionAgentListScreenDesktop::record(const QJsonObject& values, bool editing)
+QJsonObject agent_form::record(const QJsonObject& values, bool editing)
 {
     return form_fields::recordOf(agentFields(), values, editing);
+}
+
+void registerSalesCommissionAgents(FeatureRegistry& features)
+{
+    features.addScreen(QStringLiteral("sales_commission_agents"),
+                       [](ProviderContainer& c) { return new SalesCommissionAgentListScreen(c, salesCommissionAgentList()); });
+    features.addPaneEntry({PaneSection::userManagement, 30, QStringLiteral("sales_commission_agents"), &S::salesCommissionAgentList_paneTitle,
+                           u'\uF067', {.anyPermission = {"user.create"}}});
+    features.addOperationTexts({{QStringLiteral("createAgent"), &S::op_createAgent},
+                                {QStringLiteral("updateAgent"), &S::op_updateAgent},
+                                {QStringLiteral("deleteAgent"), &S::op_deleteAgent}});
 }

@@ -1,9 +1,13 @@
-#include "features/customer_groups/views/customer_group_list_screen_desktop.h"
+#include "features/customer_groups/views/customer_groups.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/forms/form_number.h"
 #include "core/forms/form_rules.h"
 #include "features/customer_groups/providers/customer_group_providers.h"
 #include "features/customer_groups/repositories/customer_group_repository.h"
+#include "generated/l10n/s.h"
+
+template class CatalogueListScreen<CustomerGroup>;
 
 namespace customer_group_text {
 
@@ -25,14 +29,16 @@ using Group = CustomerGroup;
 std::vector<FormField> customerGroupFields()
 {
     using K = FormField::Kind;
-    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::customerGroups_form_nameLabel,
-             .placeholder = &S::customerGroups_form_namePlaceholder, .required = &S::customerGroups_form_nameRequired},
-            {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::customerGroups_form_amountLabel,
-             .placeholder = &S::customerGroups_form_amountPlaceholder, .required = &S::customerGroups_form_amountRequired,
-             .check = form_fields::numberCheck(&S::customerGroups_form_amountInvalid)}};
+    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::customerGroupForm_nameLabel,
+             .placeholder = &S::customerGroupForm_namePlaceholder, .required = &S::customerGroupForm_validation_nameRequired},
+            {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::customerGroupForm_amountLabel,
+             .placeholder = &S::customerGroupForm_amountPlaceholder, .required = &S::customerGroupForm_validation_amountRequired,
+             .check = form_fields::numberCheck(&S::customerGroupForm_validation_amountInvalid)}};
 }
 
-CatalogueList<Group> customerGroupList()
+} // namespace
+
+CatalogueList<CustomerGroup> customerGroupList()
 {
     CatalogueList<Group> list{
         .entity = QStringLiteral("CustomerGroup"),
@@ -48,12 +54,17 @@ CatalogueList<Group> customerGroupList()
                     listColumn<Group>(QStringLiteral("price_group"), QStringLiteral("Selling Price Group"), 220,
                                       &customer_group_text::priceGroup, QStringLiteral("price_group"))},
         .rows = &customerGroupListProvider,
-        .texts = {&S::customerGroups_manageTitle, &S::customerGroups_addButton, &S::contacts_confirmDelete,
-                  &S::customerGroups_deleteConfirmContent, &S::customerGroups_deleteSuccessContent,
-                  &S::customerGroups_deleteErrorContent},
+        .texts = {.title = &S::customerGroupList_title,
+                  .add = &S::customerGroupList_addButton,
+                  .deleteTitle = &S::contacts_confirmDelete,
+                  .deleteQuestion = &S::customerGroupList_deleteConfirmContent,
+                  .deleted = &S::customerGroupList_deleteSuccessContent,
+                  .deleteFailed = &S::customerGroupList_deleteErrorContent},
         .fields = customerGroupFields(),
-        .formTexts = {&S::customerGroups_form_addTitle, &S::customerGroups_form_editTitle, &S::customerGroups_form_success_add,
-                      &S::customerGroups_form_success_edit},
+        .formTexts = {.addTitle = &S::customerGroupForm_addTitle,
+                      .editTitle = &S::customerGroupForm_editTitle,
+                      .added = &S::customerGroupForm_success_added,
+                      .edited = &S::customerGroupForm_success_updated},
         .values = [](const Group& g) {
             return QJsonObject{{QStringLiteral("name"), g.name},
                                {QStringLiteral("amount"), g.amount ? form_fields::decimalText(*g.amount) : QString()}};
@@ -73,9 +84,14 @@ CatalogueList<Group> customerGroupList()
     return catalogue::withServerRepository(std::move(list), customerGroupRepositoryProvider);
 }
 
-} // namespace
-
-CustomerGroupListScreenDesktop::CustomerGroupListScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<CustomerGroup>(container, customerGroupList(), parent)
+void registerCustomerGroups(FeatureRegistry& features)
 {
+    // With the customer rights: a group is a set of customers.
+    features.addScreen(QStringLiteral("customer_groups"),
+                       [](ProviderContainer& c) { return new CustomerGroupListScreen(c, customerGroupList()); });
+    features.addPaneEntry({PaneSection::contacts, 30, QStringLiteral("customer_groups"), &S::customerGroupList_paneTitle, u'\uF056',
+                           {.anyPermission = {"customer.view", "customer.view_own"}}});
+    features.addOperationTexts({{QStringLiteral("createGroup"), &S::op_createGroup},
+                                {QStringLiteral("updateGroup"), &S::op_updateGroup},
+                                {QStringLiteral("deleteGroup"), &S::op_deleteGroup}});
 }
