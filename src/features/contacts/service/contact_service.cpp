@@ -340,11 +340,12 @@ bool ContactService::isMadeSince(const QJsonObject& row, const QJsonObject& sent
     return true;
 }
 
-bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
-                                      std::optional<qint64> userId)
+namespace {
+
+// Whether a row of the server's contact list holds what a create sent: its
+// contact id, or else its name and mobile.
+bool holdsWhatWasSent(const QJsonObject& row, const QJsonObject& sent)
 {
-    if (!isMadeSince(row, sent, since, userId))
-        return false;
     const QString code = sentText(sent, "contact_id");
     if (!code.isEmpty())
         return sentText(row, "contact_id") == code;
@@ -355,6 +356,14 @@ bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject&
         if (!sentText(sent, key).isEmpty() && !same(key))
             return false;
     return mobileKey(sentText(row, "mobile")) == mobileKey(sentText(sent, "mobile"));
+}
+
+} // namespace
+
+bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
+                                      std::optional<qint64> userId)
+{
+    return isMadeSince(row, sent, since, userId) && holdsWhatWasSent(row, sent);
 }
 
 QCoro::Task<ContactService::CreatedContacts> ContactService::findCreatedContacts(QJsonObject sent, QDateTime since, std::optional<qint64> userId)
@@ -391,7 +400,7 @@ QCoro::Task<ContactService::CreatedContacts> ContactService::findCreatedContacts
         if (!id.isDouble() || id.toDouble() < 1 || !isMadeSince(row, sent, since, userId))
             continue;
         try {
-            (isCreatedContact(row, sent, since, userId) ? found.holding : found.changed).append(contactOfListRow(row));
+            (holdsWhatWasSent(row, sent) ? found.holding : found.changed).append(contactOfListRow(row));
         } catch (const JsonReadError& e) {
             throw l10n::failure([&](const S& s) { return s.serverFailure_processing(QString::fromUtf8(e.what())); });
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/providers/task_scope.h"
 #include "features/stock_adjustments/models/stock_adjustment.h"
 #include "features/stock_movements/views/stock_lists.h"
 
@@ -70,6 +69,4 @@ private:
     bool loaded_ = false;
     std::optional<QString> error_;
     bool syncing_ = false;
-    // The reads and calls this object starts and does not await; they end with it.
-    TaskScope calls_;
 };

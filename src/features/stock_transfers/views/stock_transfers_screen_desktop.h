@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/providers/task_scope.h"
 #include "features/stock_movements/views/stock_lists.h"
 #include "features/stock_transfers/models/stock_transfer.h"
 
@@ -56,8 +55,6 @@ private:
     bool loaded_ = false;
     bool offline_ = false;
     std::optional<QString> error_;
-    // The reads and calls this object starts and does not await; they end with it.
-    TaskScope calls_;
 };
 
 namespace stock_transfer_text {
