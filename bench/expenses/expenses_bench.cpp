@@ -13,7 +13,7 @@
 #include "features/expenses/database/expense_categories_table.h"
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/providers/expense_providers.h"
-#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/expenses/views/expense_categories.h"
 #include "features/expenses/views/add_edit_expense_dialog_desktop.h"
 #include "features/expenses/views/expense_form_body_desktop.h"
 #include "features/schema/app_schema.h"
@@ -100,11 +100,11 @@ Setup& setup() { return offline_bench::untilExit<Setup>(); }
 void BM_CategoryTreeReadAndShown(benchmark::State& state)
 {
     Setup& s = setup();
-    ExpenseCategoriesScreenDesktop screen(s.container);
+    ExpenseCategoryListScreen screen(s.container, expenseCategoryList());
     screen.resize(1100, 700);
     for (auto _ : state) {
         const QList<ExpenseCategory> tree = await(s.container.read(expenseCategoryDaoProvider).getAllCategoriesAsTree());
-        const QList<ExpenseCategoryRow> rows = expenseCategoryRows(tree);
+        const QList<ExpenseCategoryRow> rows = expense_category_list::rowsOf(tree);
         screen.showAllRows(std::vector<ExpenseCategoryRow>(rows.cbegin(), rows.cend()));
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(rows.size());

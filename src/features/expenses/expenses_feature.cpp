@@ -7,7 +7,7 @@
 #include "features/contacts/repositories/customer_repository.h"
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/sync/expense_sync_handler.h"
-#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/expenses/views/expense_categories.h"
 #include "features/payment_methods/providers/payment_methods_providers.h"
 #include "features/payment_methods/repositories/payment_methods_repository.h"
 #include "features/users/providers/user_providers.h"
@@ -53,17 +53,9 @@ void provideExpenseFormSources(ProviderContainer& container)
 POS_FEATURE(feature_expenses)
 {
     features.addSync(registerExpenseSync);
-    features.addScreen(QStringLiteral("expense_categories"), [](ProviderContainer& c) { return new ExpenseCategoriesScreenDesktop(c); });
-    features.addPaneEntry({PaneSection::expenses, 20, QStringLiteral("expense_categories"), &S::expenseCategories,
-                           u'\uEA82', {.anyPermission = {"expense.add", "expense.edit"}}});
+    registerExpenseCategories(features);
     features.addContainerSetup(provideExpenseFormSources);
-    features.addOperationTexts({
-        {QStringLiteral("createExpense"), &S::op_createExpense},
-        {QStringLiteral("updateExpense"), &S::op_updateExpense},
-        {QStringLiteral("deleteExpense"), &S::op_deleteExpense},
-        // The same operation types as the product categories: the same texts.
-        {QStringLiteral("createCategory"), &S::op_createCategory},
-        {QStringLiteral("updateCategory"), &S::op_updateCategory},
-        {QStringLiteral("deleteCategory"), &S::op_deleteCategory},
-    });
+    features.addOperationTexts({{QStringLiteral("createExpense"), &S::op_createExpense},
+                                {QStringLiteral("updateExpense"), &S::op_updateExpense},
+                                {QStringLiteral("deleteExpense"), &S::op_deleteExpense}});
 }

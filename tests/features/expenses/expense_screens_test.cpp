@@ -11,7 +11,7 @@
 #include "features/expenses/providers/expense_form_sources.h"
 #include "features/expenses/providers/expense_providers.h"
 #include "features/expenses/sync/expense_sync_handler.h"
-#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/expenses/views/expense_categories.h"
 #include "core/forms/form_field_grid.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/permissions_profile/providers/profile_user_rights.h"
@@ -111,7 +111,7 @@ protected:
         return dialog;
     }
     // The category form the list opened for `category` (none: a new one).
-    static CatalogueFormDialog* openCategoryForm(ExpenseCategoriesScreenDesktop& screen,
+    static CatalogueFormDialog* openCategoryForm(ExpenseCategoryListScreen& screen,
                                                  std::optional<ExpenseCategory> category = std::nullopt)
     {
         waitUntil([&] { return screen.stateName() == QLatin1String("table"); });
@@ -289,14 +289,14 @@ TEST_F(ExpenseScreensTest, ASaveOnlineOrOfflineClosesTheDialogAndARefusalStays)
 TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
 {
     const QList<ExpenseCategory> tree = awaitTask(container().read(expensecategoryRepositoryProvider).getExpenseCategoriesTree());
-    const QList<ExpenseCategoryRow> rows = expenseCategoryRows(tree);
+    const QList<ExpenseCategoryRow> rows = expense_category_list::rowsOf(tree);
     QStringList shown;
     for (const ExpenseCategoryRow& r : rows)
         shown << r.displayName;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Cleaning"), QStringLiteral("Utilities"), QStringLiteral("Utilities \u203A Electricity"),
                                   QStringLiteral("Utilities \u203A Water")}));
 
-    ExpenseCategoriesScreenDesktop screen(container());
+    ExpenseCategoryListScreen screen(container(), expenseCategoryList());
     screen.show();
     EXPECT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("table"); }));
     EXPECT_TRUE(waitUntil([&] { return screen.may(QStringLiteral("expense.edit")); }));
@@ -308,7 +308,7 @@ TEST_F(ExpenseScreensTest, TheCategoryListShowsRootsAndTheirSubCategories)
 TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
 {
     setConnected(true);
-    ExpenseCategoriesScreenDesktop screen(container());
+    ExpenseCategoryListScreen screen(container(), expenseCategoryList());
     screen.resize(1366, 700);
     screen.show();
     ASSERT_TRUE(waitUntil([&] { return screen.stateName() == QLatin1String("table"); }));
@@ -329,7 +329,7 @@ TEST_F(ExpenseScreensTest, ABadAnswerOfTheCategoryListIsSaidAndTheRowsStay)
 TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
 {
     awaitTask(container().read(expensecategoryRepositoryProvider).getExpenseCategoriesTree());
-    ExpenseCategoriesScreenDesktop screen(container());
+    ExpenseCategoryListScreen screen(container(), expenseCategoryList());
     screen.show();
     ExpenseCategory water;
     water.id = 3;
@@ -359,11 +359,11 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsItsParentAndShowsWhyASaveFailed)
     CatalogueFormDialog* deep = openCategoryForm(screen, subs.first());
     ASSERT_TRUE(deep);
     ASSERT_TRUE(waitUntil([&] { return parentBox(*deep)->currentText() == QLatin1String("Water"); }));
-    EXPECT_EQ(expenseCategoryRecord(deep->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 3);
+    EXPECT_EQ(expense_category_form::record(deep->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 3);
 
     // Unticked, the parent is sent as null; a blank name is not sent at all.
     subCategoryCheck(*deep)->setChecked(false);
-    EXPECT_TRUE(expenseCategoryRecord(deep->fields()->values()).value(QStringLiteral("parent_id")).isNull());
+    EXPECT_TRUE(expense_category_form::record(deep->fields()->values()).value(QStringLiteral("parent_id")).isNull());
     deep->box(0)->setText(QStringLiteral("   "));
     EXPECT_TRUE(deep->fields()->validate().has_value());
 
@@ -397,14 +397,14 @@ TEST_F(ExpenseScreensTest, TheCategoryFormKeepsAParentSentSinceTheListWasRead)
 
     // The list shows the stored tree: no download drops this parent the server does not have.
     server().addFault(sandbox::FaultRule::fail(503, 20, "/expense-categories").onlyFor("GET"));
-    ExpenseCategoriesScreenDesktop screen(container());
+    ExpenseCategoryListScreen screen(container(), expenseCategoryList());
     screen.show();
     CatalogueFormDialog* form = openCategoryForm(screen, before.first());
     ASSERT_TRUE(form);
     ASSERT_TRUE(waitUntil([&] { return parentBox(*form)->currentText() == QLatin1String("Travel"); }))
         << "offered: " << parentBox(*form)->currentText().toStdString();
     EXPECT_TRUE(subCategoryCheck(*form)->isChecked());
-    EXPECT_EQ(expenseCategoryRecord(form->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 900);
+    EXPECT_EQ(expense_category_form::record(form->fields()->values()).value(QStringLiteral("parent_id")).toInt(), 900);
 }
 
 TEST_F(ExpenseScreensTest, Screenshots)
@@ -420,7 +420,7 @@ TEST_F(ExpenseScreensTest, Screenshots)
             const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
             QLocale::setDefault(locale);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            ExpenseCategoriesScreenDesktop screen(container());
+            ExpenseCategoryListScreen screen(container(), expenseCategoryList());
             screen.setLayoutDirection(locale.textDirection());
             screen.resize(1100, 520);
             screen.show();

@@ -1,11 +1,14 @@
-#include "features/expenses/views/expense_categories_screen_desktop.h"
+#include "features/expenses/views/expense_categories.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/forms/form_field_grid.h"
 #include "core/logging/logger.h"
 #include "core/widgets/app_utils.h"
 #include "features/expenses/providers/expense_providers.h"
 
 #include <QPointer>
+
+template class CatalogueListScreen<ExpenseCategoryRow>;
 
 namespace {
 
@@ -54,7 +57,7 @@ FormLiveChoices expenseParentChoices(std::shared_ptr<ExpenseParentPick> pick)
                 items.emplace_back(QJsonValue(double(c.id)), c.name);
         return items;
     };
-    FormLiveChoices live = liveChoices(parentExpenseCategoriesProvider, itemsOf, &S::expenseCategories_form_errorLoadingParents);
+    FormLiveChoices live = liveChoices(parentExpenseCategoriesProvider, itemsOf, &S::expenseCategoryForm_error_loadingParents);
     // The grid starts following the parents once the record's values are in.
     live.listen = [listen = live.listen, pick](ProviderContainer& c, QObject* grid, std::function<void()> changed) {
         pick->changed = changed;
@@ -73,13 +76,13 @@ std::vector<FormField> expenseCategoryFields(const std::optional<CategoryRow>& r
         pick->parentId = row->category.parentId;
     }
     using K = FormField::Kind;
-    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::expenseCategories_form_nameLabel,
-             .placeholder = &S::expenseCategories_form_namePlaceholder, .required = &S::common_validation_required},
-            {.kind = K::text, .key = QStringLiteral("code"), .label = &S::expenseCategories_form_codeLabel,
-             .placeholder = &S::expenseCategories_form_codePlaceholder},
-            {.kind = K::toggle, .key = QStringLiteral("add_as_sub"), .label = &S::expenseCategories_form_addAsSubCategory},
-            {.kind = K::parentChoice, .key = QStringLiteral("parent_id"), .label = &S::expenseCategories_form_parentCategoryLabel,
-             .placeholder = &S::expenseCategories_form_selectParent,
+    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::expenseCategoryForm_nameLabel,
+             .placeholder = &S::expenseCategoryForm_namePlaceholder, .required = &S::common_validation_required},
+            {.kind = K::text, .key = QStringLiteral("code"), .label = &S::expenseCategoryForm_codeLabel,
+             .placeholder = &S::expenseCategoryForm_codePlaceholder},
+            {.kind = K::toggle, .key = QStringLiteral("add_as_sub"), .label = &S::expenseCategoryForm_addAsSubCategory},
+            {.kind = K::parentChoice, .key = QStringLiteral("parent_id"), .label = &S::expenseCategoryForm_parentCategoryLabel,
+             .placeholder = &S::expenseCategoryForm_selectParent,
              .shownWhen = [](const QJsonObject& v) { return v.value(QStringLiteral("add_as_sub")).toBool(); },
              .live = expenseParentChoices(pick)}};
 }
@@ -99,7 +102,9 @@ QCoro::Task<void> saveExpenseCategory(ExpenseCategoryRepository* categories, std
         co_await categories->createExpenseCategory(std::move(data));
 }
 
-CatalogueList<CategoryRow> expenseCategoryList()
+} // namespace
+
+CatalogueList<ExpenseCategoryRow> expenseCategoryList()
 {
     const Provider<ExpenseCategoryRepository>* r = &expensecategoryRepositoryProvider;
     return {
@@ -114,9 +119,9 @@ CatalogueList<CategoryRow> expenseCategoryList()
                     listColumn<CategoryRow>(QStringLiteral("code"), QStringLiteral("Code"), 200,
                                             [](const CategoryRow& r) { return r.category.code.value_or(QString()); },
                                             QStringLiteral("code"))},
-        .texts = {&S::expenseCategories_manageTitle, &S::expenseCategories_addCategoryButton},
-        .formTexts = {.addTitle = &S::expenseCategories_form_addTitle, .editTitle = &S::expenseCategories_form_editTitle,
-                      .added = &S::expenseCategories_addedSuccess, .edited = &S::expenseCategories_updatedSuccess,
+        .texts = {.title = &S::expenseCategoryList_title, .add = &S::expenseCategoryList_addCategoryButton},
+        .formTexts = {.addTitle = &S::expenseCategoryForm_addTitle, .editTitle = &S::expenseCategoryForm_editTitle,
+                      .added = &S::expenseCategoryForm_success_added, .edited = &S::expenseCategoryForm_success_updated,
                       .submit = &S::common_save},
         .values = [](const CategoryRow& row) {
             const ExpenseCategory& c = row.category;
@@ -124,7 +129,7 @@ CatalogueList<CategoryRow> expenseCategoryList()
                                {QStringLiteral("add_as_sub"), c.parentId.has_value()},
                                {QStringLiteral("parent_id"), c.parentId ? QJsonValue(double(*c.parentId)) : QJsonValue()}};
         },
-        .record = [](const QJsonObject& values, bool) { return expenseCategoryRecord(values); },
+        .record = [](const QJsonObject& values, bool) { return expense_category_form::record(values); },
         .name = [](const CategoryRow& row) { return row.category.name; },
         .download = [r](ProviderContainer& c) { return downloadExpenseCategories(&c.read(*r)); },
         .destroy = [r](ProviderContainer& c, CategoryRow row) { return c.read(*r).deleteExpenseCategory(row.category.id); },
@@ -134,14 +139,14 @@ CatalogueList<CategoryRow> expenseCategoryList()
         .fieldsFor = &expenseCategoryFields,
         .deleteTexts = [](const S& s, const CategoryRow& row, const QWidget* page) {
             const QString name = bidi::embed(row.category.name, page);
-            MasterDataDeleteTexts t{s.expenseCategories_deleteConfirmTitle(), s.expenseCategories_deleteConfirmContent(name),
-                                    s.expenseCategories_deletedSuccess(name), [](const QString& error) { return error; }};
+            MasterDataDeleteTexts t{s.expenseCategoryList_deleteConfirmTitle(), s.expenseCategoryList_deleteConfirmContent(name),
+                                    s.expenseCategoryList_deletedSuccess(name), [](const QString& error) { return error; }};
             t.failureTitle = s.sync_label_failed();
             return t;
         },
         .source = catalogue::rowsThrough<CategoryRow>(expenseCategoriesTreeProvider,
                                                       [](const QList<ExpenseCategory>& tree) {
-                                                          const QList<CategoryRow> rows = expenseCategoryRows(tree);
+                                                          const QList<CategoryRow> rows = expense_category_list::rowsOf(tree);
                                                           return std::vector<CategoryRow>(rows.cbegin(), rows.cend());
                                                       }),
         .prefs = ListPrefsKeys{QStringLiteral("expense_categories"), QStringLiteral("expense_categories_hidden_cols")},
@@ -153,9 +158,7 @@ CatalogueList<CategoryRow> expenseCategoryList()
         }};
 }
 
-} // namespace
-
-QList<ExpenseCategoryRow> expenseCategoryRows(const QList<ExpenseCategory>& tree)
+QList<ExpenseCategoryRow> expense_category_list::rowsOf(const QList<ExpenseCategory>& tree)
 {
     QList<ExpenseCategoryRow> rows;
     for (const ExpenseCategory& root : tree) {
@@ -166,7 +169,7 @@ QList<ExpenseCategoryRow> expenseCategoryRows(const QList<ExpenseCategory>& tree
     return rows;
 }
 
-QJsonObject expenseCategoryRecord(const QJsonObject& values)
+QJsonObject expense_category_form::record(const QJsonObject& values)
 {
     const QJsonValue parent = values.value(QStringLiteral("parent_id"));
     const bool sub = values.value(QStringLiteral("add_as_sub")).toBool() && parent.isDouble();
@@ -175,7 +178,14 @@ QJsonObject expenseCategoryRecord(const QJsonObject& values)
                        {QStringLiteral("parent_id"), sub ? parent : QJsonValue()}};
 }
 
-ExpenseCategoriesScreenDesktop::ExpenseCategoriesScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<ExpenseCategoryRow>(container, expenseCategoryList(), parent)
+void registerExpenseCategories(FeatureRegistry& features)
 {
+    features.addScreen(QStringLiteral("expense_categories"),
+                       [](ProviderContainer& c) { return new ExpenseCategoryListScreen(c, expenseCategoryList()); });
+    features.addPaneEntry({PaneSection::expenses, 20, QStringLiteral("expense_categories"), &S::expenseCategoryList_paneTitle,
+                           u'\uEA82', {.anyPermission = {"expense.add", "expense.edit"}}});
+    // The same operation types as the product categories: the same texts.
+    features.addOperationTexts({{QStringLiteral("createCategory"), &S::op_createCategory},
+                                {QStringLiteral("updateCategory"), &S::op_updateCategory},
+                                {QStringLiteral("deleteCategory"), &S::op_deleteCategory}});
 }
