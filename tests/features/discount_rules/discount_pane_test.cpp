@@ -5,7 +5,7 @@
 #include "core/navigation/navigation_screens.h"
 #include "features/discount_rules/views/discount_list_screen_desktop.h"
 #include "features/schema/app_schema.h"
-#include "features/tax_rates/views/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates.h"
 #include "test_support/sandbox_fixture.h"
 
 #include <memory>
@@ -31,7 +31,7 @@ TEST_F(DiscountPaneTest, EntriesOpenTheirScreens)
     std::unique_ptr<QWidget> discounts(screens.create(QStringLiteral("discounts"), container()));
     EXPECT_NE(dynamic_cast<DiscountListScreenDesktop*>(discounts.get()), nullptr);
     std::unique_ptr<QWidget> taxes(screens.create(QStringLiteral("tax_rates_settings"), container()));
-    EXPECT_NE(dynamic_cast<TaxRatesScreenDesktop*>(taxes.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TaxRateListScreen*>(taxes.get()), nullptr);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 // fields, the record sent, the deletion's texts and refusal, rows read from
 // another notifier (a tree shown flat), the columns made for the screen (a
 // cell in its language or direction). Units, categories, warranties, customer
-// groups, sales commission agents and expense categories are declared so.
-// One with a screen of its own derives from MasterDataListScreen.
+// groups, sales commission agents, expense categories and tax rates are
+// declared so. One with a screen of its own derives from MasterDataListScreen.
 
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"

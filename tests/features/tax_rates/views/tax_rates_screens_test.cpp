@@ -17,7 +17,7 @@
 #include "features/schema/app_schema.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
-#include "features/tax_rates/views/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates.h"
 #include "features/permissions_profile/profile_override.h"
 
 #include <QApplication>
@@ -62,10 +62,10 @@ protected:
         SandboxTest::TearDown();
     }
 
-    TaxRatesScreenDesktop& openScreen()
+    TaxRateListScreen& openScreen()
     {
         container().invalidate(userAuthProfileProvider);
-        screen_ = std::make_unique<TaxRatesScreenDesktop>(container());
+        screen_ = std::make_unique<TaxRateListScreen>(container(), taxRateList());
         screen_->resize(1200, 600);
         screen_->show();
         EXPECT_TRUE(waitUntil([&] { return screen_->stateName() == "table" && !screen_->rows().empty(); }, 10000));
@@ -115,7 +115,7 @@ protected:
 
     QStringList roles_{"Admin"};
     QStringList permissions_;
-    std::unique_ptr<TaxRatesScreenDesktop> screen_;
+    std::unique_ptr<TaxRateListScreen> screen_;
 };
 
 TEST_F(TaxRatesScreensTest, RightsDecideTheCommands)
@@ -131,7 +131,7 @@ TEST_F(TaxRatesScreensTest, RightsDecideTheCommands)
                           Case{{"Cashier"}, {"tax_rate.create", "tax_rate.delete"}, true, {"Delete"}}}) {
         roles_ = c.roles;
         permissions_ = c.permissions;
-        TaxRatesScreenDesktop& screen = openScreen();
+        TaxRateListScreen& screen = openScreen();
         EXPECT_EQ(screen.addButton()->isVisible(), c.add) << c.permissions.join(",").toStdString();
         EXPECT_EQ(menu(row("VAT 19%")), c.rowMenu) << c.permissions.join(",").toStdString();
     }
@@ -139,7 +139,7 @@ TEST_F(TaxRatesScreensTest, RightsDecideTheCommands)
 
 TEST_F(TaxRatesScreensTest, OfflineTheCachedRatesStayWithoutCommands)
 {
-    TaxRatesScreenDesktop& screen = openScreen();
+    TaxRateListScreen& screen = openScreen();
     EXPECT_EQ(screen.rows().size(), 2u);
     setConnected(false);
     ASSERT_TRUE(waitUntil([&] { return !screen.isOnline(); }));
@@ -158,7 +158,7 @@ TEST_F(TaxRatesScreensTest, OfflineTheCachedRatesStayWithoutCommands)
 // blanks passes (the server judges it), an amount that does not read fails.
 TEST_F(TaxRatesScreensTest, TheFormChecksAndSavesOnTheServer)
 {
-    TaxRatesScreenDesktop& screen = openScreen();
+    TaxRateListScreen& screen = openScreen();
     CatalogueFormDialog* form = openForm(row("VAT 7%"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), "Edit Tax Rate");
@@ -221,7 +221,7 @@ TEST_F(TaxRatesScreensTest, AFailedSaveKeepsTheFormOpen)
 
 TEST_F(TaxRatesScreensTest, DeletingAsksAndShowsTheServersRefusal)
 {
-    TaxRatesScreenDesktop& screen = openScreen();
+    TaxRateListScreen& screen = openScreen();
     screen.deleteItem(row("VAT 19%"));
     ConfirmDialog* dialog = confirmation();
     ASSERT_TRUE(dialog);
@@ -258,7 +258,7 @@ TEST_F(TaxRatesScreensTest, Screenshots)
             QLocale::setDefault(locale);
             QApplication::setLayoutDirection(locale.textDirection());
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", lang);
-            TaxRatesScreenDesktop& screen = openScreen();
+            TaxRateListScreen& screen = openScreen();
             screen.resize(1366, 600);
             waitUntil([] { return false; }, 300);
             screen.grab().save(QStringLiteral("%1/tax_rates_%2.png").arg(out, suffix));

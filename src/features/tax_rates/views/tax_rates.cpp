@@ -1,10 +1,13 @@
-#include "features/tax_rates/views/tax_rates_screen_desktop.h"
+#include "features/tax_rates/views/tax_rates.h"
 
+#include "core/feature_registry/feature_registry.h"
 #include "core/forms/form_number.h"
 #include "core/forms/form_rules.h"
 #include "generated/phrases.h"
 #include "core/utils/formatters.h"
 #include "features/tax_rates/providers/tax_rate_providers.h"
+
+template class CatalogueListScreen<TaxRate>;
 
 namespace {
 
@@ -32,15 +35,17 @@ std::vector<ListColumn<TaxRate>> taxRateColumns(const QWidget* screen)
 std::vector<FormField> taxRateFields()
 {
     using K = FormField::Kind;
-    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::taxRates_form_nameLabel,
-             .placeholder = &S::taxRates_form_namePlaceholder,
+    return {{.kind = K::text, .key = QStringLiteral("name"), .label = &S::taxRateForm_nameLabel,
+             .placeholder = &S::taxRateForm_namePlaceholder,
              .check = [](const S& s, const QJsonValue& v, const QJsonObject&) { return invalidTaxValue(s, v.toString().isEmpty()); }},
-            {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::taxRates_form_amountLabel,
-             .placeholder = &S::taxRates_form_amountPlaceholder,
+            {.kind = K::number, .key = QStringLiteral("amount"), .label = &S::taxRateForm_amountLabel,
+             .placeholder = &S::taxRateForm_amountPlaceholder,
              .check = form_fields::numberCheck(&S::common_validation_invalidValue, {.blankFails = true}),
              .suffix = QStringLiteral("%")},
-            {.kind = K::toggle, .key = QStringLiteral("for_tax_group"), .label = &S::taxRates_form_forTaxGroupCheckbox}};
+            {.kind = K::toggle, .key = QStringLiteral("for_tax_group"), .label = &S::taxRateForm_forTaxGroupCheckbox}};
 }
+
+} // namespace
 
 CatalogueList<TaxRate> taxRateList()
 {
@@ -52,11 +57,16 @@ CatalogueList<TaxRate> taxRateList()
         .edit = {QStringLiteral("tax_rate.update")},
         .remove = {QStringLiteral("tax_rate.delete")},
         .rows = &taxListProvider,
-        .texts = {&S::taxRates_manageTitle, &S::taxRates_addTaxRateButton, &S::taxRates_deleteConfirmTitle,
-                  &S::taxRates_deleteConfirmContent, &S::taxRates_deletedSuccess, &S::taxRates_deleteErrorContent, true},
+        .texts = {.title = &S::taxRateList_title,
+                  .add = &S::taxRateList_addTaxRateButton,
+                  .deleteTitle = &S::taxRateList_deleteConfirmTitle,
+                  .deleteQuestion = &S::taxRateList_deleteConfirmContent,
+                  .deleted = &S::taxRateList_deletedSuccess,
+                  .deleteFailed = &S::taxRateList_deleteErrorContent,
+                  .failureTextForm = true},
         .fields = taxRateFields(),
         // The dialog closes on a save, with no bar of its own.
-        .formTexts = {.addTitle = &S::taxRates_form_addTitle, .editTitle = &S::taxRates_form_editTitle,
+        .formTexts = {.addTitle = &S::taxRateForm_addTitle, .editTitle = &S::taxRateForm_editTitle,
                       .submit = &S::common_saveChanges},
         .values = [](const TaxRate& r) {
             return QJsonObject{{QStringLiteral("name"), r.name}, {QStringLiteral("amount"), Formatters::formatDecimal(r.amount)},
@@ -76,9 +86,9 @@ CatalogueList<TaxRate> taxRateList()
     return catalogue::withServerRepository(std::move(list), taxRateRepositoryProvider);
 }
 
-} // namespace
-
-TaxRatesScreenDesktop::TaxRatesScreenDesktop(ProviderContainer& container, QWidget* parent)
-    : CatalogueListScreen<TaxRate>(container, taxRateList(), parent)
+void registerTaxRates(FeatureRegistry& features)
 {
+    features.addScreen(QStringLiteral("tax_rates_settings"), [](ProviderContainer& c) { return new TaxRateListScreen(c, taxRateList()); });
+    features.addPaneEntry({PaneSection::settings, 70, QStringLiteral("tax_rates_settings"), &S::taxRateList_paneTitle, u'\uEDCC',
+                           {.anyPermission = {"tax_rate.view", "tax_rate.create"}, .onlineOnly = true}});
 }
