@@ -18,7 +18,7 @@
 #include "features/roles/database/roles_table.h"
 #include "features/roles/providers/role_providers.h"
 #include "features/roles/views/role_form_screen_desktop.h"
-#include "features/roles/views/role_list_screen_desktop.h"
+#include "features/roles/views/roles.h"
 #include "features/schema/app_schema.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ BENCHMARK(BM_OpenRoleFormWith600Permissions)->Unit(benchmark::kMillisecond);
 void BM_RoleListSearchKeystroke(benchmark::State& state)
 {
     Bench& b = bench();
-    RoleListScreenDesktop screen(b.container);
+    RoleListScreen screen(b.container, roleList());
     screen.resize(1366, 768);
     screen.show();
     while (screen.stateName() != QStringLiteral("table") || screen.table()->rows().empty())

@@ -10,7 +10,7 @@
 #include "features/permissions_profile/providers/profile_user_rights.h"
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/providers/user_providers.h"
-#include "features/users/views/user_list_screen_desktop.h"
+#include "features/users/views/users.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -68,7 +68,7 @@ T run(QCoro::Task<T> task)
 struct Page {
     QTemporaryDir dir;
     ProviderContainer container;
-    std::unique_ptr<UserListScreenDesktop> screen;
+    std::unique_ptr<UserListScreen> screen;
     QList<QJsonObject> answers;
 
     Page()
@@ -85,7 +85,7 @@ struct Page {
         for (int id = 1; id <= kUsers; ++id)
             answers.append(userJson(id));
         run(download());
-        screen = std::make_unique<UserListScreenDesktop>(container);
+        screen = std::make_unique<UserListScreen>(container, userList());
         screen->resize(1366, 768);
         screen->show();
         while (screen->table()->rows().empty())

@@ -71,8 +71,8 @@
 //    from sync/ (categories).
 // 7. Screens: a catalogue entity whose list and form are columns and typed
 //    fields declares them (CatalogueList, core/catalogue; units and
-//    categories show its hooks); one with a form of its own derives from
-//    MasterDataListScreen.
+//    categories show its hooks); one whose form is a page of its own names
+//    it in the same declaration (`form`, as the users and the roles do).
 // 8. Tests: the field list's JSON (required keys, a round trip), what is
 //    special, and the entity in the master-data replay table of cases. The
 //    kit's own tests (tests/core/entity) cover the download, the queue and

@@ -64,7 +64,7 @@ TEST_F(RoleScreensTest, OfflineAServerRoleOpensReadOnly)
 
 TEST_F(RoleScreensTest, TheRoleKindsReadInArabic)
 {
-    auto list = open<RoleListScreenDesktop>();
+    auto list = open<RoleListScreen>();
     list->setLocale(QLocale(QLocale::Arabic));
     list->searchBox()->setText(QStringLiteral("طاقم الخدمة"));
     ASSERT_TRUE(waitUntil([&] { return list->table()->rows().size() == 1u; }, 5000));
@@ -86,7 +86,7 @@ TEST_F(RoleScreensTest, Screenshots)
         saveScreenshot(w, out, name, theme, lang);
     };
     forEachLook([&](const QString& theme, const char* lang) {
-        auto roleList = open<RoleListScreenDesktop>();
+        auto roleList = open<RoleListScreen>();
         shoot(roleList.get(), "roles", theme, lang);
         RoleFormScreenDesktop roleForm(container(), 11);
         roleForm.show();

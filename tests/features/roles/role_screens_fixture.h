@@ -10,7 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/custom_text_form_box.h"
 #include "features/roles/views/role_form_screen_desktop.h"
-#include "features/roles/views/role_list_screen_desktop.h"
+#include "features/roles/views/roles.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "features/sales_commission_agents/views/sales_commission_agents.h"
 #include "features/permissions_profile/profile_override.h"
@@ -50,15 +50,13 @@ protected:
     {
         return salesCommissionAgentList();
     }
+    static CatalogueList<Role> declared(std::type_identity<RoleListScreen>) { return roleList(); }
 
-    // A screen of its own class, or a catalogue list over its declaration.
+    // A catalogue list over its declaration.
     template <class Screen>
     std::unique_ptr<Screen> open()
     {
-        if constexpr (requires { declared(std::type_identity<Screen>{}); })
-            return openListScreen<Screen>(container(), QSize(1200, 700), declared(std::type_identity<Screen>{}));
-        else
-            return openListScreen<Screen>(container(), QSize(1200, 700));
+        return openListScreen<Screen>(container(), QSize(1200, 700), declared(std::type_identity<Screen>{}));
     }
 };
 

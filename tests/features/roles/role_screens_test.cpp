@@ -32,9 +32,9 @@ TEST_F(RoleScreensTest, TheListsFollowTheUsersRights)
     };
     for (const Case& c : cases) {
         setProfile(profileOf(c.roles, c.rights));
-        auto roleList = open<RoleListScreenDesktop>();
+        auto roleList = open<RoleListScreen>();
         const QString name = c.roleName;
-        const Seen gotRoles = seen<RoleListScreenDesktop, Role>(*roleList, [name](const Role& r) { return r.name == name; });
+        const Seen gotRoles = seen<RoleListScreen, Role>(*roleList, [name](const Role& r) { return r.name == name; });
         EXPECT_EQ(gotRoles, c.roleList) << c.rights.join(',').toStdString() << " " << name.toStdString() << " -> "
                                         << gotRoles.state.toStdString() << " " << gotRoles.menu.join(',').toStdString();
         auto agentList = open<SalesCommissionAgentListScreen>();
@@ -108,7 +108,7 @@ TEST_F(RoleScreensTest, TheAgentFormSaysWhatBecameOfTheAgent)
 
 TEST_F(RoleScreensTest, AfterTheSyncTheListsShowWhatWasSent)
 {
-    auto roleList = open<RoleListScreenDesktop>();
+    auto roleList = open<RoleListScreen>();
     auto agentList = open<SalesCommissionAgentListScreen>();
     setConnected(false);
     awaitTask(roles().createRole(roleData("Night Shift", false, {"sell.view"})));

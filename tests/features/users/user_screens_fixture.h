@@ -12,7 +12,7 @@
 #include "features/permissions_profile/providers/user_auth_profile_provider.h"
 #include "features/users/providers/user_form_provider.h"
 #include "features/users/views/user_form_screen_desktop.h"
-#include "features/users/views/user_list_screen_desktop.h"
+#include "features/users/views/users.h"
 #include "test_support/wheel.h"
 #include "features/permissions_profile/profile_override.h"
 #include "test_support/list_screens.h"
@@ -65,12 +65,12 @@ protected:
         overrideUserAuthProfile(container(), profile);
     }
 
-    std::unique_ptr<UserListScreenDesktop> open()
+    std::unique_ptr<UserListScreen> open()
     {
-        return openListScreen<UserListScreenDesktop>(container(), QSize(1280, 720));
+        return openListScreen<UserListScreen>(container(), QSize(1280, 720), userList());
     }
 
-    static QStringList usernames(const UserListScreenDesktop& screen)
+    static QStringList usernames(const UserListScreen& screen)
     {
         QStringList out;
         for (const User& u : screen.table()->rows())

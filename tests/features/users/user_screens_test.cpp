@@ -31,6 +31,56 @@ TEST_F(UserScreensTest, TheRightsDecideWhatTheListOffers)
     }
 }
 
+// A double click opens the user's details whatever the rights to change
+// users; their Edit is there only for who may edit, and opens the form.
+TEST_F(UserScreensTest, ADoubleClickOpensTheDetailsWithEditForWhoMayEdit)
+{
+    const struct {
+        const char* name;
+        QJsonObject profile;
+        bool edit;
+    } cases[] = {
+        {"administrator", profileOf({"Admin"}, {}), true},
+        {"viewer", profileOf({}, {"user.view"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setProfile(c.profile);
+        auto screen = open();
+        QTest::keyClicks(screen->searchBox(), QStringLiteral("priya"));
+        ASSERT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"priya.shah"}; }, 3000)) << usernames(*screen).join(",").toStdString();
+        AppDataTable<User>* table = screen->table();
+        int column = -1;
+        for (size_t i = 0; i < table->columns().size(); ++i)
+            if (table->columns()[i].key == QStringLiteral("username"))
+                column = int(i);
+        ASSERT_GE(column, 0);
+        QTableView* view = table->view();
+        QApplication::processEvents();
+        const QPoint at = view->visualRect(table->model()->index(0, column)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // QTest needs the press first
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        ConfirmDialog* details = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            details = topLevel<ConfirmDialog>();
+            return details && details->objectName() == QStringLiteral("UserDetailsDialog");
+        }, 3000));
+        EXPECT_EQ(details->findChild<QLabel*>("detail_Username")->text(), QStringLiteral("priya.shah"));
+        EXPECT_EQ(details->findChild<QLabel*>("detail_Role")->text(), QStringLiteral("Cashier"));
+        EXPECT_EQ(details->confirmButton()->isVisible(), c.edit);
+        if (c.edit) {
+            QTest::mouseClick(details->confirmButton(), Qt::LeftButton);
+            UserFormDialogContentDesktop* form = nullptr;
+            EXPECT_TRUE(waitUntil([&] { return (form = topLevel<UserFormDialogContentDesktop>()) != nullptr; }, 3000));
+            if (form)
+                form->close();
+        } else {
+            details->reject();
+        }
+        EXPECT_TRUE(waitUntil([&] { return !topLevel<ConfirmDialog>(); }, 3000));
+    }
+}
+
 TEST_F(UserScreensTest, TheListSearchesSortsAndExportsEveryMatchingUser)
 {
     auto screen = open();
@@ -81,13 +131,13 @@ TEST_F(UserScreensTest, ASearchRedrawsTheNameCellsWithTheirUsersStatus)
     const QColor inactive(0xC4, 0x2B, 0x1C);
     ASSERT_TRUE(waitUntil([&] { return !table->rows().empty(); }, 3000));
     EXPECT_EQ(firstDot(), active);
-    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), UserListScreenDesktop::displayName(table->rows().front()));
+    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), user_list::displayName(table->rows().front()));
     EXPECT_EQ(table->view()->indexWidget(table->model()->index(0, nameColumn)), nullptr);
 
     QTest::keyClicks(screen->searchBox(), QStringLiteral("disabled"));
     ASSERT_TRUE(waitUntil([&] { return usernames(*screen) == QStringList{"disabled"}; }, 3000));
     EXPECT_EQ(firstDot(), inactive);
-    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), UserListScreenDesktop::displayName(table->rows().front()));
+    EXPECT_EQ(table->model()->index(0, nameColumn).data().toString(), user_list::displayName(table->rows().front()));
 
     screen->searchBox()->clear();
     ASSERT_TRUE(waitUntil([&] { return usernames(*screen).size() == 6; }, 3000));

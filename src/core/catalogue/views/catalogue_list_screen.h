@@ -14,7 +14,11 @@
 // another notifier (a tree shown flat), the columns made for the screen (a
 // cell in its language or direction). Units, categories, warranties, customer
 // groups, sales commission agents, expense categories and tax rates are
-// declared so. One with a screen of its own derives from MasterDataListScreen.
+// declared so, and so are the users and the roles, whose forms are pages of
+// their own (`form`), with a row command beyond Edit and Delete and a double
+// click that opens a user's details (the users), or rows that may not be
+// changed (the roles). No list derives from this screen or from the
+// MasterDataListScreen under it.
 
 #include "core/forms/form_record.h"
 #include "core/widgets/bidi_text.h"
@@ -22,6 +26,7 @@
 #include "core/catalogue/views/catalogue_columns.h"
 #include "core/catalogue/views/catalogue_form_dialog.h"
 #include "core/catalogue/views/master_data_list_screen.h"
+#include "core/widgets/widget_icons.h"
 
 #include <QList>
 
@@ -46,6 +51,22 @@ struct CatalogueRowSource {
     std::function<AsyncValue<std::vector<Row>>(ProviderContainer&)> read;
     std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> listen;
     std::function<void(ProviderContainer&)> reload;
+};
+
+// What a row's own command runs with: the list (held by a QPointer across
+// its waits), the container and the row. Its task is one of the list's calls.
+template <class Row>
+using CatalogueRowRun = std::function<QCoro::Task<void>(MasterDataListScreen<Row>* list, ProviderContainer&, Row)>;
+
+// An entry of the row menu beyond Edit and Delete (a "View" that opens a record's details).
+template <class Row>
+struct CatalogueRowAction {
+    QString text = {}; // an English phrase of the shared tables
+    char16_t glyph = 0;
+    QStringList rights = {}; // any of them grants it; empty: nobody
+    bool always = false;     // offered to whoever sees the list
+    CatalogueRowRun<Row> run = {};
+    bool danger = false;
 };
 
 template <class Row>
@@ -109,6 +130,21 @@ struct CatalogueList {
     bool personal = false;
     // What the list says once its rows are on show (a download that failed on the way).
     std::function<void(QWidget* screen, ProviderContainer&)> shown = {};
+    // A form that is a page of its own in place of the fields' form (the
+    // users' steps, a role's permissions), made over `list` for the record it
+    // opens on (none: a new one); once it is accepted the rows are read again.
+    std::function<QDialog*(ProviderContainer&, std::optional<Row>, QWidget* list)> form = {};
+    // The row menu: Edit, these, then Delete, in a column this wide.
+    std::vector<CatalogueRowAction<Row>> actions = {};
+    double actionsWidth = 190;
+    // What a double click opens in place of the edit form (a record's details).
+    CatalogueRowRun<Row> open = {};
+    // Whether a row may be changed at all: one that may not offers no row
+    // command and opens nothing on a double click (none: every row may).
+    std::function<bool(const Row&)> changeable = {};
+    // What the list follows besides its rows (what a column reads): each
+    // change shows the list again.
+    std::function<void(ProviderContainer&, QObject* owner, std::function<void()> changed)> follow = {};
 };
 
 namespace catalogue {
@@ -255,6 +291,15 @@ public:
         if (list_.needsConnection)
             this->needConnection();
         this->setColumns(list_.columnsAt ? list_.columnsAt(this) : list_.columns);
+        this->setRowActions([this](const Row& row) { return rowActions(row); }, list_.actionsWidth);
+        this->setOnRowDoubleTap([this](const Row& r) {
+            if (list_.open)
+                this->calls_.start(list_.open(this, this->container_, r));
+            else if (changeable(r) && this->may(list_.edit))
+                this->navigateToForm(r);
+        });
+        if (list_.follow)
+            list_.follow(container, this, [this] { this->render(); });
         if (list_.rows) {
             this->begin(*list_.rows);
             return;
@@ -283,6 +328,8 @@ protected:
     QCoro::Task<void> removeRow(Row row) override { return list_.destroy(this->container_, std::move(row)); }
     QDialog* makeForm(std::optional<Row> row) override
     {
+        if (list_.form)
+            return list_.form(this->container_, std::move(row), this);
         std::optional<QJsonObject> initial;
         if (row)
             initial = list_.values(*row);
@@ -330,6 +377,23 @@ protected:
     }
 
 private:
+    bool changeable(const Row& row) const { return !list_.changeable || list_.changeable(row); }
+    std::vector<ListRowAction<Row>> rowActions(const Row& row)
+    {
+        using Action = ListRowAction<Row>;
+        std::vector<Action> out;
+        if (!changeable(row))
+            return out;
+        out.push_back({QStringLiteral("Edit"), glyphs::kEdit, [this] { return this->may(list_.edit); },
+                       [this](const Row& r) { this->navigateToForm(r); }});
+        for (const CatalogueRowAction<Row>& a : list_.actions)
+            out.push_back({a.text, a.glyph,
+                           [this, rights = a.rights, always = a.always] { return always || (!rights.isEmpty() && this->may(rights)); },
+                           [this, run = a.run](const Row& r) { this->calls_.start(run(this, this->container_, r)); }, a.danger});
+        out.push_back({QStringLiteral("Delete"), glyphs::kDelete, [this] { return this->may(list_.remove); },
+                       [this](const Row& r) { this->calls_.start(this->deleteItem(r)); }, true});
+        return out;
+    }
     QString nameOf(const Row& row) const
     {
         if (list_.name)

@@ -1,17 +1,17 @@
 #pragma once
 
-// What the four catalogue lists (categories, units, brands, warranties) share
-// on top of the list shell: the rights of their pane entry, the add button,
-// a row menu of Edit and Delete, the form dialog and its reload, the
-// confirmed delete with its bars, and Refresh as the download of the table.
-// A list gives its columns, its rows and the calls of its repository.
+// The frame of CatalogueListScreen, the one screen of the catalogue lists
+// (catalogue_list_screen.h), on top of the list shell: the rights of each
+// action, the add button, the form dialog and its reload, the confirmed
+// delete with its bars, and Refresh as the download of the table. The
+// catalogue screen gives it the columns, the row menu, the rows and the
+// calls of the repository from its declaration; no other list derives from it.
 
 #include "core/l10n/retranslate.h"
 #include "core/list_table/list_shell.h"
 #include "core/logging/logger.h"
 #include "core/providers/provider_container.h"
 #include "core/sync/sync_status.h"
-#include "core/widgets/widget_icons.h"
 
 #include <QCoroTask>
 #include <QPushButton>
@@ -146,18 +146,6 @@ protected:
         QObject::connect(add_, &QPushButton::clicked, this, [this] { navigateToForm(std::nullopt); });
         this->setSearchPlaceholder(QStringLiteral("Search ..."), 260);
         this->setSearchDelay(0);
-        this->setRowActions([this](const Row&) {
-            using Action = ListRowAction<Row>;
-            return std::vector<Action>{
-                {QStringLiteral("Edit"), glyphs::kEdit, [this] { return may(rights_.edit); },
-                 [this](const Row& r) { navigateToForm(r); }},
-                {QStringLiteral("Delete"), glyphs::kDelete, [this] { return may(rights_.remove); },
-                 [this](const Row& r) { this->calls_.start(deleteItem(r)); }, true}};
-        }, 190);
-        this->setOnRowDoubleTap([this](const Row& r) {
-            if (may(rights_.edit))
-                navigateToForm(r);
-        });
         // The rows come whole from the local table; Refresh downloads first.
         this->setPageRequester([this](ListRequest) { return refreshRows(); });
     }
