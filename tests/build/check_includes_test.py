@@ -53,11 +53,11 @@ CROSSINGS = (
          'static auto post = [](ProviderContainer& c) { return c.read(dioProvider).post(QStringLiteral("/sell-return-check")); };')},
      ('sell_return_password_dialog.cpp', 'core/http/api_client.h', 'views never reach')),
     ('a selling-screen dialog calls the server for the contact form',
-     {'src/features/pos/views/dialogs/pos_dialogs.cpp': replaced(
-         'src/features/pos/views/dialogs/pos_dialogs.cpp',
-         'co_await c->read(customerRepositoryProvider).getContactFormOptions()',
-         'co_await c->read(dioProvider).get(QStringLiteral("/contacts-web/form"))')},
-     ('pos_dialogs.cpp', 'reads dioProvider', 'core/http/api_client.h', 'views never reach')),
+     {'src/features/pos/views/dialogs/pos_add_contact_dialog.cpp': replaced(
+         'src/features/pos/views/dialogs/pos_add_contact_dialog.cpp',
+         '&container_.read(customerRepositoryProvider)',
+         '&container_.read(dioProvider)')},
+     ('pos_add_contact_dialog.cpp', 'reads dioProvider', 'core/http/api_client.h', 'views never reach')),
     ('the register report reads the register service',
      {'src/features/cash_register/views/register_report_screen_desktop.cpp': replaced(
          'src/features/cash_register/views/register_report_screen_desktop.cpp',

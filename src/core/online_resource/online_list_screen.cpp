@@ -114,7 +114,7 @@ QCoro::Task<void> confirmAndDelete(QWidget* page, OnlineDeleteTexts texts, std::
     reload();
 }
 
-QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent,
+QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent, TaskScope& calls,
                      std::function<void()> changed)
 {
     if (filter.kind == OnlineFilter::Kind::dateRange) {
@@ -130,7 +130,7 @@ QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, Q
         box->addItem(c.label ? (s.*c.label)() : c.value.toVariant().toString(), c.value.toVariant());
     if (filter.load) {
         QPointer<QComboBox> guard(box);
-        [](QPointer<QComboBox> box, OnlineChoiceLoader load, ProviderContainer* c) -> QCoro::Task<void> {
+        calls.start([](QPointer<QComboBox> box, OnlineChoiceLoader load, ProviderContainer* c) -> QCoro::Task<void> {
             OnlineChoiceItems items;
             try {
                 items = co_await load(*c);
@@ -143,7 +143,7 @@ QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, Q
             const QSignalBlocker block(box);
             for (const auto& [value, text] : items)
                 box->addItem(text, value.toVariant());
-        }(guard, filter.load, &container);
+        }(guard, filter.load, &container));
     }
     QObject::connect(box, &QComboBox::currentIndexChanged, parent, [changed] { changed(); });
     return box;

@@ -222,8 +222,9 @@ QString rowKey(const Row& row)
 }
 // A task already done: what a command that does nothing hands back.
 QCoro::Task<void> nothingToDo();
-// A filter's input in the filters card; `changed` runs with each choice.
-QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent,
+// A filter's input in the filters card; `changed` runs with each choice. The
+// read of its choices is held in `calls`, the list's, and ends with it.
+QWidget* filterInput(ProviderContainer& container, const OnlineFilter& filter, QWidget* parent, TaskScope& calls,
                      std::function<void()> changed);
 // The filters' values as their inputs stand.
 void filterValues(const OnlineFilter& filter, QWidget* input, OnlineFilterValues& into);
@@ -254,7 +255,7 @@ public:
             openForm(std::nullopt);
         });
         for (const OnlineFilter& f : list_.filters) {
-            QWidget* input = online_list::filterInput(container_, f, this, [this] {
+            QWidget* input = online_list::filterInput(container_, f, this, this->calls_, [this] {
                 if (list_.paged)
                     this->restart();
                 else

@@ -15,7 +15,7 @@ void providePurchaseLabels(ProviderContainer& container)
 {
     auto opener = std::make_unique<PurchaseLabelsOpener>();
     opener->open = [](QWidget* parent, ProviderContainer& c, const PurchaseDetails& purchase) {
-        openPurchaseLabels(parent, c, purchase);
+        return openPurchaseLabels(parent, c, purchase);
     };
     container.overrideWith(purchaseLabelsOpenerProvider, std::move(opener));
 }

@@ -12,7 +12,9 @@
 #include "core/online_resource/online_write.h"
 #include "core/widgets/info_bar.h"
 #include "test_support/sandbox_fixture.h"
+#include "test_support/wakes_as_it_goes.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -534,6 +536,43 @@ TEST_F(OnlineListScreenTest, AListWithoutAFormRunsItsOwnAddAndOffersItsReadsOffl
     const auto menu = screen->rowMenu(screen->rows().front());
     ASSERT_EQ(menu.size(), 1u) << "a read is offered offline";
     EXPECT_EQ(menu[0].text, QStringLiteral("View"));
+}
+
+// A list closed while a filter's choices are still read: the read is held
+// until it ends, which it does as the container goes, without touching the
+// closed list's drop-down.
+TEST(OnlineListFilters, AListClosedWhileAFiltersChoicesAreReadLeavesTheReadToEndWithTheContainer)
+{
+    const int before = task_scope::unfinished();
+    bool answered = false;
+    {
+        ProviderContainer container;
+        QPointer<WakesAsItGoes> source(&container.read(wakesAsItGoesProvider));
+        OnlineList<Item> list;
+        list.phrase = QStringLiteral("Items");
+        list.columns = {listColumn<Item>("name", "Name", 200, [](const Item& i) { return i.name; })};
+        list.whole = [](ProviderContainer&, OnlineFilterValues) -> QCoro::Task<OnlineRows<Item>> { co_return {}; };
+        list.filters = {{.key = QStringLiteral("kind"),
+                         .load = [source, answered = &answered](ProviderContainer&) -> QCoro::Task<OnlineChoiceItems> {
+                             WakesAsItGoes::Gone gone{source};
+                             co_await gone;
+                             *answered = true;
+                             co_return OnlineChoiceItems{{QJsonValue(1), QStringLiteral("Tools")}};
+                         }}};
+        auto screen = std::make_unique<OnlineListScreen<Item>>(container, std::move(list));
+        ASSERT_EQ(screen->filterInputs().size(), 1u);
+        QPointer<QComboBox> box(qobject_cast<QComboBox*>(screen->filterInputs().front()));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->count(), 1) << "\"All\" while the choices are read";
+        EXPECT_EQ(task_scope::unfinished(), before + 1) << "the list holds the read";
+        screen.reset();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box);
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(task_scope::unfinished(), before + 1) << "the read outlives the list until its answer";
+    }
+    EXPECT_TRUE(answered) << "the container's end woke the read";
+    EXPECT_EQ(task_scope::unfinished(), before) << "and it ended before that end returned";
 }
 
 } // namespace

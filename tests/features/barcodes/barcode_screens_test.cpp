@@ -7,6 +7,7 @@
 #include "core/l10n/interface_locale.h"
 
 #include "core/plugins/pdf_backend.h"
+#include "core/providers/task_scope.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
@@ -358,6 +359,7 @@ protected:
                 return open.isNull();
             }, 10000);
         }
+        EXPECT_TRUE(waitUntil([&] { return labels_.running() == 0; }, 10000)) << "the label dialog's call ends as it closes";
         BarcodeScreensTest::TearDown();
     }
     // The sandbox's first purchase: five units of one line, two of another.
@@ -368,7 +370,7 @@ protected:
     }
     LabelPrintSettingsDialog* openLabels(QWidget* parent, const PurchaseDetails& purchase)
     {
-        openPurchaseLabels(parent, container(), purchase);
+        labels_.start(openPurchaseLabels(parent, container(), purchase));
         LabelPrintSettingsDialog* dialog = nullptr;
         waitUntil([&] {
             dialog = parent->findChild<LabelPrintSettingsDialog*>();
@@ -398,6 +400,8 @@ protected:
     }
 
     QWidget parent_;
+    // The label dialogs' calls, as the purchase details screen holds them.
+    TaskScope labels_;
 };
 
 TEST_F(LabelDialogTest, ThePreviewShowsTheFirstLineAndFollowsTheSwitches)
@@ -539,9 +543,11 @@ TEST_F(LabelDialogTest, TheDialogGoesWithTheScreenThatOpenedIt)
     LabelPrintSettingsDialog* dialog = openLabels(parent.get(), purchaseWith({{"Beans", "250 g", "HB-250", 2, "10"}}));
     ASSERT_TRUE(dialog);
     QPointer<LabelPrintSettingsDialog> guard(dialog);
+    EXPECT_EQ(labels_.running(), 1) << "the call is held while the dialog is open";
     parent.reset();
     runDueEvents();
     EXPECT_FALSE(guard);
+    EXPECT_TRUE(waitUntil([&] { return labels_.running() == 0; }, 10000)) << "and ends with it";
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots build/tests/features/barcodes/test_feature_barcodes --gtest_filter=*Screenshots*

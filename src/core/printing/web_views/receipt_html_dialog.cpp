@@ -48,7 +48,7 @@ bool ReceiptHtmlDialog::isServerResource(const QUrl& url, const QString& baseUrl
                   == server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint,
+ReceiptHtmlDialog::ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<QCoro::Task<void>()> afterPrint,
                                      QWidget* parent)
     : QDialog(parent), title_(std::move(title)), afterPrint_(std::move(afterPrint))
 {
@@ -159,20 +159,23 @@ QCoro::Task<void> ReceiptHtmlDialog::printPage()
     QPointer<ReceiptHtmlDialog> self(this);
     // The after-print action (the server's print log) belongs to a print
     // that happened: it runs once the printer took the page, even when the
-    // dialog has been closed meanwhile, and never for a failed print.
-    const std::function<void()> afterPrint = afterPrint_;
+    // dialog has been closed meanwhile, and never for a failed print. This
+    // call awaits it, so it is held where this call is (the dialog's scope).
+    const std::function<QCoro::Task<void>()> afterPrint = afterPrint_;
     printing_ = true;
     print_->setEnabled(false);
     const bool printed = co_await printWebPage(view_, printer.get());
-    if (printed && afterPrint)
-        afterPrint();
-    if (!self)
-        co_return;
-    printing_ = false;
-    print_->setEnabled(true);
-    if (!printed) {
-        lastPrintError_ = S::of(this).receipt_printNotTaken();
-        showWorkflowError(this, lastPrintError_);
+    if (self) {
+        printing_ = false;
+        print_->setEnabled(true);
+        if (!printed) {
+            lastPrintError_ = S::of(this).receipt_printNotTaken();
+            showWorkflowError(this, lastPrintError_);
+        }
+    }
+    if (printed && afterPrint) {
+        QCoro::Task<void> after = afterPrint();
+        co_await std::move(after);
     }
 }
 

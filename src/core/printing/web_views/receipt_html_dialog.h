@@ -28,7 +28,9 @@ class ReceiptHtmlDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<void()> afterPrint = {},
+    // `afterPrint` (the server's print log) is awaited by the print that ran
+    // it, so that it ends with that print's call and not on its own.
+    ReceiptHtmlDialog(QString title, QString html, QString baseUrl, std::function<QCoro::Task<void>()> afterPrint = {},
                       QWidget* parent = nullptr);
     ~ReceiptHtmlDialog() override;
 
@@ -58,7 +60,7 @@ private:
     std::unique_ptr<QPrinter> choosePrinter();
 
     QString title_;
-    std::function<void()> afterPrint_;
+    std::function<QCoro::Task<void>()> afterPrint_;
     WebDocumentView* view_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLabel* error_ = nullptr;

@@ -129,7 +129,7 @@ void fillDefaults(SaleDocumentPrinting& p)
         };
     if (!p.showHtml)
         p.showHtml = [](QWidget* context, const QString& title, const QString& html, const QString& base,
-                        std::function<void()> afterPrint) {
+                        std::function<QCoro::Task<void>()> afterPrint) {
             ReceiptHtmlDialog dialog(title, html, base, std::move(afterPrint), context);
             dialog.exec();
         };
@@ -250,8 +250,8 @@ QCoro::Task<void> printSaleDocument(QWidget* context, SaleDocumentPrinting print
     }
     auto logPrint = printing.logPrint;
     printing.showHtml(screen, invoiceNo, html, printing.baseUrl(), [logPrint, saleId, documentType] {
-        // Fire and forget: a failed log is neither shown nor retried.
-        [](decltype(logPrint) log, qint64 id, QString type) -> QCoro::Task<void> {
+        // A failed log is neither shown nor retried.
+        return [](decltype(logPrint) log, qint64 id, QString type) -> QCoro::Task<void> {
             try {
                 co_await log(id, type);
             } catch (const std::exception&) {

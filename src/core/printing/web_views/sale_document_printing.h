@@ -38,8 +38,9 @@ struct SaleDocumentPrinting {
     std::function<void()> hideProgress;
     std::function<void(QWidget*, const QString& text)> showLocked;
     std::function<bool(QWidget*, const QString& question)> confirmReprint;
+    // `afterPrint` is awaited by the print that ran it.
     std::function<void(QWidget*, const QString& title, const QString& html, const QString& baseUrl,
-                       std::function<void()> afterPrint)>
+                       std::function<QCoro::Task<void>()> afterPrint)>
         showHtml;
     std::function<void(QWidget*, const QByteArray& pdf, const QString& fileName, const QString& closeText)> showPdf;
     std::function<void(QWidget*, const QString& error)> showError;

@@ -42,8 +42,9 @@ QCoro::Task<void> printWithSystemDialog(QWidget* owner, QByteArray pdf, QString 
 QCoro::Task<void> runLabelDialog(QPointer<QWidget> parent, ProviderContainer* container, PurchaseDetails purchase)
 {
     // The details screen has the profile loaded already; a profile that cannot
-    // be had leaves the name out and prints "$" after the price. Nothing awaits
-    // this call, so a failure here is logged rather than lost.
+    // be had leaves the name out and prints "$" after the price. Its caller
+    // holds this call without awaiting its answer, so a failure here is
+    // logged rather than lost.
     std::optional<BusinessDetails> business;
     try {
         QCoro::Task<std::optional<BusinessDetails>> profile = container->read(businessDetailsProvider).future();
@@ -77,7 +78,7 @@ QCoro::Task<void> printLabelsDocument(QWidget* owner, QByteArray pdf, QString jo
     co_await std::move(printing);
 }
 
-void openPurchaseLabels(QWidget* parent, ProviderContainer& container, const PurchaseDetails& purchase)
+QCoro::Task<void> openPurchaseLabels(QWidget* parent, ProviderContainer& container, const PurchaseDetails& purchase)
 {
-    runLabelDialog(QPointer<QWidget>(parent), &container, purchase);
+    return runLabelDialog(QPointer<QWidget>(parent), &container, purchase);
 }

@@ -15,8 +15,10 @@ struct PurchaseDetails;
 
 // Opens the label dialog for the purchase (the business profile is read from
 // the container) and prints its labels through the system print dialog when
-// the user presses Print. Returns at once; the dialog goes with `parent`.
-void openPurchaseLabels(QWidget* parent, ProviderContainer& container, const PurchaseDetails& purchase);
+// the user presses Print. The call ends when the dialog closes; the dialog
+// goes with `parent`, so a caller holding the call in `parent`'s scope sees
+// it end with that widget.
+QCoro::Task<void> openPurchaseLabels(QWidget* parent, ProviderContainer& container, const PurchaseDetails& purchase);
 
 // "Purchase_<id>_labels.pdf": the print job of a purchase's labels.
 QString purchaseLabelsJobName(qint64 purchaseId);

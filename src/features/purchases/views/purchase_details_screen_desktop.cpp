@@ -194,7 +194,7 @@ PurchaseDetailsScreenDesktop::PurchaseDetailsScreenDesktop(ProviderContainer& co
     connect(labels_, &QPushButton::clicked, this, [this] {
         const PurchaseLabelsOpener& opener = container_.read(purchaseLabelsOpenerProvider);
         if (opener.open && purchase_)
-            opener.open(this, container_, *purchase_);
+            calls_.start(opener.open(this, container_, *purchase_));
     });
     connect(print_, &QPushButton::clicked, this, [this] {
         calls_.start([](QPointer<PurchaseDetailsScreenDesktop> self) -> QCoro::Task<void> {

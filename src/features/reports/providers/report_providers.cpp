@@ -142,9 +142,12 @@ const Provider<FetchNotifier<TrendingProductsFilterOptions>> trendingProductsFil
         ref.watch(reportRepositoryProvider);
         return std::make_unique<FetchNotifier<TrendingProductsFilterOptions>>([c]() -> QCoro::Task<TrendingProductsFilterOptions> {
             DiscountFormDataNotifier& form = c->read(discountFormDataProvider);
-            // A failed earlier read is tried again rather than shown for good.
-            if (form.state().hasError())
-                form.reload();
+            // A failed earlier read is tried again rather than shown for good;
+            // this read awaits it, so it ends with this read.
+            if (form.state().hasError()) {
+                QCoro::Task<void> again = form.reload();
+                co_await std::move(again);
+            }
             const DiscountFormData data = co_await settledValue(form);
             co_return TrendingProductsFilterOptions{data.locations, data.categories, data.brands, {}};
         });

@@ -113,10 +113,11 @@ struct Recorder {
             shown << QStringLiteral("ask: ") + q;
             return confirm;
         };
-        p.showHtml = [this](QWidget*, const QString& title, const QString& html, const QString&, std::function<void()> after) {
+        p.showHtml = [this](QWidget*, const QString& title, const QString& html, const QString&,
+                            std::function<QCoro::Task<void>()> after) {
             shown << QStringLiteral("html %1: %2").arg(title, html);
             if (after)
-                after(); // printed
+                awaitTask(after()); // printed
         };
         p.showPdf = [this](QWidget*, const QByteArray&, const QString& file, const QString& close) {
             shown << QStringLiteral("pdf %1 [%2]").arg(file, close);
@@ -280,9 +281,13 @@ TEST(ReceiptHtmlDialog, ShowsTheFragmentWithoutRunningItsScripts)
 
     QTemporaryDir dir;
     int printed = 0;
+    auto logged = [&printed]() -> QCoro::Task<void> {
+        ++printed;
+        co_return;
+    };
     ReceiptHtmlDialog dialog(QStringLiteral("INV/9"),
                              QStringLiteral("<p id=\"x\">Receipt</p><script>document.title='ran';</script>"),
-                             QStringLiteral("http://127.0.0.1:1"), [&printed] { ++printed; });
+                             QStringLiteral("http://127.0.0.1:1"), logged);
     dialog.setPrinterForTests([&] { return pdfPrinter(dir.filePath(QStringLiteral("receipt.pdf"))); });
     EXPECT_FALSE(dialog.printButton()->isEnabled());
     dialog.show();
@@ -358,7 +363,7 @@ TEST(ReceiptHtmlDialog, APageRunsNoScriptAndFetchesNothingOffTheServer)
                                         "<iframe src=\"%1/frame.html\"></iframe>"
                                         "<script>document.title='ran';</script><img src=\"/uploads/logo.png\">")
                              .arg(other);
-    ReceiptHtmlDialog dialog(QStringLiteral("INV/1"), html, base, [] {});
+    ReceiptHtmlDialog dialog(QStringLiteral("INV/1"), html, base, {});
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady() || !dialog.errorText().isEmpty(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return toServer > 0; }, 30000)) << "the server's picture is asked for";
@@ -373,7 +378,11 @@ TEST(ReceiptHtmlDialog, OnlyAPrintThatHappenedRunsTheAfterPrintAction)
 {
     QTemporaryDir dir;
     int printed = 0;
-    ReceiptHtmlDialog dialog(QStringLiteral("INV/9"), QStringLiteral("<p>Receipt</p>"), QString(), [&printed] { ++printed; });
+    auto logged = [&printed]() -> QCoro::Task<void> {
+        ++printed;
+        co_return;
+    };
+    ReceiptHtmlDialog dialog(QStringLiteral("INV/9"), QStringLiteral("<p>Receipt</p>"), QString(), logged);
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return dialog.isReady(); }, 30000));
 

@@ -133,11 +133,12 @@ void PosScreenTest::configure(ProviderContainer& container)
         };
         hooks->holdLabel = [this](PosScreenDesktop&) { return holdAnswer_; };
         hooks->directPrint.enabled = [this](ProviderContainer&) { return directPrint_; };
-        hooks->directPrint.set = [this](ProviderContainer&, bool on) {
+        hooks->directPrint.set = [this](ProviderContainer&, bool on) -> QCoro::Task<void> {
             directPrint_ = on;
             for (const auto& [context, changed] : directPrintWatchers_)
                 if (context)
                     changed();
+            co_return;
         };
         hooks->directPrint.watch = [this](ProviderContainer&, QObject* context, std::function<void()> changed) {
             directPrintWatchers_.append({QPointer<QObject>(context), std::move(changed)});

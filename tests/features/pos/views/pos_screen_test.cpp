@@ -724,7 +724,7 @@ TEST_F(PosScreenTest, TheDirectPrintingItemSwitchesDirectPrintingAndShowsItsStat
     EXPECT_TRUE(directPrint_);
     EXPECT_EQ(item()->text(), on);
     // A change made elsewhere (the printer settings) shows at once.
-    container().read(posScreenHooksProvider).directPrint.set(container(), false);
+    awaitTask(container().read(posScreenHooksProvider).directPrint.set(container(), false));
     EXPECT_EQ(item()->text(), off);
     item()->trigger();
     item()->trigger();

@@ -260,7 +260,10 @@ TEST_F(PurchaseScreensTest, DetailsCommandsLabelsAndPrinting)
     EXPECT_EQ(plain.titleLabel()->text(), QStringLiteral("Purchase Details: PO2024/0001"));
     EXPECT_TRUE(plain.contentText().contains(QStringLiteral("Registered Payments")));
 
-    opener->open = [&](QWidget*, ProviderContainer&, const PurchaseDetails& p) { labelled << p.data.id; };
+    opener->open = [&](QWidget*, ProviderContainer&, const PurchaseDetails& p) -> QCoro::Task<void> {
+        labelled << p.data.id;
+        co_return;
+    };
     container().overrideWith(purchaseLabelsOpenerProvider, std::move(opener));
     PurchaseDetailsScreenDesktop screen(container(), 1);
     screen.resize(1366, 720);

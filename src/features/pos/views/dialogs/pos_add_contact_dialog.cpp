@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -368,6 +369,15 @@ void PosAddContactDialog::setFormOptions(const QJsonObject& options)
     rebuildUsers();
     if (showMore_)
         rebuildMore();
+}
+
+void PosAddContactDialog::readFormOptions()
+{
+    calls_.start([](QPointer<PosAddContactDialog> self, CustomerRepository* repository) -> QCoro::Task<void> {
+        const QJsonObject options = co_await repository->getContactFormOptions();
+        if (self)
+            self->setFormOptions(options);
+    }(this, &container_.read(customerRepositoryProvider)));
 }
 
 QString PosAddContactDialog::customLabel(int n) const

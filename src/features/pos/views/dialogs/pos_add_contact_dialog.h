@@ -40,6 +40,9 @@ public:
 
     // The form's options from "/contacts-web/form" ("custom_labels", "users").
     void setFormOptions(const QJsonObject& options);
+    // Reads those options and sets them once they come; the read ends with
+    // this dialog. The form works without them (none on any failure).
+    void readFormOptions();
     // The title of custom field n (1 to 10).
     QString customLabel(int n) const;
 

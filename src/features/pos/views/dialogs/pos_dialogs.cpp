@@ -183,20 +183,12 @@ QCoro::Task<void> additionalOptionsDialog(PosScreenDesktop& screen)
     co_await runDialog(dialog);
 }
 
-// The form's options; none on any failure.
-QCoro::Task<void> loadContactFormOptions(ProviderContainer* c, QPointer<PosAddContactDialog> dialog)
-{
-    const QJsonObject options = co_await c->read(customerRepositoryProvider).getContactFormOptions();
-    if (dialog)
-        dialog->setFormOptions(options);
-}
-
 QCoro::Task<std::optional<Contact>> addCustomerDialog(PosScreenDesktop& screen, QString contactType)
 {
     ProviderContainer* c = &screen.container();
     auto* dialog = new PosAddContactDialog(*c, contactType, screen.window());
     withKeyboard(dialog, *c);
-    loadContactFormOptions(c, dialog);
+    dialog->readFormOptions();
     const DialogRun<PosAddContactDialog> run = co_await runDialog(dialog);
     // Closed after a save whose answer was lost: the contact kept here is the
     // cart's all the same (it is on its way to the server, looked up first).

@@ -99,7 +99,7 @@ void addPosReceiptPrinting(PosScreenHooks& hooks, ProviderContainer& container)
     };
     hooks.directPrint.enabled = [](ProviderContainer& c) { return c.read(printerSettingsProvider).state().directPrintEnabled; };
     hooks.directPrint.set = [](ProviderContainer& c, bool on) {
-        [](PrinterSettingsNotifier* settings, bool on) -> QCoro::Task<void> {
+        return [](PrinterSettingsNotifier* settings, bool on) -> QCoro::Task<void> {
             try {
                 co_await settings->toggleDirectPrint(on);
             } catch (const std::exception& e) {

@@ -292,7 +292,9 @@ void PosScreenDesktop::buildLayout()
     headerActions.printerSettings = [this] { container_.read(posScreenHooksProvider).printerSettings(*this); };
     const PosScreenHooks::DirectPrint& directPrint = container_.read(posScreenHooksProvider).directPrint;
     headerActions.directPrintEnabled = [this] { return container_.read(posScreenHooksProvider).directPrint.enabled(container_); };
-    headerActions.setDirectPrint = [this](bool on) { container_.read(posScreenHooksProvider).directPrint.set(container_, on); };
+    headerActions.setDirectPrint = [this](bool on) {
+        calls_.start(container_.read(posScreenHooksProvider).directPrint.set(container_, on));
+    };
     header_ = new PosScreenHeaderDesktop(container_, headerActions, mainPage_);
     directPrint.watch(container_, header_, [header = header_] { header->directPrintChanged(); });
     column->addWidget(header_);

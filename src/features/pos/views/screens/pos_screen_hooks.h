@@ -58,11 +58,11 @@ struct PosScreenHooks {
     // The printer settings of the header.
     std::function<void(PosScreenDesktop&)> printerSettings;
     // The receipts' direct-printing switch of the header: whether it is on,
-    // a change of it, and `changed` called after each change for as long as
-    // `context` lives.
+    // a change of it (the call that stores it, held by the screen), and
+    // `changed` called after each change for as long as `context` lives.
     struct DirectPrint {
         std::function<bool(ProviderContainer&)> enabled;
-        std::function<void(ProviderContainer&, bool on)> set;
+        std::function<QCoro::Task<void>(ProviderContainer&, bool on)> set;
         std::function<void(ProviderContainer&, QObject* context, std::function<void()> changed)> watch;
         bool installed() const { return enabled && set && watch; }
     };

@@ -233,5 +233,8 @@ QCoro::Task<void> ToDoDetailsScreen::deleteComment(int commentId)
         this,
         {s.todoDetails_deleteCommentTitle(), s.todoDetails_deleteCommentQuestion(), s.todoDetails_commentDeleted(),
          s.common_delete()},
-        std::move(remove), [c, todo] { c->read(todoDetailsProvider(todo)).reload(); }, std::move(lookUp));
+        // The reload runs only while this screen stands (the delete checks it
+        // first) and ends with it.
+        std::move(remove), [this, c, todo] { calls_.start(c->read(todoDetailsProvider(todo)).reload()); },
+        std::move(lookUp));
 }
