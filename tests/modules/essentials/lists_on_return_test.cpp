@@ -43,7 +43,8 @@ TEST_F(ListsOnReturnTest, TheHolidaysReadAgainAfterThreeFailuresAndTheServersRet
     const int shown = screen.total();
 
     // Three failures in a row: the program counts the server gone.
-    server().addFault(FaultRule::fail(500, 3, "/holidays").onlyFor("GET"));
+    // Failing until cleared: a read the server's other answers start meets the fault too.
+    server().addFault(FaultRule::fail(500, -1, "/holidays").onlyFor("GET"));
     for (int i = 0; i < 3; ++i) {
         const int loads = screen.loads();
         screen.readAgain();
