@@ -16,6 +16,8 @@ ConnectivityService::ConnectivityService(ProviderContainer& container, Options o
                 self->scheduleProbe();
         }(QPointer<ConnectivityService>(this));
     });
+    answersAgainTimer_.setSingleShot(true);
+    connect(&answersAgainTimer_, &QTimer::timeout, this, [this] { tellAnswersAgain(); });
     listen();
     scheduleProbe();
 }
@@ -128,17 +130,49 @@ QCoro::Task<void> ConnectivityService::probe()
         logger().info(QStringLiteral("[ConnectivityService] Server reachable: ")
                       + (verdict ? QStringLiteral("true") : QStringLiteral("false")));
         reachable_ = verdict;
+        // The connection's return is heard by every screen: nothing more to tell.
+        if (reachable_)
+            answerMissed_ = false;
         publish();
         scheduleProbe();
+    } else if (verdict) {
+        serverAnswered();
     }
+}
+
+void ConnectivityService::reportAnswerMissed() { answerMissed_ = true; }
+
+void ConnectivityService::serverAnswered()
+{
+    if (!answerMissed_ || !reachable_ || answersAgainTimer_.isActive())
+        return;
+    const auto spacing = options_.answersAgainSpacing.count();
+    const qint64 since = sinceAnswersAgain_.isValid() ? sinceAnswersAgain_.elapsed() : spacing;
+    if (since >= spacing)
+        tellAnswersAgain();
+    else
+        answersAgainTimer_.start(int(spacing - since));
+}
+
+void ConnectivityService::tellAnswersAgain()
+{
+    if (!answerMissed_ || !reachable_ || !isConnected())
+        return;
+    answerMissed_ = false;
+    sinceAnswersAgain_.start();
+    logger().info(QStringLiteral("[ConnectivityService] The server answers again after a failed exchange."));
+    ValueNotifier<quint64>& told = container_.read(serverAnswersAgainProvider);
+    told.set(told.state() + 1);
 }
 
 void ConnectivityService::reportApiResult(bool failed)
 {
     if (!failed) {
         apiFailures_ = 0;
+        serverAnswered();
         return;
     }
+    answerMissed_ = true;
     ++apiFailures_;
     if (apiFailures_ >= 3 && !pingMode_) {
         logger().warning(QStringLiteral("[ConnectivityService] %1 server failures in a row; the server counts as "
@@ -181,24 +215,28 @@ ReadAgainOnReturn::ReadAgainOnReturn(ProviderContainer& container, QObject* owne
                                      std::function<bool()> busy, std::function<void()> read)
     : QObject(owner), stale_(std::move(stale)), busy_(std::move(busy)), read_(std::move(read))
 {
-    whenConnectionReturns(container, this, [this] { returned(); });
+    whenConnectionReturns(container, this, [this] { returned("The connection is back"); });
+    container.listen<ValueNotifier<quint64>>(serverAnswersAgainProvider, this, [this](ValueNotifier<quint64>&) {
+        returned("The server answers again");
+    });
 }
 
-void ReadAgainOnReturn::returned()
+void ReadAgainOnReturn::returned(const char* what)
 {
     // On the next turn: every notifier of the connection (the state the
     // repositories read as they are called) has its new value by then.
-    QTimer::singleShot(0, this, [this] { judgeReturn(); });
+    QTimer::singleShot(0, this, [this, what] { judgeReturn(what); });
 }
 
-void ReadAgainOnReturn::judgeReturn()
+void ReadAgainOnReturn::judgeReturn(const char* what)
 {
     if (busy_ && busy_()) {
         judgeWhenEnded_ = true;
         return;
     }
     if (stale_()) {
-        logger().info(QStringLiteral("[ConnectivityService] The connection is back: %1 reads again.")
+        logger().info(QStringLiteral("[ConnectivityService] %1: %2 reads again.")
+                          .arg(QLatin1String(what))
                           .arg(parent() && !parent()->objectName().isEmpty() ? parent()->objectName()
                                                                               : QStringLiteral("a screen")));
         read_();
@@ -223,6 +261,9 @@ ReadAgainOnReturn* readAgainWhenConnectionReturns(ProviderContainer& container, 
 
 const Provider<ConnectivityStateNotifier> connectivityStateProvider{
     QStringLiteral("connectivityState"), [](Ref&) { return std::make_unique<ConnectivityStateNotifier>(); }};
+
+const Provider<ValueNotifier<quint64>> serverAnswersAgainProvider{
+    QStringLiteral("serverAnswersAgain"), [](Ref&) { return std::make_unique<ValueNotifier<quint64>>(0); }};
 
 const Provider<ConnectivityNotifier> connectivityProvider{
     QStringLiteral("connectivity"),

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -35,6 +36,10 @@ public:
     struct Options {
         std::chrono::milliseconds reachableInterval{20000};
         std::chrono::milliseconds unreachableInterval{8000};
+        // The least time between two tellings that the server answers again
+        // (serverAnswersAgainProvider): a screen whose read keeps failing while
+        // its other reads succeed is not read again in a loop.
+        std::chrono::milliseconds answersAgainSpacing{5000};
     };
 
     // Starts listening to the platform and schedules the first probe, which
@@ -54,6 +59,11 @@ public:
 
     // After an API exchange: `failed` for a server failure.
     void reportApiResult(bool failed);
+    // An API exchange that got no answer of the server (a connection refused
+    // or cut, a time-out, a gateway's 502-504) while the program may still
+    // count the server reachable: what failed or fell back on its copy then
+    // is told of the server's next answer (serverAnswersAgainProvider).
+    void reportAnswerMissed();
     // Asks the server now (skipped while another probe runs or without adapter).
     QCoro::Task<void> probe();
 
@@ -64,6 +74,9 @@ private:
     void publish();
     void publishError(const QString& error);
     void scheduleProbe();
+    // The server answered (an API exchange or a probe) while it counts reachable.
+    void serverAnswered();
+    void tellAnswersAgain();
 
     ProviderContainer& container_;
     Options options_;
@@ -73,7 +86,11 @@ private:
     bool probing_ = false;
     bool pingMode_ = false;
     int apiFailures_ = 0;
+    // An exchange failed or got no answer since the server last answered.
+    bool answerMissed_ = false;
     QTimer probeTimer_;
+    QTimer answersAgainTimer_;
+    QElapsedTimer sinceAnswersAgain_;
     QPointer<NetworkStatusSource> source_;
     QMetaObject::Connection changedConnection_;
     QMetaObject::Connection failedConnection_;
@@ -81,6 +98,12 @@ private:
 
 // Written only by ConnectivityService.
 extern const Provider<ConnectivityStateNotifier> connectivityStateProvider;
+
+// Counts the times the server answered again after an exchange had failed or
+// got no answer while the program still counted the server reachable: no
+// return of the connection is heard then, since it never went. Written only by
+// ConnectivityService, at most once per its `answersAgainSpacing`.
+extern const Provider<ValueNotifier<quint64>> serverAnswersAgainProvider;
 
 // The connectivity result as an asynchronous value (mirrors the state provider).
 class ConnectivityNotifier : public Notifier<ConnectivityState>
@@ -109,9 +132,10 @@ extern const Provider<IsConnectedNotifier> isConnectedProvider;
 void whenConnectionReturns(ProviderContainer& container, QObject* owner, std::function<void()> returned);
 
 // The one hook of every screen that reads the server (a list, a report, a
-// panel): when the connection comes back, a screen whose last read failed or
-// shows an offline copy (`stale`) reads again at once (`read`), without a
-// press of Refresh. A read still running at the return (`busy`) may end on
+// panel): when the connection comes back, or the server answers again after a
+// failed exchange while the program counted itself online all along, a screen
+// whose last read failed or shows an offline copy (`stale`) reads again at
+// once (`read`), without a press of Refresh. A read still running at the return (`busy`) may end on
 // the copy or a failure too: the screen says when its reads end
 // (readEnded) and such a one is read again then. Lives as long as `owner`.
 class ReadAgainOnReturn : public QObject
@@ -123,8 +147,8 @@ public:
     void readEnded();
 
 private:
-    void returned();
-    void judgeReturn();
+    void returned(const char* what);
+    void judgeReturn(const char* what);
 
     std::function<bool()> stale_;
     std::function<bool()> busy_;

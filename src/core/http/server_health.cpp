@@ -13,6 +13,14 @@ void ServerHealth::report(bool failed)
     }
 }
 
+void ServerHealth::reportMissed()
+{
+    try {
+        container_.read(connectivityServiceProvider).reportAnswerMissed();
+    } catch (...) {
+    }
+}
+
 QCoro::Task<ResponseStep> ServerHealth::onResponse(ApiResponse response)
 {
     if (!response.headers.contains(QByteArrayLiteral("x-offline-cache")))
@@ -27,6 +35,10 @@ QCoro::Task<ErrorStep> ServerHealth::onError(ApiError error)
         report(status >= 500 && status <= 504);
     } else if (error.kind() == ApiError::Kind::ReceiveTimeout) {
         report(true);
+    } else if (error.isTransient()) {
+        // Not counted against the server (the network may be at fault), but
+        // what failed now waits for its next answer.
+        reportMissed();
     }
     co_return ErrorStep::pass(std::move(error));
 }

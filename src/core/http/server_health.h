@@ -7,6 +7,8 @@ class ProviderContainer;
 // Tells the connectivity service after each exchange whether the server itself
 // worked: 500 to 504 and receive time-outs count as server failures; any other
 // answer as a success; answers from the offline read cache are not reported.
+// Any other exchange that got no answer (a connection refused or cut) is told
+// as missed: it does not count against the server.
 class ServerHealth : public ApiInterceptor
 {
 public:
@@ -17,5 +19,6 @@ public:
 
 private:
     void report(bool failed);
+    void reportMissed();
     ProviderContainer& container_;
 };

@@ -337,11 +337,13 @@ TEST_F(ContactLateAnswerTest, ACopyEditedOrDeletedHereBeforeTheCreatesLateAnswer
         bool remove;          // deleted here, else edited
         bool serverFailsIt;   // the edit or deletion met a 500 and was queued
     };
+    // A deletion waits for the create on its way (it may be that create's
+    // record); the 500 then meets its first try from the queue.
     const Case cases[] = {
         {"edited, sent at once", false, false},
         {"edited, queued after a 500", false, true},
-        {"deleted, sent at once", true, false},
-        {"deleted, queued after a 500", true, true},
+        {"deleted, held for the create", true, false},
+        {"deleted, held, its first try met a 500", true, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -374,10 +376,12 @@ TEST_F(ContactLateAnswerTest, ACopyEditedOrDeletedHereBeforeTheCreatesLateAnswer
         const std::string path = "/contacts/" + std::to_string(serverId);
         if (c.serverFailsIt)
             server_->addFault(FaultRule::fail(500, 1, path).onlyFor(c.remove ? "DELETE" : "PUT"));
-        if (c.remove)
+        if (c.remove) {
             awaitTask(repo().deleteContact(serverId));
-        else
+            EXPECT_EQ(server_->stats().requestCount(path, "DELETE"), 0) << "the deletion waits for the create";
+        } else {
             awaitTask(repo().updateContact(serverId, contact(first, QStringLiteral("Edited"))));
+        }
         EXPECT_EQ(localRows(first).first, c.remove ? 1 : 2) << "the row made here listed, and the copy unless deleted";
 
         // The late answer.
@@ -388,6 +392,9 @@ TEST_F(ContactLateAnswerTest, ACopyEditedOrDeletedHereBeforeTheCreatesLateAnswer
         if (failure)
             std::rethrow_exception(failure);
         awaitTask(container().read(queuedOperationDaoProvider).updateOperationStatus(create->id, QueuedOperation::kStatusCompleted));
+        if (c.remove && c.serverFailsIt) {
+            EXPECT_ANY_THROW(replayQueue(QStringLiteral("Customer")));
+        }
         replayQueue(QStringLiteral("Customer"));
         awaitTask(repo().waitForOngoingCache());
 
@@ -459,6 +466,88 @@ TEST_F(ContactLateAnswerTest, ACopyEditedBeforeALostCreatesLookUpIsAdoptedNotSen
         ASSERT_TRUE(row);
         EXPECT_EQ(row->serverId, serverId) << "the row made here holds the server's id";
         EXPECT_EQ(row->lastName, QStringLiteral("Edited")) << "and shows the edit";
+        for (const QueuedOperation& op : queued(QStringLiteral("Customer")))
+            EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted) << op.operationType.toStdString() << " " << op.id;
+    }
+}
+
+// A queued contact booked with its answer lost, whose downloaded copy is
+// deleted before the replay found it: deleted here, the delete waits for the
+// create (also through a pass whose look-up failed), so the replay still finds
+// the record and carries the deletion to it; deleted on the server, the copy
+// is kept deleted here and tells the replay the record was booked. Neither
+// brings the contact back. A contact that only came after it waits too, and
+// goes once the create, found nowhere, is sent.
+TEST_F(ContactLateAnswerTest, ALostCreateWhoseCopyIsDeletedBeforeItsReplayIsNotSentAgain)
+{
+    enum class Delete { hereOnline, onTheServer, anotherContactHere };
+    struct Case {
+        const char* name;
+        Delete how;
+    };
+    const Case cases[] = {{"its copy deleted here", Delete::hereOnline},
+                          {"its copy deleted on the server", Delete::onTheServer},
+                          {"another contact deleted here", Delete::anotherContactHere}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->faults().clear();
+        const QString first = QStringLiteral("Gonecopy%1").arg(++n);
+        const bool another = c.how == Delete::anotherContactHere;
+        setConnected(false);
+        const Contact local = awaitTask(repo().createContact(contact(first)));
+        ASSERT_TRUE(local.localId);
+        setConnected(true);
+
+        // Booked with its answer lost; or, for another contact, lost before it was booked.
+        server_->addFault(another ? FaultRule::drop(1, "/contacts-web").onlyFor("POST")
+                                  : FaultRule::dropAfterRead(1, "/contacts-web").onlyFor("POST"));
+        runQueuePass();
+        ASSERT_EQ(serverRows(first), another ? 0 : 1);
+        const QString copyName = another ? QStringLiteral("Othercopy%1").arg(n) : first;
+        if (another) {
+            // Made on the server by someone else, after the contact made here.
+            QJsonObject other = contact(copyName, QStringLiteral("Else"));
+            other.insert("mobile", "+49 170 555 0777");
+            awaitTask(container().read(contactServiceProvider).createContact(other));
+        }
+        awaitTask(repo().performFullCustomerSync());
+        const long long serverId =
+            serverRow("SELECT id FROM contacts WHERE first_name = ?", {copyName.toStdString()})->value("id").toInteger();
+        const std::string path = "/contacts/" + std::to_string(serverId);
+        ASSERT_TRUE(awaitTask(dao().getCustomerByServerId(serverId))) << "the download stored the server's copy";
+
+        if (c.how == Delete::onTheServer) {
+            awaitTask(container().read(contactServiceProvider).deleteContact(serverId));
+            awaitTask(repo().performFullCustomerSync());
+        } else {
+            awaitTask(repo().deleteContact(serverId));
+            EXPECT_EQ(server_->stats().requestCount(path, "DELETE"), 0) << "the delete waits for the create";
+            EXPECT_EQ(localRows(copyName).first, another ? 0 : 1) << "the copy is gone from the list at once";
+            // A pass whose look-up fails: the create waits, and the delete behind it.
+            server_->addFault(FaultRule::fail(500, 1, "/contacts-list").onlyFor("GET"));
+            runQueuePass();
+            EXPECT_EQ(server_->stats().requestCount(path, "DELETE"), 0) << "still waiting";
+        }
+
+        runQueuePass();
+        runQueuePass();
+        awaitTask(repo().waitForOngoingCache());
+        const auto everBooked = [this](const QString& name) {
+            return serverRow("SELECT COUNT(*) AS n FROM contacts WHERE first_name = ?", {name.toStdString()})->value("n").toInteger();
+        };
+        EXPECT_EQ(everBooked(first), 1) << "booked once, never brought back";
+        EXPECT_EQ(serverRows(first), another ? 1 : 0) << "deleted, or sent once when nothing was booked";
+        EXPECT_EQ(serverRows(copyName), 0) << "the deletion carried";
+        EXPECT_EQ(localRows(first).first, another ? 1 : 0) << "listed here as on the server";
+        if (another) {
+            const auto row = awaitTask(dao().getCustomerByLocalId(*local.localId));
+            ASSERT_TRUE(row && row->serverId);
+            EXPECT_NE(*row->serverId, serverId);
+        }
+        if (c.how != Delete::onTheServer) {
+            EXPECT_EQ(server_->stats().requestCount(path, "DELETE"), 1) << "deleted once";
+        }
         for (const QueuedOperation& op : queued(QStringLiteral("Customer")))
             EXPECT_EQ(op.status, QueuedOperation::kStatusCompleted) << op.operationType.toStdString() << " " << op.id;
     }

@@ -12,6 +12,7 @@
 #include "core/export/widgets/table_export.h"
 #include "core/export/widgets/export_buttons.h"
 #include "core/connectivity/connectivity_service.h"
+#include "core/http/api_client.h"
 #include "core/widgets/info_bar.h"
 #include "core/l10n/interface_locale.h"
 #include "generated/l10n/s.h"
@@ -340,6 +341,33 @@ TEST_F(ContactsScreenTest, FormTypeDecidesItsFieldsAndWhatIsRead)
     EXPECT_EQ(form.tabs()->count(), 4);
     type->setCurrentIndex(type->findData("customer"));
     EXPECT_EQ(form.tabs()->count(), 3);
+}
+
+// Only the list's own read failed (the program never counted the server
+// gone): it stays on the local copy until the server answers anything again,
+// then reads the server page by itself.
+TEST_F(ContactsScreenTest, ListReadsTheServerAgainWhenTheServerAnswersAgainAfterItsReadFailed)
+{
+    awaitTask(repo().performFullCustomerSync());
+    auto screen = openTable();
+    ASSERT_FALSE(screen->offline());
+    server_->addFault(sandbox::FaultRule::fail(503, -1, "/contacts-list"));
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->offline() && !screen->table()->isLoading(); }));
+    ASSERT_TRUE(screen->offlineBar()->isVisibleTo(screen.get()));
+    ASSERT_TRUE(container().read(isConnectedProvider).value());
+
+    server_->clearFaults();
+    const int before = server_->stats().requestCount("/contacts-list", "GET");
+    awaitTask(container().read(dioProvider).get(QStringLiteral("/business-details")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !screen->offline() && !screen->table()->isLoading()
+                   && server_->stats().requestCount("/contacts-list", "GET") > before;
+        },
+        20000));
+    EXPECT_FALSE(screen->offlineBar()->isVisibleTo(screen.get()));
+    EXPECT_EQ(screen->total(), 4);
 }
 
 TEST_F(ContactsScreenTest, PaymentDialogQueuesOfflineAndValidates)

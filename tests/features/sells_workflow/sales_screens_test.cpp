@@ -286,7 +286,8 @@ TEST_F(SalesScreensTest, EachSalesListReadsAgainWhenTheServerReturnsAfterThreeFa
         Probe list = c.open();
         ASSERT_FALSE(list.failedOrCopy()) << list.state().toStdString();
 
-        server().addFault(sandbox::FaultRule::fail(500, 3, c.path).onlyFor("GET"));
+        // Failing until cleared: a read the server's other answers start meets the fault too.
+        server().addFault(sandbox::FaultRule::fail(500, -1, c.path).onlyFor("GET"));
         for (int i = 0; i < 3; ++i) {
             list.refresh();
             ASSERT_TRUE(waitUntil([&] { return !list.busy() && list.failedOrCopy(); }, 15000)) << list.state().toStdString();

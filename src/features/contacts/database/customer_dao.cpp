@@ -2,6 +2,8 @@
 
 #include "core/database/booked_copy.h"
 #include "core/database/connection.h"
+#include "core/database/queued_operation_dao.h"
+#include "core/entity/server_first_write.h"
 #include "core/logging/logger.h"
 
 #include <QDateTime>
@@ -219,6 +221,21 @@ QCoro::Task<int> CustomerDao::deleteCustomersMissingFrom(QSet<qint64> serverIds,
                 continue;
             if (row.serverId && listed.contains(*row.serverId))
                 continue;
+            if (const std::optional<qint64> create = unsettledCreateBeforeIn(c, row)) {
+                // Perhaps that create's own record, booked and deleted on the
+                // server since: kept deleted, its replay must not send it again.
+                if (!row.isDeletedLocally) {
+                    CustomersTableCompanion gone;
+                    gone.isDeletedLocally = true;
+                    gone.isSynced = true;
+                    customersTable.update(c, gone, customersTable.col(&CustomerDbEntity::localId) == row.localId);
+                    logger().info(QStringLiteral("DAO: Contact %1, gone from the server, may be the record of contact %2 "
+                                                 "made here; it is kept deleted until that one is settled.")
+                                      .arg(row.localId)
+                                      .arg(*create));
+                }
+                continue;
+            }
             deleted += customersTable.deleteWhere(c, customersTable.col(&CustomerDbEntity::localId) == row.localId);
         }
         return deleted;
@@ -256,6 +273,46 @@ QCoro::Task<int> CustomerDao::deleteStoredLeads(QSet<qint64> serverIds)
     if (deleted > 0)
         logger().info(QStringLiteral("DAO: Removed %1 leads from the local contacts.").arg(deleted));
     co_return deleted;
+}
+
+std::optional<qint64> CustomerDao::unsettledCreateBeforeIn(Connection& c, const CustomerDbEntity& row)
+{
+    if (!row.serverId)
+        return std::nullopt;
+    const auto& q = queuedOperationsTable;
+    const QList<QueuedOperation> creates = q.select(
+        c, Query(q.col(&QueuedOperation::entityType) == QStringLiteral("Customer")
+                 && q.col(&QueuedOperation::operationType) == QStringLiteral("createContact")
+                 && q.col(&QueuedOperation::status) != QueuedOperation::kStatusCompleted
+                 && q.col(&QueuedOperation::localEntityId) < row.localId));
+    for (const QueuedOperation& op : creates) {
+        if (!entity_kit::mayHaveReachedServer(op))
+            continue;
+        const auto made = customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::localId) == op.localEntityId));
+        if (made && !made->serverId && made->type == row.type)
+            return made->localId;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<qint64>> CustomerDao::unsettledCreateBefore(qint64 localId)
+{
+    auto work = [localId](Connection& c) -> std::optional<qint64> {
+        const auto row = customersTable.selectOne(c, Query(customersTable.col(&CustomerDbEntity::localId) == localId));
+        return row ? unsettledCreateBeforeIn(c, *row) : std::nullopt;
+    };
+    co_return co_await db_.run(work);
+}
+
+QCoro::Task<QList<CustomerDbEntity>> CustomerDao::deletedCopiesAfter(qint64 localId)
+{
+    auto work = [localId](Connection& c) {
+        const auto& t = customersTable;
+        return t.select(c, Query(t.col(&CustomerDbEntity::isDeletedLocally) == true && t.col(&CustomerDbEntity::localId) > localId
+                                 && t.col(&CustomerDbEntity::serverId).isNotNull())
+                               .orderBy(t.col(&CustomerDbEntity::localId).asc()));
+    };
+    co_return co_await db_.run(work);
 }
 
 QCoro::Task<int> CustomerDao::markCustomerAsDeletedLocally(qint64 localId)
@@ -359,10 +416,13 @@ QCoro::Task<QList<qint64>> CustomerDao::syncedDeletedLocalIds()
 {
     auto work = [](Connection& c) {
         QList<qint64> ids;
-        for (const SqlRow& row :
-             c.select(QStringLiteral("SELECT local_id FROM customers_table WHERE is_deleted_locally = 1 AND is_synced = 1")))
-            if (!row.at(0).isNull())
-                ids.append(row.at(0).toInt64());
+        const QList<CustomerDbEntity> rows = customersTable.select(
+            c, Query(customersTable.col(&CustomerDbEntity::isDeletedLocally) == true
+                     && customersTable.col(&CustomerDbEntity::isSynced) == true));
+        for (const CustomerDbEntity& row : rows)
+            // The copy of a create still unsettled tells its replay that it was booked.
+            if (!unsettledCreateBeforeIn(c, row))
+                ids.append(row.localId);
         return ids;
     };
     co_return co_await db_.run(work);

@@ -48,6 +48,9 @@ public:
     QCoro::Task<int> clearCustomersKeepingUnsent(QSet<qint64> keep);
     // After a complete download: rows without a pending change whose server id
     // the server no longer lists, again sparing what unsynced sales point to.
+    // A row that may be the copy of a create still unsettled (see
+    // unsettledCreateBefore) is kept deleted, so that the create's replay
+    // knows its record was booked and deleted since.
     QCoro::Task<int> deleteCustomersMissingFrom(QSet<qint64> serverIds, QSet<qint64> keep);
     // Leads are the server's records only: rows of type "lead", and rows of
     // `serverIds` (contacts the server now has as leads), go unless a change
@@ -58,8 +61,18 @@ public:
     // The same on the worker (the open step that drops what an older run kept).
     static int deleteStoredLeadsIn(Connection& c, const QSet<qint64>& serverIds);
     QCoro::Task<int> markCustomerAsDeletedLocally(qint64 localId);
+    // A contact made here whose create may have reached the server with its
+    // answer lost (its create still open) and that was made before the
+    // downloaded row `localId`, of its type: that row may be the server's
+    // copy of the very record. Answers the contact's local id.
+    QCoro::Task<std::optional<qint64>> unsettledCreateBefore(qint64 localId);
+    static std::optional<qint64> unsettledCreateBeforeIn(Connection& c, const CustomerDbEntity& row);
+    // The rows with a server id deleted here or on the server and kept (see
+    // deleteCustomersMissingFrom) that were stored after the row `localId`.
+    QCoro::Task<QList<CustomerDbEntity>> deletedCopiesAfter(qint64 localId);
     QCoro::Task<int> deleteSyncedDeletedCustomer(qint64 localId);
-    // Local ids of rows marked deleted here whose deletion the server has.
+    // Local ids of rows marked deleted here whose deletion the server has,
+    // but for those that may be the copy of a create still unsettled.
     QCoro::Task<QList<qint64>> syncedDeletedLocalIds();
     // A replayed create: the server's id, synced. A copy of the contact that a
     // download stored meanwhile as a row of its own merges into this row (see

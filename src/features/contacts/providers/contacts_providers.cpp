@@ -44,13 +44,12 @@ QCoro::Task<void> ContactListNotifier::reload()
     co_await load(work);
 }
 
-ContactListPageNotifier::ContactListPageNotifier(CustomerRepository& repository, IsConnectedNotifier& connected)
-    : repository_(repository), connected_(&connected)
+ContactListPageNotifier::ContactListPageNotifier(CustomerRepository& repository, ProviderContainer& container)
+    : repository_(repository)
 {
-    connect(&connected, &NotifierBase::changed, this, [this] {
-        if (connected_)
-            onConnection(connected_->value());
-    });
+    readAgain_ = readAgainWhenConnectionReturns(
+        container, this, [this] { return last_.has_value() && needsServer(); }, [this] { return running_ > 0; },
+        [this] { readFresh(); });
 }
 
 bool ContactListPageNotifier::needsServer() const
@@ -71,20 +70,15 @@ QCoro::Task<void> ContactListPageNotifier::request(ContactListRequest request)
     if (!self)
         co_return;
     --running_;
-    // The connection came back while this read may still have seen it gone.
-    if (running_ == 0 && std::exchange(refetchWhenDone_, false) && connected_ && connected_->value())
-        onConnection(true);
+    // The connection came back, or the server answered again, while this read
+    // may still have seen it gone.
+    if (running_ == 0)
+        readAgain_->readEnded();
 }
 
-void ContactListPageNotifier::onConnection(bool connected)
+void ContactListPageNotifier::readFresh()
 {
-    if (!connected || !last_)
-        return;
-    if (running_ > 0) {
-        refetchWhenDone_ = true;
-        return;
-    }
-    if (!needsServer())
+    if (!last_)
         return;
     ContactListRequest fresh = *last_;
     fresh.fresh = true;
@@ -116,8 +110,7 @@ const Provider<CustomerRepository> customerRepositoryProvider{
 const ProviderFamily<ContactListPageNotifier, bool> contactListPageProvider{
     QStringLiteral("contactListPage"),
     [](Ref& ref, const bool&) {
-        return std::make_unique<ContactListPageNotifier>(ref.watch(customerRepositoryProvider),
-                                                         ref.read(isConnectedProvider));
+        return std::make_unique<ContactListPageNotifier>(ref.watch(customerRepositoryProvider), ref.container());
     },
     ProviderOptions{.autoDispose = true}};
 

@@ -24,27 +24,28 @@ extern const MemberProvider<CustomerDao> customerDaoProvider;
 extern const Provider<CustomerRepository> customerRepositoryProvider;
 
 // The page the contacts list shows (CustomerRepository::getContactListPage),
-// one per kind of list. The latest request wins. When the connection returns
-// while the page is the local copy (or failed), it reads the server again by
-// itself, with a fresh answer; a read still running then is followed by one.
+// one per kind of list. The latest request wins. When the connection returns,
+// or the server answers again after a failed exchange, while the page is the
+// local copy (or failed), it reads the server again by itself, with a fresh
+// answer; a read still running then is followed by one.
 class ContactListPageNotifier : public AsyncNotifier<ContactListPage>
 {
     Q_OBJECT
 public:
-    ContactListPageNotifier(CustomerRepository& repository, IsConnectedNotifier& connected);
+    ContactListPageNotifier(CustomerRepository& repository, ProviderContainer& container);
 
     QCoro::Task<void> request(ContactListRequest request);
     const std::optional<ContactListRequest>& lastRequest() const { return last_; }
 
 private:
-    void onConnection(bool connected);
     bool needsServer() const;
+    void readFresh();
 
     CustomerRepository& repository_;
-    QPointer<IsConnectedNotifier> connected_;
     std::optional<ContactListRequest> last_;
     int running_ = 0;
-    bool refetchWhenDone_ = false;
+    // The hook every screen that reads the server shares.
+    ReadAgainOnReturn* readAgain_ = nullptr;
     // The loads and writes this notifier starts and does not await; they end with it.
     TaskScope calls_;
 };

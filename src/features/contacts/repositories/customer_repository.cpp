@@ -691,6 +691,21 @@ QCoro::Task<std::optional<Contact>> CustomerRepository::findLostCreate(QJsonObje
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<qint64>> CustomerRepository::deletedCopyOf(qint64 localId, QJsonObject data)
+{
+    for (const CustomerDbEntity& row : co_await dao_.deletedCopiesAfter(localId)) {
+        const QJsonObject fields{{QStringLiteral("contact_id"), row.contactIdApi.value_or(QString())},
+                                 {QStringLiteral("first_name"), row.firstName.value_or(QString())},
+                                 {QStringLiteral("last_name"), row.lastName.value_or(QString())},
+                                 {QStringLiteral("supplier_business_name"), row.supplierBusinessName.value_or(QString())},
+                                 {QStringLiteral("mobile"), row.mobile.value_or(QString())}};
+        const QString type = data.value(QStringLiteral("type")).toString(QStringLiteral("customer"));
+        if (row.type == type && ContactService::holdsWhatWasSent(fields, data))
+            co_return row.serverId;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJsonObject data, QDateTime since,
                                                                                qint64 rowsBefore, IfMissing ifMissing,
                                                                                QString lostAnswer)
@@ -860,10 +875,22 @@ QCoro::Task<bool> CustomerRepository::replayCreate(QueuedOperation op)
                                              .arg(localId)
                                              .arg(*unreadable));
         }
+        // Not on the server, but its copy was here and is deleted since.
+        std::optional<qint64> gone;
+        if (!found && entity_kit::mayHaveReachedServer(op))
+            gone = co_await deletedCopyOf(localId, data);
         if (found) {
             if (row)
                 co_await dao_.adoptServerCopy(localId, toCompanion(*found));
             logger().info(QStringLiteral("Marked local customer %1 as synced with server ID %2.").arg(localId).arg(found->id));
+        } else if (gone) {
+            // The copy merges into the row made here, which stays deleted
+            // with it; the sweep of deleted records removes it.
+            co_await dao_.markCustomerAsSynced(localId, *gone);
+            logger().info(QStringLiteral("CustomerRepository: Contact %1 was booked as %2 and deleted since; it is not sent "
+                                         "again.")
+                              .arg(localId)
+                              .arg(*gone));
         } else {
             logger().info(QStringLiteral("Syncing 'createContact' for Local ID: %1").arg(localId));
             const Contact created = co_await service_.createContact(data);
@@ -977,6 +1004,11 @@ QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
     }
     const qint64 localId = row->localId;
     const std::optional<qint64> serverId = row->serverId;
+    if (online && serverId && co_await deleteWaitsForCreate(localId)) {
+        // Deleted here at once; sent once that create is settled.
+        co_await markDeleteOfflineAndQueue(localId, serverId);
+        co_return;
+    }
     if (!online || !serverId) {
         logger().info(QStringLiteral("CustomerRepository: Offline or no server ID. Marking locally & queuing delete for "
                                      "local ID %1.")
@@ -1018,6 +1050,17 @@ QCoro::Task<void> CustomerRepository::deleteContact(qint64 id)
     }
     co_await dao_.deleteCustomer(localId);
     logger().info(QStringLiteral("CustomerRepository: Permanently removed contact %1.").arg(localId));
+}
+
+QCoro::Task<bool> CustomerRepository::deleteWaitsForCreate(qint64 localId)
+{
+    const std::optional<qint64> create = co_await dao_.unsettledCreateBefore(localId);
+    if (create)
+        logger().info(QStringLiteral("CustomerRepository: Contact %1 may be the server's copy of contact %2 made here, whose "
+                                     "create is not settled; its delete waits for it.")
+                          .arg(localId)
+                          .arg(*create));
+    co_return create.has_value();
 }
 
 QCoro::Task<void> CustomerRepository::markDeleteOfflineAndQueue(qint64 localId, std::optional<qint64> serverId)

@@ -138,8 +138,15 @@ public:
     QCoro::Task<Contact> confirmContact(qint64 id);
     // The replay of a queued "createContact" (the sync handler): looks first
     // when an earlier attempt may have reached the server. False while the
-    // same create is being sent from a screen.
+    // same create is being sent from a screen. Found nowhere on the server
+    // but held here by a copy deleted since (here or on the server), the
+    // record was booked and deleted: the contact is settled deleted and
+    // nothing is sent.
     QCoro::Task<bool> replayCreate(QueuedOperation op);
+    // Whether the delete of the downloaded contact `localId` waits: it may be
+    // the server's copy of a contact made here whose create is not settled,
+    // and sent first it would leave that create's look-up nothing to find.
+    QCoro::Task<bool> deleteWaitsForCreate(qint64 localId);
     QCoro::Task<Contact> updateContact(qint64 id, QJsonObject data);
     QCoro::Task<void> deleteContact(qint64 id);
 
@@ -174,6 +181,9 @@ private:
     QCoro::Task<Settled> settleLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore, IfMissing ifMissing,
                                           QString lostAnswer = {});
     QCoro::Task<std::optional<Contact>> findLostCreate(QJsonObject data, QDateTime since, qint64 rowsBefore);
+    // The server id of a copy of the contact `localId` (stored after it,
+    // holding what its create sent) that is deleted since and kept.
+    QCoro::Task<std::optional<qint64>> deletedCopyOf(qint64 localId, QJsonObject data);
     QCoro::Task<std::optional<QueuedOperation>> openCreateOf(qint64 localId);
     std::optional<qint64> signedInUserId() const;
     // An answer of a success status that could not be read.

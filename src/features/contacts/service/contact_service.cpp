@@ -360,6 +360,11 @@ bool holdsWhatWasSent(const QJsonObject& row, const QJsonObject& sent)
 
 } // namespace
 
+bool ContactService::holdsWhatWasSent(const QJsonObject& row, const QJsonObject& sent)
+{
+    return ::holdsWhatWasSent(row, sent);
+}
+
 bool ContactService::isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
                                       std::optional<qint64> userId)
 {

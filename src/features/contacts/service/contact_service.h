@@ -66,6 +66,10 @@ public:
     // Whether a row of the server's contact list holds what a create sent.
     static bool isCreatedContact(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,
                                  std::optional<qint64> userId);
+    // Whether a contact's fields (the list's keys: "contact_id", "first_name",
+    // "last_name", "supplier_business_name", "mobile") hold what a create
+    // sent: its contact id, or else its name and mobile.
+    static bool holdsWhatWasSent(const QJsonObject& row, const QJsonObject& sent);
     // Whether a row of the server's contact list is of the create's type and
     // was made by `userId` (when known) no earlier than `since`.
     static bool isMadeSince(const QJsonObject& row, const QJsonObject& sent, const QDateTime& since,

@@ -73,6 +73,11 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
         const qint64 serverId = op.serverEntityId->toLongLong(&ok);
         if (!ok)
             throw AppException(QStringLiteral("Invalid serverId in queue for deleteCustomer: ") + *op.serverEntityId);
+        // Sent before a create that may have booked this very record is
+        // settled, it would leave that create's look-up nothing to find, and
+        // the create would be sent again.
+        if (co_await ref_.read(customerRepositoryProvider).deleteWaitsForCreate(localId))
+            co_return false;
         logger().info(QStringLiteral("Syncing 'deleteContact' for Server ID: %1 (Local ID: %2)").arg(serverId).arg(localId));
         bool gone = false;
         try {

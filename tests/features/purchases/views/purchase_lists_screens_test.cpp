@@ -85,7 +85,8 @@ TEST_F(PurchaseScreensTest, EachListReadsAgainWhenTheServerReturnsAfterThreeFail
         ASSERT_FALSE(list->isOffline());
         const int total = list->total();
 
-        server().faults().add(sandbox::FaultRule::fail(500, 3, "/purchases-list").onlyFor("GET"));
+        // Failing until cleared: a read the server's other answers start meets the fault too.
+        server().faults().add(sandbox::FaultRule::fail(500, -1, "/purchases-list").onlyFor("GET"));
         for (int i = 0; i < 3; ++i) {
             waitReload(*list, [&] { list->reload(true); });
             EXPECT_TRUE(list->error().has_value() || list->isOffline()) << "failure " << i + 1;
