@@ -28,7 +28,8 @@ namespace {
 class ProviderFirstLoadsTest : public SellSandboxTest
 {
 protected:
-    // No sign-in here: the business's profile as it is before one.
+    // The business's profile without the sign-in feature, which this
+    // program does not link: none read yet.
     void configure(ProviderContainer& container) override
     {
         SellSandboxTest::configure(container);
@@ -94,9 +95,9 @@ TEST_F(ProviderFirstLoadsTest, EachIsHeldUntilItEndsAndEndsWithTheContainer)
         c.prepare(container());
         const int before = task_scope::unfinished();
         c.start(container());
-        EXPECT_GT(task_scope::unfinished(), before) << c.what << " is held";
+        EXPECT_GT(task_scope::unfinished(), before) << "the call is held";
         container_.reset();
-        EXPECT_EQ(task_scope::unfinished(), idle) << c.what << " ended with the container";
+        EXPECT_EQ(task_scope::unfinished(), idle) << "it ended with the container";
     }
     container_ = makeContainer();
 }
