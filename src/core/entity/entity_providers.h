@@ -28,7 +28,7 @@ Provider<Repository> localFirstRepositoryProvider(QString name, const Provider<S
     return Provider<Repository>(std::move(name), [s, d](Ref& ref) {
         ProviderContainer& container = ref.container();
         return std::make_unique<Repository>(ref.watch(*s), ref.watch(*d), ref.watch(queuedOperationDaoProvider),
-                                            [&container] { container.read(syncServiceProvider).startSync(); },
+                                            [&container] { container.read(syncServiceProvider).requestSync(); },
                                             [&container] { return container.read(isConnectedProvider).value(); },
                                             [&container] { return entity_kit::signedInUserOf(container); });
     });

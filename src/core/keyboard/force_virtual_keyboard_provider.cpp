@@ -21,6 +21,6 @@ const Provider<ForceKeyboardNotifier> forceVirtualKeyboardProvider{
     QStringLiteral("forceVirtualKeyboard"), [](Ref& ref) {
         auto notifier =
             std::make_unique<ForceKeyboardNotifier>(std::make_shared<AppSettingsKeyboardStore>(ref.watch(appSettingsDaoProvider)));
-        notifier->load();
+        notifier->start();
         return notifier;
     }};

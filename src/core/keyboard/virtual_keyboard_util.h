@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/notifier.h"
+#include "core/providers/task_scope.h"
 #include "core/keyboard/virtual_keyboard_backend.h"
 
 #include <QString>
@@ -68,10 +69,13 @@ public:
     explicit ForceKeyboardNotifier(std::shared_ptr<KeyboardOptionStore> store);
 
     QCoro::Task<void> load();
+    // load() for the provider that builds this notifier: held until it ends.
+    void start() { calls_.start(load()); }
     // Inverts the option at once, then stores "true" or "false". A failed
     // write is logged; the option stays in force for this run.
     QCoro::Task<void> toggle();
 
 private:
     std::shared_ptr<KeyboardOptionStore> store_;
+    TaskScope calls_;
 };

@@ -91,11 +91,17 @@ public:
             this->setState(AsyncValue<T>::error(failure).withPrevious(this->state()));
     }
 
+    // load(fn) for a caller that does not await it (a provider starting the
+    // first load as it builds the notifier): held until it ends, with this
+    // notifier or after it.
+    void startLoad(std::function<QCoro::Task<T>()> fn) { loads_.start(load(std::move(fn))); }
+
     void setData(T value) { this->setState(AsyncValue<T>::data(std::move(value))); }
     void setError(QString message) { this->setState(AsyncValue<T>::error(std::move(message)).withPrevious(this->state())); }
 
 private:
     quint64 generation_ = 0;
+    TaskScope loads_;
 };
 
 // An AsyncNotifier that loads from one function when it is made and again on
@@ -104,7 +110,7 @@ template <class T>
 class FetchNotifier : public AsyncNotifier<T>
 {
 public:
-    explicit FetchNotifier(std::function<QCoro::Task<T>()> fetch) : fetch_(std::move(fetch)) { calls_.start(reload()); }
+    explicit FetchNotifier(std::function<QCoro::Task<T>()> fetch) : fetch_(std::move(fetch)) { this->startLoad(fetch_); }
 
     QCoro::Task<void> reload()
     {
@@ -114,6 +120,4 @@ public:
 
 private:
     std::function<QCoro::Task<T>()> fetch_;
-    // The first load, which ends with this notifier.
-    TaskScope calls_;
 };

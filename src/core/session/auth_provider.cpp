@@ -138,6 +138,14 @@ QCoro::Task<void> AuthNotifier::login(QString username, QString password, bool r
     co_await checkAuthStatus();
 }
 
+void AuthNotifier::startFirstCheck(bool signOut)
+{
+    if (signOut)
+        calls_.start(logout());
+    else
+        calls_.start(resumeSavedSession());
+}
+
 QCoro::Task<void> AuthNotifier::logout()
 {
     if (!gateway_ || !container_)
@@ -240,12 +248,8 @@ std::unique_ptr<AuthNotifier> buildAuthNotifier(Ref& ref)
     const bool startSignedOut = startsSignedOut();
     QMetaObject::invokeMethod(
         raw, [weak, startSignedOut] {
-            if (!weak)
-                return;
-            if (startSignedOut)
-                weak->logout();
-            else
-                weak->resumeSavedSession();
+            if (weak)
+                weak->startFirstCheck(startSignedOut);
         },
         Qt::QueuedConnection);
     return notifier;

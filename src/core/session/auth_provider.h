@@ -2,6 +2,7 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 #include "core/session/auth_state.h"
 
 #include <QCoroTask>
@@ -30,6 +31,10 @@ public:
     QCoro::Task<void> resumeSavedSession();
     QCoro::Task<void> logout();
     QCoro::Task<QVariantMap> getSavedCredentials();
+    // The provider's first step once the notifier is built: a sign-out when
+    // the program starts signed out, else resumeSavedSession(). Nobody awaits
+    // it; it is held until it ends.
+    void startFirstCheck(bool signOut);
 
     bool hasRepository() const { return gateway_ != nullptr; }
     // True while the signed-in user was read from this computer because the
@@ -48,6 +53,7 @@ private:
 
     SignInGateway* gateway_;
     ProviderContainer* container_;
+    TaskScope calls_;
 };
 
 extern const Provider<AuthNotifier> authProvider;

@@ -40,7 +40,7 @@ QCoro::Task<int> OperationQueue::retry(qint64 id)
 {
     ProviderContainer& container = container_;
     const int changed = co_await dao_.retryFailedOperation(id);
-    container.read(syncServiceProvider).startSync(false);
+    container.read(syncServiceProvider).requestSync(false);
     co_return changed;
 }
 
@@ -48,7 +48,7 @@ QCoro::Task<int> OperationQueue::retryAllFailed()
 {
     ProviderContainer& container = container_;
     const int changed = co_await dao_.resetFailedOperations();
-    container.read(syncServiceProvider).startSync(true);
+    container.read(syncServiceProvider).requestSync(true);
     co_return changed;
 }
 

@@ -49,13 +49,13 @@ SyncService::SyncService(Ref& ref, Options options)
     startupTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, [this] {
         if (!isSyncing_ && !isRefreshing_)
-            startSync(true);
+            requestSync(true);
     });
-    connect(&fullSyncTimer_, &QTimer::timeout, this, [this] { hourlyRefreshTick(); });
-    connect(&watchdogTimer_, &QTimer::timeout, this, [this] { watchdogTick(); });
-    connect(&startupTimer_, &QTimer::timeout, this, [this] { startupTask(); });
+    connect(&fullSyncTimer_, &QTimer::timeout, this, [this] { calls_.start(hourlyRefreshTick()); });
+    connect(&watchdogTimer_, &QTimer::timeout, this, [this] { calls_.start(watchdogTick()); });
+    connect(&startupTimer_, &QTimer::timeout, this, [this] { calls_.start(startupTask()); });
 
-    soon(this, [this] { initializeServiceLifecycle(); });
+    soon(this, [this] { calls_.start(initializeServiceLifecycle()); });
 }
 
 SyncService::~SyncService() { dispose(); }
@@ -147,7 +147,7 @@ void SyncService::onConnectivity(ConnectivityResult current)
         // Back online: the hourly refresh runs again (also when the program started offline).
         if (!fullSyncTimer_.isActive())
             startPeriodicFullSyncTimer();
-        handleReconnect();
+        calls_.start(handleReconnect());
     } else if (current == ConnectivityResult::none) {
         cancelSync();
         fullSyncTimer_.stop();
@@ -437,7 +437,7 @@ void SyncService::retryQueuedOperationsAfterLogin()
 {
     logger().info(QStringLiteral("SyncService: Retrying queued operations after sign-in."));
     soon(this, [this]() {
-        [](SyncService* self) -> QCoro::Task<void> {
+        calls_.start([](SyncService* self) -> QCoro::Task<void> {
             QPointer<SyncService> guard(self);
             if (self->isSyncing_ || self->isRefreshing_ || !self->online())
                 co_return;
@@ -450,7 +450,7 @@ void SyncService::retryQueuedOperationsAfterLogin()
                 if (guard)
                     logger().error(QStringLiteral("SyncService: Retry after sign-in failed"), e);
             }
-        }(this);
+        }(this));
     });
 }
 
@@ -481,7 +481,7 @@ QCoro::Task<void> SyncService::performInitialSync()
         logger().error(QStringLiteral("SyncService: Initial sync failed"), e);
     }
     if (initialSyncManager_->productCatchUpPending())
-        soon(this, [this] { catchUpProducts(); });
+        soon(this, [this] { calls_.start(catchUpProducts()); });
 }
 
 QCoro::Task<void> SyncService::catchUpProducts()

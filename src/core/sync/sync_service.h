@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/connectivity/network_status_source.h"
 #include "core/sync/full_data_refresher.h"
 #include "core/sync/initial_sync_manager.h"
@@ -43,6 +44,9 @@ public:
     // One queue pass. Skipped while a pass runs (even when forced) and, unless
     // forced, while a full refresh runs; also offline or when not signed in.
     QCoro::Task<void> startSync(bool force = false);
+    // startSync() for whoever asks for a pass and does not wait for it (a
+    // write kicking the queue): held until it ends.
+    void requestSync(bool force = false) { calls_.start(startSync(force)); }
     void cancelSync();
     // The full data refresh now, for a user who waits for it. Throws "A sync
     // or update is already in progress.", offline "Full data update cannot be
@@ -119,6 +123,9 @@ private:
     QTimer watchdogTimer_;
     QTimer startupTimer_;
     ProviderSubscription connectivitySubscription_;
+    // The passes, ticks and refreshes started here and by requestSync();
+    // they end with the service.
+    TaskScope calls_;
 };
 
 // Created on first read and kept; the container's end disposes it.

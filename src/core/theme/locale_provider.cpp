@@ -25,7 +25,7 @@ const QStringList& LocaleNotifier::supportedLanguages()
 
 QString LocaleNotifier::canonicalCode(const QString& code) { return l10n::canonicalLanguageCode(code); }
 
-QCoro::Task<void> LocaleNotifier::start()
+QCoro::Task<void> LocaleNotifier::readStored()
 {
     QPointer<NotifierBase> self(this);
     AppSettingsDao& settings = settings_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -18,7 +19,9 @@ public:
 
     explicit LocaleNotifier(AppSettingsDao& settings) : Notifier<QString>(QStringLiteral("en")), settings_(settings) {}
 
-    QCoro::Task<void> start();
+    // Reads the stored code (the provider starts it as it builds the
+    // notifier); held until the read ends.
+    void start() { calls_.start(readStored()); }
     // When `code` differs from the current language: switch, then store it.
     QCoro::Task<void> setLocale(QString code);
 
@@ -26,7 +29,10 @@ public:
     static QString canonicalCode(const QString& code);
 
 private:
+    QCoro::Task<void> readStored();
+
     AppSettingsDao& settings_;
+    TaskScope calls_;
 };
 
 extern const Provider<LocaleNotifier> localeProvider;

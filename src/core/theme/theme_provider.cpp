@@ -29,12 +29,12 @@ bool ThemeNotifier::followsDesktop() const
     return !mode || *mode == ThemeMode::System;
 }
 
-QCoro::Task<void> ThemeNotifier::start()
+void ThemeNotifier::start()
 {
-    AppSettingsDao& settings = settings_;
-    co_await load([&settings]() -> QCoro::Task<ThemeMode> {
+    AppSettingsDao* settings = &settings_;
+    startLoad([settings]() -> QCoro::Task<ThemeMode> {
         try {
-            const auto stored = co_await settings.getValue(kSettingKey);
+            const auto stored = co_await settings->getValue(kSettingKey);
             co_return stored ? themeModeFromSetting(*stored) : ThemeMode::System;
         } catch (const std::exception& e) {
             logger().warning(QStringLiteral("[Theme] Could not read the theme setting; following the system theme."),

@@ -20,8 +20,9 @@ public:
     // Without `desktop` the system mode keeps the look the platform had at start.
     explicit ThemeNotifier(AppSettingsDao& settings, DesktopAppearance* desktop = nullptr);
 
-    // Reads the stored mode (the provider calls it once).
-    QCoro::Task<void> start();
+    // Reads the stored mode (the provider calls it once, as it builds the
+    // notifier); held until the read ends.
+    void start();
 
     // Shows the mode at once, then stores it; a failed write is logged only.
     QCoro::Task<void> changeTheme(ThemeMode mode);

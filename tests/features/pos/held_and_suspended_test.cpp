@@ -8,6 +8,8 @@
 #include "features/pos/providers/cart_notifier.h"
 #include "features/pos/providers/held_orders_notifier.h"
 #include "features/pos/repositories/suspended_sales_store.h"
+#include "core/providers/task_scope.h"
+#include "test_support/wait.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -97,6 +99,22 @@ TEST_F(HeldOrdersTest, AnUnreadableRecordLoadsNothingAndDeletesNothing)
     const HeldOrder o = HeldOrder::fromJson({{QStringLiteral("id"), 12}, {QStringLiteral("cart"), QJsonObject()}});
     EXPECT_EQ(o.id, QStringLiteral("12"));
     EXPECT_LE(qAbs(o.heldAt.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+// Dropped while it reads its orders (the business's state reset at a
+// sign-out): the read started as it was built is held until it ends, and
+// then asks nothing of the notifier that is gone (the sanitizer build sees a
+// use of the freed notifier).
+TEST_F(HeldOrdersTest, DroppedWhileItReadsItsReadEndsWithoutIt)
+{
+    await(loaded()->hold(cartWith(1), QStringLiteral("kept")));
+    const int before = task_scope::unfinished();
+    auto held = std::make_unique<HeldOrdersNotifier>(&stored);
+    held->start();
+    EXPECT_EQ(task_scope::unfinished(), before + 1) << "the read is held";
+    held.reset();
+    ASSERT_TRUE(waitUntil([&] { return task_scope::unfinished() == before; })) << "and it ends";
+    ASSERT_EQ(loaded()->state().size(), 1) << "the orders stay as stored";
 }
 
 // Resuming is one step: an order whose cart does not read stays held and the

@@ -4,14 +4,10 @@
 
 #include "../../core/online_resource/fake_resource_server.h"
 
-#include "core/providers/provider_container.h"
-#include "features/discount_rules/providers/discount_providers.h"
-#include "features/reports/providers/report_providers.h"
 #include "features/reports/repositories/report_repository.h"
 #include "features/reports/views/report_widgets.h"
 #include "features/reports/views/trending_products_logic.h"
 #include "test_support/await_task.h"
-#include "test_support/wait.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -219,34 +215,6 @@ TEST_F(ReportRepositoryTest, TheReportsLocationListIsEmptyRatherThanAFailure)
 }
 
 // ---- values ---------------------------------------------------------------------
-
-// The trending report's filter choices come from the discount form's lists:
-// a read of those that failed before is made again and awaited, and the
-// choices come from that second read.
-TEST(TrendingFilterOptions, AFailedReadOfTheDiscountFormIsMadeAgainAndTheChoicesComeFromIt)
-{
-    FakeResourceServer* server = nullptr;
-    ProviderContainer container;
-    container.overrideWith(dioProvider, fakeResourceClient(server));
-    int reads = 0;
-    container.overrideWithBuild(discountFormDataProvider, [&reads](Ref&) {
-        return std::make_unique<DiscountFormDataNotifier>([&reads]() -> QCoro::Task<DiscountFormData> {
-            if (++reads == 1)
-                throw AppException(QStringLiteral("No connection"));
-            DiscountFormData data;
-            data.brands = {Brand{}};
-            co_return data;
-        });
-    });
-    DiscountFormDataNotifier& form = container.read(discountFormDataProvider);
-    ASSERT_TRUE(waitUntil([&] { return form.state().hasError(); }));
-
-    auto& options = container.read(trendingProductsFilterOptionsProvider);
-    ASSERT_TRUE(waitUntil([&] { return !options.state().isLoading(); }));
-    ASSERT_TRUE(options.state().hasValue()) << options.state().error().toStdString();
-    EXPECT_EQ(reads, 2);
-    EXPECT_EQ(options.state().value().brands.size(), 1);
-}
 
 TEST(ReportFilters, KeysCompareDaysAndTheDefaultMonthEndsOnItsLastDay)
 {

@@ -12,9 +12,11 @@
 #include "core/widgets/error_display_widget.h"
 #include "core/widgets/page_size_box.h"
 #include "features/business_details/providers/business_details_provider.h"
+#include "features/discount_rules/providers/discount_providers.h"
 #include "features/business_locations/database/business_locations_table.h"
 #include "features/business_locations/providers/business_location_providers.h"
 #include "features/schema/app_schema.h"
+#include "sandbox_server/fault_switches.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/reports/views/expense_report_screen_desktop.h"
 #include "features/reports/views/profit_loss_screen_desktop.h"
@@ -468,6 +470,20 @@ TEST_F(ReportScreensTest, ExpensePagerStepsAndAFilterChangeGoesBackToPageOne)
     EXPECT_EQ(server_->sent().back().queryValue("page"), QStringLiteral("1"));
     EXPECT_EQ(server_->sent().back().queryValue("category_id"), QStringLiteral("4"));
     container().read(expenseReportFilterProvider).clearFilters();
+}
+
+// The discount form's lists failed to load earlier: the trending filter's
+// lists read them again, and wait for that read, instead of showing the failure.
+TEST_F(ReportScreensTest, TheTrendingFilterReadsAFailedDiscountFormAgain)
+{
+    server().addFault(sandbox::FaultRule::fail(500, 1, "/discounts/form-data"));
+    DiscountFormDataNotifier& form = container().read(discountFormDataProvider);
+    ASSERT_TRUE(waitUntil([&] { return form.state().hasError(); }));
+    auto& options = container().read(trendingProductsFilterOptionsProvider);
+    ASSERT_TRUE(waitUntil([&] { return !options.state().isLoading(); }));
+    ASSERT_TRUE(options.state().isData()) << options.state().error().toStdString();
+    EXPECT_EQ(options.state().value().locations.size(), 2);
+    EXPECT_EQ(server().stats().requestCount("/desktopapi/api/discounts/form-data"), 2);
 }
 
 TEST_F(ReportScreensTest, TrendingFilterDialogAppliesEachChangeAtOnce)

@@ -34,6 +34,9 @@ public:
     std::optional<CashRegister> current() const;
 
     QCoro::Task<void> checkOpenRegister();
+    // The check for whoever does not await it (the connection came back):
+    // held until it ends.
+    void checkAgain() { calls_.start(checkOpenRegister()); }
     // Fails when the opening fails (after setting the error state).
     QCoro::Task<void> openRegister(qint64 locationId, double initialAmount);
     // Fails with kNoOpenShift when no open register is held, or with the

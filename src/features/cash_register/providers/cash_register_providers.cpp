@@ -103,7 +103,7 @@ const Provider<CashRegisterNotifier> cashRegisterProvider{
             if (!result || *result == ConnectivityResult::none || !n.state().isData())
                 return;
             logger().info(QStringLiteral("[cashRegisterProvider] Connectivity changed; checking the open register again."));
-            raw->checkOpenRegister();
+            raw->checkAgain();
         });
         return notifier;
     },

@@ -28,6 +28,11 @@ QCoro::Task<void> loadBusiness(QPointer<HomeBusinessNotifier> notifier, HomeBusi
 
 } // namespace
 
+void HomeBusinessNotifier::readStoredName(HomeBusinessRepository* repository)
+{
+    calls_.start(loadBusiness(QPointer<HomeBusinessNotifier>(this), repository));
+}
+
 QCoro::Task<QString> HomeBusinessRepository::storedBusinessName()
 {
     const auto row = co_await dao_.getBusinessDetails();
@@ -56,7 +61,7 @@ const Provider<HomeBusinessNotifier> homeBusinessProvider{
                     if (const BusinessDetails* details = profile.current())
                         n->set(HomeBusinessValue::data(HomeBusiness{details->name}));
                     else if (!n->state().hasValue())
-                        loadBusiness(QPointer<HomeBusinessNotifier>(n), repository);
+                        n->readStoredName(repository);
                 },
                 true);
         }

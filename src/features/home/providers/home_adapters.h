@@ -5,6 +5,7 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 #include "core/keyboard/virtual_keyboard_util.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct HomeBusiness {
 };
 using HomeBusinessValue = AsyncValue<std::optional<HomeBusiness>>;
 
+class HomeBusinessRepository;
+
 // Follows the sign-in state: loading until it is known, no business while
 // signed out, the business while signed in: its name from the business
 // profile (businessDetailsProvider), followed when that is fetched again,
@@ -28,5 +31,11 @@ class HomeBusinessNotifier : public Notifier<HomeBusinessValue>
 public:
     HomeBusinessNotifier() : Notifier<HomeBusinessValue>(HomeBusinessValue::loading()) {}
     void set(HomeBusinessValue value) { setState(std::move(value)); }
+    // The local copy's name, unless a name is shown by the time it is read;
+    // the read ends with this notifier.
+    void readStoredName(HomeBusinessRepository* repository);
+
+private:
+    TaskScope calls_;
 };
 extern const Provider<HomeBusinessNotifier> homeBusinessProvider;

@@ -47,7 +47,7 @@ const Provider<PaymentMethodsNotifier> paymentMethodsProvider{
     QStringLiteral("paymentMethods"), [](Ref& ref) {
         auto notifier = std::make_unique<PaymentMethodsNotifier>();
         PaymentMethodsRepository* repository = &ref.watch(paymentMethodsRepositoryProvider);
-        notifier->load([repository]() { return repository->getPaymentMethods(); });
+        notifier->startLoad([repository]() { return repository->getPaymentMethods(); });
         return notifier;
     }};
 
@@ -61,7 +61,7 @@ const Provider<PosPaymentMethodsNotifier> posPaymentMethodsProvider{
         } else if (full.isData()) {
             PaymentMethodsRepository* repository = &ref.read(paymentMethodsRepositoryProvider);
             PaymentMethodMap list = full.value();
-            notifier->load([repository, location, list]() { return repository->posPaymentMethods(location, list); });
+            notifier->startLoad([repository, location, list]() { return repository->posPaymentMethods(location, list); });
         }
         return notifier;
     }};

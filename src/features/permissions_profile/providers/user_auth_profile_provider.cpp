@@ -15,7 +15,7 @@ const Provider<UserAuthProfileRepository> userAuthProfileRepositoryProvider{
                                                            ref.watch(appSettingsDaoProvider));
     }};
 
-QCoro::Task<void> UserAuthProfileNotifier::start()
+QCoro::Task<void> UserAuthProfileNotifier::loadProfile()
 {
     QPointer<UserAuthProfileNotifier> self(this);
     UserAuthProfileRepository& repository = repository_;
@@ -26,7 +26,7 @@ QCoro::Task<void> UserAuthProfileNotifier::start()
     loading_ = false;
     // The connection came back while this load may still have seen it gone.
     if (std::exchange(recheck_, false) && connected_ && !repository_.lastFromServer())
-        calls_.start(start());
+        start();
 }
 
 void UserAuthProfileNotifier::followConnectivity(ProviderContainer& container)
@@ -46,7 +46,7 @@ void UserAuthProfileNotifier::onConnectivity(bool connected)
     if (loading_)
         recheck_ = true;
     else if (!repository_.lastFromServer())
-        calls_.start(start());
+        start();
 }
 
 KeptRightsAtStartNotifier::KeptRightsAtStartNotifier(UserAuthProfileRepository& repository)

@@ -21,11 +21,14 @@ class UserAuthProfileNotifier : public AsyncNotifier<UserAuthProfile>
 public:
     explicit UserAuthProfileNotifier(UserAuthProfileRepository& repository) : repository_(repository) {}
 
-    QCoro::Task<void> start();
+    // Loads the profile (the provider starts it as it builds the notifier);
+    // held until the load ends.
+    void start() { calls_.start(loadProfile()); }
     // Follows the connectivity result of `container` from now on.
     void followConnectivity(ProviderContainer& container);
 
 private:
+    QCoro::Task<void> loadProfile();
     void onConnectivity(bool connected);
 
     UserAuthProfileRepository& repository_;

@@ -53,6 +53,10 @@ QCoro::Task<void> HeldOrdersNotifier::load()
     QPointer<HeldOrdersNotifier> self(this);
     try {
         const std::optional<QString> text = co_await settings_->heldOrders();
+        // Dropped meanwhile (the business's state reset at a sign-out): the
+        // business is asked through this notifier, which is gone.
+        if (!self)
+            co_return;
         const QString current = co_await business();
         if (!self)
             co_return;

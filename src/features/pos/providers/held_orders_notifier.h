@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/notifier.h"
+#include "core/providers/task_scope.h"
 #include "features/pos/models/cart_state.h"
 #include "features/pos/models/held_order.h"
 #include "features/pos/repositories/pos_settings_repository.h"
@@ -22,8 +23,10 @@ public:
 
     explicit HeldOrdersNotifier(PosSettingsRepository* settings);
 
-    // Reads the stored orders of the current business (the provider starts it).
+    // Reads the stored orders of the current business.
     QCoro::Task<void> load();
+    // load() for the provider that builds this notifier: held until it ends.
+    void start() { calls_.start(load()); }
     bool loaded() const { return loaded_; }
 
     // Throws when the order cannot be stored; the list is then as before.
@@ -49,4 +52,5 @@ private:
 
     PosSettingsRepository* settings_;
     bool loaded_ = false;
+    TaskScope calls_;
 };

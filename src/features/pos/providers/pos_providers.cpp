@@ -80,7 +80,7 @@ const Provider<CartNotifier> cartProvider{QStringLiteral("cart"), [](Ref& ref) {
 const Provider<HeldOrdersNotifier> heldOrdersProvider{QStringLiteral("heldOrders"), [](Ref& ref) {
                                                           auto notifier = std::make_unique<HeldOrdersNotifier>(
                                                               &ref.read(posSettingsRepositoryProvider));
-                                                          notifier->load();
+                                                          notifier->start();
                                                           return notifier;
                                                       }};
 

@@ -37,7 +37,7 @@ PosRepositoryContext posRepositoryContext(Ref& ref)
             return std::nullopt;
         return user.value()->id;
     };
-    context.startSync = [container] { container->read(syncServiceProvider).startSync(false); };
+    context.startSync = [container] { container->read(syncServiceProvider).requestSync(false); };
     context.saleOnServer = [container](qint64 serverId) { notifySaleOnServer(*container, serverId); };
     context.savedCartKey = CartNotifier::kAutosaveKey;
     return context;
@@ -50,8 +50,8 @@ QCoro::Task<void> recoverInterruptedSales(ProviderContainer& container)
         if (kept.isEmpty())
             co_return;
         if (container.exists(unsyncedSellsProvider))
-            container.read(unsyncedSellsProvider).loadUnsyncedSells();
-        container.read(syncServiceProvider).startSync(true);
+            container.read(unsyncedSellsProvider).reload();
+        container.read(syncServiceProvider).requestSync(true);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("PosRepository: the sales left on their way to the server could not be kept: ")
                        + QString::fromUtf8(e.what()));
@@ -101,9 +101,9 @@ const Provider<PosActions> posActionsProvider{
         };
         context.afterSave = [c] {
             if (c->exists(unsyncedSellsProvider))
-                c->read(unsyncedSellsProvider).loadUnsyncedSells();
+                c->read(unsyncedSellsProvider).reload();
         };
-        context.forceSync = [c] { c->read(syncServiceProvider).startSync(true); };
+        context.forceSync = [c] { c->read(syncServiceProvider).requestSync(true); };
         return std::make_unique<PosActions>(std::move(context));
     }};
 
@@ -111,7 +111,7 @@ const Provider<UnsyncedSellsNotifier> unsyncedSellsProvider{
     QStringLiteral("unsyncedSells"),
     [](Ref& ref) {
         auto notifier = std::make_unique<UnsyncedSellsNotifier>(ref.watch(unsyncedSellsRepositoryProvider));
-        notifier->loadUnsyncedSells();
+        notifier->reload();
         return notifier;
     },
     ProviderOptions{.autoDispose = true}};

@@ -21,7 +21,7 @@ UnsyncedSellsNotifier::UnsyncedSellsNotifier(UnsyncedSellsRepository repository)
 {
     storeChanged_.setSingleShot(true);
     storeChanged_.setInterval(0);
-    connect(&storeChanged_, &QTimer::timeout, this, [this] { calls_.start(loadUnsyncedSells()); });
+    connect(&storeChanged_, &QTimer::timeout, this, [this] { reload(); });
     repository_.onChange(this, [this] { storeChanged_.start(); });
 }
 

@@ -41,6 +41,9 @@ public:
 
     // Never throws: a failure goes into `error`, the previous list stays.
     QCoro::Task<void> loadUnsyncedSells();
+    // The same for whoever does not await it (the provider as it builds the
+    // notifier, a sale just saved): held until it ends.
+    void reload() { calls_.start(loadUnsyncedSells()); }
     void updateSyncStatus(qint64 localId, SyncStatus status);
     void removeSellLocally(qint64 localId);
 

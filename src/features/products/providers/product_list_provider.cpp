@@ -31,7 +31,7 @@ ProductRepositoryContext productRepositoryContext(Ref& ref)
             return std::nullopt;
         return (*value)->businessId;
     };
-    context.startSync = [&container]() { container.read(syncServiceProvider).startSync(); };
+    context.startSync = [&container]() { container.read(syncServiceProvider).requestSync(); };
     return context;
 }
 

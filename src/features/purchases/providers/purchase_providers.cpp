@@ -40,7 +40,7 @@ const Provider<PurchaseRepository> purchaseRepositoryProvider{QStringLiteral("pu
         // Deferred past the caller's write; the container may be gone by then.
         QTimer::singleShot(0, [alive = c->lifetime()] {
             if (const auto container = alive.lock())
-                (*container)->read(syncServiceProvider).startSync(false);
+                (*container)->read(syncServiceProvider).requestSync(false);
         });
     };
     return std::make_unique<PurchaseRepository>(ref.read(localDatabaseProvider), std::move(context));

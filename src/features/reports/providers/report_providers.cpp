@@ -142,11 +142,14 @@ const Provider<FetchNotifier<TrendingProductsFilterOptions>> trendingProductsFil
         ref.watch(reportRepositoryProvider);
         return std::make_unique<FetchNotifier<TrendingProductsFilterOptions>>([c]() -> QCoro::Task<TrendingProductsFilterOptions> {
             DiscountFormDataNotifier& form = c->read(discountFormDataProvider);
-            // A failed earlier read is tried again rather than shown for good;
-            // this read awaits it, so it ends with this read.
+            // A failed earlier read is tried again rather than shown for good,
+            // awaited here so that it ends with this read.
             if (form.state().hasError()) {
+                QPointer<NotifierBase> alive(&form);
                 QCoro::Task<void> again = form.reload();
                 co_await std::move(again);
+                if (!alive)
+                    throw AppException(QStringLiteral("The value was dropped before it was read."));
             }
             const DiscountFormData data = co_await settledValue(form);
             co_return TrendingProductsFilterOptions{data.locations, data.categories, data.brands, {}};

@@ -38,7 +38,7 @@ SellRepositoryContext contextFor(ProviderContainer& container)
         // Deferred past the caller's write; the container may be gone by then.
         QTimer::singleShot(0, [alive = c->lifetime()] {
             if (const auto container = alive.lock())
-                (*container)->read(syncServiceProvider).startSync(false);
+                (*container)->read(syncServiceProvider).requestSync(false);
         });
     };
     context.currencyPrecision = [c] {

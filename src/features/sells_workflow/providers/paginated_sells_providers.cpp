@@ -334,26 +334,10 @@ const ProviderFamily<SellDetailsNotifier, qint64> sellDetailsProvider{
     },
     ProviderOptions{.autoDispose = true}};
 
-namespace {
-
-// A sale the server has just booked is fetched into the sales lists' offline
-// copy at once (changes since the last download), so that it can be found
-// and returned if the server goes out of reach. A refresh that runs may have
-// asked before the sale existed: the copy asks again after it.
-QCoro::Task<void> takeInNewSale(QPointer<WorkflowGateway> gateway)
-{
-    if (gateway && gateway->isRefreshing())
-        co_await gateway->refresh();
-    if (gateway)
-        co_await gateway->refresh(true);
-}
-
-} // namespace
-
 void registerSellsScreensListeners(ProviderContainer& container)
 {
     addSaleOnServerListener(container, [](ProviderContainer& c, qint64) {
-        takeInNewSale(QPointer<WorkflowGateway>(&c.read(workflowGatewayProvider)));
+        c.read(workflowGatewayProvider).takeInNewSale();
     });
     addSellReturnSyncedListener(container, [](ProviderContainer& container, std::optional<qint64> saleId) {
         container.invalidate(paginatedSellsProvider);

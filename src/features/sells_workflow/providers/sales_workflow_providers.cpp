@@ -80,7 +80,7 @@ const Provider<SalesListOptionsNotifier> salesListOptionsProvider{
     QStringLiteral("salesListOptions"), [](Ref& ref) {
         auto notifier = std::make_unique<SalesListOptionsNotifier>();
         SalesListOptionsRepository* repository = &ref.watch(salesListOptionsRepositoryProvider);
-        notifier->load([repository] { return repository->listOptions(); });
+        notifier->startLoad([repository] { return repository->listOptions(); });
         return notifier;
     }};
 
@@ -104,7 +104,7 @@ const Provider<SalesPermissionsNotifier> salesPermissionsProvider{
         ref.watch(userAuthProfileProvider);
         ref.watch(salesListOptionsProvider);
         ProviderContainer* c = &ref.container();
-        notifier->load([c]() -> QCoro::Task<SalesPermissions> {
+        notifier->startLoad([c]() -> QCoro::Task<SalesPermissions> {
             UserAuthProfileNotifier* profile = co_await settledIn(c, &userAuthProfileProvider);
             if (!profile->state().isData())
                 throw AppException(profile->state().error());

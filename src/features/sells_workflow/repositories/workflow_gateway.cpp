@@ -73,7 +73,7 @@ QCoro::Task<QJsonObject> WorkflowGateway::getSellsList(QJsonObject query)
         co_return co_await offlineList(query);
     }
     offlineUntil_.reset();
-    refresh(false); // runs on by itself
+    requestRefresh(false);
     co_return answer;
 }
 
@@ -122,6 +122,15 @@ QCoro::Task<void> WorkflowGateway::refresh(bool force)
         co_return;
     running_ = false;
     Q_EMIT refreshEnded();
+}
+
+QCoro::Task<void> WorkflowGateway::refreshAfterTheRunningOne()
+{
+    QPointer<WorkflowGateway> self(this);
+    if (running_)
+        co_await refresh();
+    if (self)
+        co_await refresh(true);
 }
 
 QCoro::Task<void> WorkflowGateway::runRefresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "features/sells_workflow/database/workflow_offline_store.h"
 #include "features/sells_workflow/models/sales_permissions.h"
 
@@ -50,6 +51,14 @@ public:
     // Refreshes the copy when due; joins a refresh that runs. Never fails for
     // a server or database error (they are logged).
     QCoro::Task<void> refresh(bool force = false);
+    // refresh() for whoever does not wait for it: held until it ends.
+    void requestRefresh(bool force = false) { calls_.start(refresh(force)); }
+    // A sale the server has just booked is fetched into the copy at once
+    // (changes since the last download), so that it can be found and returned
+    // if the server goes out of reach. A refresh that runs may have asked
+    // before the sale existed: the copy asks again after it. Nobody waits
+    // for it; it ends with the gateway.
+    void takeInNewSale() { calls_.start(refreshAfterTheRunningOne()); }
     WorkflowOfflineStore store() const { return WorkflowOfflineStore(db_); }
 
     // Actions of a listed sale that only the server can do; a failure reaches
@@ -70,6 +79,7 @@ private:
     QCoro::Task<QJsonObject> offlineList(QJsonObject query);
     QCoro::Task<void> runRefresh();
     QCoro::Task<void> refreshKind(QString kind);
+    QCoro::Task<void> refreshAfterTheRunningOne();
 
     AppDatabase& db_;
     WorkflowGatewayContext context_;
@@ -77,4 +87,6 @@ private:
     std::optional<QDateTime> lastRefresh_;
     bool running_ = false;
     int refreshes_ = 0;
+    // The refreshes started here that nobody awaits.
+    TaskScope calls_;
 };

@@ -54,7 +54,7 @@ QCoro::Task<bool> SaleWorkflowSyncHandler::handle(const QueuedOperation& operati
                                  .arg(operation.operationType)
                                  .arg(saleId)
                                  .arg(jsonValueText(reply.value(QStringLiteral("msg")))));
-            gateway.refresh(true); // runs on by itself
+            gateway.requestRefresh(true);
         }
     } else if (operation.operationType == QLatin1String("submitToQueue")) {
         QMap<qint64, double> scanned;
@@ -93,5 +93,5 @@ void registerSalesWorkflowSync(SyncRegistry& registry)
     registry.addHandler(SaleWorkflowSyncHandler::kEntityType,
                         [](Ref& ref) { return std::make_unique<SaleWorkflowSyncHandler>(ref); });
     // The sales workflow copy follows the server (a reload that is not forced).
-    registry.events.onWatchdogRefresh([](Ref& ref) { ref.read(workflowGatewayProvider).refresh(false); });
+    registry.events.onWatchdogRefresh([](Ref& ref) { ref.read(workflowGatewayProvider).requestRefresh(false); });
 }

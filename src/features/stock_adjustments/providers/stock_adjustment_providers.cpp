@@ -15,5 +15,5 @@ const Provider<StockAdjustmentRepository> stockAdjustmentRepositoryProvider{
         return std::make_unique<StockAdjustmentRepository>(
             ref.watch(stockAdjustmentServiceProvider), ref.watch(stockAdjustmentDaoProvider),
             [container] { return container->read(isConnectedProvider).value(); },
-            [container] { container->read(syncServiceProvider).startSync(); });
+            [container] { container->read(syncServiceProvider).requestSync(); });
     }};

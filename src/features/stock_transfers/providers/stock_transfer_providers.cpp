@@ -42,7 +42,7 @@ const Provider<StockTransferRepository> stockTransferRepositoryProvider{
         return std::make_unique<StockTransferRepository>(
             ref.watch(stockTransferServiceProvider), ref.watch(stockTransferDaoProvider),
             [container] { return container->read(isConnectedProvider).value(); },
-            [container] { container->read(syncServiceProvider).startSync(); },
+            [container] { container->read(syncServiceProvider).requestSync(); },
             [container]() -> qint64 {
                 const auto* user = container->read(loggedInUserProvider).state().valueOrNull();
                 return user && user->has_value() ? (*user)->id : 0;

@@ -79,7 +79,7 @@ const Provider<UserRepository> userRepositoryProvider{
                 return **user;
             return std::nullopt;
         };
-        context.startSync = [&container] { container.read(syncServiceProvider).startSync(); };
+        context.startSync = [&container] { container.read(syncServiceProvider).requestSync(); };
         context.protector = &ref.read(secretProtectorProvider);
         return std::make_unique<UserRepository>(ref.watch(userDaoProvider), ref.watch(userServiceProvider), std::move(context));
     }};

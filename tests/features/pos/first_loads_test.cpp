@@ -1,0 +1,105 @@
+// The loads a provider starts as it builds its notifier, and the calls a
+// hook starts for whoever does not wait for them (a queue pass asked for by a
+// write, a sale taken into the sales lists' copy): each is held until it
+// ends, and the end of the container ends it, so that none is left waiting
+// when the program has gone.
+
+#include "features/sell/sell_sandbox_fixture.h"
+
+#include "core/keyboard/force_virtual_keyboard_provider.h"
+#include "core/providers/task_scope.h"
+#include "core/sync/sync_service.h"
+#include "core/theme/desktop_appearance.h"
+#include "core/theme/locale_provider.h"
+#include "core/theme/theme_provider.h"
+#include "features/business_details/providers/business_details_provider.h"
+#include "features/payment_methods/providers/payment_methods_providers.h"
+#include "features/permissions_profile/providers/user_auth_profile_provider.h"
+#include "features/pos/providers/pos_providers.h"
+#include "features/pos/providers/pos_sale_providers.h"
+#include "features/sells_workflow/providers/sales_workflow_providers.h"
+#include "features/sells_workflow/repositories/sales_list_options_repository.h"
+#include "features/sells_workflow/repositories/workflow_gateway.h"
+
+#include <functional>
+
+namespace {
+
+class ProviderFirstLoadsTest : public SellSandboxTest
+{
+protected:
+    // The business's profile without the sign-in feature, which this
+    // program does not link: none read yet.
+    void configure(ProviderContainer& container) override
+    {
+        SellSandboxTest::configure(container);
+        container.overrideWithBuild<BusinessDetailsNotifier>(
+            businessDetailsProvider, [](Ref&) { return std::make_unique<BusinessDetailsNotifier>(); });
+    }
+};
+
+// Each case in a container of its own: what the call needs is built first,
+// so that only the call itself is counted, then the call is started and the
+// container goes at once, while it still waits (on the server, the local
+// database or another provider).
+TEST_F(ProviderFirstLoadsTest, EachIsHeldUntilItEndsAndEndsWithTheContainer)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProviderContainer&)> prepare;
+        std::function<void(ProviderContainer&)> start;
+    };
+    const std::vector<Case> cases = {
+        {"the payment methods",
+         [](ProviderContainer& c) {
+             c.read(businessDetailsProvider);
+             c.read(paymentMethodsRepositoryProvider);
+         },
+         [](ProviderContainer& c) { c.read(paymentMethodsProvider); }},
+        {"the sales lists' options", [](ProviderContainer& c) { c.read(salesListOptionsRepositoryProvider); },
+         [](ProviderContainer& c) { c.read(salesListOptionsProvider); }},
+        {"the sales permissions",
+         [](ProviderContainer& c) {
+             c.read(userAuthProfileProvider);
+             c.read(salesListOptionsProvider);
+         },
+         [](ProviderContainer& c) { c.read(salesPermissionsProvider); }},
+        {"the user's rights", [](ProviderContainer& c) { c.read(userAuthProfileRepositoryProvider); },
+         [](ProviderContainer& c) { c.read(userAuthProfileProvider); }},
+        {"the held orders", [](ProviderContainer& c) { c.read(posSettingsRepositoryProvider); },
+         [](ProviderContainer& c) { c.read(heldOrdersProvider); }},
+        {"the unsent sales", [](ProviderContainer& c) { c.read(unsyncedSellsRepositoryProvider); },
+         [](ProviderContainer& c) { c.read(unsyncedSellsProvider); }},
+        {"the forced keyboard", [](ProviderContainer&) {},
+         [](ProviderContainer& c) { c.read(forceVirtualKeyboardProvider); }},
+        {"the language", [](ProviderContainer&) {}, [](ProviderContainer& c) { c.read(localeProvider); }},
+        {"the theme", [](ProviderContainer& c) { c.read(desktopAppearanceProvider); },
+         [](ProviderContainer& c) { c.read(themeProvider); }},
+        {"a queue pass asked for by a write",
+         [this](ProviderContainer& c) {
+             signIn();
+             setConnected(true);
+             c.read(syncServiceProvider);
+         },
+         [](ProviderContainer& c) { c.read(syncServiceProvider).requestSync(true); }},
+        {"a booked sale taken into the lists' copy", [](ProviderContainer& c) { c.read(workflowGatewayProvider); },
+         [](ProviderContainer& c) { c.read(workflowGatewayProvider).takeInNewSale(); }},
+    };
+    // A sale waiting in the queue: the pass asks the server to book it.
+    queueOfflineSale(QStringLiteral("OFFLINE-1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        container_.reset();
+        const int idle = task_scope::unfinished();
+        container_ = makeContainer();
+        c.prepare(container());
+        const int before = task_scope::unfinished();
+        c.start(container());
+        EXPECT_GT(task_scope::unfinished(), before) << "the call is held";
+        container_.reset();
+        EXPECT_EQ(task_scope::unfinished(), idle) << "it ended with the container";
+    }
+    container_ = makeContainer();
+}
+
+} // namespace
