@@ -52,6 +52,10 @@ public:
 
     // The input of `key`: the text box's editor, the combo box, the picker, the switch.
     QWidget* input(const QString& key) const;
+    // Holds a call a field's own choices start for this form (a record the
+    // choices must show), so that it ends with the form.
+    void hold(QCoro::Task<void> call) { calls_.start(std::move(call)); }
+
     // The labelled box of a text, number, multiline or duration field.
     CustomTextFormBox* textBox(const QString& key) const;
     // The cell of `key`, which is hidden while its `shownWhen` fails.

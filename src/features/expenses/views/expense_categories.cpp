@@ -62,8 +62,10 @@ FormLiveChoices expenseParentChoices(std::shared_ptr<ExpenseParentPick> pick)
     live.listen = [listen = live.listen, pick](ProviderContainer& c, QObject* grid, std::function<void()> changed) {
         pick->changed = changed;
         listen(c, grid, std::move(changed));
-        if (pick->parentId)
-            keepExpenseParent(&c, qobject_cast<FormFieldGrid*>(grid), *pick->parentId, pick);
+        if (!pick->parentId)
+            return;
+        if (auto* form = qobject_cast<FormFieldGrid*>(grid))
+            form->hold(keepExpenseParent(&c, form, *pick->parentId, pick));
     };
     return live;
 }
