@@ -5,6 +5,8 @@
 #include "core/l10n/retranslate.h"
 #include "core/l10n/toolkit_translations.h"
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
+#include "core/utils/first_frame_picture.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
@@ -69,7 +71,12 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // An Arabic screen's values sit between direction isolates; a copy of
     // them is the value alone.
     bidi::keepClipboardPlain();
-    firstWindowHeld_ = parent && !parent->isVisible();
+    if (parent)
+        standIn_ = qobject_cast<QWidget*>(parent->property(kFirstFrameStandInProperty).value<QObject*>());
+    firstWindowHeld_ = parent && (!parent->isVisible() || standIn_);
+    // Beneath the picture nothing is drawn until the first page replaces it.
+    if (standIn_)
+        hide();
     if (firstWindowHeld_) {
         connect(pages_, &QStackedWidget::currentChanged, this, [this] { showFirstWindowWhenReady(); });
         QTimer::singleShot(kFirstWindowAtTheLatestMs, this, [this] { showFirstWindow(); });
@@ -149,11 +156,18 @@ void MyAppDesktop::showFirstWindow()
     // Placed and maximised by the program file: shown where it stays.
     top->setWindowState(top->windowState() | Qt::WindowMaximized);
     top->show();
+    // Beneath a picture of the card: the first page takes what was typed
+    // into it as it shows, and replaces it in the next frame.
+    show();
     // Shown, the pages learn their final size, and those that lay themselves
     // out by it (the sign-in's brand side beside the card) ask for a new
     // layout: done now, before the window's first frame is painted.
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (top->property(kFirstFrameStandInProperty).isValid()) {
+        top->setProperty(kFirstFrameStandInProperty, QVariant());
+        delete standIn_.data();
+    }
 }
 
 void MyAppDesktop::registerRoutes()
@@ -184,6 +198,10 @@ void MyAppDesktop::applyTheme()
         return;
     }
     AppTheme::apply(*qApp, theme.isDark());
+    if (!startedDark_)
+        startedDark_ = theme.isDark();
+    else if (*startedDark_ != theme.isDark())
+        FirstFramePicture::forget();
     if (state.hasError() && !state.hasValue()) {
         window()->setWindowTitle(QString());
         if (!errorPage_) {
@@ -238,6 +256,10 @@ void MyAppDesktop::applyTheme()
 
 void MyAppDesktop::applyLocale(const QString& code)
 {
+    if (!startedLocale_)
+        startedLocale_ = code;
+    else if (*startedLocale_ != code)
+        FirstFramePicture::forget();
     const QLocale locale = l10n::interfaceLocale(code);
     QLocale::setDefault(locale);
     setLocale(locale);
