@@ -166,7 +166,11 @@ void MyAppDesktop::showFirstWindow()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (top->property(kFirstFrameStandInProperty).isValid()) {
         top->setProperty(kFirstFrameStandInProperty, QVariant());
-        delete standIn_.data();
+        // Once what showing the page asked for has been done (the widgets
+        // a page makes as it first shows appear on the next turn): the frame
+        // after the picture is the page whole.
+        QMetaObject::invokeMethod(
+            this, [standIn = standIn_] { delete standIn.data(); }, Qt::QueuedConnection);
     }
 }
 

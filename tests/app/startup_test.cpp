@@ -261,7 +261,7 @@ TEST_F(StartupTest, TheCardThatReplacesItsPictureHoldsWhatWasTypedIntoIt)
     ASSERT_NE(qobject_cast<MyAppDesktop*>(root), nullptr);
     bool drawnBeneath = false;
     ASSERT_TRUE(waitUntil([&] {
-        drawnBeneath = drawnBeneath || (standIn && root->isVisible());
+        drawnBeneath = drawnBeneath || (first->property(kFirstFrameStandInProperty).isValid() && root->isVisible());
         return !standIn;
     }));
     EXPECT_FALSE(drawnBeneath) << "the pages showed while the picture still covered them";

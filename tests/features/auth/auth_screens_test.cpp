@@ -11,6 +11,7 @@
 #include "features/auth/service/password_reset_service.h"
 #include "sandbox_server/fault_switches.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/first_frame_picture.h"
 
@@ -366,6 +367,8 @@ TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
 // place and look with it. A session kept for the next start drops it.
 TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASessionIsKept)
 {
+    // The picture keeps the field's face: the bundled one.
+    AppFonts::load();
     const QString file = FirstFramePicture::defaultFile();
     FirstFramePicture::forget();
     auth().checkAuthStatus();
@@ -390,12 +393,19 @@ TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASession
     EXPECT_EQ(picture->placeholder, name->placeholderText());
     EXPECT_FALSE(picture->face.isEmpty());
     EXPECT_EQ(picture->title, window.windowTitle());
-    // The field as the window draws it empty, but for the cursor's place.
+    // The field as the window draws it empty once the card has faded in,
+    // but for the cursor's place.
+    ASSERT_TRUE(waitUntil([&] { return !login->cardVeil(); }));
     const QImage shot = picture->image.copy(picture->field);
+    const auto drawn = [&] {
+        QImage image(window.size(), QImage::Format_RGB32);
+        window.render(&image);
+        return image.copy(picture->field);
+    };
     name->setText(QString());
-    const QImage empty = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(picture->field);
+    const QImage empty = drawn();
     name->setText(QStringLiteral("cashier"));
-    const QImage typed = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(picture->field);
+    const QImage typed = drawn();
     const QRect cursor = picture->cursor.translated(-picture->field.topLeft());
     const auto differing = [&](const QImage& other) {
         int n = 0;
