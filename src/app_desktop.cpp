@@ -197,7 +197,10 @@ void MyAppDesktop::applyTheme()
         // sheet, and reading one before the first window shows delays it.
         AppTheme::recordSystemPreference();
         qApp->setPalette(AppTheme::palette(theme.isDark()));
-        window()->setWindowTitle(QString());
+        // Over a picture of the sign-in card the window keeps the title it
+        // was shown with.
+        if (!standIn_)
+            window()->setWindowTitle(QString());
         outer_->setCurrentWidget(loadingPage_);
         return;
     }

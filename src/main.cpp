@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -37,6 +38,7 @@
 #endif
 
 #ifdef Q_OS_UNIX
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -204,6 +206,22 @@ QStringList appModuleCandidates()
     for (const QString& dir : dirs)
         files.append(QDir(dir).filePath(QStringLiteral("lib") + kAppModule + QStringLiteral(".so")));
     return files;
+}
+
+// Maps and relocates the module's file, as loading it would (its code is
+// then there when it is loaded); on a thread of its own, while the first
+// window takes keys. Nothing of the module runs but its static data's set-up.
+void mapAppModule()
+{
+#ifdef Q_OS_UNIX
+    for (const QString& file : appModuleCandidates()) {
+        if (QFileInfo::exists(file)) {
+            // Never closed: the module stays for the process.
+            dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+            return;
+        }
+    }
+#endif
 }
 
 // The module's backend, kept loaded for the process; nullptr with `error`
@@ -383,19 +401,7 @@ int main(int argc, char** argv)
     const bool windowManager = placeMaximised(*window);
     QPointer<FirstFrameStandIn> standIn;
     bool loading = false;
-    const auto load = [&] {
-        if (std::exchange(loading, true))
-            return;
-        // The stand-in's frame goes to the display now, not once the module
-        // has loaded and the event loop next sends what it holds.
-        flushWindowSystem();
-        // The system's font list is read while the module loads: the first
-        // text of the sign-in card needs it, and reading it takes about as
-        // long as loading the module. The thread ends before the module
-        // builds anything.
-        std::thread fonts([] { QFontDatabase::families(); });
-        backend = loadAppModule(&error);
-        fonts.join();
+    const auto start = [&] {
         if (backend) {
             backend->startMain(window);
             return;
@@ -412,6 +418,40 @@ int main(int argc, char** argv)
         window->layout()->addWidget(message);
         window->setWindowTitle(QStringLiteral("MorquentPOS"));
         window->showMaximized();
+    };
+    const auto load = [&] {
+        if (std::exchange(loading, true))
+            return;
+        if (standIn) {
+            // The stand-in's frame goes to the display now, not once the
+            // module has loaded and the event loop next sends what it holds;
+            // the module's file is mapped and relocated on a thread meanwhile,
+            // while the stand-in's field takes and paints the keys.
+            flushWindowSystem();
+            auto* mapping = new std::thread([&] {
+                mapAppModule();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        backend = loadAppModule(&error);
+                        start();
+                    },
+                    Qt::QueuedConnection);
+            });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, [mapping] {
+                mapping->join();
+                delete mapping;
+            });
+            return;
+        }
+        // The system's font list is read while the module loads: the first
+        // text of the sign-in card needs it, and reading it takes about as
+        // long as loading the module. The thread ends before the module
+        // builds anything.
+        std::thread fonts([] { QFontDatabase::families(); });
+        backend = loadAppModule(&error);
+        fonts.join();
+        start();
     };
     if (std::optional<FirstFramePicture> picture = firstFramePicture(*window, windowManager)) {
         // The card of the last start is the first frame, the keys typed into
