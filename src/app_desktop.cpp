@@ -111,9 +111,13 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
+            // The language first: the database answers in turn, and the
+            // first page, made once the theme is there, is then made in the
+            // stored language and direction (an Arabic card first laid out
+            // left to right would be turned round in its next frame).
             container_.listen<LocaleNotifier>(localeProvider, this,
                                               [this](LocaleNotifier& n) { applyLocale(n.state()); }, true);
+            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
             // The rights kept from the last session, after those (the
             // database answers in turn): a saved session's main window asks
             // for its first page by them while it is being made.

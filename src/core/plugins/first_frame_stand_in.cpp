@@ -41,14 +41,11 @@ FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture,
     field_->setBackgroundRole(QPalette::Base);
     field_->setAutoFillBackground(true);
     field_->setPlaceholderText(picture_.placeholder);
-    // Where the real field puts its text: the cursors of both lined up, the
-    // line edit as wide as the room the field leaves after the cursor.
+    // Where the real field puts its text: over its text area, the cursors of
+    // both lined up. A line edit places its text as it paints: drawn once,
+    // its cursor is where it stays.
     const QRect& at = picture_.cursor;
-    const int room = picture_.rightToLeft ? at.center().x() - picture_.field.left()
-                                          : picture_.field.right() - at.center().x();
-    field_->resize(qMax(room - at.height() / 2, 40), at.height() + 2);
-    // A line edit places its text as it paints: drawn once, its cursor is
-    // where it stays.
+    field_->setGeometry(picture_.field.left(), at.top() - 1, qMax(picture_.field.width(), 40), at.height() + 2);
     field_->grab();
     const QRect own = field_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     field_->move(at.topLeft() - own.topLeft());

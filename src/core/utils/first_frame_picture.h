@@ -26,8 +26,8 @@ struct FirstFramePicture {
     QString title;
     // The window's content, device pixels (Format_RGB32, pixelRatio).
     QImage image;
-    // The user field, and where its cursor stands while it is empty, in the
-    // window's coordinates.
+    // Where the user field puts its text, and where its cursor stands while
+    // it is empty, in the window's coordinates.
     QRect field;
     QRect cursor;
     // The font file the field draws with, and the font (QFont::toString()).

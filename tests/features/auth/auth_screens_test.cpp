@@ -388,8 +388,10 @@ TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASession
     EXPECT_EQ(name->text(), QStringLiteral("cashier")) << "what was typed stays";
     EXPECT_TRUE(name->isModified());
     EXPECT_EQ(window.focusWidget(), name);
-    EXPECT_EQ(picture->field, QRect(name->mapTo(&window, QPoint(0, 0)), name->size()));
-    EXPECT_TRUE(picture->field.contains(picture->cursor));
+    const QRect nameBox(name->mapTo(&window, QPoint(0, 0)), name->size());
+    EXPECT_TRUE(nameBox.contains(picture->field)) << "its text area is the field's";
+    EXPECT_GT(picture->field.width(), name->width() * 3 / 4);
+    EXPECT_TRUE(picture->field.contains(picture->cursor.center()));
     EXPECT_EQ(picture->placeholder, name->placeholderText());
     EXPECT_FALSE(picture->face.isEmpty());
     EXPECT_EQ(picture->title, window.windowTitle());

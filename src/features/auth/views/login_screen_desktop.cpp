@@ -39,6 +39,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -122,6 +124,42 @@ private:
     double cover_;
     std::function<void()> painted_;
 };
+
+// Where a line edit with a side icon (the user name's) puts its text, in its
+// window's coordinates: from its empty cursor to the far end of its
+// contents. (An empty field's cursor follows the keyboard's direction, not
+// the layout's: it may stand at the left in a right-to-left layout.)
+QRect textArea(const QLineEdit* field, const QRect& emptyCursor)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins())
+                               .translated(field->mapTo(field->window(), QPoint(0, 0)));
+    const int cursor = emptyCursor.center().x();
+    QRect area = contents;
+    if (cursor > contents.center().x())
+        area.setRight(cursor + 2);
+    else
+        area.setLeft(cursor - 2);
+    // The icon at the far end stays clear.
+    for (const QWidget* side : field->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (side->isHidden())
+            continue;
+        const QRect at(side->mapTo(field->window(), QPoint(0, 0)), side->size());
+        if (at.center().x() > area.center().x())
+            area.setRight(qMin(area.right(), at.left() - 1));
+        else
+            area.setLeft(qMax(area.left(), at.right() + 1));
+    }
+    return area;
+}
 
 QLabel* errorLabel(QWidget* parent)
 {
@@ -631,7 +669,6 @@ void LoginScreenDesktop::keepFirstFramePicture()
     picture.placeholderColour = username_->palette().color(QPalette::PlaceholderText);
     picture.placeholder = username_->placeholderText();
     picture.rightToLeft = username_->layoutDirection() == Qt::RightToLeft;
-    picture.field = QRect(username_->mapTo(top, QPoint(0, 0)), username_->size());
     const qreal ratio = top->devicePixelRatioF();
     picture.image = QImage(top->size() * ratio, QImage::Format_RGB32);
     picture.image.setDevicePixelRatio(ratio);
@@ -648,14 +685,16 @@ void LoginScreenDesktop::keepFirstFramePicture()
         const QSignalBlocker secretQuiet(password_);
         username_->setText(QString());
         password_->setText(QString());
-        const QRect at = username_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        picture.cursor = QRect(username_->mapTo(top, at.topLeft()), at.size());
         const bool veiled = veil_ && !veil_->isHidden();
         if (veiled)
             veil_->hide();
         top->render(&picture.image);
         if (veiled)
             veil_->show();
+        // Drawn empty, the field has placed its cursor for no text.
+        const QRect at = username_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        picture.cursor = QRect(username_->mapTo(top, at.topLeft()), at.size());
+        picture.field = textArea(username_, picture.cursor);
         username_->setText(name);
         username_->setCursorPosition(cursor);
         username_->setModified(nameModified);
