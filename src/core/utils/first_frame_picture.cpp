@@ -6,10 +6,19 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
+// A save's commit and a forget one after the other, never interleaved.
+QMutex& pictureLock()
+{
+    static QMutex lock;
+    return lock;
+}
+quint64 forgotten = 0;
+
 constexpr quint32 kPictureMagic = 0x4d514646; // "MQFF"
 constexpr quint32 kPictureVersion = 1;
 // No screen the program runs on is larger; a larger one is a broken file.
@@ -21,7 +30,13 @@ QString FirstFramePicture::defaultFile()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/first_frame");
 }
 
-bool FirstFramePicture::save(const QString& file) const
+quint64 FirstFramePicture::generation()
+{
+    const QMutexLocker locked(&pictureLock());
+    return forgotten;
+}
+
+bool FirstFramePicture::save(const QString& file, std::optional<quint64> takenAt) const
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     if (pixels.isNull() || !private_files::makeDirectory(QFileInfo(file).absolutePath()))
@@ -37,7 +52,13 @@ bool FirstFramePicture::save(const QString& file) const
     // The rows as they lie in memory: read back without decoding anything.
     for (int y = 0; y < pixels.height(); ++y)
         stream.writeRawData(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
-    if (stream.status() != QDataStream::Ok || !out.commit())
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    const QMutexLocker locked(&pictureLock());
+    // Uncommitted, the file written so far goes with `out`.
+    if (takenAt && *takenAt != forgotten)
+        return false;
+    if (!out.commit())
         return false;
     private_files::tighten(file);
     return true;
@@ -85,6 +106,8 @@ std::optional<FirstFramePicture> FirstFramePicture::load(const QString& file, co
 
 void FirstFramePicture::forget(const QString& file)
 {
+    const QMutexLocker locked(&pictureLock());
+    ++forgotten;
     QFile::remove(file);
 }
 

@@ -41,8 +41,12 @@ struct FirstFramePicture {
 
     // This user's cache of it.
     static QString defaultFile();
-    // Written whole or not at all, for this user only.
-    bool save(const QString& file = defaultFile()) const;
+    // Written whole or not at all, for this user only. With `takenAt` (a
+    // generation()), not at all when a forget() came since: a picture
+    // written on a thread never outlives the reason to drop it.
+    bool save(const QString& file = defaultFile(), std::optional<quint64> takenAt = std::nullopt) const;
+    // Counts the forget() calls of the process.
+    static quint64 generation();
     static std::optional<FirstFramePicture> load(const QString& file, const QString& key);
     // The next start shows no picture (the look changed, a session is kept).
     static void forget(const QString& file = defaultFile());

@@ -66,6 +66,13 @@ TEST_F(FirstFramePictureTest, WhatIsSavedIsLoadedBackForTheSameKeyAndForThisUser
     FirstFramePicture::forget(file());
     EXPECT_FALSE(QFile::exists(file()));
     EXPECT_FALSE(FirstFramePicture::load(file(), saved.key));
+
+    // Taken before a forget, written after it: never there.
+    const quint64 takenAt = FirstFramePicture::generation();
+    FirstFramePicture::forget(file());
+    EXPECT_FALSE(saved.save(file(), takenAt));
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_TRUE(saved.save(file(), FirstFramePicture::generation()));
 }
 
 // A picture of another build or screen, or a file that is not whole, is

@@ -705,7 +705,9 @@ void LoginScreenDesktop::keepFirstFramePicture()
     const QPoint inside = picture.rightToLeft ? QPoint(picture.field.left() + 6, picture.field.center().y())
                                               : QPoint(picture.field.right() - 6, picture.field.center().y());
     picture.base = picture.image.pixelColor(inside * ratio);
-    QThreadPool::globalInstance()->start([picture] { picture.save(); });
+    QThreadPool::globalInstance()->start([picture, takenAt = FirstFramePicture::generation()] {
+        picture.save(FirstFramePicture::defaultFile(), takenAt);
+    });
 }
 
 void LoginScreenDesktop::showEvent(QShowEvent* event)
