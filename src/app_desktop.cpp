@@ -5,6 +5,8 @@
 #include "core/l10n/retranslate.h"
 #include "core/l10n/toolkit_translations.h"
 #include "core/navigation/app_navigator.h"
+#include "core/plugins/app_backend.h"
+#include "core/utils/first_frame_picture.h"
 #include "core/providers/provider_container.h"
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
@@ -69,7 +71,12 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     // An Arabic screen's values sit between direction isolates; a copy of
     // them is the value alone.
     bidi::keepClipboardPlain();
-    firstWindowHeld_ = parent && !parent->isVisible();
+    if (parent)
+        standIn_ = qobject_cast<QWidget*>(parent->property(kFirstFrameStandInProperty).value<QObject*>());
+    firstWindowHeld_ = parent && (!parent->isVisible() || standIn_);
+    // Beneath the picture nothing is drawn until the first page replaces it.
+    if (standIn_)
+        hide();
     if (firstWindowHeld_) {
         connect(pages_, &QStackedWidget::currentChanged, this, [this] { showFirstWindowWhenReady(); });
         QTimer::singleShot(kFirstWindowAtTheLatestMs, this, [this] { showFirstWindow(); });
@@ -104,9 +111,13 @@ MyAppDesktop::MyAppDesktop(ProviderContainer& container, QWidget* parent)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
+            // The language first: the database answers in turn, and the
+            // first page, made once the theme is there, is then made in the
+            // stored language and direction (an Arabic card first laid out
+            // left to right would be turned round in its next frame).
             container_.listen<LocaleNotifier>(localeProvider, this,
                                               [this](LocaleNotifier& n) { applyLocale(n.state()); }, true);
+            container_.listen<ThemeNotifier>(themeProvider, this, [this](ThemeNotifier&) { applyTheme(); }, true);
             // The rights kept from the last session, after those (the
             // database answers in turn): a saved session's main window asks
             // for its first page by them while it is being made.
@@ -149,11 +160,22 @@ void MyAppDesktop::showFirstWindow()
     // Placed and maximised by the program file: shown where it stays.
     top->setWindowState(top->windowState() | Qt::WindowMaximized);
     top->show();
+    // Beneath a picture of the card: the first page takes what was typed
+    // into it as it shows, and replaces it in the next frame.
+    show();
     // Shown, the pages learn their final size, and those that lay themselves
     // out by it (the sign-in's brand side beside the card) ask for a new
     // layout: done now, before the window's first frame is painted.
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (top->property(kFirstFrameStandInProperty).isValid()) {
+        top->setProperty(kFirstFrameStandInProperty, QVariant());
+        // Once what showing the page asked for has been done (the widgets
+        // a page makes as it first shows appear on the next turn): the frame
+        // after the picture is the page whole.
+        QMetaObject::invokeMethod(
+            this, [standIn = standIn_] { delete standIn.data(); }, Qt::QueuedConnection);
+    }
 }
 
 void MyAppDesktop::registerRoutes()
@@ -179,11 +201,18 @@ void MyAppDesktop::applyTheme()
         // sheet, and reading one before the first window shows delays it.
         AppTheme::recordSystemPreference();
         qApp->setPalette(AppTheme::palette(theme.isDark()));
-        window()->setWindowTitle(QString());
+        // Over a picture of the sign-in card the window keeps the title it
+        // was shown with.
+        if (!standIn_)
+            window()->setWindowTitle(QString());
         outer_->setCurrentWidget(loadingPage_);
         return;
     }
     AppTheme::apply(*qApp, theme.isDark());
+    if (!startedDark_)
+        startedDark_ = theme.isDark();
+    else if (*startedDark_ != theme.isDark())
+        FirstFramePicture::forget();
     if (state.hasError() && !state.hasValue()) {
         window()->setWindowTitle(QString());
         if (!errorPage_) {
@@ -238,6 +267,10 @@ void MyAppDesktop::applyTheme()
 
 void MyAppDesktop::applyLocale(const QString& code)
 {
+    if (!startedLocale_)
+        startedLocale_ = code;
+    else if (*startedLocale_ != code)
+        FirstFramePicture::forget();
     const QLocale locale = l10n::interfaceLocale(code);
     QLocale::setDefault(locale);
     setLocale(locale);

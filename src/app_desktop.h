@@ -2,7 +2,11 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class ProviderContainer;
 class QLabel;
@@ -47,6 +51,13 @@ private:
     // ready; longer than this, and it shows what there is (the sign-in
     // screen's check of a kept session, say).
     bool firstWindowHeld_ = false;
+    // The program file's picture of the sign-in card over a window already
+    // on the screen: the pages are made hidden beneath it, and replace it.
+    QPointer<QWidget> standIn_;
+    // The look the start opened with: another, and the next start's first
+    // frame can no longer be a picture of this one's card.
+    std::optional<bool> startedDark_;
+    std::optional<QString> startedLocale_;
     static constexpr int kServicesAtTheLatestMs = 1000;
     static constexpr int kServicesAfterSignInCardMs = 400;
     static constexpr int kFirstWindowAtTheLatestMs = 1500;

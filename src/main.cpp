@@ -3,14 +3,18 @@
 // module shows once its first page is whole. Only the toolkit's widgets are
 // linked here; the customer display's process loads the module alone.
 #include "core/plugins/app_backend.h"
+#include "core/plugins/first_frame_stand_in.h"
+#include "core/utils/first_frame_picture.h"
 #include "core/utils/session_bus.h"
 #include "core/utils/typed_glyph_box.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
 #include <QGuiApplication>
@@ -32,6 +38,7 @@
 #endif
 
 #ifdef Q_OS_UNIX
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -119,8 +126,11 @@ class TypedKeyProbe : public QObject
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Where the sign-in's user name draws its first glyph, once it is first drawn.
-        if (event->type() == QEvent::Paint && !boxReported_ && watched->objectName() == QLatin1String("usernameField")) {
+        // Where the sign-in's user name draws its first glyph, once it is
+        // first drawn (or the line edit over its picture, in the same place).
+        if (event->type() == QEvent::Paint && !boxReported_
+            && (watched->objectName() == QLatin1String("usernameField")
+                || watched->objectName() == QLatin1String("firstFrameField"))) {
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 boxReported_ = true;
                 QWidget* top = field->window();
@@ -198,6 +208,22 @@ QStringList appModuleCandidates()
     return files;
 }
 
+// Maps and relocates the module's file, as loading it would (its code is
+// then there when it is loaded); on a thread of its own, while the first
+// window takes keys. Nothing of the module runs but its static data's set-up.
+void mapAppModule()
+{
+#ifdef Q_OS_UNIX
+    for (const QString& file : appModuleCandidates()) {
+        if (QFileInfo::exists(file)) {
+            // Never closed: the module stays for the process.
+            dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+            return;
+        }
+    }
+#endif
+}
+
 // The module's backend, kept loaded for the process; nullptr with `error`
 // saying why.
 AppBackend* loadAppModule(QString* error)
@@ -256,23 +282,60 @@ bool windowManagerPlacesWindows()
 #endif
 }
 
+// Sends the window system what the toolkit holds for it (a frame painted,
+// a window mapped) before the program goes on with a long step.
+void flushWindowSystem()
+{
+#if __has_include(<xcb/xcb.h>) && QT_CONFIG(xcb)
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
+        xcb_flush(x11->connection());
+#endif
+}
+
 // The window opens maximised and maps at the geometry it keeps. Under a
 // window manager its normal place is well inside the screen (where it goes
 // when the user restores it), and the manager maps it maximised. Without one
 // it is given the whole of the screen's area before it maps, so that its
 // first frame is drawn at its final size. Placed only: whoever shows it
 // shows it maximised. (What setUpDesktopWindow does for a root view of its
-// own: the program file links none of the program's widgets.)
-void placeMaximised(QWidget& window)
+// own: the program file links none of the program's widgets.) Says whether
+// a window manager places it.
+bool placeMaximised(QWidget& window)
 {
+    const bool placed = windowManagerPlacesWindows();
     if (QScreen* screen = window.screen()) {
         const QRect area = screen->availableGeometry();
         QRect normal(QPoint(0, 0), area.size() * 0.8);
         normal.moveCenter(area.center());
-        window.setGeometry(windowManagerPlacesWindows() ? normal : area);
+        window.setGeometry(placed ? normal : area);
     }
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    return placed;
 }
+
+// The picture of the sign-in card kept for this build of the module and this
+// screen, if any. None on a screen no one looks at (the tests' offscreen one).
+std::optional<FirstFramePicture> firstFramePicture(QWidget& window, bool windowManager)
+{
+    const QString platform = QGuiApplication::platformName();
+    QScreen* screen = window.screen();
+    if (!screen || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return std::nullopt;
+    QString key;
+    for (const QString& file : appModuleCandidates()) {
+        key = firstFrameKey(file, screen->availableGeometry().size(), screen->devicePixelRatio(), windowManager);
+        if (!key.isEmpty())
+            break;
+    }
+    if (key.isEmpty())
+        return std::nullopt;
+    // The sign-in card keeps a picture of itself under this name.
+    window.setProperty(kFirstFrameKeyProperty, key);
+    return FirstFramePicture::load(FirstFramePicture::defaultFile(), key);
+}
+
+// A stand-in's window that is never drawn still gets its module by then.
+constexpr int kModuleAtTheLatestMs = 300;
 
 } // namespace
 
@@ -335,20 +398,16 @@ int main(int argc, char** argv)
     // The module deletes every window when it finishes, this one with them.
     QPointer<FirstWindow> window;
     window = new FirstWindow;
-    placeMaximised(*window);
-    QTimer::singleShot(0, window, [&] {
-        // The system's font list is read while the module loads: the first
-        // text of the sign-in card needs it, and reading it takes about as
-        // long as loading the module. The thread ends before the module
-        // builds anything.
-        std::thread fonts([] { QFontDatabase::families(); });
-        backend = loadAppModule(&error);
-        fonts.join();
+    const bool windowManager = placeMaximised(*window);
+    QPointer<FirstFrameStandIn> standIn;
+    bool loading = false;
+    const auto start = [&] {
         if (backend) {
             backend->startMain(window);
             return;
         }
         failed = true;
+        delete standIn.data();
         std::fprintf(stderr, "%s\n", qPrintable(error));
         auto* message = new QLabel(error, window);
         message->setObjectName(QStringLiteral("moduleError"));
@@ -359,7 +418,55 @@ int main(int argc, char** argv)
         window->layout()->addWidget(message);
         window->setWindowTitle(QStringLiteral("MorquentPOS"));
         window->showMaximized();
-    });
+    };
+    const auto load = [&] {
+        if (std::exchange(loading, true))
+            return;
+        if (standIn) {
+            // The stand-in's frame goes to the display now, not once the
+            // module has loaded and the event loop next sends what it holds;
+            // the module's file is mapped and relocated on a thread meanwhile,
+            // while the stand-in's field takes and paints the keys.
+            flushWindowSystem();
+            auto* mapping = new std::thread([&] {
+                mapAppModule();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        backend = loadAppModule(&error);
+                        start();
+                    },
+                    Qt::QueuedConnection);
+            });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, [mapping] {
+                mapping->join();
+                delete mapping;
+            });
+            return;
+        }
+        // The system's font list is read while the module loads: the first
+        // text of the sign-in card needs it, and reading it takes about as
+        // long as loading the module. The thread ends before the module
+        // builds anything.
+        std::thread fonts([] { QFontDatabase::families(); });
+        backend = loadAppModule(&error);
+        fonts.join();
+        start();
+    };
+    if (std::optional<FirstFramePicture> picture = firstFramePicture(*window, windowManager)) {
+        // The card of the last start is the first frame, the keys typed into
+        // it painted at once; the module loads once that frame is drawn (or
+        // soon, should the window not be drawn: started minimised).
+        standIn = new FirstFrameStandIn(window, std::move(*picture), load);
+        window->setWindowTitle(standIn->title());
+        window->showMaximized();
+        // Without a window manager no one gives the window the keyboard.
+        if (!windowManager)
+            window->activateWindow();
+        QTimer::singleShot(kModuleAtTheLatestMs, window, load);
+    } else {
+        QTimer::singleShot(0, window, load);
+    }
     const int code = app.exec();
     if (backend)
         backend->finish();

@@ -7,8 +7,13 @@
 #include "core/config/config_service.h"
 #include "core/connectivity/connectivity_service.h"
 #include "core/http/offline_warmup_schedule.h"
+#include "core/plugins/app_backend.h"
+#include "core/plugins/first_frame_stand_in.h"
+#include "core/theme/app_fonts.h"
+#include "core/utils/first_frame_picture.h"
 #include "core/widgets/platform_helper.h"
 #include "error_app_screen_desktop.h"
+#include "features/auth/views/login_screen_desktop.h"
 #include "features/pos/views/customer_display/customer_display_app.h"
 
 #include <QAbstractItemView>
@@ -210,6 +215,81 @@ TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
     touchMode.set(true);
     QTest::mouseClick(root, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(touchMode.state());
+}
+
+// The program file put a picture of the sign-in card over the window, and
+// its field took the first keys: the pages are made hidden beneath it, and
+// the card that replaces it holds what was typed, the cursor where it stood,
+// the focus, and no fade from a veiled card.
+TEST_F(StartupTest, TheCardThatReplacesItsPictureHoldsWhatWasTypedIntoIt)
+{
+    writeConfig(R"({"OAUTH_BASE_URL":"https://pos.example.test","OAUTH_CLIENT_SECRET":"x","APP_NAME":"Shop One"})");
+    ProviderContainer container;
+    auto window = std::make_unique<QWidget>();
+    QWidget* first = window.get();
+    new QVBoxLayout(first);
+    first->resize(1200, 800);
+    AppFonts::load();
+    QFile face(AppFonts::textFaceFile(400));
+    ASSERT_TRUE(face.open(QIODevice::ReadOnly));
+    FirstFramePicture picture;
+    picture.image = QImage(first->size(), QImage::Format_RGB32);
+    picture.image.fill(Qt::white);
+    picture.field = QRect(700, 300, 360, 44);
+    picture.cursor = QRect(737, 310, 10, 24);
+    picture.face = face.readAll();
+    picture.font = QFont(AppFonts::textFamily(), 14).toString();
+    picture.text = Qt::black;
+    picture.base = Qt::white;
+    picture.placeholderColour = Qt::gray;
+    picture.placeholder = QStringLiteral("User name");
+    QPointer<FirstFrameStandIn> standIn = new FirstFrameStandIn(first, picture);
+    first->show();
+    QLineEdit* typedInto = standIn->field();
+    EXPECT_EQ(typedInto->mapTo(first, typedInto->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft()),
+              picture.cursor.topLeft())
+        << "its text is where the card's field puts it";
+    QTest::keyClicks(typedInto, QStringLiteral("cashr"));
+    QTest::keyClick(typedInto, Qt::Key_Left);
+    // What follows a Tab is not the user name's.
+    QTest::keyClick(typedInto, Qt::Key_Tab);
+    QTest::keyClicks(typedInto, QStringLiteral("pw"));
+    EXPECT_EQ(first->property(kTypedAheadProperty).toString(), QStringLiteral("cashr"));
+    EXPECT_EQ(first->property(kTypedAheadCursorProperty).toInt(), 4);
+
+    QWidget* root = startMainApplication(container, first);
+    ASSERT_NE(qobject_cast<MyAppDesktop*>(root), nullptr);
+    bool drawnBeneath = false;
+    ASSERT_TRUE(waitUntil([&] {
+        drawnBeneath = drawnBeneath || (first->property(kFirstFrameStandInProperty).isValid() && root->isVisible());
+        return !standIn;
+    }));
+    EXPECT_FALSE(drawnBeneath) << "the pages showed while the picture still covered them";
+    EXPECT_FALSE(first->property(kFirstFrameStandInProperty).isValid());
+    auto* login = first->findChild<LoginScreenDesktop*>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    QLineEdit* name = login->usernameField();
+    EXPECT_EQ(name->text(), QStringLiteral("cashr"));
+    EXPECT_EQ(name->cursorPosition(), 4);
+    EXPECT_TRUE(name->isModified());
+    EXPECT_EQ(first->focusWidget(), name);
+    // Keys typed from here on are the field's.
+    QTest::keyClicks(name, QStringLiteral("e"));
+    EXPECT_EQ(name->text(), QStringLiteral("casher"));
+    auto* veil = static_cast<QWidget*>(login->cardVeil());
+    if (veil) {
+        // Nothing of the form side's colour lies over the card.
+        const QImage card = login->grab().toImage();
+        const QRect box(name->mapTo(login, QPoint(0, 0)), name->size());
+        const QImage unveiled = [&] {
+            veil->hide();
+            QImage image = login->grab().toImage();
+            veil->show();
+            return image;
+        }();
+        EXPECT_EQ(card.copy(box), unveiled.copy(box));
+    }
 }
 
 TEST_F(StartupTest, InTheFirstWindowAConfigurationFailureShowsTheErrorScreenInstead)

@@ -33,6 +33,23 @@ public:
 // it. The sign-in screen takes it into its user name.
 inline constexpr char kTypedAheadProperty[] = "morquentTypedAhead";
 inline constexpr char kTypedAheadTakenProperty[] = "morquentTypedAheadTaken";
+// Where the cursor stands in that text (its end when not set).
+inline constexpr char kTypedAheadCursorProperty[] = "morquentTypedAheadCursor";
+
+// The first window's stand-in for the sign-in card (core/utils/
+// first_frame_picture.h): when the program file had a picture of the card
+// from the last start, the window is on the screen before the module loads,
+// covered by that picture (a QWidget, under kFirstFrameStandInProperty) whose
+// line edit keeps what is typed in the two properties above. The module
+// builds its first page hidden beneath it, and deletes the stand-in once the
+// page is ready, the typed text handed to the user field. Under
+// kFirstFrameKeyProperty the window names the module's build and the screen
+// (firstFrameKey()), for the picture the sign-in card keeps for the next start.
+inline constexpr char kFirstFrameStandInProperty[] = "morquentFirstFrameStandIn";
+inline constexpr char kFirstFrameKeyProperty[] = "morquentFirstFrameKey";
+// Set once the stand-in's first frame is on the screen: what the page draws
+// later need not be put off for the window's first frame.
+inline constexpr char kFirstFramePaintedProperty[] = "morquentFirstFramePainted";
 
 #define PosAppBackend_iid "com.morquent.pos.AppBackend/1.0"
 Q_DECLARE_INTERFACE(AppBackend, PosAppBackend_iid)

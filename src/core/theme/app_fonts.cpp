@@ -2,6 +2,8 @@
 
 #include "core/logging/logger.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -49,6 +51,17 @@ void AppFonts::load()
 }
 
 QString AppFonts::iconFamily() { return iconFamilyName().isEmpty() ? QStringLiteral("Material Icons") : iconFamilyName(); }
+
+QString AppFonts::textFaceFile(int weight)
+{
+    static constexpr int kWeights[] = {200, 400, 500, 600, 700};
+    int nearest = kWeights[0];
+    for (int w : kWeights) {
+        if (std::abs(w - weight) < std::abs(nearest - weight))
+            nearest = w;
+    }
+    return QStringLiteral(":/fonts/cairo/cairo-%1-normal.ttf").arg(nearest);
+}
 
 QFont AppFonts::font(TextStyle style)
 {

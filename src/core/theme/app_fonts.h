@@ -14,6 +14,8 @@ public:
     static void load();
     static QString textFamily() { return QStringLiteral("Cairo"); }
     static QString iconFamily();
+    // The bundled file of the text family's face nearest to `weight`.
+    static QString textFaceFile(int weight);
 
     static QFont font(TextStyle style);
     // A font of the icon family at the given pixel size (glyphs are drawn by ligature name).

@@ -11,13 +11,16 @@
 #include "features/auth/service/password_reset_service.h"
 #include "sandbox_server/fault_switches.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/first_frame_picture.h"
 
 #include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -322,17 +325,26 @@ TEST_F(LoginScreenTest, TheCardsFirstFrameIsWholeWithTheUserNameReadable)
 }
 
 // What the first window kept of the keys typed before the card could take
-// them is the start of the user name, taken once, and an edit of the user's
-// (a saved sign-in read later does not replace it).
+// them is the start of the user name, taken once, with the cursor where it
+// stood, and an edit of the user's (a saved sign-in read later does not
+// replace it).
 TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
 {
-    for (const char* typed : {"cash", ""}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        const char* typed;
+        int cursor; // -1: none kept, at the end
+        int expectedCursor;
+    };
+    for (const Case& c : {Case{"cash", -1, 4}, Case{"cash", 1, 1}, Case{"", -1, 0}}) {
+        const char* typed = c.typed;
+        SCOPED_TRACE(testing::Message() << typed << " " << c.cursor);
         // A start: the session check still runs when the screen is made.
         auth().checkAuthStatus();
         ASSERT_TRUE(auth().state().isLoading());
         QWidget window;
         window.setProperty(kTypedAheadProperty, QString::fromLatin1(typed));
+        if (c.cursor >= 0)
+            window.setProperty(kTypedAheadCursorProperty, c.cursor);
         window.resize(1200, 800);
         auto* layout = new QVBoxLayout(&window);
         auto* login = new LoginScreenDesktop(container(), &window);
@@ -342,10 +354,76 @@ TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
         EXPECT_FALSE(window.property(kTypedAheadProperty).isValid());
         QLineEdit* name = login->usernameField();
         EXPECT_EQ(name->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(name->cursorPosition(), c.expectedCursor);
+        EXPECT_FALSE(window.property(kTypedAheadCursorProperty).isValid());
         EXPECT_EQ(name->isModified(), *typed != 0);
         EXPECT_EQ(window.focusWidget(), name);
         ASSERT_TRUE(waitUntil([&] { return !auth().state().isLoading(); }));
     }
+}
+
+// A start's card keeps a picture of itself as it first showed, for the next
+// start's first frame: its fields empty whatever was typed, the user name's
+// place and look with it. A session kept for the next start drops it.
+TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASessionIsKept)
+{
+    // The picture keeps the field's face: the bundled one.
+    AppFonts::load();
+    const QString file = FirstFramePicture::defaultFile();
+    FirstFramePicture::forget();
+    auth().checkAuthStatus();
+    ASSERT_TRUE(auth().state().isLoading());
+    QWidget window;
+    window.setProperty(kFirstFrameKeyProperty, QStringLiteral("this start"));
+    window.setProperty(kTypedAheadProperty, QStringLiteral("cashier"));
+    window.resize(1200, 800);
+    auto* layout = new QVBoxLayout(&window);
+    auto* login = new LoginScreenDesktop(container(), &window);
+    layout->addWidget(login);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, 20000));
+    const std::optional<FirstFramePicture> picture = FirstFramePicture::load(file, QStringLiteral("this start"));
+    ASSERT_TRUE(picture);
+    QLineEdit* name = login->usernameField();
+    EXPECT_EQ(name->text(), QStringLiteral("cashier")) << "what was typed stays";
+    EXPECT_TRUE(name->isModified());
+    EXPECT_EQ(window.focusWidget(), name);
+    const QRect nameBox(name->mapTo(&window, QPoint(0, 0)), name->size());
+    EXPECT_TRUE(nameBox.contains(picture->field)) << "its text area is the field's";
+    EXPECT_GT(picture->field.width(), name->width() * 3 / 4);
+    EXPECT_TRUE(picture->field.contains(picture->cursor.center()));
+    EXPECT_EQ(picture->placeholder, name->placeholderText());
+    EXPECT_FALSE(picture->face.isEmpty());
+    EXPECT_EQ(picture->title, window.windowTitle());
+    // The field as the window draws it empty once the card has faded in,
+    // but for the cursor's place.
+    ASSERT_TRUE(waitUntil([&] { return !login->cardVeil(); }));
+    const QImage shot = picture->image.copy(picture->field);
+    const auto drawn = [&] {
+        QImage image(window.size(), QImage::Format_RGB32);
+        window.render(&image);
+        return image.copy(picture->field);
+    };
+    name->setText(QString());
+    const QImage empty = drawn();
+    name->setText(QStringLiteral("cashier"));
+    const QImage typed = drawn();
+    const QRect cursor = picture->cursor.translated(-picture->field.topLeft());
+    const auto differing = [&](const QImage& other) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += (x < cursor.left() || x > cursor.right()) && shot.pixel(x, y) != other.pixel(x, y);
+        return n;
+    };
+    EXPECT_EQ(differing(empty), 0);
+    EXPECT_GT(differing(typed), 20) << "the typed name is in the picture";
+
+    login->passwordField()->setText(QStringLiteral("cashier-demo"));
+    login->rememberBox()->setChecked(true);
+    login->submit();
+    ASSERT_TRUE(waitUntil([&] { return auth().state().isAuthenticated(); }, 15000));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)

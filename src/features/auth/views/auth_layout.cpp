@@ -1,5 +1,6 @@
 #include "features/auth/views/auth_layout.h"
 
+#include "core/plugins/app_backend.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
@@ -183,8 +184,11 @@ void DropShadow::paintEvent(QPaintEvent*)
     if (picture_.isNull() || picture_.size() != size() * ratio) {
         // Made after the frame that first shows it, so that the first frame
         // waits for no blur; below a fading or just shown widget that is
-        // never seen.
-        if (!pending_) {
+        // never seen. In a window whose first frame was a picture of the
+        // page, this frame replaces that picture (shadows and all): at once.
+        if (window()->property(kFirstFramePaintedProperty).toBool()) {
+            makePicture();
+        } else if (!pending_) {
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
                 pending_ = false;

@@ -10,10 +10,12 @@
 #include "core/plugins/app_backend.h"
 #include "core/providers/provider_container.h"
 #include "core/session/auth_provider.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/locale_provider.h"
 #include "core/widgets/bidi_text.h"
 #include "core/widgets/progress_ring.h"
+#include "core/utils/first_frame_picture.h"
 #include "core/widgets/widget_icons.h"
 #include "features/auth/views/auth_layout.h"
 #include "features/auth/views/forgot_password_screen_desktop.h"
@@ -32,8 +34,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QPainter>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -76,7 +84,8 @@ const QString kFirmName = QStringLiteral("Morquent Software");
 class SignInCardVeil : public QWidget
 {
 public:
-    SignInCardVeil(QWidget* over, std::function<void()> painted) : QWidget(over), painted_(std::move(painted))
+    SignInCardVeil(QWidget* over, double cover, std::function<void()> painted)
+        : QWidget(over), cover_(cover), painted_(std::move(painted))
     {
         setObjectName(QStringLiteral("signInCardVeil"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -112,9 +121,45 @@ protected:
     }
 
 private:
-    double cover_ = kFirstCover;
+    double cover_;
     std::function<void()> painted_;
 };
+
+// Where a line edit with a side icon (the user name's) puts its text, in its
+// window's coordinates: from its empty cursor to the far end of its
+// contents. (An empty field's cursor follows the keyboard's direction, not
+// the layout's: it may stand at the left in a right-to-left layout.)
+QRect textArea(const QLineEdit* field, const QRect& emptyCursor)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins())
+                               .translated(field->mapTo(field->window(), QPoint(0, 0)));
+    const int cursor = emptyCursor.center().x();
+    QRect area = contents;
+    if (cursor > contents.center().x())
+        area.setRight(cursor + 2);
+    else
+        area.setLeft(cursor - 2);
+    // The icon at the far end stays clear.
+    for (const QWidget* side : field->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (side->isHidden())
+            continue;
+        const QRect at(side->mapTo(field->window(), QPoint(0, 0)), side->size());
+        if (at.center().x() > area.center().x())
+            area.setRight(qMin(area.right(), at.left() - 1));
+        else
+            area.setLeft(qMax(area.left(), at.right() + 1));
+    }
+    return area;
+}
 
 QLabel* errorLabel(QWidget* parent)
 {
@@ -164,7 +209,12 @@ LoginScreenDesktop::LoginScreenDesktop(ProviderContainer& container, QWidget* pa
     // A session checked while this screen opens was kept from an earlier run:
     // it goes on to the main window, not through the initial sync.
     resuming_ = previous_.isInitial() || previous_.isLoading();
-    openedAtStart_ = resuming_;
+    // The program's first window names what its picture is for (the first
+    // sign-in screen in it takes that name) or holds the picture itself.
+    QWidget* top = window();
+    firstFrameKey_ = top->property(kFirstFrameKeyProperty).toString();
+    top->setProperty(kFirstFrameKeyProperty, QVariant());
+    openedAtStart_ = resuming_ || !firstFrameKey_.isEmpty() || top->property(kFirstFrameStandInProperty).isValid();
     showPageFor(previous_);
     container_.listen<AuthNotifier>(authProvider, this, [this](AuthNotifier& n) { onState(n.state()); });
     container_.listen<ForceKeyboardNotifier>(forceVirtualKeyboardProvider, this, [this](ForceKeyboardNotifier&) { updateKeyboardButton(); });
@@ -195,8 +245,11 @@ void LoginScreenDesktop::ensureSignInPage()
     holderLayout->addWidget(buildCard());
     signInPage_ = new AuthSplitLayout(fadeHolder_, buildTopBar(), this);
     pages_->addWidget(signInPage_);
-    // The card is veiled from its first frame; the fade lifts the veil.
-    veil_ = new SignInCardVeil(fadeHolder_->parentWidget(), [this] { afterFirstFrame(); });
+    // The card is veiled from its first frame; the fade lifts the veil. Over
+    // a picture of itself from the last start, it is there already: no fade.
+    const bool pictured = window()->property(kFirstFrameStandInProperty).isValid();
+    veil_ = new SignInCardVeil(fadeHolder_->parentWidget(), pictured ? 0.0 : SignInCardVeil::kFirstCover,
+                               [this] { afterFirstFrame(); });
     retranslate();
 }
 
@@ -455,6 +508,8 @@ void LoginScreenDesktop::showFlags()
     flagsShown_ = true;
     if (flagsTimer_)
         flagsTimer_->stop();
+    // The typing has paused: the card as it first showed, without the flags.
+    keepFirstFramePicture();
     nameLanguages();
 }
 
@@ -580,12 +635,79 @@ void LoginScreenDesktop::takeTypedAhead()
     // take it, is the start of the user name.
     QWidget* top = window();
     const QString typed = top->property(kTypedAheadProperty).toString();
+    const QVariant cursor = top->property(kTypedAheadCursorProperty);
     top->setProperty(kTypedAheadTakenProperty, true);
     top->setProperty(kTypedAheadProperty, QVariant());
+    top->setProperty(kTypedAheadCursorProperty, QVariant());
     if (typed.isEmpty() || !username_->text().isEmpty())
         return;
     QKeyEvent keys(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
     QCoreApplication::sendEvent(username_, &keys);
+    if (cursor.isValid())
+        username_->setCursorPosition(cursor.toInt());
+}
+
+void LoginScreenDesktop::keepFirstFramePicture()
+{
+    QWidget* top = window();
+    // Only the card a start showed first and as it showed it: its user name
+    // focused, no error over it, its picture no longer in its place.
+    if (firstFrameKey_.isEmpty() || top->property(kFirstFrameStandInProperty).isValid()
+        || pages_->currentWidget() != signInPage_ || !isVisible() || top->focusWidget() != username_
+        || (errorBar_ && !errorBar_->isHidden()) || !top->screen())
+        return;
+    const QString key = std::exchange(firstFrameKey_, QString());
+    QFile face(AppFonts::textFaceFile(username_->fontInfo().weight()));
+    if (username_->fontInfo().family() != AppFonts::textFamily() || !face.open(QIODevice::ReadOnly))
+        return;
+    FirstFramePicture picture;
+    picture.key = key;
+    picture.title = top->windowTitle();
+    picture.face = face.readAll();
+    picture.font = username_->font().toString();
+    picture.text = username_->palette().color(QPalette::Text);
+    picture.placeholderColour = username_->palette().color(QPalette::PlaceholderText);
+    picture.placeholder = username_->placeholderText();
+    picture.rightToLeft = username_->layoutDirection() == Qt::RightToLeft;
+    const qreal ratio = top->devicePixelRatioF();
+    picture.image = QImage(top->size() * ratio, QImage::Format_RGB32);
+    picture.image.setDevicePixelRatio(ratio);
+    picture.image.fill(Qt::white);
+    {
+        // Drawn with both fields empty and the veil lifted; what the user
+        // typed is put back as it was. No one hears of the change.
+        const QString name = username_->text();
+        const int cursor = username_->cursorPosition();
+        const bool nameModified = username_->isModified();
+        const QString secret = password_->text();
+        const bool secretModified = password_->isModified();
+        const QSignalBlocker nameQuiet(username_);
+        const QSignalBlocker secretQuiet(password_);
+        username_->setText(QString());
+        password_->setText(QString());
+        const bool veiled = veil_ && !veil_->isHidden();
+        if (veiled)
+            veil_->hide();
+        top->render(&picture.image);
+        if (veiled)
+            veil_->show();
+        // Drawn empty, the field has placed its cursor for no text.
+        const QRect at = username_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        picture.cursor = QRect(username_->mapTo(top, at.topLeft()), at.size());
+        picture.field = textArea(username_, picture.cursor);
+        username_->setText(name);
+        username_->setCursorPosition(cursor);
+        username_->setModified(nameModified);
+        password_->setText(secret);
+        password_->setModified(secretModified);
+    }
+    // The field's own background, beside where its text ends.
+    const QPoint inside = picture.rightToLeft ? QPoint(picture.field.left() + 6, picture.field.center().y())
+                                              : QPoint(picture.field.right() - 6, picture.field.center().y());
+    picture.base = picture.image.pixelColor(inside * ratio);
+    QThreadPool::globalInstance()->start([picture, takenAt = FirstFramePicture::generation()] {
+        picture.save(FirstFramePicture::defaultFile(), takenAt);
+    });
 }
 
 void LoginScreenDesktop::showEvent(QShowEvent* event)
@@ -601,6 +723,10 @@ void LoginScreenDesktop::onState(const AuthState& next)
     showPageFor(next);
     if (next.isUnauthenticated())
         resuming_ = false;
+    // A session kept for the next start: that start shows no sign-in card,
+    // not even a picture of it.
+    if (next.isAuthenticated() && (resuming_ || (remember_ && remember_->isChecked())))
+        FirstFramePicture::forget();
     if (next.isAuthenticated() && resuming_) {
         // The start-up check ended after the first frame: as when it had
         // ended before it, a kept session opens the main window.
@@ -738,10 +864,10 @@ void LoginScreenDesktop::startCardFade()
         return;
     auto* fade = new QVariantAnimation(this);
     fade->setDuration(600);
-    fade->setStartValue(1.0 - SignInCardVeil::kFirstCover);
+    auto* veil = static_cast<SignInCardVeil*>(veil_.data());
+    fade->setStartValue(1.0 - veil->cover());
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    auto* veil = static_cast<SignInCardVeil*>(veil_.data());
     connect(fade, &QVariantAnimation::valueChanged, veil, [veil](const QVariant& v) { veil->setCover(1.0 - v.toDouble()); });
     connect(fade, &QVariantAnimation::finished, veil, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
@@ -763,6 +889,12 @@ void LoginScreenDesktop::afterFirstFrame()
         password_->installEventFilter(this);
         flagsTimer_->start();
     }
+    // Its picture for the next start, before the flags join the names: when
+    // the typing pauses, or a while after the first frame whatever it does.
+    QTimer::singleShot(kPictureAfterFirstFrameMs, this, [this] {
+        if (!flagsShown_)
+            keepFirstFramePicture();
+    });
     // The fade and the saved sign-in once the card is whole.
     startCardFade();
     loadSavedCredentials();

@@ -98,6 +98,9 @@ private:
     void showFlags();
     void takeFirstFocus();
     void takeTypedAhead();
+    // A picture of the card as this start first showed it, for the next
+    // start's first frame (core/utils/first_frame_picture.h).
+    void keepFirstFramePicture();
     void loadSavedCredentials();
     void goTo(const QString& route);
     void updateKeyboardButton();
@@ -110,10 +113,14 @@ private:
     bool started_ = false;
     bool resuming_ = false;
     bool openedAtStart_ = false;
+    // What this start's picture of the card is for (firstFrameKey()); empty
+    // once it is taken, or when this is no start's first card.
+    QString firstFrameKey_;
     bool focusTaken_ = false;
     bool flagsShown_ = false;
     // How long the typing in the card pauses before the flags join the names.
     static constexpr int kFlagsAfterTypingMs = 500;
+    static constexpr int kPictureAfterFirstFrameMs = 300;
     QTimer* flagsTimer_ = nullptr;
     QPointer<QWidget> veil_;
 

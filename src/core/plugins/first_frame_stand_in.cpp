@@ -1,0 +1,90 @@
+#include "core/plugins/first_frame_stand_in.h"
+
+#include "core/plugins/app_backend.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <utility>
+
+FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture, std::function<void()> painted)
+    : QWidget(window), picture_(std::move(picture)), painted_(std::move(painted))
+{
+    setObjectName(QStringLiteral("firstFrameStandIn"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    window->setProperty(kFirstFrameStandInProperty, QVariant::fromValue<QObject*>(this));
+
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("firstFrameField"));
+    field_->setFrame(false);
+    field_->setMaxLength(kTypedAheadLimit);
+    field_->setLayoutDirection(picture_.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QFont font;
+    font.fromString(picture_.font);
+    const int face = QFontDatabase::addApplicationFontFromData(picture_.face);
+    if (face >= 0)
+        font.setFamilies(QFontDatabase::applicationFontFamilies(face));
+    field_->setFont(font);
+    QPalette palette = field_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, picture_.text);
+        palette.setColor(group, QPalette::Base, picture_.base);
+        palette.setColor(group, QPalette::PlaceholderText, picture_.placeholderColour);
+    }
+    field_->setPalette(palette);
+    // Opaque over the picture's own placeholder and cursor.
+    field_->setBackgroundRole(QPalette::Base);
+    field_->setAutoFillBackground(true);
+    field_->setPlaceholderText(picture_.placeholder);
+    // Where the real field puts its text: over its text area, the cursors of
+    // both lined up. A line edit places its text as it paints: drawn once,
+    // its cursor is where it stays.
+    const QRect& at = picture_.cursor;
+    field_->setGeometry(picture_.field.left(), at.top() - 1, qMax(picture_.field.width(), 40), at.height() + 2);
+    field_->grab();
+    const QRect own = field_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    field_->move(at.topLeft() - own.topLeft());
+    field_->installEventFilter(this);
+    const auto keep = [this, window] {
+        window->setProperty(kTypedAheadProperty, field_->text());
+        window->setProperty(kTypedAheadCursorProperty, field_->cursorPosition());
+    };
+    connect(field_, &QLineEdit::textChanged, this, keep);
+    connect(field_, &QLineEdit::cursorPositionChanged, this, keep);
+    field_->setFocus(Qt::OtherFocusReason);
+}
+
+bool FirstFrameStandIn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        // Tab, Enter and the like: what follows (a password, say) is not the
+        // user name's, and the field takes nothing more.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Escape)
+            field_->setReadOnly(true);
+        if (field_->isReadOnly())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FirstFrameStandIn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // A window larger than the picture (a screen that changed): the rest in
+    // the picture's own background.
+    if (picture_.image.deviceIndependentSize().toSize() != size())
+        painter.fillRect(rect(), picture_.image.pixelColor(0, 0));
+    painter.drawImage(QPoint(0, 0), picture_.image);
+    parentWidget()->setProperty(kFirstFramePaintedProperty, true);
+    if (painted_)
+        QTimer::singleShot(0, this, std::exchange(painted_, {}));
+}
