@@ -23,7 +23,10 @@ Output
 ------
   s.h            the class `S`, one declaration per key, and the seven
                  language classes; this is the header screens include;
-  s.cpp          the member definitions (each indexes the language's table);
+  s.cpp          the member definitions (each indexes the language's table),
+                 the look-ups by key and the key form's table (S::keyForm:
+                 each message as its key and arguments, which
+                 S::textOfKeyForm words again in any language);
   s_<lang>.cpp   one static table of encoded texts per language.
 
 Any fault in a data file (a missing or unknown key, a placeholder that is not
