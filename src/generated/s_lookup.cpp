@@ -22,6 +22,11 @@ QString S::format(int index, std::initializer_list<const l10n::Arg*> args) const
     return l10n::formatMessage(language_, table_[index], args);
 }
 
+QString S::formatList(int index, const std::vector<const l10n::Arg*>& args) const
+{
+    return l10n::formatMessage(language_, table_[index], args);
+}
+
 namespace {
 
 const S& catalogueFor(l10n::Language language)

@@ -5,6 +5,7 @@
 #include "core/http/api_error.h"
 #include "core/http/http_transport.h"
 #include "core/json/json_fields.h"
+#include "core/sync/sync_errors.h"
 
 #include <QJsonArray>
 
@@ -127,7 +128,7 @@ std::optional<QString> lostAnswerOf(const std::exception& e)
     if (!reached)
         return std::nullopt;
     // Kept as short as the queue keeps its own failure reasons.
-    return (QStringLiteral("Sent online, the answer was lost: ") + entity_kit::failureText(e)).left(200);
+    return QString(stored_reason::kAnswerLost) + storedFailureDetail(e, 160);
 }
 
 qint64 lastQueuedIdIn(Connection& c)

@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/master_data_replay.h"
 #include "core/utils/app_exception.h"
+#include "core/sync/sync_errors.h"
 
 QCoro::Task<bool> EntitySyncHandlerCore::resolvePayload(const QueuedOperation& /*op*/, QJsonObject& /*data*/) { co_return true; }
 
@@ -20,7 +21,7 @@ QCoro::Task<bool> EntitySyncHandlerCore::handle(const QueuedOperation& op)
         co_return co_await replayUpdate(op);
     if (op.operationType == n.op("delete"))
         co_return co_await replayDeletion(op);
-    throw AppException(QStringLiteral("Unsupported %1 operation: ").arg(n.entity) + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported %1 operation: ").arg(n.entity) + op.operationType);
 }
 
 QCoro::Task<bool> EntitySyncHandlerCore::replayUpdate(const QueuedOperation& op)

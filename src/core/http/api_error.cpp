@@ -8,7 +8,9 @@ ApiError::ApiError(Kind kind, ApiRequest request, std::optional<ApiResponse> res
 ApiError ApiError::badResponse(ApiResponse response)
 {
     const QString message = QStringLiteral("The request returned an invalid status code of %1.").arg(response.statusCode);
-    return badResponse(std::move(response), message);
+    ApiError error = badResponse(std::move(response), message);
+    error.saysOnlyItsStatus_ = true;
+    return error;
 }
 
 ApiError ApiError::badResponse(ApiResponse response, const QString& message)

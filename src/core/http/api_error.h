@@ -23,7 +23,8 @@ public:
 
     ApiError(Kind kind, ApiRequest request, std::optional<ApiResponse> response, const QString& message);
 
-    // The usual failure for an answer whose status is outside 200 to 299.
+    // The usual failure for an answer whose status is outside 200 to 299;
+    // without a message of the caller's, its message names only the status.
     static ApiError badResponse(ApiResponse response);
     static ApiError badResponse(ApiResponse response, const QString& message);
 
@@ -38,8 +39,13 @@ public:
     // unclassified failure without an answer, or status 429, 502, 503 or 504.
     bool isTransient() const;
 
+    // Whether the message names nothing but the answer's status (the usual
+    // failure without a message of the caller's).
+    bool saysOnlyItsStatus() const { return saysOnlyItsStatus_; }
+
 private:
     Kind kind_;
     ApiRequest request_;
     std::optional<ApiResponse> response_;
+    bool saysOnlyItsStatus_ = false;
 };

@@ -141,4 +141,12 @@ QString formatMessage(Language language, std::u16string_view encoded, std::initi
     return out;
 }
 
+QString formatMessage(Language language, std::u16string_view encoded, const std::vector<const Arg*>& args)
+{
+    QString out;
+    out.reserve(qsizetype(encoded.size()) + 16);
+    appendMessage(out, language, encoded, args);
+    return out;
+}
+
 } // namespace l10n

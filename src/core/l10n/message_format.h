@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace l10n {
 
@@ -52,5 +53,6 @@ inline constexpr char16_t kPluralMark = 0x02; // kPluralMark, index, n, (categor
 // reorder the sentence; counts and texts of digits alone are inserted as
 // they are.
 QString formatMessage(Language language, std::u16string_view encoded, std::initializer_list<const Arg*> args);
+QString formatMessage(Language language, std::u16string_view encoded, const std::vector<const Arg*>& args);
 
 } // namespace l10n

@@ -3,6 +3,7 @@
 #include "core/database/queued_operation.h"
 #include "core/logging/logger.h"
 #include "core/utils/app_exception.h"
+#include "core/sync/sync_errors.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ inline QJsonObject decodedPayload(const QueuedOperation& op, const QString& noun
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw AppException(QStringLiteral("The queued %1 data is not a JSON object.").arg(noun));
+        throw LocalSyncFault(QStringLiteral("The queued %1 data is not a JSON object.").arg(noun));
     return doc.object();
 }
 
@@ -72,7 +73,7 @@ inline qint64 parsedServerId(const QString& text)
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw AppException(QStringLiteral("The queued server id \"%1\" is not a number.").arg(text));
+        throw LocalSyncFault(QStringLiteral("The queued server id \"%1\" is not a number.").arg(text));
     return id;
 }
 
@@ -80,7 +81,7 @@ inline qint64 parsedServerId(const QString& text)
 inline void requirePayload(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for ") + op.operationType);
+        throw LocalSyncFault(QStringLiteral("Payload missing for ") + op.operationType);
 }
 
 // True when the row already reached the server (a create that stored its id

@@ -11,6 +11,7 @@
 #include "core/connectivity/connectivity_service.h"
 #include "core/http/api_error.h"
 #include "core/http/connectivity_probe.h"
+#include "generated/failure_text.h"
 
 #include <QHash>
 #include <QTimer>
@@ -117,6 +118,7 @@ QCoro::Task<void> QueueProcessor::process()
                                .arg(op.operationType, op.entityType));
             bool endRun = false;
             QString unhandled;
+            QString unhandledDetail;
             bool hadUnhandled = false;
             try {
                 tellStatus(op, SyncStatus::syncing);
@@ -188,9 +190,11 @@ QCoro::Task<void> QueueProcessor::process()
             } catch (const std::exception& e) {
                 hadUnhandled = true;
                 unhandled = errorText(e);
+                unhandledDetail = storedFailureDetail(e, 189);
             } catch (...) {
                 hadUnhandled = true;
                 unhandled = QStringLiteral("Unknown error");
+                unhandledDetail = storedFailureDetail(LocalSyncFault(unhandled), 189);
             }
             inFlight_.remove(op.id);
             if (hadUnhandled) {
@@ -198,7 +202,7 @@ QCoro::Task<void> QueueProcessor::process()
                     co_return;
                 logger().error(QStringLiteral("QueueProcessor: Unhandled error processing operation %1").arg(op.id),
                                unhandled);
-                const QString reason = (QStringLiteral("Unhandled: ") + unhandled).left(200);
+                const QString reason = stored_reason::kUnhandled + unhandledDetail;
                 co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusFailed, reason);
                 co_await dao.incrementRetryCount(op.id);
                 tellStatus(op, SyncStatus::failed);
@@ -222,8 +226,9 @@ QCoro::Task<int> QueueProcessor::resetAbandonedOperations()
         logger().warning(QStringLiteral("QueueProcessor: Found operation ID %1 stuck in 'processing'. Resetting to "
                                         "'pending'.")
                              .arg(stuck.id));
-        co_await dao.updateOperationStatus(stuck.id, QueuedOperation::kStatusPending,
-                                           QStringLiteral("Reset from stuck processing state"));
+        const QString reason = storedFailureDetail(
+            l10n::failure<LocalSyncFault>([](const S& s) { return s.queuedOperations_reason_reset(); }));
+        co_await dao.updateOperationStatus(stuck.id, QueuedOperation::kStatusPending, reason);
         ++reset;
     }
     co_return reset;
@@ -234,10 +239,12 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
 {
     const auto it = handlers_.find(op.entityType);
     if (it == handlers_.end() || !it->second) {
-        co_await dao.updateOperationStatus(
-            op.id, QueuedOperation::kStatusFailed,
-            QStringLiteral("Unknown entity type: '%1'. No handler registered.").arg(op.entityType));
-        throw AppException(QStringLiteral("Unknown entity type in queue: '%1'. No handler registered.").arg(op.entityType));
+        const QString type = op.entityType;
+        const AppException unknown =
+            l10n::failure<LocalSyncFault>([&](const S& s) { return s.queuedOperations_reason_unknownType(type); });
+        const QString reason = storedFailureDetail(unknown);
+        co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusFailed, reason);
+        throw unknown;
     }
 
     QString transient;
@@ -249,7 +256,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
         co_return done ? OpResult::success : OpResult::failed;
     } catch (const std::exception& e) {
         if (isTransientSyncError(e)) {
-            transient = errorText(e);
+            transient = storedFailureDetail(e, 180);
             // A check the server could not settle, or an answer saying to try later.
             const auto* api = dynamic_cast<const ApiError*>(&e);
             lastWaitAnswered_ = dynamic_cast<const TransientSyncError*>(&e) != nullptr || (api && api->response());
@@ -257,7 +264,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
             failedWithError = true;
             logger().error(
                 QStringLiteral("Error syncing operation %1 via handler for '%2'").arg(op.id).arg(op.entityType), e);
-            message = syncErrorMessage(e).left(200);
+            message = storedFailureDetail(e, 200);
             const auto* api = dynamic_cast<const ApiError*>(&e);
             serverFault = (api && api->statusCode() && *api->statusCode() >= 500)
                           || dynamic_cast<const UnjudgedSyncError*>(&e) != nullptr;
@@ -266,7 +273,7 @@ QCoro::Task<QueueProcessor::OpResult> QueueProcessor::syncOperationWithRetries(Q
 
     if (!failedWithError) {
         co_await dao.updateOperationStatus(op.id, QueuedOperation::kStatusPending,
-                                           QStringLiteral("Waiting for connection: ") + transient.left(180));
+                                           stored_reason::kWaiting + transient);
         co_return OpResult::waitingForConnection;
     }
 

@@ -18,10 +18,17 @@ public:
     // The message in English: the log's words for it.
     QString englishText() const { return englishText_.isNull() ? message_ : englishText_; }
     const QString& stackTrace() const { return stackTrace_; }
+    // For a failure made from one catalogue message, that message as its key
+    // and arguments (the catalogue's key form, S::keyForm), so that what is
+    // kept of it can be worded again later in another language; empty for
+    // any other failure.
+    const QString& keyForm() const { return keyForm_; }
+    void setKeyForm(const QString& form) { keyForm_ = form; }
 
 private:
     QString message_;
     QString englishText_;
+    QString keyForm_;
     QString stackTrace_;
 };
 

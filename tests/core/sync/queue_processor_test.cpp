@@ -88,7 +88,7 @@ TEST_F(QueueProcessorTest, ARejectedOperationIsTriedThreeTimesInOneRunThenFails)
     EXPECT_EQ(failed.status, QueuedOperation::kStatusFailed);
     EXPECT_EQ(failed.retryCount, 3);
     EXPECT_EQ(failed.failureReason.value_or(QString()),
-              QStringLiteral("Max retries (3) exceeded: The name has already been taken."));
+              QStringLiteral("Max retries (3) exceeded: [\"server\"] The name has already been taken."));
     EXPECT_EQ(row(good).status, QueuedOperation::kStatusCompleted);
 }
 
@@ -97,12 +97,18 @@ TEST_F(QueueProcessorTest, ARejectedOperationIsTriedThreeTimesInOneRunThenFails)
 // others going on, and counted in what the run says waits.
 TEST_F(QueueProcessorTest, AServerFaultLeavesTheOperationForALaterPassAndTheRunSaysWhatWaits)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
-        {"a 500 answer", [] { throw rejection(500, R"({"message":"Server Error"})"); }},
-        {"a call the server did not judge", [] { throw UnjudgedSyncError(QStringLiteral("Server Error")); }},
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* reason;
+    } faults[] = {
+        {"a 500 answer", [] { throw rejection(500, R"({"message":"Server Error"})"); },
+         R"(Attempt 1/3 failed: ["server"] Server Error)"},
+        {"a call the server did not judge", [] { throw UnjudgedSyncError(QStringLiteral("Server Error")); },
+         "Attempt 1/3 failed: Server Error"},
     };
     qint64 record = 0;
-    for (const auto& [name, fail] : faults) {
+    for (const auto& [name, fail, reason] : faults) {
         SCOPED_TRACE(name);
         record += 10;
         bool serverFails = true;
@@ -119,7 +125,7 @@ TEST_F(QueueProcessorTest, AServerFaultLeavesTheOperationForALaterPassAndTheRunS
         run();
         EXPECT_EQ(std::count(seen_.cbegin(), seen_.cend(), faulty), 1) << "once in this pass";
         EXPECT_EQ(row(faulty).status, QueuedOperation::kStatusPending);
-        EXPECT_EQ(row(faulty).failureReason.value_or(QString()), QStringLiteral("Attempt 1/3 failed: Server Error"));
+        EXPECT_EQ(row(faulty).failureReason.value_or(QString()), QLatin1String(reason));
         EXPECT_EQ(row(behind).status, QueuedOperation::kStatusPending);
         EXPECT_EQ(row(other).status, QueuedOperation::kStatusCompleted);
         EXPECT_TRUE(processor().leftForLaterRun());
@@ -258,7 +264,8 @@ TEST_F(QueueProcessorTest, NotReadyYetStaysProcessingUntilTheNextRunResetsIt)
     run();
     EXPECT_EQ(row(a).status, QueuedOperation::kStatusCompleted);
     EXPECT_EQ(row(b).status, QueuedOperation::kStatusCompleted);
-    EXPECT_EQ(row(a).failureReason.value_or(QString()), QStringLiteral("Reset from stuck processing state"));
+    EXPECT_EQ(row(a).failureReason.value_or(QString()),
+              QStringLiteral(R"(["message","queuedOperations_reason_reset"] Interrupted while it was being sent; it is sent again.)"));
     EXPECT_EQ(row(a).retryCount, 0);
 }
 
@@ -272,7 +279,8 @@ TEST_F(QueueProcessorTest, AnEntityTypeWithoutHandlerFailsAndTheRunGoesOn)
     EXPECT_EQ(op.status, QueuedOperation::kStatusFailed);
     EXPECT_EQ(op.retryCount, 1);
     EXPECT_EQ(op.failureReason.value_or(QString()),
-              QStringLiteral("Unhandled: Unknown entity type in queue: 'Gadget'. No handler registered."));
+              QStringLiteral(R"(Unhandled: ["message","queuedOperations_reason_unknownType","Gadget"] This program cannot )"
+                             R"(send operations of type "Gadget".)"));
     EXPECT_EQ(row(unit).status, QueuedOperation::kStatusCompleted);
 }
 

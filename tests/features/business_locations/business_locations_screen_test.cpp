@@ -7,6 +7,7 @@
 #include "features/business_locations/views/business_locations_screen_desktop.h"
 #include "core/widgets/app_data_table.h"
 #include "core/widgets/confirm_dialog.h"
+#include "generated/l10n/s.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -230,6 +231,9 @@ TEST_F(LocationsScreenTest, TheTableShowsTheServersLocations)
     EXPECT_EQ(screen_->heldRowsExport().headers,
               (QStringList{"Name", "Location ID", "Landmark", "City", "Zip Code", "State", "Country", "Active"}));
     EXPECT_EQ(screen_->heldRowsExport().rows[0].last(), QStringLiteral("Yes"));
+    // Whether a location is active, in the list's language.
+    screen_->setLocale(l10n::interfaceLocale(QStringLiteral("ar")));
+    EXPECT_EQ(screen_->heldRowsExport().rows[0].last(), S::forLanguage(l10n::Language::Ar).common_yes());
 }
 
 TEST_F(LocationsScreenTest, WithoutTheServerTheStoredLocationsShow)

@@ -1,4 +1,5 @@
 #include "core/feature_registry/operation_texts.h"
+#include "core/http/api_error.h"
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_service.h"
@@ -9,6 +10,7 @@
 #include "core/session/auth_provider.h"
 #include "core/session/user_rights.h"
 #include "test_support/await_task.h"
+#include "generated/failure_text.h"
 #include "generated/l10n/s.h"
 #include "test_support/ui_texts.h"
 
@@ -449,6 +451,82 @@ TEST(QueuedOperationLabels, StoredReasonsSpeakTheScreensLanguage)
         EXPECT_EQ(failureReasonText(en, QString::fromUtf8(c.stored)), QString::fromUtf8(c.stored)) << c.stored;
         EXPECT_EQ(failureReasonText(ar, QString::fromUtf8(c.stored)), QString::fromUtf8(c.arabic)) << c.stored;
     }
+}
+
+ApiError answered(int status, const QByteArray& body)
+{
+    ApiResponse response;
+    response.statusCode = status;
+    response.setBody(body);
+    return ApiError::badResponse(response);
+}
+
+// The queue marks who wrote a failure's words: the program's own reasons are
+// worded in the screen's language when they are read, the server's are shown
+// as it sent them, and rows stored before the marks read as they were.
+TEST(QueuedOperationLabels, StoredFailuresAreWordedByWhoWroteThem)
+{
+    const S& en = S::forLanguage(l10n::Language::En);
+    const S& ar = S::forLanguage(l10n::Language::Ar);
+    const QString attempt = QStringLiteral("Attempt 1/3 failed: ");
+    const QString maxRetries = QStringLiteral("Max retries (3) exceeded: ");
+    // Failed while the interface spoke Arabic: the queue keeps English words.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    const AppException productNotSent =
+        l10n::failure([](const S& s) { return s.sells_failure_productNotSynced(QStringLiteral("12")); });
+    QLocale::setDefault(before);
+
+    const struct {
+        const char* name;
+        QString stored;
+        const char* english;
+        const char* arabic;
+    } cases[] = {
+        {"a local diagnostic", maxRetries + storedFailureDetail(LocalSyncFault(QStringLiteral("Payload missing for createSell"))),
+         "Max retries (3) exceeded: Program error: Payload missing for createSell",
+         "تم تجاوز الحد الأقصى لعدد المحاولات (3): \u2068خطأ في البرنامج: \u2068Payload missing for createSell\u2069\u2069"},
+        {"a catalogue message", attempt + storedFailureDetail(productNotSent),
+         "Attempt 1/3 failed: Sell Dependency resolution failed: Could not find server ID for product with local ID 12.",
+         "فشلت المحاولة 1/3: تعذّر ربط البيع بما يعتمد عليه: لم يُعثر على معرّف الخادم للمنتج ذي المعرّف المحلي 12."},
+        {"a refusal with nothing but its status", attempt + storedFailureDetail(answered(500, QByteArray())),
+         "Attempt 1/3 failed: The server refused it (status 500).", "فشلت المحاولة 1/3: رفض الخادم العملية (الحالة 500)."},
+        {"the server's message", attempt + storedFailureDetail(answered(422, R"({"message":"The name has already been taken."})")),
+         "Attempt 1/3 failed: The name has already been taken.",
+         "فشلت المحاولة 1/3: \u2068The name has already been taken.\u2069"},
+        {"the server's message in a mark's shape",
+         attempt + storedFailureDetail(answered(422, R"({"message":"[\"program\"] taken"})")),
+         R"(Attempt 1/3 failed: ["program"] taken)", "فشلت المحاولة 1/3: \u2068[\"program\"] taken\u2069"},
+        {"an answer lost", QString(stored_reason::kAnswerLost) + storedFailureDetail(LocalSyncFault(QStringLiteral("no id"))),
+         "Sent online, the answer was lost: Program error: no id",
+         "أُرسلت عبر الإنترنت وضاع الرد: \u2068خطأ في البرنامج: \u2068no id\u2069\u2069"},
+        {"an old row's diagnostic", QStringLiteral("Max retries (3) exceeded: Payload missing for createSell"),
+         "Max retries (3) exceeded: Payload missing for createSell",
+         "تم تجاوز الحد الأقصى لعدد المحاولات (3): \u2068Payload missing for createSell\u2069"},
+        {"an old row without a prefix", QStringLiteral("Reset from stuck processing state"),
+         "Reset from stuck processing state", "Reset from stuck processing state"},
+        {"a message this program no longer has", attempt + QStringLiteral(R"(["message","gone_key","x"] Kept words)"),
+         "Attempt 1/3 failed: Kept words", "فشلت المحاولة 1/3: \u2068Kept words\u2069"},
+        {"a mark cut short", attempt + QStringLiteral(R"(["message","sells_fail)"),
+         R"(Attempt 1/3 failed: ["message","sells_fail)", "فشلت المحاولة 1/3: \u2068[\"message\",\"sells_fail\u2069"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureReasonText(en, c.stored), QString::fromUtf8(c.english)) << c.name;
+        EXPECT_EQ(failureReasonText(ar, c.stored), QString::fromUtf8(c.arabic)) << c.name;
+    }
+    // What is stored reads in the log as it stands.
+    EXPECT_EQ(cases[0].stored, QStringLiteral(R"(Max retries (3) exceeded: ["program"] Payload missing for createSell)"));
+    EXPECT_EQ(cases[1].stored,
+              QStringLiteral(R"(Attempt 1/3 failed: ["message","sells_failure_productNotSynced","12"] Sell Dependency )"
+                             R"(resolution failed: Could not find server ID for product with local ID 12.)"));
+
+    // A pending operation put back after a stop shows no reason, old row or new.
+    const QString reset = storedFailureDetail(
+        l10n::failure<LocalSyncFault>([](const S& s) { return s.queuedOperations_reason_reset(); }));
+    EXPECT_TRUE(isResetReason(reset));
+    EXPECT_TRUE(isResetReason(QStringLiteral("Reset from stuck processing state")));
+    EXPECT_FALSE(isResetReason(cases[0].stored));
+    EXPECT_FALSE(isResetReason(attempt + reset)) << "a failed attempt is a reason to show";
 }
 
 } // namespace

@@ -91,7 +91,7 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
         text(QStringLiteral("state"), QStringLiteral("State"), 130, [](const BusinessLocation& l) { return orEmpty(l.state); }),
         text(QStringLiteral("country"), QStringLiteral("Country"), 130, [](const BusinessLocation& l) { return orEmpty(l.country); }),
         text(QStringLiteral("active"), QStringLiteral("Active"), 90,
-             [](const BusinessLocation& l) { return l.isActive ? QStringLiteral("Yes") : QStringLiteral("No"); }),
+             [this](const BusinessLocation& l) { return l.isActive ? S::of(this).common_yes() : S::of(this).common_no(); }),
     };
     // The switch and the edit and delete buttons stand at the end of each row.
     QPointer<BusinessLocationsScreenDesktop> self(this);

@@ -32,7 +32,7 @@ QCoro::Task<bool> WebFormSyncHandler::handle(const QueuedOperation& operation)
             const QJsonObject reply = co_await service.getWebForm();
             const QJsonValue data = reply.value(QStringLiteral("data"));
             if (!data.isObject())
-                throw AppException(QStringLiteral("The server's form has no definition."));
+                throw LocalSyncFault(QStringLiteral("The server's form has no definition."));
             held = WebFormModel::definitionHolds(data.toObject(), pairs);
         } catch (const std::exception& e) {
             throw TransientSyncError(QStringLiteral("Whether the form save %1 reached the server could not be read (%2). It is "

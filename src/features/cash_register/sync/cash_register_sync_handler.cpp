@@ -7,6 +7,7 @@
 #include "core/sync/sync_registry.h"
 #include "features/cash_register/providers/cash_register_providers.h"
 #include "core/database/core_dao_providers.h"
+#include "core/sync/sync_errors.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,14 +74,14 @@ QCoro::Task<bool> CashRegisterSyncHandler::handle(const QueuedOperation& operati
         co_return co_await syncOpen(op);
     if (op.operationType == QLatin1String("closeRegister"))
         co_return co_await syncClose(op);
-    throw AppException(QStringLiteral("Unsupported CashRegister operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported CashRegister operation: ") + op.operationType);
 }
 
 QCoro::Task<bool> CashRegisterSyncHandler::syncOpen(QueuedOperation op)
 {
     const qint64 localId = op.localEntityId;
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for openRegister"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for openRegister"));
     const QJsonObject payload = decodePayload(*op.payload);
     const qint64 locationId = intOf(payload, QStringLiteral("location_id"));
     const double amount = doubleOf(payload, QStringLiteral("initial_amount"));
@@ -143,7 +144,7 @@ QCoro::Task<bool> CashRegisterSyncHandler::syncClose(QueuedOperation op)
 {
     const qint64 localId = op.localEntityId;
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for closeRegister"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for closeRegister"));
     const QJsonObject payload = decodePayload(*op.payload);
     const double amount = doubleOf(payload, QStringLiteral("closing_amount"));
     const std::optional<qint64> slips = optionalIntOf(payload, QStringLiteral("total_card_slips"));
@@ -163,11 +164,11 @@ QCoro::Task<bool> CashRegisterSyncHandler::syncClose(QueuedOperation op)
         }
     }
     if (!serverIdText)
-        throw AppException(QStringLiteral("Cannot sync closeRegister for localId %1. Server ID is unknown.").arg(localId));
+        throw LocalSyncFault(QStringLiteral("Cannot sync closeRegister for localId %1. Server ID is unknown.").arg(localId));
     bool ok = false;
     const qint64 serverId = serverIdText->trimmed().toLongLong(&ok);
     if (!ok)
-        throw AppException(QStringLiteral("Invalid serverId in queue for closeRegister: ") + *serverIdText);
+        throw LocalSyncFault(QStringLiteral("Invalid serverId in queue for closeRegister: ") + *serverIdText);
     const CashRegister closed = co_await container.read(cashRegisterServiceProvider).closeRegister(serverId, amount, slips, cheques, note);
     logger().info(QStringLiteral("[Sync] Synced closeRegister for localId %1, Server ID: %2.").arg(localId).arg(closed.id));
     co_await dao.markRegisterClosedSynced(serverId, parseRegisterTime(closed.closedAt), parseRegisterTime(closed.updatedAt));

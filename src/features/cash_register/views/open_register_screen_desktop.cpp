@@ -7,6 +7,7 @@
 #include "core/l10n/retranslate.h"
 #include "core/navigation/app_navigator.h"
 #include "core/providers/provider_container.h"
+#include "core/sync/sync_errors.h"
 #include "core/widgets/font_scale.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
@@ -258,7 +259,8 @@ void OpenRegisterScreenDesktop::showRegisterState()
     const S& s = S::of(this);
     QStringList refusals;
     for (const RefusedRegisterOpening& r : notifier.refusedOpenings())
-        refusals << s.openRegister_refusedOpening(l10n::interfaceLocale(s.localeName()).toString(r.openedAt, QLocale::ShortFormat), r.reason);
+        refusals << s.openRegister_refusedOpening(l10n::interfaceLocale(s.localeName()).toString(r.openedAt, QLocale::ShortFormat),
+                                                  failureReasonText(s, r.reason));
     refused_->setText(refusals.join(QLatin1Char('\n')));
     refused_->setVisible(!refusals.isEmpty());
     const bool loading = notifier.state().isLoading();

@@ -716,7 +716,7 @@ QCoro::Task<CustomerRepository::Settled> CustomerRepository::settleLostCreate(QJ
         settled.server = co_await std::move(finding);
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("CustomerRepository: Could not confirm whether the contact was saved: ") + errorText(e));
-        settled.unknown = QStringLiteral("Sent online, the answer was lost; not confirmed: ") + errorText(e).left(150);
+        settled.unknown = QString(stored_reason::kAnswerLostUnconfirmed) + storedFailureDetail(e, 150);
         co_return settled;
     }
     if (settled.server) {
@@ -841,7 +841,7 @@ QCoro::Task<bool> CustomerRepository::replayCreate(QueuedOperation op)
 {
     const qint64 localId = op.localEntityId;
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for createContact"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createContact"));
     QJsonObject data = jsonfields::decodeJsonMap(op.payload).value_or(QJsonObject());
     if (data.isEmpty())
         throw AppException(QStringLiteral("FormatException: the queued payload is not a JSON object"));
@@ -1270,7 +1270,7 @@ QCoro::Task<contacts::PaymentLine> CustomerRepository::addContactPayment(QJsonOb
             logger().warning(QStringLiteral("CustomerRepository: API addContactPayment failed (%1). Saving to queue instead.")
                                  .arg(errorText(e)));
             // The server may have booked it before the answer was lost: the replay looks first.
-            reason = QStringLiteral("Waiting for connection: ") + errorText(e).left(180);
+            reason = QString(stored_reason::kWaiting) + storedFailureDetail(e, 180);
         }
     }
     co_return co_await queuePayment(data, reason);

@@ -5,6 +5,7 @@
 #include "core/sync/sync_registry.h"
 #include "features/contacts/models/contact_payment.h"
 #include "core/json/json_fields.h"
+#include "core/sync/sync_errors.h"
 #include "features/contacts/providers/contacts_providers.h"
 #include "features/contacts/sync/customer_sync_handler.h"
 
@@ -49,12 +50,12 @@ QCoro::Task<bool> ContactPaymentSyncHandler::handle(const QueuedOperation& op)
 {
     logger().debug(QStringLiteral("--- Syncing ContactPayment Operation: %1 ---").arg(op.operationType));
     if (op.operationType != QLatin1String("addContactPayment"))
-        throw AppException(QStringLiteral("Unsupported ContactPayment operation: ") + op.operationType);
+        throw LocalSyncFault(QStringLiteral("Unsupported ContactPayment operation: ") + op.operationType);
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for addContactPayment"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for addContactPayment"));
     const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8());
     if (!doc.isObject())
-        throw AppException(QStringLiteral("FormatException: the queued payment is not a JSON object"));
+        throw LocalSyncFault(QStringLiteral("FormatException: the queued payment is not a JSON object"));
     QJsonObject data = doc.object();
     ContactService& api = ref_.read(contactServiceProvider);
 

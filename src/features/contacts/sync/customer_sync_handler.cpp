@@ -1,6 +1,7 @@
 #include "features/contacts/sync/customer_sync_handler.h"
 
 #include "core/logging/logger.h"
+#include "core/sync/sync_errors.h"
 #include "features/contacts/providers/contacts_providers.h"
 
 #include <QJsonDocument>
@@ -11,7 +12,7 @@ QJsonObject decodePayload(const QString& payload)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
     if (!doc.isObject())
-        throw AppException(QStringLiteral("FormatException: the queued payload is not a JSON object"));
+        throw LocalSyncFault(QStringLiteral("FormatException: the queued payload is not a JSON object"));
     return doc.object();
 }
 
@@ -26,7 +27,7 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
 
     if (op.operationType == QLatin1String("createContact")) {
         if (!op.payload)
-            throw AppException(QStringLiteral("Payload missing for createContact"));
+            throw LocalSyncFault(QStringLiteral("Payload missing for createContact"));
         // The repository looks the contact up first when an earlier attempt
         // may have saved it, and knows when a screen is sending it right now.
         co_return co_await ref_.read(customerRepositoryProvider).replayCreate(op);
@@ -34,7 +35,7 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
 
     if (op.operationType == QLatin1String("updateContact")) {
         if (!op.payload)
-            throw AppException(QStringLiteral("Payload missing for updateContact"));
+            throw LocalSyncFault(QStringLiteral("Payload missing for updateContact"));
         std::optional<QString> serverIdText = op.serverEntityId;
         if (!serverIdText) {
             logger().info(QStringLiteral("[Sync] 'updateContact' for localId %1 has a null serverId. Attempting to resolve "
@@ -52,7 +53,7 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
         bool ok = false;
         const qint64 serverId = serverIdText->toLongLong(&ok);
         if (!ok)
-            throw AppException(QStringLiteral("FormatException: Invalid radix-10 number: ") + *serverIdText);
+            throw LocalSyncFault(QStringLiteral("FormatException: Invalid radix-10 number: ") + *serverIdText);
         const QJsonObject data = decodePayload(*op.payload);
         logger().info(QStringLiteral("Syncing 'updateContact' for Server ID: %1 (Local ID: %2)").arg(serverId).arg(localId));
         co_await api.updateContact(serverId, data);
@@ -72,7 +73,7 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
         bool ok = false;
         const qint64 serverId = op.serverEntityId->toLongLong(&ok);
         if (!ok)
-            throw AppException(QStringLiteral("Invalid serverId in queue for deleteCustomer: ") + *op.serverEntityId);
+            throw LocalSyncFault(QStringLiteral("Invalid serverId in queue for deleteCustomer: ") + *op.serverEntityId);
         // Sent before a create that may have booked this very record is
         // settled, it would leave that create's look-up nothing to find, and
         // the create would be sent again.
@@ -97,5 +98,5 @@ QCoro::Task<bool> CustomerSyncHandler::handle(const QueuedOperation& op)
     }
 
     logger().error(QStringLiteral("Unsupported Customer operation found in queue: ") + op.operationType);
-    throw AppException(QStringLiteral("Unsupported Customer operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported Customer operation: ") + op.operationType);
 }

@@ -30,7 +30,7 @@ std::optional<qint64> idIn(const QJsonObject& data, const QString& key)
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (!v.isDouble())
-        throw AppException(QStringLiteral("\"%1\" must be a number.").arg(key));
+        throw LocalSyncFault(QStringLiteral("\"%1\" must be a number.").arg(key));
     return qint64(v.toDouble());
 }
 
@@ -50,7 +50,7 @@ QCoro::Task<bool> ExpenseSyncHandler::handle(const QueuedOperation& op)
         co_return co_await replayUpdate(op);
     if (op.operationType == QLatin1String("deleteExpense"))
         co_return co_await replayDelete(op);
-    throw AppException(QStringLiteral("Unsupported Expense operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported Expense operation: ") + op.operationType);
 }
 
 QCoro::Task<bool> ExpenseSyncHandler::resolveCategory(const QueuedOperation& op, QJsonObject& data, bool forUpdate)
@@ -138,7 +138,7 @@ QCoro::Task<bool> ExpenseSyncHandler::replayCreate(const QueuedOperation& op)
     if (!serverId) {
         created = co_await service_.createExpense(data);
         if (created->id < 1)
-            throw AppException(QStringLiteral("API response for createExpense missing a valid server ID"));
+            throw LocalSyncFault(QStringLiteral("API response for createExpense missing a valid server ID"));
         serverId = created->id;
     }
     co_await dao_.markExpenseSynced(op.localEntityId, *serverId);

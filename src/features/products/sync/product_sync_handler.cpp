@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
+#include "core/sync/sync_errors.h"
 #include "features/business_locations/models/business_location.h"
 #include "features/products/providers/product_list_provider.h"
 
@@ -16,11 +17,11 @@ namespace {
 QJsonObject payloadOf(const QueuedOperation& op, const QString& missing)
 {
     if (!op.payload)
-        throw AppException(missing);
+        throw LocalSyncFault(missing);
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw AppException(QStringLiteral("The queued product data is not a JSON object: ") + error.errorString());
+        throw LocalSyncFault(QStringLiteral("The queued product data is not a JSON object: ") + error.errorString());
     return doc.object();
 }
 
@@ -118,7 +119,7 @@ QCoro::Task<bool> ProductSyncHandler::handle(const QueuedOperation& op)
         logger().info(QStringLiteral("Permanently deleted local product record for server ID: %1").arg(*serverId));
         co_return true;
     }
-    throw AppException(QStringLiteral("Unsupported Product operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported Product operation: ") + op.operationType);
 }
 
 void registerProductSyncSteps(SyncRegistry& registry)

@@ -76,7 +76,7 @@ void markCreatedIn(Connection& c, qint64 id, qint64 serverId, const std::optiona
     // no other reference of its own.
     if (const auto other = PurchaseDao::byServerIdIn(c, serverId); other && other->id != id && other->localId
                                                                    && other->localId != reference)
-        throw AppException(QStringLiteral("Purchase %1 of the server is stored here as another purchase (%2).")
+        throw LocalSyncFault(QStringLiteral("Purchase %1 of the server is stored here as another purchase (%2).")
                                .arg(serverId)
                                .arg(other->id));
     booked_copy::RecordLinks links;
@@ -106,13 +106,13 @@ QCoro::Task<bool> PurchaseSyncHandler::handle(const QueuedOperation& op)
         co_return co_await updatePurchase(op);
     if (op.operationType == QLatin1String("deletePurchase"))
         co_return co_await deletePurchase(op);
-    throw AppException(QStringLiteral("Unsupported Purchase operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported Purchase operation: ") + op.operationType);
 }
 
 QCoro::Task<bool> PurchaseSyncHandler::createPurchase(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for createPurchase"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createPurchase"));
     const PurchaseCreateModel model = decodeModel(*op.payload);
     logger().info(QStringLiteral("Syncing 'createPurchase' for local int ID %1").arg(op.localEntityId));
     AppDatabase& db = ref_.read(localDatabaseProvider);
@@ -140,7 +140,7 @@ QCoro::Task<bool> PurchaseSyncHandler::createPurchase(const QueuedOperation& op)
         else if (reference)
             serverId = co_await bookedId(op, *reference);
         if (!serverId)
-            throw AppException(QStringLiteral("Sync failed: Server ID missing in API response for local int ID %1.")
+            throw LocalSyncFault(QStringLiteral("Sync failed: Server ID missing in API response for local int ID %1.")
                                    .arg(op.localEntityId));
     }
     const qint64 id = *serverId;
@@ -174,7 +174,7 @@ QCoro::Task<std::optional<qint64>> PurchaseSyncHandler::bookedId(const QueuedOpe
 QCoro::Task<bool> PurchaseSyncHandler::updatePurchase(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for updatePurchase"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for updatePurchase"));
     std::optional<QString> serverText = op.serverEntityId;
     if (!serverText) {
         // An edit made while its create was being sent: the create has stored the id by now, or will.

@@ -449,7 +449,7 @@ QWidget* QueuedOperationsScreenDesktop::buildRow(const QueuedOperation& op)
         reason->setStyleSheet(QStringLiteral("color: #8b0000; background: #fde7e9; border-radius: 4px; padding: 6px;"));
         l->addWidget(reason);
     } else if (op.status == QueuedOperation::kStatusPending && op.failureReason && !op.failureReason->isEmpty()
-               && !op.failureReason->startsWith(QLatin1String("Reset from"))) {
+               && !isResetReason(*op.failureReason)) {
         // Why a change that was tried waits (a server fault, no answer); the
         // banner says when the next try is.
         l->addWidget(label(failureReasonText(s, *op.failureReason), card, "waitReason"));

@@ -70,7 +70,7 @@ QCoro::Task<bool> SellSyncHandler::handle(const QueuedOperation& op)
         co_return co_await updateSell(op);
     if (op.operationType == QLatin1String("deleteSell"))
         co_return co_await deleteSell(op);
-    throw AppException(QStringLiteral("Unsupported Sell operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported Sell operation: ") + op.operationType);
 }
 
 QCoro::Task<std::optional<QJsonObject>> SellSyncHandler::resolveSellPayload(QJsonObject payload)
@@ -167,7 +167,7 @@ QCoro::Task<bool> SellSyncHandler::resolveCommissionAgent(QJsonObject& payload)
 QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for createSell operation."));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createSell operation."));
     std::optional<QJsonObject> resolvedPayload = co_await resolveSellPayload(decodePayload(*op.payload));
     if (!resolvedPayload)
         co_return false;
@@ -178,10 +178,10 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
     logger().debug(QStringLiteral("Payload to be sent: ") + maskedSaleText(payload));
     const QJsonValue contact = payload.value(QStringLiteral("contact_id"));
     if (contact.isUndefined() || contact.isNull())
-        throw AppException(QStringLiteral("Sync failed: 'contact_id' is missing from the payload for sell %1.").arg(op.localEntityId));
+        throw LocalSyncFault(QStringLiteral("Sync failed: 'contact_id' is missing from the payload for sell %1.").arg(op.localEntityId));
     const QJsonValue products = payload.value(QStringLiteral("products"));
     if (!products.isArray() || products.toArray().isEmpty())
-        throw AppException(
+        throw LocalSyncFault(
             QStringLiteral("Sync failed: 'products' list is missing or empty in the payload for sell %1.").arg(op.localEntityId));
 
     SellService& service = ref_.read(sellServiceProvider);
@@ -201,7 +201,7 @@ QCoro::Task<bool> SellSyncHandler::createSell(const QueuedOperation& op)
             answer = co_await bookedCopy(op, *reference);
             // Nothing readable and nothing booked: a later attempt asks again.
             if (!answer)
-                throw AppException(QStringLiteral("The server's answer to sell %1 names no sale.").arg(op.localEntityId));
+                throw LocalSyncFault(QStringLiteral("The server's answer to sell %1 names no sale.").arg(op.localEntityId));
         }
     }
 
@@ -279,10 +279,10 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
     const SellServerCopyResult result =
         co_await sell_server_copy::store(ref_.read(localDatabaseProvider), copy);
     if (result.outcome == SellServerCopyResult::NoCustomer)
-        throw AppException(QStringLiteral("Could not find local customer with server ID %1 needed to update synced sell.")
+        throw LocalSyncFault(QStringLiteral("Could not find local customer with server ID %1 needed to update synced sell.")
                                .arg(model.contactId));
     if (result.outcome == SellServerCopyResult::NoProduct)
-        throw AppException(QStringLiteral("A product of synced sell %1 is not stored locally.").arg(model.id));
+        throw LocalSyncFault(QStringLiteral("A product of synced sell %1 is not stored locally.").arg(model.id));
     logger().info(QStringLiteral("Successfully synced 'createSell' for localId %1. Server ID: %2. Updated local record.")
                       .arg(op.localEntityId)
                       .arg(model.id));
@@ -302,12 +302,12 @@ QCoro::Task<void> SellSyncHandler::storeSyncedSell(const QueuedOperation& op, QJ
 QCoro::Task<bool> SellSyncHandler::updateSell(const QueuedOperation& op)
 {
     if (!op.payload || !op.serverEntityId)
-        throw AppException(QStringLiteral("Payload or serverEntityId is missing for updateSell operation for local sell ID: %1")
+        throw LocalSyncFault(QStringLiteral("Payload or serverEntityId is missing for updateSell operation for local sell ID: %1")
                                .arg(op.localEntityId));
     bool ok = false;
     const qint64 serverId = op.serverEntityId->trimmed().toLongLong(&ok);
     if (!ok)
-        throw AppException(QStringLiteral("Invalid serverEntityId for updateSell: ") + *op.serverEntityId);
+        throw LocalSyncFault(QStringLiteral("Invalid serverEntityId for updateSell: ") + *op.serverEntityId);
     const std::optional<QJsonObject> resolvedPayload = co_await resolveSellPayload(decodePayload(*op.payload));
     if (!resolvedPayload)
         co_return false;
@@ -337,7 +337,7 @@ QCoro::Task<bool> SellSyncHandler::deleteSell(const QueuedOperation& op)
     bool ok = false;
     const qint64 serverId = op.serverEntityId->trimmed().toLongLong(&ok);
     if (!ok)
-        throw AppException(QStringLiteral("Invalid serverId in queue for deleteSell: ") + *op.serverEntityId);
+        throw LocalSyncFault(QStringLiteral("Invalid serverId in queue for deleteSell: ") + *op.serverEntityId);
     co_await ref_.read(sellRepositoryProvider).pushSellDeleteToServer(serverId);
     logger().info(QStringLiteral("Synced deleteSell for localId %1, Server ID: %2.").arg(op.localEntityId).arg(serverId));
     co_return true;

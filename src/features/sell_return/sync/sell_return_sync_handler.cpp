@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "core/sync/sync_registry.h"
+#include "core/sync/sync_errors.h"
 #include "features/products/database/product_dao.h"
 #include "features/products/providers/product_list_provider.h"
 #include "features/sell/repositories/sell_rows.h"
@@ -46,13 +47,13 @@ QCoro::Task<bool> SellReturnSyncHandler::handle(const QueuedOperation& operation
 {
     logger().debug(QStringLiteral("--- Syncing SellReturn Operation: ") + operation.operationType + QStringLiteral(" ---"));
     if (operation.operationType != kCreate)
-        throw AppException(QStringLiteral("Unsupported SellReturn operation: ") + operation.operationType);
+        throw LocalSyncFault(QStringLiteral("Unsupported SellReturn operation: ") + operation.operationType);
     if (!operation.payload)
-        throw AppException(QStringLiteral("Payload missing for createSellReturn"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createSellReturn"));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(operation.payload->toUtf8(), &parseError);
     if (!doc.isObject())
-        throw AppException(QStringLiteral("The queued sell return cannot be read: ") + parseError.errorString());
+        throw LocalSyncFault(QStringLiteral("The queued sell return cannot be read: ") + parseError.errorString());
     const QJsonObject request = doc.object();
 
     SellReturnService& service = ref_.read(sellReturnServiceProvider);

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "core/sync/sync_registry.h"
 #include "core/utils/app_exception.h"
+#include "core/sync/sync_errors.h"
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
 #include "features/sells_workflow/service/sales_workflow_service.h"
@@ -33,7 +34,7 @@ QJsonObject payloadOf(const QueuedOperation& op)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw AppException(QStringLiteral("The queued workflow step of order %1 cannot be read.").arg(op.localEntityId));
+        throw LocalSyncFault(QStringLiteral("The queued workflow step of order %1 cannot be read.").arg(op.localEntityId));
     return doc.object();
 }
 
@@ -63,9 +64,9 @@ QCoro::Task<bool> SaleWorkflowSyncHandler::handle(const QueuedOperation& operati
             bool ok = false;
             const qint64 lineId = it.key().trimmed().toLongLong(&ok);
             if (!ok)
-                throw AppException(QStringLiteral("The scanned line \"%1\" of order %2 is not a line id.").arg(it.key()).arg(saleId));
+                throw LocalSyncFault(QStringLiteral("The scanned line \"%1\" of order %2 is not a line id.").arg(it.key()).arg(saleId));
             if (!it.value().isDouble())
-                throw AppException(QStringLiteral("The scanned quantity of line %1 of order %2 is not a number.").arg(lineId).arg(saleId));
+                throw LocalSyncFault(QStringLiteral("The scanned quantity of line %1 of order %2 is not a number.").arg(lineId).arg(saleId));
             scanned.insert(lineId, it.value().toDouble());
         }
         const QJsonValue priority = payload.value(QStringLiteral("priority"));
@@ -75,7 +76,7 @@ QCoro::Task<bool> SaleWorkflowSyncHandler::handle(const QueuedOperation& operati
             note.isUndefined() || note.isNull() ? std::nullopt : std::optional<QString>(jsonValueText(note));
         co_await api.submitToQueue(saleId, scanned, noteText, priorityText);
     } else {
-        throw AppException(QStringLiteral("Unsupported workflow action: ") + operation.operationType);
+        throw LocalSyncFault(QStringLiteral("Unsupported workflow action: ") + operation.operationType);
     }
 
     WorkflowOfflineStore store = gateway.store();

@@ -61,7 +61,7 @@ QCoro::Task<std::optional<BookedRecord>> StockAdjustmentSyncHandler::booked(cons
 QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for createAdjustment"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createAdjustment"));
     const QJsonObject data = decodedPayload(op, QStringLiteral("stock adjustment"));
     if (const auto stored = co_await dao_.byLocalId(op.localEntityId); stored && stored->adjustment.serverId) {
         logger().info(QStringLiteral("StockAdjustment %1 already has server ID %2; create not sent again.")
@@ -87,7 +87,7 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::replayCreate(const QueuedOperation
         if (!record)
             record = co_await booked(data);
         if (!record)
-            throw AppException(QStringLiteral("API response for createAdjustment missing critical data (ID)"));
+            throw LocalSyncFault(QStringLiteral("API response for createAdjustment missing critical data (ID)"));
     }
     co_await dao_.markAsSynced(op.localEntityId, record->id, record->refNo);
     logger().info(QStringLiteral("Synced 'createAdjustment' for localId %1 -> serverId %2").arg(op.localEntityId).arg(record->id));
@@ -107,12 +107,12 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::handle(const QueuedOperation& op)
             co_return false;
         }
         if (!op.payload)
-            throw AppException(QStringLiteral("Payload missing for updateAdjustment"));
+            throw LocalSyncFault(QStringLiteral("Payload missing for updateAdjustment"));
         const QJsonObject data = decodedPayload(op, QStringLiteral("stock adjustment"));
         const QJsonObject answer = co_await service_.updateStockAdjustment(*serverId, data);
         const std::optional<BookedRecord> updated = bookedRecordOf(answer.value(QStringLiteral("data")));
         if (!updated)
-            throw AppException(QStringLiteral("API response for updateAdjustment missing critical data."));
+            throw LocalSyncFault(QStringLiteral("API response for updateAdjustment missing critical data."));
         co_await dao_.markAsSynced(op.localEntityId, updated->id);
         logger().info(QStringLiteral("Synced 'updateAdjustment' for serverId %1").arg(*serverId));
         co_return true;
@@ -135,7 +135,7 @@ QCoro::Task<bool> StockAdjustmentSyncHandler::handle(const QueuedOperation& op)
         co_await dao_.deleteByLocalId(op.localEntityId);
         co_return true;
     }
-    throw AppException(QStringLiteral("Unsupported StockAdjustment operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported StockAdjustment operation: ") + op.operationType);
 }
 
 void registerStockAdjustmentSync(SyncRegistry& registry)

@@ -52,7 +52,7 @@ QCoro::Task<std::optional<BookedRecord>> StockTransferSyncHandler::booked(QList<
 QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for createStockTransfer"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for createStockTransfer"));
     QJsonObject data = decodedPayload(op, QStringLiteral("stock transfer"));
     // Versions an earlier attempt may have sent before an edit rewrote the
     // create: the server may hold any of them.
@@ -85,7 +85,7 @@ QCoro::Task<bool> StockTransferSyncHandler::replayCreate(const QueuedOperation& 
             record = co_await booked(posted);
         }
         if (!record)
-            throw AppException(QStringLiteral("API response for createStockTransfer missing critical data (ID)"));
+            throw LocalSyncFault(QStringLiteral("API response for createStockTransfer missing critical data (ID)"));
     }
     // Found as the server booked it before an edit made here: the edit follows.
     std::optional<QJsonObject> edit;
@@ -103,7 +103,7 @@ QCoro::Task<bool> StockTransferSyncHandler::handle(const QueuedOperation& op)
         co_return co_await replayCreate(op);
     if (op.operationType == QLatin1String("updateStockTransfer")) {
         if (!op.payload)
-            throw AppException(QStringLiteral("Payload missing for updateStockTransfer"));
+            throw LocalSyncFault(QStringLiteral("Payload missing for updateStockTransfer"));
         std::optional<qint64> serverId;
         if (op.serverEntityId)
             serverId = parsedServerId(*op.serverEntityId);
@@ -129,7 +129,7 @@ QCoro::Task<bool> StockTransferSyncHandler::handle(const QueuedOperation& op)
         co_await dao_.deleteByLocalId(op.localEntityId);
         co_return true;
     }
-    throw AppException(QStringLiteral("Unsupported StockTransfer operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported StockTransfer operation: ") + op.operationType);
 }
 
 void registerStockTransferSync(SyncRegistry& registry)

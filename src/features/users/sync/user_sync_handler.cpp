@@ -30,7 +30,7 @@ std::optional<qint64> integerOf(const QJsonObject& payload, const char* key)
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (!v.isDouble() || v.toDouble() != double(qint64(v.toDouble())))
-        throw AppException(QStringLiteral("\"%1\" of the queued user is not a whole number.").arg(QLatin1String(key)));
+        throw LocalSyncFault(QStringLiteral("\"%1\" of the queued user is not a whole number.").arg(QLatin1String(key)));
     return qint64(v.toDouble());
 }
 
@@ -39,7 +39,7 @@ qint64 serverIdOf(const QueuedOperation& op)
     bool ok = false;
     const qint64 id = op.serverEntityId->toLongLong(&ok);
     if (!ok)
-        throw AppException(QStringLiteral("The queued user's server id \"%1\" is not a number.").arg(*op.serverEntityId));
+        throw LocalSyncFault(QStringLiteral("The queued user's server id \"%1\" is not a number.").arg(*op.serverEntityId));
     return id;
 }
 
@@ -65,16 +65,16 @@ QCoro::Task<bool> UserSyncHandler::handle(const QueuedOperation& op)
         co_return co_await updateUser(op);
     if (op.operationType == QStringLiteral("deleteUser"))
         co_return co_await deleteUser(op);
-    throw AppException(QStringLiteral("Unsupported User operation: ") + op.operationType);
+    throw LocalSyncFault(QStringLiteral("Unsupported User operation: ") + op.operationType);
 }
 
 QCoro::Task<QJsonObject> UserSyncHandler::decoded(const QueuedOperation& op, const char* what)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for ") + QLatin1String(what));
+        throw LocalSyncFault(QStringLiteral("Payload missing for ") + QLatin1String(what));
     const QJsonDocument doc = QJsonDocument::fromJson(op.payload->toUtf8());
     if (!doc.isObject())
-        throw AppException(QStringLiteral("The queued user of operation %1 is not a JSON object.").arg(op.id));
+        throw LocalSyncFault(QStringLiteral("The queued user of operation %1 is not a JSON object.").arg(op.id));
     QJsonObject payload = doc.object();
     SecretProtector& protector = ref_.read(secretProtectorProvider);
     for (const QString& key : UserRepository::kSecretKeys) {
@@ -223,7 +223,7 @@ QCoro::Task<bool> UserSyncHandler::createUser(const QueuedOperation& op)
 QCoro::Task<bool> UserSyncHandler::updateUser(const QueuedOperation& op)
 {
     if (!op.payload)
-        throw AppException(QStringLiteral("Payload missing for updateUser"));
+        throw LocalSyncFault(QStringLiteral("Payload missing for updateUser"));
     std::optional<qint64> serverId;
     if (op.serverEntityId) {
         serverId = serverIdOf(op);

@@ -360,6 +360,41 @@ TEST_F(PurchaseScreensTest, AListFollowsASwitchOfLanguage)
     EXPECT_EQ(list->loads(), loads);
 }
 
+// Every status a list marks with a badge reads in the language: the
+// purchases' and their payments', and the expenses' "final".
+TEST_F(PurchaseScreensTest, EveryStatusBadgeReadsInTheLanguage)
+{
+    const auto ar = [](const QString& phrase) { return l10n::tr(l10n::Language::Ar, phrase); };
+    for (const PurchaseListKind kind : {PurchaseListKind::purchase, PurchaseListKind::expense}) {
+        SCOPED_TRACE(int(kind));
+        auto list = openList(kind);
+        ASSERT_FALSE(list->rows().empty());
+        QStringList english;
+        for (const QJsonObject& row : list->rows())
+            for (const char* key : {"status", "payment_status"})
+                if (const QString value = row.value(QLatin1String(key)).toString(); !value.isEmpty())
+                    english << value.left(1).toUpper() + value.mid(1);
+        english.removeDuplicates();
+        list->setLocale(QLocale(QLocale::Arabic));
+        for (const QString& word : english)
+            EXPECT_NE(ar(word), word) << word.toStdString();
+        const auto badges = [&] {
+            QStringList shown;
+            for (const QLabel* l : list->tableWidget()->findChildren<QLabel*>())
+                shown << l->text();
+            return shown;
+        };
+        const auto englishShown = [&] {
+            const QStringList shown = badges();
+            QStringList left = english;
+            left.removeIf([&](const QString& word) { return !shown.contains(word); });
+            return left;
+        };
+        EXPECT_TRUE(waitUntil([&] { return badges().contains(ar(english.first())) && englishShown().isEmpty(); }))
+            << englishShown().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // The language switched while a purchase is half entered: the page speaks
 // the new language and keeps what was entered (a page that cannot relabel
 // itself is dropped and opened anew, blank).
