@@ -771,7 +771,12 @@ void LoginScreenDesktop::goTo(const QString& route)
     if (openedAtStart_)
         window()->setProperty(kTypedAheadTakenProperty, true);
     // Replacing the stack deletes this screen: leave the current signal first.
-    QTimer::singleShot(0, &navigator, [&navigator, route] { navigator.replaceAll(route); });
+    // The window holding the stack may have gone meanwhile (the program
+    // closing as the sign-in ends): then there is nothing to replace.
+    QTimer::singleShot(0, &navigator, [&navigator, route] {
+        if (navigator.host())
+            navigator.replaceAll(route);
+    });
 }
 
 std::pair<QString, QString> LoginScreenDesktop::errorTexts(const QWidget* place, const QString& message)
