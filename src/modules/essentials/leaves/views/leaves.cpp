@@ -195,7 +195,7 @@ OnlineList<Leave> leaveList()
 void registerLeaves(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_leaves"), [](ProviderContainer& c) { return new LeaveListScreen(c, leaveList()); });
-    features.addPaneEntry({PaneSection::essentials, 40, QStringLiteral("ess_leaves"), &S::home_pane_leaveRequests, u'\uED3D',
+    features.addPaneEntry({PaneSection::essentials, 40, QStringLiteral("ess_leaves"), &S::leaveList_paneTitle, u'\uED3D',
                            {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"}}});
     features.addOfflineReads({QStringLiteral("leaves")});
     // Read ahead only for a user who may open the list.
