@@ -138,11 +138,11 @@ QString statusText(const QString& status)
     const S& s = S::of(nullptr);
     const QString lower = status.toLower();
     if (lower == QLatin1String("pending"))
-        return s.leaveListItem_status_pending();
+        return s.leaveList_status_pending();
     if (lower == QLatin1String("approved"))
-        return s.leaveListItem_status_approved();
+        return s.leaveList_status_approved();
     if (lower == QLatin1String("cancelled"))
-        return s.leaveListItem_status_cancelled();
+        return s.leaveList_status_cancelled();
     return status;
 }
 
@@ -181,9 +181,9 @@ OnlineList<Leave> leaveList()
         .form = leaveForm(),
         .choice = OnlineRowChoice<Leave>{
             .width = 160,
-            .placeholder = &S::leaveListItem_changeStatusPlaceholder,
-            .choices = {{QStringLiteral("approved"), &S::leaveListItem_action_approve},
-                        {QStringLiteral("cancelled"), &S::leaveListItem_action_cancel}},
+            .placeholder = &S::leaveList_changeStatusPlaceholder,
+            .choices = {{QStringLiteral("approved"), &S::leaveList_action_approve},
+                        {QStringLiteral("cancelled"), &S::leaveList_action_cancel}},
             .rights = {kApprove},
             // Only a request waiting for a decision, written exactly so.
             .applies = [](const Leave& l) { return l.status == QLatin1String("pending"); },
