@@ -286,7 +286,7 @@ TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
     NavigationScreens& screens = container.read(navigationScreensProvider);
     screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.create"}}});
-    screens.addPaneEntry({PaneSection::sales, 5, QStringLiteral("first"), &S::roles, u'\uF05D'});
+    screens.addPaneEntry({PaneSection::sales, 5, QStringLiteral("first"), &S::roleList_paneTitle, u'\uF05D'});
     screens.addPaneEntry({PaneSection::sales, 45, QStringLiteral("between_too"), &S::unitList_paneTitle, u'\uEEFD'});
     screens.addPaneEntry({PaneSection::sales, 200, QStringLiteral("online_last"), &S::warrantyList_paneTitle, u'\uEF5F',
                           {.onlineOnly = true}});
@@ -295,7 +295,7 @@ TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
     screens.addPaneEntry({PaneSection::settings, 10, QStringLiteral("with_module"), &S::brandList_paneTitle, u'\uEFD9',
                           {.anyPermission = {"sell.create"}, .module = QStringLiteral("tables")}});
     // The user-management section shows to its own rights only.
-    screens.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("gated_section"), &S::roles, u'\uF05D'});
+    screens.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("gated_section"), &S::roleList_paneTitle, u'\uF05D'});
     NavigationContext context;
     context.container = &container;
     const auto pane = [&](const char* json, bool online) {
@@ -317,7 +317,7 @@ TEST(NavigationPane, DeclaredEntriesTakeTheirPlacesAndFollowTheirRules)
         buildPaneItemsDesktop(context, S::of(nullptr), profile(R"({"permissions":["user.view"]})"), true);
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     ASSERT_EQ(arabic.size(), 1u);
-    EXPECT_EQ(arabic.front().title, lookupS(QLocale(QLocale::Arabic))->roles());
+    EXPECT_EQ(arabic.front().title, lookupS(QLocale(QLocale::Arabic))->roleList_paneTitle());
     EXPECT_NE(arabic.front().title, QStringLiteral("Roles"));
 }
 

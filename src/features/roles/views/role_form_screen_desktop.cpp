@@ -48,7 +48,7 @@ RoleFormScreenDesktop::RoleFormScreenDesktop(ProviderContainer& container, std::
     formLayout->setContentsMargins(0, 0, 0, 0);
     name_ = addField([this](const QString& t) -> std::optional<QString> {
         if (t.trimmed().isEmpty())
-            return S::of(this).roles_form_nameRequired();
+            return S::of(this).roleForm_nameRequired();
         return std::nullopt;
     });
     formLayout->addWidget(name_);
@@ -118,14 +118,14 @@ QString RoleFormScreenDesktop::stateName() const
 void RoleFormScreenDesktop::retranslate()
 {
     const S& s = S::of(this);
-    setTexts(form_.editing() ? s.roles_form_editTitle() : s.roles_form_addTitle(),
+    setTexts(form_.editing() ? s.roleForm_editTitle() : s.roleForm_addTitle(),
              form_.editing() ? s.common_saveChanges() : s.common_add());
-    setFieldTexts(name_, s.roles_form_nameLabel(), s.roles_form_namePlaceholder());
-    serviceStaff_->setText(s.roles_form_isServiceStaffCheckbox());
-    section_->setText(s.roles_form_permissionsSectionTitle());
-    empty_->setText(s.roles_form_noPermissionsAvailable());
-    notice_->setText(s.roles_form_readOnlyNotice());
-    loading_->setText(s.roles_form_loading());
+    setFieldTexts(name_, s.roleForm_nameLabel(), s.roleForm_namePlaceholder());
+    serviceStaff_->setText(s.roleForm_isServiceStaffCheckbox());
+    section_->setText(s.roleForm_permissionsSectionTitle());
+    empty_->setText(s.roleForm_noPermissionsAvailable());
+    notice_->setText(s.roleForm_readOnlyNotice());
+    loading_->setText(s.roleForm_loading());
     retry_->setText(s.common_retry());
     render();
 }
@@ -138,7 +138,7 @@ void RoleFormScreenDesktop::render()
     if (!state.hasValue()) {
         pages_->setCurrentIndex(state.hasError() ? 1 : 0);
         if (state.hasError())
-            error_->setText(S::of(this).roles_form_errorLoading(state.error()));
+            error_->setText(S::of(this).roleForm_errorLoading(state.error()));
         submitButton()->setEnabled(false);
         return;
     }
@@ -184,10 +184,10 @@ void RoleFormScreenDesktop::fillPermissions()
 QString RoleFormScreenDesktop::errorMessage(const FormError& error) const
 {
     if (error.kind == FormError::Kind::incomplete)
-        return S::of(this).roles_form_readOnlyNotice();
+        return S::of(this).roleForm_readOnlyNotice();
     if (error.kind != FormError::Kind::saveFailed)
         return QString();
-    return S::of(this).roles_form_error_submitting(error.detail);
+    return S::of(this).roleForm_error_submitting(error.detail);
 }
 
 QCoro::Task<void> RoleFormScreenDesktop::submitForm()
@@ -196,7 +196,7 @@ QCoro::Task<void> RoleFormScreenDesktop::submitForm()
         co_return;
     name_->validate();
     const S& s = S::of(this);
-    const QString success = form_.editing() ? s.roles_form_success_edit() : s.roles_form_success_add();
+    const QString success = form_.editing() ? s.roleForm_success_edit() : s.roleForm_success_add();
     QCoro::Task<FormSubmitResult> running = form_.submit(*data_, RoleFormValues{name_->text(), serviceStaff_->isChecked(), selected_});
     co_await submitWith(std::move(running), success);
 }

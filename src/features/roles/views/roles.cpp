@@ -19,12 +19,12 @@ CatalogueList<Role> roleList()
         .edit = {QStringLiteral("roles.update")},
         .remove = {QStringLiteral("roles.delete")},
         .rows = &roleListProvider,
-        .texts = {.title = &S::roles_manageTitle,
-                  .add = &S::roles_addButton,
-                  .deleteTitle = &S::roles_deleteConfirmTitle,
-                  .deleteQuestion = &S::roles_deleteConfirmContent,
-                  .deleted = &S::roles_deleteSuccessContent,
-                  .deleteFailed = &S::roles_deleteErrorContent},
+        .texts = {.title = &S::roleList_title,
+                  .add = &S::roleList_addButton,
+                  .deleteTitle = &S::roleList_deleteConfirmTitle,
+                  .deleteQuestion = &S::roleList_deleteConfirmContent,
+                  .deleted = &S::roleList_deleteSuccessContent,
+                  .deleteFailed = &S::roleList_deleteErrorContent},
         .name = [](const Role& r) { return r.displayName; },
         .download = [](ProviderContainer& c) { return c.read(roleRepositoryProvider).syncAndCacheRoles(); },
         .destroy = [](ProviderContainer& c, Role row) { return c.read(roleRepositoryProvider).deleteRole(row.id); },
@@ -32,7 +32,7 @@ CatalogueList<Role> roleList()
         .deleteRefusal = [](const S& s, const Role& row, const QWidget*) -> std::optional<QString> {
             if (row.canModify())
                 return std::nullopt;
-            return s.roles_error_cannotDeleteDefault();
+            return s.roleList_error_cannotDeleteDefault();
         },
         // The type is part of the searched text: "service" finds the service-staff roles.
         .columnsAt = [](const QWidget* screen) {
@@ -58,7 +58,7 @@ CatalogueList<Role> roleList()
 void registerRoles(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("roles_list"), [](ProviderContainer& c) { return new RoleListScreen(c, roleList()); });
-    features.addPaneEntry({PaneSection::userManagement, 20, QStringLiteral("roles_list"), &S::roles, u'\uF05D',
+    features.addPaneEntry({PaneSection::userManagement, 20, QStringLiteral("roles_list"), &S::roleList_paneTitle, u'\uF05D',
                            {.anyPermission = {"roles.view"}}});
     features.addOperationTexts({
         {QStringLiteral("createRole"), &S::op_createRole},

@@ -6,32 +6,32 @@ namespace user_choice_texts {
 
 const std::vector<FormChoice>& userTypeChoices()
 {
-    static const std::vector<FormChoice> choices{{QStringLiteral("user"), &S::users_form_userType_user},
-                                                 {QStringLiteral("user_customer"), &S::users_form_userType_customer}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("user"), &S::userForm_userType_user},
+                                                 {QStringLiteral("user_customer"), &S::userForm_userType_customer}};
     return choices;
 }
 
 const std::vector<FormChoice>& statusChoices()
 {
-    static const std::vector<FormChoice> choices{{QStringLiteral("active"), &S::users_form_status_active},
-                                                 {QStringLiteral("inactive"), &S::users_form_status_inactive},
-                                                 {QStringLiteral("terminated"), &S::users_form_status_terminated}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("active"), &S::userForm_status_active},
+                                                 {QStringLiteral("inactive"), &S::userForm_status_inactive},
+                                                 {QStringLiteral("terminated"), &S::userForm_status_terminated}};
     return choices;
 }
 
 const std::vector<FormChoice>& genderChoices()
 {
-    static const std::vector<FormChoice> choices{{QStringLiteral("male"), &S::users_form_gender_male},
-                                                 {QStringLiteral("female"), &S::users_form_gender_female},
-                                                 {QStringLiteral("others"), &S::users_form_gender_other}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("male"), &S::userForm_gender_male},
+                                                 {QStringLiteral("female"), &S::userForm_gender_female},
+                                                 {QStringLiteral("others"), &S::userForm_gender_other}};
     return choices;
 }
 
 const std::vector<FormChoice>& maritalStatusChoices()
 {
-    static const std::vector<FormChoice> choices{{QStringLiteral("married"), &S::users_form_maritalStatus_married},
-                                                 {QStringLiteral("unmarried"), &S::users_form_maritalStatus_unmarried},
-                                                 {QStringLiteral("divorced"), &S::users_form_maritalStatus_divorced}};
+    static const std::vector<FormChoice> choices{{QStringLiteral("married"), &S::userForm_maritalStatus_married},
+                                                 {QStringLiteral("unmarried"), &S::userForm_maritalStatus_unmarried},
+                                                 {QStringLiteral("divorced"), &S::userForm_maritalStatus_divorced}};
     return choices;
 }
 

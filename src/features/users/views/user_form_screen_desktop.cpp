@@ -104,11 +104,11 @@ struct StepInfo {
     QString (S::*subtitle)() const;
 };
 const StepInfo kStepInfo[] = {
-    {0xE779, &S::users_form_tab_basic, &S::users_form_step_basic_subtitle},
-    {0xE8D7, &S::users_form_tab_rolesAndSales, &S::users_form_step_roles_subtitle},
-    {0xE771, &S::users_form_tab_personal, &S::users_form_step_personal_subtitle},
-    {0xE827, &S::users_form_tab_address, &S::users_form_step_address_subtitle},
-    {0xECC8, &S::users_form_tab_customFields, &S::users_form_step_custom_subtitle},
+    {0xE779, &S::userForm_tab_basic, &S::userForm_step_basic_subtitle},
+    {0xE8D7, &S::userForm_tab_rolesAndSales, &S::userForm_step_roles_subtitle},
+    {0xE771, &S::userForm_tab_personal, &S::userForm_step_personal_subtitle},
+    {0xE827, &S::userForm_tab_address, &S::userForm_step_address_subtitle},
+    {0xECC8, &S::userForm_tab_customFields, &S::userForm_step_custom_subtitle},
 };
 
 // The text a box starts with: the state's value of its key (the passwords start empty).
@@ -676,22 +676,22 @@ QWidget* UserFormDialogContentDesktop::buildBasicInfoStep()
 {
     auto* content = new QWidget();
     QVBoxLayout* layout = stepColumn(content, 20);
-    layout->addWidget(cards(content, {textCard("firstName", 0xE77B, &S::users_form_firstNameLabel, &S::users_form_firstNameHint),
-                                      textCard("lastName", 0xE77B, &S::users_form_lastNameLabel, &S::users_form_lastNameHint)}));
-    layout->addWidget(cards(content, {textCard("surname", 0xE77B, &S::users_form_surnameLabel, &S::users_form_surnameHint)}));
-    layout->addWidget(cards(content, {textCard("email", 0xE715, &S::common_email, &S::users_form_emailHint)}));
-    layout->addWidget(cards(content, {choiceCard("userType", 0xE716, &S::users_form_userTypeLabel, user_choice_texts::userTypeChoices()),
-                                      choiceCard("status", 0xF13E, &S::users_form_statusLabel, user_choice_texts::statusChoices())}));
+    layout->addWidget(cards(content, {textCard("firstName", 0xE77B, &S::userForm_firstNameLabel, &S::userForm_firstNameHint),
+                                      textCard("lastName", 0xE77B, &S::userForm_lastNameLabel, &S::userForm_lastNameHint)}));
+    layout->addWidget(cards(content, {textCard("surname", 0xE77B, &S::userForm_surnameLabel, &S::userForm_surnameHint)}));
+    layout->addWidget(cards(content, {textCard("email", 0xE715, &S::common_email, &S::userForm_emailHint)}));
+    layout->addWidget(cards(content, {choiceCard("userType", 0xE716, &S::userForm_userTypeLabel, user_choice_texts::userTypeChoices()),
+                                      choiceCard("status", 0xF13E, &S::userForm_statusLabel, user_choice_texts::statusChoices())}));
 
     QVBoxLayout* login = nullptr;
     QFrame* loginCard = section(QStringLiteral("loginSection"), 0xE72E, &login);
-    login->addWidget(cards(loginCard, {switchCard("allowLogin", 0xF286, &S::users_form_allowLogin, &S::users_form_allowLoginDesc)}));
+    login->addWidget(cards(loginCard, {switchCard("allowLogin", 0xF286, &S::userForm_allowLogin, &S::userForm_allowLoginDesc)}));
     loginDetails_ = new QWidget(loginCard);
     QVBoxLayout* details = stepColumn(loginDetails_, 20);
-    details->addWidget(cards(loginDetails_, {textCard("username", 0xE77B, &S::users_form_usernameLabel, &S::users_form_usernameHint)}));
-    UserCard password = textCard("password", 0xF6AA, user_ ? &S::users_form_passwordLabel_edit : &S::users_form_passwordLabel_new,
-                                 &S::users_form_passwordHint);
-    UserCard confirm = textCard("confirmPassword", 0xF6AA, &S::users_form_confirmPasswordLabel, &S::users_form_confirmPasswordHint);
+    details->addWidget(cards(loginDetails_, {textCard("username", 0xE77B, &S::userForm_usernameLabel, &S::userForm_usernameHint)}));
+    UserCard password = textCard("password", 0xF6AA, user_ ? &S::userForm_passwordLabel_edit : &S::userForm_passwordLabel_new,
+                                 &S::userForm_passwordHint);
+    UserCard confirm = textCard("confirmPassword", 0xF6AA, &S::userForm_confirmPasswordLabel, &S::userForm_confirmPasswordHint);
     password.field.obscure = confirm.field.obscure = true;
     details->addWidget(cards(loginDetails_, {password, confirm}));
     login->addWidget(loginDetails_);
@@ -710,9 +710,9 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     rolesState_->setObjectName(QStringLiteral("rolesState"));
     rolesState_->setWordWrap(true);
     roles->addWidget(rolesState_);
-    roles->addWidget(cards(roleSection_, {choiceCard("roleId", 0xE77B, &S::users_form_roleLabel)}));
-    roles->addWidget(cards(roleSection_, {switchCard("accessAllLocations", 0xE81D, &S::users_form_accessAllLocations,
-                                                     &S::users_form_accessAllLocationsDesc)}));
+    roles->addWidget(cards(roleSection_, {choiceCard("roleId", 0xE77B, &S::userForm_roleLabel)}));
+    roles->addWidget(cards(roleSection_, {switchCard("accessAllLocations", 0xE81D, &S::userForm_accessAllLocations,
+                                                     &S::userForm_accessAllLocationsDesc)}));
     locationBox_ = new QFrame(roleSection_);
     locationBox_->setObjectName(QStringLiteral("locationBox"));
     auto* box = new QVBoxLayout(locationBox_);
@@ -765,15 +765,15 @@ QWidget* UserFormDialogContentDesktop::buildRolesAndSalesStep()
     contactsState_ = new QLabel(contactSection_);
     contactsState_->setWordWrap(true);
     contact->addWidget(contactsState_);
-    contact->addWidget(cards(contactSection_, {choiceCard("crmContactId", 0xE77B, &S::users_form_contactLabel)}));
+    contact->addWidget(cards(contactSection_, {choiceCard("crmContactId", 0xE77B, &S::userForm_contactLabel)}));
     layout->addWidget(contactSection_);
 
     QVBoxLayout* sales = nullptr;
     QFrame* salesCard = section(QStringLiteral("salesSection"), 0xEAFD, &sales);
-    sales->addWidget(cards(salesCard, {textCard("commissionPercent", 0xE94C, &S::users_form_commissionPercentLabel,
-                                                &S::users_form_commissionPercentHint),
-                                       textCard("maxSalesDiscountPercent", 0xE94C, &S::users_form_maxDiscountLabel,
-                                                &S::users_form_maxDiscountHint)}));
+    sales->addWidget(cards(salesCard, {textCard("commissionPercent", 0xE94C, &S::userForm_commissionPercentLabel,
+                                                &S::userForm_commissionPercentHint),
+                                       textCard("maxSalesDiscountPercent", 0xE94C, &S::userForm_maxDiscountLabel,
+                                                &S::userForm_maxDiscountHint)}));
     layout->addWidget(salesCard);
     return stepWrapper(1, content, false, false);
 }
@@ -782,20 +782,20 @@ QWidget* UserFormDialogContentDesktop::buildPersonalInfoStep()
 {
     auto* content = new QWidget();
     QVBoxLayout* layout = stepColumn(content, 20);
-    const UserCard dob{{.kind = CardKind::date, .key = QStringLiteral("dob"), .label = &S::users_form_dobLabel}, 0xE787};
-    layout->addWidget(cards(content, {dob, choiceCard("gender", 0xE716, &S::users_form_genderLabel, user_choice_texts::genderChoices())}));
-    layout->addWidget(cards(content, {choiceCard("maritalStatus", 0xEB51, &S::users_form_maritalStatusLabel,
+    const UserCard dob{{.kind = CardKind::date, .key = QStringLiteral("dob"), .label = &S::userForm_dobLabel}, 0xE787};
+    layout->addWidget(cards(content, {dob, choiceCard("gender", 0xE716, &S::userForm_genderLabel, user_choice_texts::genderChoices())}));
+    layout->addWidget(cards(content, {choiceCard("maritalStatus", 0xEB51, &S::userForm_maritalStatusLabel,
                                                  user_choice_texts::maritalStatusChoices()),
-                                      textCard("bloodGroup", 0xE95E, &S::users_form_bloodGroupLabel, &S::users_form_bloodGroupHint)}));
+                                      textCard("bloodGroup", 0xE95E, &S::userForm_bloodGroupLabel, &S::userForm_bloodGroupHint)}));
     // The boxes start with what the form will send (contactNo behind a
     // missing contact number), so that nothing is sent that is not shown.
-    layout->addWidget(cards(content, {textCard("contactNumber", 0xE717, &S::users_form_contactNumberLabel,
-                                               &S::users_form_contactNumberHint),
-                                      textCard("altNumber", 0xE717, &S::users_form_altNumberLabel, &S::users_form_altNumberHint)}));
-    layout->addWidget(cards(content, {textCard("familyNumber", 0xE717, &S::users_form_familyNumberLabel,
-                                               &S::users_form_familyNumberHint)}));
-    layout->addWidget(cards(content, {textCard("fbLink", 0xE71B, &S::users_form_fbLinkLabel, &S::users_form_fbLinkHint),
-                                      textCard("twitterLink", 0xE71B, &S::users_form_twitterLinkLabel, &S::users_form_twitterLinkHint)}));
+    layout->addWidget(cards(content, {textCard("contactNumber", 0xE717, &S::userForm_contactNumberLabel,
+                                               &S::userForm_contactNumberHint),
+                                      textCard("altNumber", 0xE717, &S::userForm_altNumberLabel, &S::userForm_altNumberHint)}));
+    layout->addWidget(cards(content, {textCard("familyNumber", 0xE717, &S::userForm_familyNumberLabel,
+                                               &S::userForm_familyNumberHint)}));
+    layout->addWidget(cards(content, {textCard("fbLink", 0xE71B, &S::userForm_fbLinkLabel, &S::userForm_fbLinkHint),
+                                      textCard("twitterLink", 0xE71B, &S::userForm_twitterLinkLabel, &S::userForm_twitterLinkHint)}));
     return stepWrapper(2, content, false, false);
 }
 
@@ -807,15 +807,15 @@ QWidget* UserFormDialogContentDesktop::buildAddressStep()
         return UserCard{{.kind = CardKind::multiline, .key = QString::fromLatin1(key), .label = label, .placeholder = hint, .lines = 3},
                         0xE81D};
     };
-    layout->addWidget(cards(content, {address("permanentAddress", &S::users_form_permanentAddressLabel,
-                                              &S::users_form_permanentAddressHint)}));
-    layout->addWidget(cards(content, {address("currentAddress", &S::users_form_currentAddressLabel,
-                                              &S::users_form_currentAddressHint)}));
-    layout->addWidget(cards(content, {textCard("guardianName", 0xE77B, &S::users_form_guardianNameLabel,
-                                               &S::users_form_guardianNameHint)}));
-    layout->addWidget(cards(content, {textCard("idProofName", 0xF427, &S::users_form_idProofNameLabel, &S::users_form_idProofNameHint),
-                                      textCard("idProofNumber", 0xEDC4, &S::users_form_idProofNumberLabel,
-                                               &S::users_form_idProofNumberHint)}));
+    layout->addWidget(cards(content, {address("permanentAddress", &S::userForm_permanentAddressLabel,
+                                              &S::userForm_permanentAddressHint)}));
+    layout->addWidget(cards(content, {address("currentAddress", &S::userForm_currentAddressLabel,
+                                              &S::userForm_currentAddressHint)}));
+    layout->addWidget(cards(content, {textCard("guardianName", 0xE77B, &S::userForm_guardianNameLabel,
+                                               &S::userForm_guardianNameHint)}));
+    layout->addWidget(cards(content, {textCard("idProofName", 0xF427, &S::userForm_idProofNameLabel, &S::userForm_idProofNameHint),
+                                      textCard("idProofNumber", 0xEDC4, &S::userForm_idProofNumberLabel,
+                                               &S::userForm_idProofNumberHint)}));
     return stepWrapper(3, content, false, false);
 }
 
@@ -823,10 +823,10 @@ QWidget* UserFormDialogContentDesktop::buildCustomFieldsStep()
 {
     auto* content = new QWidget();
     QVBoxLayout* layout = stepColumn(content, 20);
-    layout->addWidget(cards(content, {textCard("customField1", 0xEDC3, &S::users_form_customField1Label, &S::users_form_customField1Hint),
-                                      textCard("customField2", 0xEDC3, &S::users_form_customField2Label, &S::users_form_customField2Hint)}));
-    layout->addWidget(cards(content, {textCard("customField3", 0xEDC3, &S::users_form_customField3Label, &S::users_form_customField3Hint),
-                                      textCard("customField4", 0xEDC3, &S::users_form_customField4Label, &S::users_form_customField4Hint)}));
+    layout->addWidget(cards(content, {textCard("customField1", 0xEDC3, &S::userForm_customField1Label, &S::userForm_customField1Hint),
+                                      textCard("customField2", 0xEDC3, &S::userForm_customField2Label, &S::userForm_customField2Hint)}));
+    layout->addWidget(cards(content, {textCard("customField3", 0xEDC3, &S::userForm_customField3Label, &S::userForm_customField3Hint),
+                                      textCard("customField4", 0xEDC3, &S::userForm_customField4Label, &S::userForm_customField4Hint)}));
     return stepWrapper(4, content, false, true);
 }
 
@@ -838,8 +838,8 @@ void UserFormDialogContentDesktop::retranslate()
         if (f->retranslate)
             f->retranslate();
     rendering_ = false;
-    title_->setText(user_ ? s.users_form_title_edit(user_->fullName()) : s.users_form_title_add());
-    subtitle_->setText(user_ ? s.users_form_subtitle_edit() : s.users_form_subtitle_add());
+    title_->setText(user_ ? s.userForm_title_edit(user_->fullName()) : s.userForm_title_add());
+    subtitle_->setText(user_ ? s.userForm_subtitle_edit() : s.userForm_subtitle_add());
     setWindowTitle(title_->text());
     for (int i = 0; i < kSteps; ++i) {
         // The texts are read once through a reference: GCC's bounds check
@@ -860,12 +860,12 @@ void UserFormDialogContentDesktop::retranslate()
                               - item.frame->layout()->spacing();
         item.height = qMax(56, row.top() + item.title->sizeHint().height() + item.subtitle->heightForWidth(textWidth) + row.bottom());
     }
-    sectionTitles_.value(QStringLiteral("loginSection"))->setText(s.users_form_section_login());
-    sectionTitles_.value(QStringLiteral("roleSection"))->setText(s.users_form_section_permissions());
-    sectionTitles_.value(QStringLiteral("contactSection"))->setText(s.users_form_section_linkContact());
-    sectionTitles_.value(QStringLiteral("salesSection"))->setText(s.users_form_section_sales());
-    locationsHeader_->setText(s.users_form_allowedLocationsLabel() + QStringLiteral(" *"));
-    locationsUnknown_->setText(s.users_form_locationsNotKnown());
+    sectionTitles_.value(QStringLiteral("loginSection"))->setText(s.userForm_section_login());
+    sectionTitles_.value(QStringLiteral("roleSection"))->setText(s.userForm_section_permissions());
+    sectionTitles_.value(QStringLiteral("contactSection"))->setText(s.userForm_section_linkContact());
+    sectionTitles_.value(QStringLiteral("salesSection"))->setText(s.userForm_section_sales());
+    locationsHeader_->setText(s.userForm_allowedLocationsLabel() + QStringLiteral(" *"));
+    locationsUnknown_->setText(s.userForm_locationsNotKnown());
     errorTitle_->setText(s.sync_label_failed());
     renderRoles();
     renderLocations();
@@ -947,15 +947,15 @@ void UserFormDialogContentDesktop::render()
     };
     for (const auto& f : fields_) {
         if (f->key == QStringLiteral("firstName"))
-            f->label->setText(mark(t.users_form_firstNameLabel(), true));
+            f->label->setText(mark(t.userForm_firstNameLabel(), true));
         else if (f->key == QStringLiteral("email"))
             f->label->setText(mark(t.common_email(), true));
         else if (f->key == QStringLiteral("username"))
-            f->label->setText(mark(t.users_form_usernameLabel(), true));
+            f->label->setText(mark(t.userForm_usernameLabel(), true));
         else if (f->key == QStringLiteral("password"))
-            f->label->setText(mark(user_ ? t.users_form_passwordLabel_edit() : t.users_form_passwordLabel_new(), !user_));
+            f->label->setText(mark(user_ ? t.userForm_passwordLabel_edit() : t.userForm_passwordLabel_new(), !user_));
         else if (f->key == QStringLiteral("confirmPassword"))
-            f->label->setText(mark(t.users_form_confirmPasswordLabel(), !user_ || !textBox(QStringLiteral("password"))->text().isEmpty()));
+            f->label->setText(mark(t.userForm_confirmPasswordLabel(), !user_ || !textBox(QStringLiteral("password"))->text().isEmpty()));
     }
     const auto setCombo = [this](const QString& key, const std::optional<QString>& value) {
         QComboBox* box = comboBox(key);
@@ -964,8 +964,8 @@ void UserFormDialogContentDesktop::render()
         const int at = value ? box->findData(*value) : -1;
         box->setCurrentIndex(at);
         if (at < 0)
-            box->setPlaceholderText(key == QStringLiteral("roleId") ? S::of(this).users_form_selectRolePlaceholder()
-                                    : key == QStringLiteral("crmContactId") ? S::of(this).users_form_selectContactPlaceholder()
+            box->setPlaceholderText(key == QStringLiteral("roleId") ? S::of(this).userForm_selectRolePlaceholder()
+                                    : key == QStringLiteral("crmContactId") ? S::of(this).userForm_selectContactPlaceholder()
                                                                            : S::of(this).common_selectPlaceholder());
     };
     setCombo(QStringLiteral("userType"), s.userType);
@@ -1001,8 +1001,8 @@ void UserFormDialogContentDesktop::render()
                                          .arg(box->objectName()));
     }
 
-    footer_->setTexts(t.purchaseForm_cancelButton(), user_ ? t.shiftForm_saveChangesButton() : t.users_form_createUserButton());
-    footer_->setBusy(s.isLoading, user_ ? t.users_form_updating() : t.users_form_creating());
+    footer_->setTexts(t.purchaseForm_cancelButton(), user_ ? t.shiftForm_saveChangesButton() : t.userForm_createUserButton());
+    footer_->setBusy(s.isLoading, user_ ? t.userForm_updating() : t.userForm_creating());
     // Nothing changed, nothing to save.
     save_->setEnabled(!s.isLoading && s.isDirty);
     save_->setIcon(s.isLoading ? QIcon() : glyphs::iconByName(iconName(user_ ? 0xE74E : 0xE710), Qt::white, 16));
@@ -1041,7 +1041,7 @@ void UserFormDialogContentDesktop::renderRoles()
         rolesState_->hide();
         box->setEnabled(true);
     } else if (state.hasError()) {
-        rolesState_->setText(s.users_form_errorLoadingRoles(state.error()));
+        rolesState_->setText(s.userForm_errorLoadingRoles(state.error()));
         rolesState_->show();
         box->setEnabled(false);
     } else {
@@ -1079,10 +1079,10 @@ void UserFormDialogContentDesktop::renderLocations()
     };
     if (const QList<BusinessLocation>* locations = state.valueOrNull()) {
         if (locations->isEmpty())
-            note(s.users_form_noLocationsAvailable(), false);
+            note(s.userForm_noLocationsAvailable(), false);
         for (const BusinessLocation& l : *locations) {
             const QString id = QString::number(l.id);
-            auto* tile = new LocationTile(l.name && !l.name->isEmpty() ? *l.name : s.users_form_locationDefaultName(id));
+            auto* tile = new LocationTile(l.name && !l.name->isEmpty() ? *l.name : s.userForm_locationDefaultName(id));
             tile->setObjectName(QStringLiteral("location_") + id);
             tile->setProperty("locationId", id);
             tile->setContentsMargins(8, 4, 8, 4);
@@ -1092,7 +1092,7 @@ void UserFormDialogContentDesktop::renderLocations()
             locationChecks_.append(tile);
         }
     } else if (state.hasError()) {
-        note(s.users_form_errorLoadingLocations(), true);
+        note(s.userForm_errorLoadingLocations(), true);
     } else {
         locationList_->addWidget(new ProgressRing(nullptr, 20), 0, Qt::AlignCenter);
     }
@@ -1136,7 +1136,7 @@ void UserFormDialogContentDesktop::renderContacts()
     rendering_ = true;
     box->clear();
     if (!contactsFailure_.isEmpty()) {
-        contactsState_->setText(s.users_form_errorLoadingContacts(contactsFailure_));
+        contactsState_->setText(s.userForm_errorLoadingContacts(contactsFailure_));
         contactsState_->show();
     } else if (!contactsLoaded_) {
         contactsState_->setText(QStringLiteral("…"));
@@ -1144,11 +1144,11 @@ void UserFormDialogContentDesktop::renderContacts()
     } else {
         contactsState_->hide();
         for (const auto& [id, name] : std::as_const(contacts_))
-            box->addItem(name.isEmpty() ? s.users_form_contactDefaultName(QString::number(id)) : name, QString::number(id));
+            box->addItem(name.isEmpty() ? s.userForm_contactDefaultName(QString::number(id)) : name, QString::number(id));
         // The linked contact shows also when it is not among the customers listed.
         if (const std::optional<qint64> linked = notifier_->state().crmContactId;
             linked && box->findData(QString::number(*linked)) < 0)
-            box->addItem(s.users_form_contactDefaultName(QString::number(*linked)), QString::number(*linked));
+            box->addItem(s.userForm_contactDefaultName(QString::number(*linked)), QString::number(*linked));
     }
     rendering_ = false;
     render();

@@ -143,11 +143,11 @@ std::optional<QString> roleName(const User& user, const QMap<qint64, QString>& r
         if (const auto it = roles.constFind(*user.roleId); it != roles.cend())
             return *it;
     if (user.userType == QStringLiteral("user"))
-        return texts.users_type_user();
+        return texts.userList_type_user();
     if (user.userType == QStringLiteral("user_customer"))
-        return texts.users_type_customer();
+        return texts.userList_type_customer();
     if (user.userType == QStringLiteral("service_staff"))
-        return texts.users_type_serviceStaff();
+        return texts.userList_type_serviceStaff();
     return user.userType;
 }
 
@@ -173,7 +173,7 @@ CatalogueList<User> userList()
         .add = {QStringLiteral("user.create")},
         .edit = {QStringLiteral("user.update")},
         .remove = {QStringLiteral("user.delete")},
-        .texts = {.title = &S::users_manageTitle, .add = &S::users_addUserButton},
+        .texts = {.title = &S::userList_title, .add = &S::userList_addUserButton},
         .download = [](ProviderContainer& c) -> QCoro::Task<void> {
             c.invalidate(rolesMapProvider);
             co_await c.read(userRepositoryProvider).refreshFromServer();
@@ -181,14 +181,14 @@ CatalogueList<User> userList()
         .destroy = [](ProviderContainer& c, User row) { return c.read(userRepositoryProvider).deleteUser(std::move(row)); },
         .deleteTexts = [](const S& s, const User& row, const QWidget* page) {
             const QString name = bidi::embed(row.fullName(), page);
-            MasterDataDeleteTexts texts{s.businessLocations_deleteConfirmTitle(), s.users_deleteConfirmContent(name),
-                                        s.users_deleteSuccess(name), [&s](const QString& error) {
+            MasterDataDeleteTexts texts{s.businessLocations_deleteConfirmTitle(), s.userList_deleteConfirmContent(name),
+                                        s.userList_deleteSuccess(name), [&s](const QString& error) {
                                             QString message = error;
                                             message.remove(QStringLiteral("ApiError: "));
-                                            return s.users_deleteFailed(message);
+                                            return s.userList_deleteFailed(message);
                                         }};
             texts.failureTitle = s.sync_label_failed();
-            texts.confirmLabel = s.users_deleteConfirmButton();
+            texts.confirmLabel = s.userList_deleteConfirmButton();
             return texts;
         },
         .source = std::move(rows),
@@ -228,7 +228,7 @@ CatalogueList<User> userList()
                 const S& s = S::of(list);
                 const bool keptForLater = !container->read(isConnectedProvider).state();
                 AppUtils::showInfoBar(list,
-                                      AppUtils::savedText(s, keptForLater, adding ? s.users_createSuccess() : s.users_updateSuccess()),
+                                      AppUtils::savedText(s, keptForLater, adding ? s.userList_createSuccess() : s.userList_updateSuccess()),
                                       InfoBarSeverity::success, s.commonSuccess());
             });
             return dialog;
@@ -248,7 +248,7 @@ CatalogueList<User> userList()
 void registerUsers(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("user_list"), [](ProviderContainer& c) { return new UserListScreen(c, userList()); });
-    features.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("user_list"), &S::home_pane_users, u'\uEE55',
+    features.addPaneEntry({PaneSection::userManagement, 10, QStringLiteral("user_list"), &S::userList_paneTitle, u'\uEE55',
                            {.anyPermission = {"user.view"}}});
     features.addOperationTexts({
         {QStringLiteral("createUser"), &S::op_createUser},

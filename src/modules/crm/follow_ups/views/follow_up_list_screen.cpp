@@ -155,7 +155,7 @@ QString FollowUpListScreen::contactLabel(const Visit& v) const
     // contact the server sent with the follow-up names them.
     if (v.contact && v.contact->name && !v.contact->name->trimmed().isEmpty())
         return *v.contact->name;
-    return S::of(this).users_form_contactDefaultName(QString::number(*v.contactId));
+    return S::of(this).userForm_contactDefaultName(QString::number(*v.contactId));
 }
 
 QString FollowUpListScreen::assignedText(const Visit& v, const QString& unassigned)

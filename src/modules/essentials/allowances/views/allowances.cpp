@@ -187,7 +187,7 @@ void registerAllowances(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_allowances"),
                        [](ProviderContainer& c) { return new AllowanceListScreen(c, allowanceList(c)); });
-    features.addPaneEntry({PaneSection::essentials, 10, QStringLiteral("ess_allowances"), &S::home_pane_allowances,
+    features.addPaneEntry({PaneSection::essentials, 10, QStringLiteral("ess_allowances"), &S::allowanceList_paneTitle,
                            u'\uEA6B',
                            {.anyPermission = {"essentials.add_allowance_and_deduction",
                                               "essentials.view_allowance_and_deduction"}}});

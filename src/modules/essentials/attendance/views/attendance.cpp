@@ -168,7 +168,7 @@ void registerAttendance(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_attendance"),
                        [](ProviderContainer& c) { return new AttendanceListScreen(c, attendanceList()); });
-    features.addPaneEntry({PaneSection::essentials, 20, QStringLiteral("ess_attendance"), &S::home_pane_attendance,
+    features.addPaneEntry({PaneSection::essentials, 20, QStringLiteral("ess_attendance"), &S::attendanceList_paneTitle,
                            u'\uEA47',
                            {.anyPermission = {"essentials.crud_all_attendance", "essentials.view_own_attendance"}}});
     features.addOfflineReads({QStringLiteral("attendance")});

@@ -333,7 +333,7 @@ void registerHolidays(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_holidays"), [](ProviderContainer& c) { return new HolidayListScreen(c); });
     // Whoever sees the section sees the holidays.
-    features.addPaneEntry({PaneSection::essentials, 30, QStringLiteral("ess_holidays"), &S::home_pane_holidays, u'\uEA38'});
+    features.addPaneEntry({PaneSection::essentials, 30, QStringLiteral("ess_holidays"), &S::holidayList_paneTitle, u'\uEA38'});
     // Read ahead for whoever reaches the section: everyone there opens it.
     features.addOfflineReads({QStringLiteral("holidays")});
 }

@@ -138,11 +138,11 @@ QString statusText(const QString& status)
     const S& s = S::of(nullptr);
     const QString lower = status.toLower();
     if (lower == QLatin1String("pending"))
-        return s.leaveListItem_status_pending();
+        return s.leaveList_status_pending();
     if (lower == QLatin1String("approved"))
-        return s.leaveListItem_status_approved();
+        return s.leaveList_status_approved();
     if (lower == QLatin1String("cancelled"))
-        return s.leaveListItem_status_cancelled();
+        return s.leaveList_status_cancelled();
     return status;
 }
 
@@ -181,9 +181,9 @@ OnlineList<Leave> leaveList()
         .form = leaveForm(),
         .choice = OnlineRowChoice<Leave>{
             .width = 160,
-            .placeholder = &S::leaveListItem_changeStatusPlaceholder,
-            .choices = {{QStringLiteral("approved"), &S::leaveListItem_action_approve},
-                        {QStringLiteral("cancelled"), &S::leaveListItem_action_cancel}},
+            .placeholder = &S::leaveList_changeStatusPlaceholder,
+            .choices = {{QStringLiteral("approved"), &S::leaveList_action_approve},
+                        {QStringLiteral("cancelled"), &S::leaveList_action_cancel}},
             .rights = {kApprove},
             // Only a request waiting for a decision, written exactly so.
             .applies = [](const Leave& l) { return l.status == QLatin1String("pending"); },
@@ -195,7 +195,7 @@ OnlineList<Leave> leaveList()
 void registerLeaves(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_leaves"), [](ProviderContainer& c) { return new LeaveListScreen(c, leaveList()); });
-    features.addPaneEntry({PaneSection::essentials, 40, QStringLiteral("ess_leaves"), &S::home_pane_leaveRequests, u'\uED3D',
+    features.addPaneEntry({PaneSection::essentials, 40, QStringLiteral("ess_leaves"), &S::leaveList_paneTitle, u'\uED3D',
                            {.anyPermission = {"essentials.crud_all_leave", "essentials.crud_own_leave"}}});
     features.addOfflineReads({QStringLiteral("leaves")});
     // Read ahead only for a user who may open the list.

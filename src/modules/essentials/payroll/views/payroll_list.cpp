@@ -276,7 +276,7 @@ void openPayrollDetails(ProviderContainer& container, int payrollId)
 void registerPayroll(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_payrolls"), [](ProviderContainer& c) { return new PayrollListScreen(c); });
-    features.addPaneEntry({PaneSection::essentials, 70, QStringLiteral("ess_payrolls"), &S::home_pane_payrolls, u'\uF0A9',
+    features.addPaneEntry({PaneSection::essentials, 70, QStringLiteral("ess_payrolls"), &S::payrollList_paneTitle, u'\uF0A9',
                            {.anyPermission = {"essentials.view_all_payroll"}}});
     features.addOfflineReads({QStringLiteral("payrolls")});
     // Read ahead only for a user who may open the list.

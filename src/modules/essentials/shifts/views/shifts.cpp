@@ -216,7 +216,7 @@ OnlineList<Shift> shiftList()
 void registerShifts(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_shifts"), [](ProviderContainer& c) { return new ShiftListScreen(c, shiftList()); });
-    features.addPaneEntry({PaneSection::essentials, 90, QStringLiteral("ess_shifts"), &S::home_pane_shifts, u'\uEAB1',
+    features.addPaneEntry({PaneSection::essentials, 90, QStringLiteral("ess_shifts"), &S::shiftList_paneTitle, u'\uEAB1',
                            {.adminOnly = true}});
     features.addOfflineReads({QStringLiteral("shifts")});
 }

@@ -96,6 +96,6 @@ void registerTodos(FeatureRegistry& features)
 {
     features.addScreen(QStringLiteral("ess_todos"), [](ProviderContainer& c) { return new ToDoListScreen(c, toDoList()); });
     // Whoever sees the section sees the tasks.
-    features.addPaneEntry({PaneSection::essentials, 100, QStringLiteral("ess_todos"), &S::home_pane_todos, u'\uEFE3'});
+    features.addPaneEntry({PaneSection::essentials, 100, QStringLiteral("ess_todos"), &S::todoList_paneTitle, u'\uEFE3'});
     features.addOfflineReads({QStringLiteral("todos")});
 }
