@@ -30,6 +30,13 @@ ConnectivityService::ConnectivityService(ProviderContainer& container, Options o
                                    probe_->stop();
                            },
                            [this] { return probing_; }});
+    // Built while the container ends (an exchange that failed as the end
+    // stopped it reported itself): the end has already stopped what it holds,
+    // so a probe started now would outlive it.
+    if (container_.lifetime().expired()) {
+        stopped_ = true;
+        return;
+    }
     calls_.start(listen());
     scheduleProbe();
 }

@@ -25,6 +25,7 @@
 #include "features/sells_workflow/providers/sales_workflow_providers.h"
 #include "features/sells_workflow/repositories/sales_list_options_repository.h"
 #include "features/sells_workflow/repositories/workflow_gateway.h"
+#include "test_support/await_task.h"
 #include "test_support/wait.h"
 
 #include <functional>
@@ -123,17 +124,10 @@ TEST_F(ProviderFirstLoadsTest, EachCallAServiceStartsOnItsOwnEndsWithTheContaine
     // Waiters of the renewal, as a request that met a 401 waits: they end with it.
     TaskScope waiters;
     const std::vector<Case> cases = {
-        {"the connectivity probe", [](ProviderContainer&) {},
-         // Built, the service reads the adapters and asks the server at once.
-         [](ProviderContainer& c) { c.read(connectivityServiceProvider); }},
-        {"the token's renewal",
-         [](ProviderContainer& c) {
-             c.read(apiSessionProvider);
-             c.read(tokenRefresherProvider);
-         },
-         [&waiters](ProviderContainer& c) { waiters.start(c.read(tokenRefresherProvider).renewedToken()); }},
         {"a try of the offline warm-up",
          [](ProviderContainer& c) {
+             // The cache of a signed-in user, which the warm-up fills.
+             c.read(apiSessionProvider).setCacheOwner(QStringLiteral("1"));
              c.overrideWithBuild<OfflineWarmupSchedule>(offlineWarmupScheduleProvider, [](Ref& ref) {
                  return std::make_unique<OfflineWarmupSchedule>(ref.container(),
                                                                 OfflineWarmupSchedule::Timings{0, 1'200'000});
@@ -143,6 +137,16 @@ TEST_F(ProviderFirstLoadsTest, EachCallAServiceStartsOnItsOwnEndsWithTheContaine
              c.read(offlineWarmupScheduleProvider);
              ASSERT_TRUE(waitUntil([] { return OfflineWarmup::running(); }));
          }},
+        {"the connectivity probe", [](ProviderContainer&) {},
+         // Built, the service reads the adapters and asks the server at once.
+         [](ProviderContainer& c) { c.read(connectivityServiceProvider); }},
+        {"the token's renewal",
+         [](ProviderContainer& c) {
+             // A refresh token the server does not know: the renewal asks it all the same.
+             awaitTask(c.read(apiSessionProvider).tokens().setRefreshToken(QStringLiteral("stale-refresh-token")));
+             c.read(tokenRefresherProvider);
+         },
+         [&waiters](ProviderContainer& c) { waiters.start(c.read(tokenRefresherProvider).renewedToken()); }},
     };
     expectEachEndsWithTheContainer(cases);
     EXPECT_EQ(waiters.running(), 0);
