@@ -1,6 +1,7 @@
 #include "core/connectivity/connectivity_service.h"
 
 #include "core/logging/logger.h"
+#include "core/providers/async_work.h"
 #include "core/providers/provider_container.h"
 
 ConnectivityService::ConnectivityService(ProviderContainer& container, Options options,
@@ -10,20 +11,39 @@ ConnectivityService::ConnectivityService(ProviderContainer& container, Options o
     probeTimer_.setSingleShot(true);
     probeTimer_.setTimerType(Qt::PreciseTimer);
     connect(&probeTimer_, &QTimer::timeout, this, [this] {
-        [](QPointer<ConnectivityService> self) -> QCoro::Task<void> {
+        calls_.start([](QPointer<ConnectivityService> self) -> QCoro::Task<void> {
             co_await self->probe();
-            if (self)
+            if (self && !self->stopped_)
                 self->scheduleProbe();
-        }(QPointer<ConnectivityService>(this));
+        }(QPointer<ConnectivityService>(this)));
     });
     answersAgainTimer_.setSingleShot(true);
     connect(&answersAgainTimer_, &QTimer::timeout, this, [this] { tellAnswersAgain(); });
-    listen();
+    // The probe asks the server over a transport of its own, which the end of
+    // the container does not reach otherwise: it is stopped here, so that the
+    // probe ends before the container does instead of up to its time-out later.
+    async_work::add(this, {[this] {
+                               stopped_ = true;
+                               probeTimer_.stop();
+                               answersAgainTimer_.stop();
+                               if (probe_)
+                                   probe_->stop();
+                           },
+                           [this] { return probing_; }});
+    // Built while the container ends (an exchange that failed as the end
+    // stopped it reported itself): the end has already stopped what it holds,
+    // so a probe started now would outlive it.
+    if (container_.lifetime().expired()) {
+        stopped_ = true;
+        return;
+    }
+    calls_.start(listen());
     scheduleProbe();
 }
 
 ConnectivityService::~ConnectivityService()
 {
+    async_work::remove(this);
     probeTimer_.stop();
     if (changedConnection_)
         logger().warning(QStringLiteral("[ConnectivityService] Adapter subscription cancelled."));
@@ -79,7 +99,7 @@ void ConnectivityService::setAdapter(ConnectivityResult kind)
 {
     adapter_ = kind;
     publish();
-    probe();
+    startProbe();
 }
 
 void ConnectivityService::publish()
@@ -103,7 +123,7 @@ void ConnectivityService::scheduleProbe()
 
 QCoro::Task<void> ConnectivityService::probe()
 {
-    if (probing_ || adapter_ == ConnectivityResult::none || adapter_ == ConnectivityResult::bluetooth)
+    if (stopped_ || probing_ || adapter_ == ConnectivityResult::none || adapter_ == ConnectivityResult::bluetooth)
         co_return;
     QPointer<ConnectivityService> self(this);
     probing_ = true;
@@ -122,6 +142,8 @@ QCoro::Task<void> ConnectivityService::probe()
     if (!self)
         co_return;
     probing_ = false;
+    if (stopped_)
+        co_return;
     if (ping && verdict) {
         pingMode_ = false;
         apiFailures_ = 0;

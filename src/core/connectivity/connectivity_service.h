@@ -2,6 +2,7 @@
 
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/connectivity/network_status_source.h"
 #include "core/connectivity/server_probe.h"
 
@@ -66,6 +67,8 @@ public:
     void reportAnswerMissed();
     // Asks the server now (skipped while another probe runs or without adapter).
     QCoro::Task<void> probe();
+    // probe(), held until it ends; the end of the container stops it.
+    void startProbe() { calls_.start(probe()); }
 
 
 private:
@@ -94,6 +97,10 @@ private:
     QPointer<NetworkStatusSource> source_;
     QMetaObject::Connection changedConnection_;
     QMetaObject::Connection failedConnection_;
+    // The container ends: no probe starts, and the one under way publishes nothing.
+    bool stopped_ = false;
+    // The probes and the adapters' first read it started, held until they end.
+    TaskScope calls_;
 };
 
 // Written only by ConnectivityService.

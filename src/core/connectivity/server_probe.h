@@ -16,4 +16,7 @@ public:
     // True when the server answered as `kind` expects. May throw; a throw
     // counts as no answer.
     virtual QCoro::Task<bool> reach(Kind kind) = 0;
+    // Ends the asking under way at once (the program ends): reach() then
+    // returns false through the event loop.
+    virtual void stop() {}
 };

@@ -43,13 +43,22 @@ QCoro::Task<bool> HttpServerProbe::reach(Kind kind)
     try {
         if (baseUrl_.isEmpty())
             throw std::runtime_error("no server address");
+        asking_ = &client;
         const ApiResponse answer = co_await client.send(std::move(request));
+        asking_ = nullptr;
         verdict = !ping || answer.statusCode == 200 || answer.statusCode == 404;
     } catch (const std::exception&) {
+        asking_ = nullptr;
         verdict = false;
     }
     client.closeConnections();
     co_return verdict;
+}
+
+void HttpServerProbe::stop()
+{
+    if (asking_)
+        asking_->abortRequests();
 }
 
 const Provider<ConnectivityService> connectivityServiceProvider{

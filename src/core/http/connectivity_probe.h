@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class HttpTransport;
+
 // Probes the server over its own short-lived HttpTransport, so a probe never
 // waits behind the API's queue and leaves no connection open.
 class HttpServerProbe : public ServerProbe
@@ -14,6 +16,7 @@ public:
     explicit HttpServerProbe(QString baseUrl, QString caFile = {});
 
     QCoro::Task<bool> reach(Kind kind) override;
+    void stop() override;
 
     // The probe address for a base URL: its scheme, host and port.
     static QString probeBaseFor(const QString& baseUrl);
@@ -21,6 +24,8 @@ public:
 private:
     QString baseUrl_;
     QString caFile_;
+    // The transport of the asking under way, none between two.
+    HttpTransport* asking_ = nullptr;
 };
 
 // The connectivity service of the configured server. Creating it starts it.

@@ -155,6 +155,15 @@ void HttpTransport::closeConnections()
         own_->clearConnectionCache();
 }
 
+void HttpTransport::abortRequests()
+{
+    if (!own_)
+        return;
+    for (QNetworkReply* reply : own_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+        if (!reply->isFinished())
+            reply->abort();
+}
+
 QCoro::Task<ApiResponse> HttpTransport::send(ApiRequest request)
 {
     const QUrl url = QUrl::fromEncoded(request.urlText().toUtf8());

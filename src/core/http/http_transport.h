@@ -34,6 +34,10 @@ public:
     QCoro::Task<ApiResponse> send(ApiRequest request);
     // Ends every open connection of this transport's manager at once.
     void closeConnections();
+    // Aborts the requests of this transport's own manager that are under way:
+    // their send() throws ApiError::Kind::Cancel. A manager it was handed is
+    // its owner's to stop.
+    void abortRequests();
 
     const QString& caFile() const { return caFile_; }
 

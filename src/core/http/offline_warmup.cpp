@@ -26,10 +26,13 @@ public:
 
 struct Fetcher {
     ProviderContainer& container;
+    // Expires as the container starts to end: its requests are refused from
+    // then on, and the run stops instead of reading a container that goes.
+    std::weak_ptr<ProviderContainer*> alive;
 
     QCoro::Task<std::optional<QJsonValue>> fetch(const QString& path, ApiQuery query)
     {
-        if (!container.read(isConnectedProvider).value())
+        if (alive.expired() || !container.read(isConnectedProvider).value())
             throw OfflineStop();
         try {
             const ApiResponse answer = co_await container.read(dioProvider).get(path, std::move(query));
@@ -188,7 +191,7 @@ QCoro::Task<void> OfflineWarmup::maybeRun(ProviderContainer& container)
             }
         }
         if (go) {
-            Fetcher fetcher{container};
+            Fetcher fetcher{container, container.lifetime()};
             const QString today = now().date().toString(QStringLiteral("yyyy-MM-dd"));
             for (const QString& path : settings.reportPaths) {
                 if (settings.warmReport)
@@ -203,6 +206,8 @@ QCoro::Task<void> OfflineWarmup::maybeRun(ProviderContainer& container)
                     continue;
                 co_await fetcher.fetch(path, firstPageQuery());
             }
+            if (fetcher.alive.expired())
+                throw OfflineStop();
             // Named first: GCC 12 mishandles a braced temporary inside co_await.
             HttpCacheRow done{recordKey, QStringLiteral("{}"), OfflineGetCache::savedAtText(now())};
             co_await store.put(std::move(done));

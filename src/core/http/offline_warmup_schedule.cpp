@@ -9,8 +9,8 @@ OfflineWarmupSchedule::OfflineWarmupSchedule(ProviderContainer& container, Timin
 {
     ProviderContainer* c = &container;
     first_.setSingleShot(true);
-    QObject::connect(&first_, &QTimer::timeout, &first_, [c] { OfflineWarmup::maybeRun(*c); });
-    QObject::connect(&every_, &QTimer::timeout, &every_, [c] { OfflineWarmup::maybeRun(*c); });
+    QObject::connect(&first_, &QTimer::timeout, &first_, [this, c] { calls_.start(OfflineWarmup::maybeRun(*c)); });
+    QObject::connect(&every_, &QTimer::timeout, &every_, [this, c] { calls_.start(OfflineWarmup::maybeRun(*c)); });
     first_.start(timings.firstMs);
     every_.start(timings.intervalMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 
 #include <QTimer>
 
@@ -23,6 +24,8 @@ public:
     OfflineWarmupSchedule(ProviderContainer& container, Timings timings);
 
 private:
+    // The tries the timers start, held until they end.
+    TaskScope calls_;
     QTimer first_;
     QTimer every_;
 };

@@ -1,6 +1,7 @@
 #include "core/http/token_refresher.h"
 
 #include "core/logging/logger.h"
+#include "core/providers/async_work.h"
 #include "core/providers/provider_container.h"
 #include "core/http/api_error.h"
 #include "core/http/api_session.h"
@@ -13,13 +14,28 @@
 #include <QPointer>
 #include <QTimer>
 
+TokenRefresher::TokenRefresher(ProviderContainer& container) : container_(container)
+{
+    // The renewal asks the server over a transport of its own, which the end
+    // of the container does not reach otherwise: it is stopped here, so that
+    // the renewal and its waiters end before the container does.
+    async_work::add(this, {[this] {
+                               stopped_ = true;
+                               if (renewing_)
+                                   renewing_->abortRequests();
+                           },
+                           [this] { return renewing_ != nullptr; }});
+}
+
+TokenRefresher::~TokenRefresher() { async_work::remove(this); }
+
 QCoro::Task<QString> TokenRefresher::renewedToken()
 {
     std::shared_ptr<PendingRenewal> pending = pending_;
     if (!pending) {
         pending = std::make_shared<PendingRenewal>();
         pending_ = pending;
-        runRenewal(pending); // runs on by itself; completes `pending`
+        calls_.start(runRenewal(pending)); // completes `pending`
     }
     if (!pending->done)
         co_await signal_wait::next(pending.get(), &PendingRenewal::finished);
@@ -102,6 +118,12 @@ QCoro::Task<QString> TokenRefresher::refreshToken()
     HttpTransport transport(nullptr, configuredCaFile());
     std::optional<ApiError> failure;
     ApiResponse response;
+    renewing_ = &transport;
+    // Cleared however the request ends.
+    struct Renewing {
+        HttpTransport*& slot;
+        ~Renewing() { slot = nullptr; }
+    } renewing{renewing_};
     try {
         response = co_await transport.send(request);
         if (!response.isOk())
@@ -112,6 +134,9 @@ QCoro::Task<QString> TokenRefresher::refreshToken()
     } catch (const ApiError& e) {
         failure = e;
     }
+    // Cut short by the program's end: the stored tokens stay for the next start.
+    if (failure && stopped_)
+        throw *failure;
     if (failure) {
         const QString body = failure->response() ? log_masking::maskedText(failure->response()->body) : QString();
         logger().error(QStringLiteral("[Refresh Helper] Transport failure during token refresh (%1): %2. Body: %3")
@@ -141,7 +166,7 @@ void TokenRefresher::scheduleSignOut()
     signOutPending_ = true;
     ++generation_;
     QTimer::singleShot(0, this, [this] {
-        [](QPointer<TokenRefresher> self) -> QCoro::Task<void> {
+        calls_.start([](QPointer<TokenRefresher> self) -> QCoro::Task<void> {
             try {
                 co_await self->container_.read(apiSessionProvider).signOut();
             } catch (const std::exception& e) {
@@ -149,7 +174,7 @@ void TokenRefresher::scheduleSignOut()
             }
             if (self)
                 self->signOutPending_ = false;
-        }(QPointer<TokenRefresher>(this));
+        }(QPointer<TokenRefresher>(this)));
     });
 }
 

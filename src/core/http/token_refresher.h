@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "core/providers/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class HttpTransport;
 class ProviderContainer;
 
 // One renewal under way; waiters hear `finished` once.
@@ -31,7 +33,8 @@ Q_SIGNALS:
 class TokenRefresher : public QObject
 {
 public:
-    explicit TokenRefresher(ProviderContainer& container) : container_(container) {}
+    explicit TokenRefresher(ProviderContainer& container);
+    ~TokenRefresher() override;
 
     // The new access token from the renewal under way, or from a new one.
     // Throws what the renewal threw.
@@ -57,6 +60,12 @@ private:
     std::shared_ptr<PendingRenewal> pending_;
     bool signOutPending_ = false;
     qulonglong generation_ = 0;
+    // The renewal's transport while its request is under way.
+    HttpTransport* renewing_ = nullptr;
+    // The container ends: a renewal cut short then is no refusal.
+    bool stopped_ = false;
+    // The renewals and the sign-outs it started, held until they end.
+    TaskScope calls_;
 };
 
 // Lives as long as the container, across rebuilt clients.

@@ -51,7 +51,21 @@ QCoro::Task<void> waitForTurn(quint64 ticket)
 }
 } // namespace
 
-QCoro::Task<void> VirtualKeyboardService::show(KeyboardMode mode)
+TaskScope& VirtualKeyboardService::calls()
+{
+    static TaskScope scope;
+    return scope;
+}
+
+void VirtualKeyboardService::show(KeyboardMode mode) { calls().start(showInTurn(mode)); }
+
+void VirtualKeyboardService::hide() { calls().start(hideInTurn()); }
+
+int VirtualKeyboardService::running() { return calls().running(); }
+
+// The ticket is taken before the first wait, as the call is made: that is what
+// keeps the calls in the order they were made.
+QCoro::Task<void> VirtualKeyboardService::showInTurn(KeyboardMode mode)
 {
     const quint64 ticket = KeyboardTurns::instance().take();
     co_await waitForTurn(ticket);
@@ -59,11 +73,18 @@ QCoro::Task<void> VirtualKeyboardService::show(KeyboardMode mode)
     KeyboardTurns::instance().advance();
 }
 
-QCoro::Task<void> VirtualKeyboardService::hide()
+QCoro::Task<void> VirtualKeyboardService::hideInTurn()
 {
     const quint64 ticket = KeyboardTurns::instance().take();
     co_await waitForTurn(ticket);
     co_await hideNow();
+    KeyboardTurns::instance().advance();
+}
+
+QCoro::Task<void> VirtualKeyboardService::settled()
+{
+    const quint64 ticket = KeyboardTurns::instance().take();
+    co_await waitForTurn(ticket);
     KeyboardTurns::instance().advance();
 }
 

@@ -26,11 +26,17 @@ QString keyboardModeName(KeyboardMode mode);
 // Calls take effect in the order they were made: focus moving from one field
 // to another issues hide then show without waiting, and a hide still running
 // its fallback script must not minimise the keyboard that the show opened.
+// The service runs each call in a scope of its own, so no caller holds or
+// drops one: the keyboard is the process's, not a screen's.
 class VirtualKeyboardService
 {
 public:
-    static QCoro::Task<void> show(KeyboardMode mode = KeyboardMode::full);
-    static QCoro::Task<void> hide();
+    static void show(KeyboardMode mode = KeyboardMode::full);
+    static void hide();
+    // Ends once every call made before it has run (those calls take turns).
+    static QCoro::Task<void> settled();
+    // The calls made that have not run to their end.
+    static int running();
 
     // The handle 04090409: English (United States) with the US layout.
     static constexpr std::uint32_t kUsEnglishLayout = 0x04090409;
@@ -41,6 +47,9 @@ public:
 private:
     static VirtualKeyboardBackend& backend();
     static void writeLayoutValue(KeyboardMode mode);
+    static TaskScope& calls();
+    static QCoro::Task<void> showInTurn(KeyboardMode mode);
+    static QCoro::Task<void> hideInTurn();
     static QCoro::Task<void> showNow(KeyboardMode mode);
     static QCoro::Task<void> hideNow();
 };

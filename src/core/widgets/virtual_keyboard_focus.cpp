@@ -40,7 +40,7 @@ void VirtualKeyboardFocus::focusChanged(QWidget*, QWidget* now)
     const bool inField = ownsField(now);
     if (inField && wanted_ && wanted_()) {
         shown_ = true;
-        VirtualKeyboardService::show(mode_); // runs to completion on its own; nothing to wait for
+        VirtualKeyboardService::show(mode_);
     } else if (!inField && shown_) {
         shown_ = false;
         VirtualKeyboardService::hide();

@@ -104,13 +104,15 @@ protected:
 
 TEST_F(VirtualKeyboardTest, ShowWritesTheLayoutOfTheModeBeforeLaunching)
 {
-    QCoro::waitFor(VirtualKeyboardService::show());
+    VirtualKeyboardService::show();
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls, QStringList({"activate 04090409", "layout 1", "launch"}));
     EXPECT_TRUE(capture->text.contains("🔧 Set TabletTip layout to KeyboardMode.full."));
     EXPECT_TRUE(capture->text.contains("💡 Virtual keyboard launched (KeyboardMode.full) successfully."));
 
     calls.clear();
-    QCoro::waitFor(VirtualKeyboardService::show(KeyboardMode::numbersOnly));
+    VirtualKeyboardService::show(KeyboardMode::numbersOnly);
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls, QStringList({"activate 04090409", "layout 2", "launch"}));
     EXPECT_TRUE(capture->text.contains("KeyboardMode.numbersOnly"));
 }
@@ -118,7 +120,8 @@ TEST_F(VirtualKeyboardTest, ShowWritesTheLayoutOfTheModeBeforeLaunching)
 TEST_F(VirtualKeyboardTest, MissingOrFailingLayoutKeyStillOpensTheKeyboard)
 {
     backend->layoutResult = VirtualKeyboardBackend::LayoutWrite::KeyMissing;
-    QCoro::waitFor(VirtualKeyboardService::show());
+    VirtualKeyboardService::show();
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls.last(), "launch");
     EXPECT_TRUE(capture->text.contains("WARNING")) << capture->text.toStdString();
     EXPECT_TRUE(capture->text.contains("TabletTip registry key not found"));
@@ -126,7 +129,8 @@ TEST_F(VirtualKeyboardTest, MissingOrFailingLayoutKeyStillOpensTheKeyboard)
 
     calls.clear();
     backend->layoutThrows = true;
-    QCoro::waitFor(VirtualKeyboardService::show());
+    VirtualKeyboardService::show();
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls.last(), "launch");
     EXPECT_TRUE(capture->text.contains("❌ Failed to update registry layout preference: access denied"));
 }
@@ -134,7 +138,8 @@ TEST_F(VirtualKeyboardTest, MissingOrFailingLayoutKeyStillOpensTheKeyboard)
 TEST_F(VirtualKeyboardTest, FailuresNeverReachTheCaller)
 {
     backend->launchThrows = true;
-    EXPECT_NO_THROW(QCoro::waitFor(VirtualKeyboardService::show()));
+    EXPECT_NO_THROW(VirtualKeyboardService::show());
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_TRUE(capture->text.contains("❌ Failed to show keyboard: no explorer"));
     EXPECT_FALSE(capture->text.contains("launched"));
 }
@@ -142,12 +147,14 @@ TEST_F(VirtualKeyboardTest, FailuresNeverReachTheCaller)
 TEST_F(VirtualKeyboardTest, HideClosesTheFirstWindowFoundElseRunsTheScriptOnce)
 {
     backend->windowAt = QStringLiteral("|On-Screen Keyboard");
-    QCoro::waitFor(VirtualKeyboardService::hide());
+    VirtualKeyboardService::hide();
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls, QStringList({"find IPTip_Main_Window|", "find |Touch keyboard", "find |On-Screen Keyboard", "close 42"}));
 
     calls.clear();
     backend->windowAt.clear();
-    QCoro::waitFor(VirtualKeyboardService::hide());
+    VirtualKeyboardService::hide();
+    QCoro::waitFor(VirtualKeyboardService::settled());
     EXPECT_EQ(calls, QStringList({"find IPTip_Main_Window|", "find |Touch keyboard", "find |On-Screen Keyboard",
                                   "find Windows.UI.Core.CoreWindow|", "script", "script done"}));
     EXPECT_EQ(calls.count("script"), 1);
@@ -158,13 +165,14 @@ TEST_F(VirtualKeyboardTest, ShowIssuedDuringAHideWaitsUntilTheHideHasFinished)
     QPromise<void> gate;
     gate.start();
     backend->scriptGate = gate.future();
-    auto hide = VirtualKeyboardService::hide(); // suspends in the script
-    auto show = VirtualKeyboardService::show(); // focus went to another field
+    VirtualKeyboardService::hide(); // suspends in the script
+    VirtualKeyboardService::show(); // focus went to another field
     EXPECT_FALSE(calls.contains("launch"));
+    EXPECT_EQ(VirtualKeyboardService::running(), 2);
     QObject context;
     QTimer::singleShot(30, &context, [&gate] { gate.finish(); });
-    QCoro::waitFor(std::move(show));
-    QCoro::waitFor(std::move(hide));
+    QCoro::waitFor(VirtualKeyboardService::settled());
+    EXPECT_EQ(VirtualKeyboardService::running(), 0);
     const qsizetype done = calls.indexOf("script done");
     const qsizetype launched = calls.indexOf("launch");
     ASSERT_GE(done, 0);

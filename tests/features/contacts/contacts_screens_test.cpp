@@ -570,7 +570,8 @@ TEST_F(ContactsScreenTest, PaymentDialogOpensTheKeyboardForItsTextBoxesInTouchMo
     dialog.amountBox()->setFocus();
     // Keyboard calls take turns: once this one has run, a call the focus
     // change asked for would have run before it.
-    awaitTask(VirtualKeyboardService::hide());
+    VirtualKeyboardService::hide();
+    awaitTask(VirtualKeyboardService::settled());
     EXPECT_FALSE(calls.contains("show")); // touch mode off: nothing opens
     calls.clear();
 

@@ -266,7 +266,7 @@ QCoro::Task<void> resumeDataKey(ApiSession& session, SecureStorageService& stora
 }
 } // namespace
 
-void AuthRepository::readAhead() { readToken(storage_); }
+void AuthRepository::readAhead() { calls_.start(readToken(storage_)); }
 
 QCoro::Task<std::optional<User>> AuthRepository::getLoggedInUser()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/session_settings.h"
+#include "core/providers/task_scope.h"
 #include "core/session/sign_in_gateway.h"
 #include "core/session/user.h"
 
@@ -94,5 +95,7 @@ private:
     AppSettingsDao& settings_;
     ApiSession& session_;
     bool sessionOffline_ = false;
+    // The reads started ahead and not awaited.
+    TaskScope calls_;
 };
 

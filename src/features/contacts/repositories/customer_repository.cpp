@@ -439,7 +439,8 @@ void CustomerRepository::cacheContactsInBackground(QList<Contact> contacts)
     ++*running;
     CustomerDao* dao = &dao_;
     QPointer<AppDatabase> db(&dao_.database());
-    QTimer::singleShot(0, &dao_.database(), [db, dao, running, contacts]() {
+    std::shared_ptr<TaskScope> caches = caches_;
+    QTimer::singleShot(0, &dao_.database(), [db, dao, running, caches, contacts]() {
         auto work = [](QPointer<AppDatabase> db, CustomerDao* dao, std::shared_ptr<int> running,
                        QList<Contact> contacts) -> QCoro::Task<void> {
             try {
@@ -457,7 +458,7 @@ void CustomerRepository::cacheContactsInBackground(QList<Contact> contacts)
             }
             --*running;
         };
-        work(db, dao, running, contacts);
+        caches->start(work(db, dao, running, contacts));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database/queued_operation_dao.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/task_scope.h"
 #include "core/connectivity/network_status_source.h"
 #include "core/utils/app_exception.h"
 #include "features/contacts/database/customer_dao.h"
@@ -219,4 +220,6 @@ private:
     QSet<qint64> foundOnServer_;
     // Background caches still running; shared with the scheduled work, which may outlive this object.
     std::shared_ptr<int> runningCaches_ = std::make_shared<int>(0);
+    // Where those caches run: shared with the scheduled work for the same reason.
+    std::shared_ptr<TaskScope> caches_ = std::make_shared<TaskScope>();
 };

@@ -180,13 +180,13 @@ QCoro::Task<QList<User>> UserRepository::getUsers(std::optional<qint64> location
     }
     if (connected && (users.isEmpty() || (perPage > 0 && users.size() < perPage))) {
         // Behind the answer: the caller gets the table as it stands.
-        [](UserRepository* self) -> QCoro::Task<void> {
+        calls_.start([](UserRepository* self) -> QCoro::Task<void> {
             try {
                 co_await self->syncAndCacheAllUsers();
             } catch (const std::exception& e) {
                 logger().error(QStringLiteral("[UserRepository] Background user download failed: "), e);
             }
-        }(this);
+        }(this));
     }
     co_return users;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
 #include "core/session/user.h"
 #include "features/users/database/user_dao.h"
 #include "features/users/database/users_table.h"
@@ -100,4 +101,6 @@ private:
     UserRepositoryContext context_;
     // The download running now, for a second call to wait on.
     std::optional<QFuture<void>> download_;
+    // The downloads started behind an answer.
+    TaskScope calls_;
 };

@@ -119,7 +119,7 @@ QCoro::Task<PurchaseListPage> PurchaseListRepository::page(QString list, QJsonOb
         out.lastPage = std::max(1, wholeNumber(meta, QStringLiteral("last_page")));
         out.grandSum = doubleFromString(meta.value(QStringLiteral("grand_total"))).value_or(0.0);
         // Kept for the offline copy; the screen does not wait for it.
-        storeQuietly(store_, withoutRemoved(out.rows));
+        keeping_.start(storeQuietly(store_, withoutRemoved(out.rows)));
         co_return out;
     } catch (const std::exception& e) {
         if (!isTransientSyncError(e))

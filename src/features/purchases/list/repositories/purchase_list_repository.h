@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/providers/task_scope.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -75,4 +77,6 @@ private:
     PurchaseOfflineStore& store_;
     AppSettingsDao& settings_;
     QSet<qint64> removed_;
+    // The pages being kept offline, which the screen does not wait for.
+    TaskScope keeping_;
 };
