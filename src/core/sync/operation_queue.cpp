@@ -27,7 +27,11 @@ QCoro::Task<OperationQueue::SyncNow> OperationQueue::syncNow()
     SyncNow counts;
     counts.before = co_await dao.countOpenOperations();
     if (counts.before == 0) {
-        container.read(syncStatusProvider).set(SyncStatus::success);
+        // The service is not started for this: a count it keeps is cleared.
+        if (container.exists(syncServiceProvider))
+            container.read(syncServiceProvider).nothingWaits();
+        else
+            container.read(syncStatusProvider).set(SyncStatus::success);
         co_return counts;
     }
     co_await dao.resetFailedOperations();

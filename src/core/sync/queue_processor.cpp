@@ -178,10 +178,14 @@ QCoro::Task<void> QueueProcessor::process()
                         hold(op);
                         // A handler that could not send it yet leaves it for a later run; one that ran out of attempts, failed.
                         const std::optional<QueuedOperation> now = co_await dao.getOperation(op.id);
-                        if (now && now->status == QueuedOperation::kStatusFailed)
+                        if (now && now->status == QueuedOperation::kStatusFailed) {
                             ++left_.failed;
-                        else
+                        } else {
+                            // Left for a later run: not fetched again by this one.
+                            passed.append(op.id);
                             ++left_.laterPass;
+                            leftForLaterRun_ = true;
+                        }
                     }
                     logger().warning(QStringLiteral("QueueProcessor: Operation ID %1 failed sync attempt (handler "
                                                     "returned false). Status is handled by retry logic.")

@@ -81,6 +81,12 @@ bool SyncService::online() const
 
 void SyncService::setStatus(SyncStatus status) { ref_.read(syncStatusProvider).set(status); }
 
+void SyncService::nothingWaits()
+{
+    waiting_ = 0;
+    setStatus(SyncStatus::success);
+}
+
 SyncStatus SyncService::status() const { return ref_.read(syncStatusProvider).value(); }
 
 // Each call below that awaits and then goes on in this service holds it: a
@@ -263,16 +269,27 @@ QCoro::Task<void> SyncService::startSync(bool force)
         co_await queueProcessor_->process();
         if (!self)
             co_return;
+        // Counted before the status is set: whoever shows the status reads
+        // the count and the next try with it.
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        const qint64 open = co_await dao.countOpenOperations();
+        if (!self)
+            co_return;
+        waiting_ = open;
         if (queueProcessor_->waitingForConnection()) {
+            scheduleRetry();
             setStatus(SyncStatus::offline);
+        } else if ((queueProcessor_->leftForLaterRun() || (open > 0 && queueProcessor_->left().failed == 0))
+                   && isSyncing_) {
+            // The rest went through; what waits is tried again by the next
+            // pass. A record queued after the last look of this pass waits
+            // for it too: nothing reads as synced while a record waits.
+            const bool failed = co_await dao.hasFailedOperations();
+            if (!self)
+                co_return;
             scheduleRetry();
-        } else if (queueProcessor_->leftForLaterRun() && isSyncing_) {
-            // The rest went through; what waits is tried again by the next pass.
-            QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
-            setStatus(co_await dao.hasFailedOperations() ? SyncStatus::failed : SyncStatus::idle);
-            scheduleRetry();
+            setStatus(failed ? SyncStatus::failed : SyncStatus::idle);
         } else if (isSyncing_) {
-            QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
             if (co_await dao.hasFailedOperations()) {
                 logger().warning(QStringLiteral("SyncService: Some operations failed."));
                 setStatus(SyncStatus::failed);
@@ -407,7 +424,28 @@ QCoro::Task<std::optional<FullRefreshOutcome>> SyncService::performFullDataRefre
     if (!self)
         co_return outcome;
     isRefreshing_ = false;
-    setStatus(outcome.ok ? SyncStatus::success : SyncStatus::failed);
+    // A refresh that went through says nothing of the queue: records that
+    // still wait keep the status from reading as synced.
+    SyncStatus after = outcome.ok ? SyncStatus::success : SyncStatus::failed;
+    try {
+        QueuedOperationDao& dao = ref_.read(queuedOperationDaoProvider);
+        const qint64 open = co_await dao.countOpenOperations();
+        const bool failed = open > 0 && co_await dao.hasFailedOperations();
+        if (!self)
+            co_return outcome;
+        waiting_ = open;
+        if (after == SyncStatus::success && open > 0)
+            after = failed ? SyncStatus::failed : SyncStatus::idle;
+        // A retry that came due during the refresh was skipped: what waits
+        // keeps a next try of its own rather than the watchdog's.
+        if (open > 0 && !retryTimer_.isActive() && online())
+            scheduleRetry();
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return outcome;
+        logger().error(QStringLiteral("SyncService: The queue could not be counted after a refresh"), e);
+    }
+    setStatus(after);
     Q_EMIT passFinished();
     co_return outcome;
 }

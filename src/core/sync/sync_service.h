@@ -68,6 +68,11 @@ public:
     // left operations waiting, else the watchdog's next look; none when
     // neither runs (offline: the connection's return starts a pass).
     std::optional<QDateTime> nextQueueTry() const;
+    // The operations not yet booked (waiting, failed or being sent), as
+    // counted when the last pass or refresh set the status.
+    qint64 waiting() const { return waiting_; }
+    // Sync now found nothing open: nothing waits, and the status says so.
+    void nothingWaits();
     // When the watchdog next sets the failed operations back to pending.
     std::optional<QDateTime> nextFailedReset() const;
     ConnectivityResult lastConnectivity() const { return lastConnectivity_; }
@@ -117,6 +122,7 @@ private:
     bool isRefreshing_ = false;
     bool disposed_ = false;
     int watchdogTicks_ = 0;
+    qint64 waiting_ = 0;
     ConnectivityResult lastConnectivity_ = ConnectivityResult::none;
     QTimer retryTimer_;
     QTimer fullSyncTimer_;

@@ -6,6 +6,7 @@
 #include "core/sync/queued_operations_provider.h"
 #include "core/sync/sync_progress.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_errors.h"
 #include "core/utils/app_exception.h"
 #include "sync_test_support.h"
 
@@ -434,6 +435,72 @@ TEST_F(SyncServiceTest, RecordsThatMetAServerFaultAreBookedAtTheNextScheduledTry
                && idle();
     }, 10000));
     EXPECT_EQ(seen_.size(), 10);
+}
+
+// A pass that leaves a record waiting for its next try never reads as
+// synced, however the record came to wait; the status names the count with
+// it and the next try books it. A refresh that went through meanwhile does
+// not make it synced either.
+TEST_F(SyncServiceTest, APassThatLeavesARecordWaitingIsNotSyncedUntilTheNextTryBooksIt)
+{
+    enum class Fault { handlerWaits, serverFault, unsettledCheck };
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {
+        // The handler could not settle it yet (a look-up of a lost answer
+        // failed) and leaves it pending, as the record handlers do.
+        {"the handler leaves it waiting", Fault::handlerWaits},
+        {"a 500", Fault::serverFault},
+        {"a check the server could not settle", Fault::unsettledCheck},
+    };
+    Fault fault = Fault::handlerWaits;
+    bool faulty = true;
+    addHandler(QStringLiteral("Unit"), [&](const QueuedOperation& op) -> QCoro::Task<bool> {
+        if (!faulty)
+            co_return true;
+        if (fault == Fault::handlerWaits) {
+            co_await dao().updateOperationStatus(op.id, QueuedOperation::kStatusPending,
+                                                 QStringLiteral("Waiting for connection: not confirmed"));
+            co_return false;
+        }
+        if (fault == Fault::unsettledCheck)
+            throw TransientSyncError(QStringLiteral("The look-up failed"));
+        ApiResponse response;
+        response.statusCode = 500;
+        response.setBody(R"({"message":"Server Error"})");
+        throw ApiError::badResponse(response);
+    }, &seen_);
+    addHandler(QStringLiteral("Brand"), succeed());
+    addRefreshPart(QStringLiteral("Product"), 1, QStringLiteral("products"),
+                   [](Ref&, FullRefreshRun&) -> QCoro::Task<void> { co_return; });
+    qint64 localId = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fault = c.fault;
+        faulty = true;
+        const qint64 id = queue(QStringLiteral("Unit"), ++localId);
+        queue(QStringLiteral("Brand"), localId);
+        sync();
+        EXPECT_EQ(row(id).status, QueuedOperation::kStatusPending);
+        EXPECT_NE(status(), SyncStatus::success);
+        EXPECT_EQ(service().waiting(), 1) << "the other record went through";
+        EXPECT_TRUE(service().retryTimerActive());
+        EXPECT_TRUE(service().nextQueueTry());
+
+        awaitTask(service().forceFullDataRefresh());
+        EXPECT_NE(status(), SyncStatus::success) << "the refresh went through, the record still waits";
+        EXPECT_EQ(service().waiting(), 1);
+
+
+        // Its next try, with the fault gone.
+        faulty = false;
+        sync(false);
+        EXPECT_TRUE(allRows().isEmpty()) << "booked, and the completed rows cleared as the queue settled";
+        EXPECT_EQ(status(), SyncStatus::success);
+        EXPECT_EQ(service().waiting(), 0);
+    }
 }
 
 TEST_F(SyncServiceTest, AFailureOfTheQueueTableShowsFailedAndSchedulesARetry)

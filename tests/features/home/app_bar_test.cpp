@@ -92,6 +92,40 @@ TEST(AppBarTexts, EveryStatusHasLabelAndTooltip)
     }
 }
 
+// "Synced" only when nothing waits: while records wait the button names how
+// many, and its tooltip when they are tried next.
+TEST(AppBarTexts, WaitingRecordsAreNamedNotSynced)
+{
+    const S& s = S::of(nullptr);
+    const QDateTime at(QDate(2026, 12, 30), QTime(11, 5));
+    const QString time = QLocale(QStringLiteral("en")).toString(at.time(), QLocale::ShortFormat);
+    struct Case {
+        SyncStatus status;
+        qint64 waiting;
+        std::optional<QDateTime> next;
+        QString label, tooltip;
+    };
+    const QList<Case> cases{
+        {SyncStatus::idle, 1, at, "1 waiting", "1 change waiting to be sent. Next try at " + time + "."},
+        {SyncStatus::idle, 3, std::nullopt, "3 waiting", "3 changes waiting to be sent."},
+        {SyncStatus::failed, 2, at, "Error",
+         "Last sync failed. Click to retry. 2 changes waiting to be sent. Next try at " + time + "."},
+        // Offline no timer sends them: the connection's return does.
+        {SyncStatus::offline, 1, at, "Offline", "Offline. Cannot sync. 1 change waiting to be sent."},
+        {SyncStatus::idle, 0, at, "Sync", "Click to sync data now"},
+        {SyncStatus::success, 0, std::nullopt, "Synced", "Data is up to date and synced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(syncStatusName(c.status).toStdString() + " " + std::to_string(c.waiting));
+        EXPECT_EQ(getSyncLabel(c.status, s, c.waiting), c.label);
+        EXPECT_EQ(getSyncTooltip(c.status, s, c.waiting, c.next), c.tooltip);
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("es")));
+    EXPECT_EQ(getSyncLabel(SyncStatus::idle, S::of(nullptr), 2), QStringLiteral("2 pendientes"));
+    QLocale::setDefault(before);
+}
+
 TEST(Calculator, WorksLikeAPocketCalculator)
 {
     struct Case {

@@ -136,12 +136,20 @@ void RightAppBarActions::rebuild()
 
     // Sync now.
     const SyncStatus status = container_.read(syncStatusProvider).value();
+    qint64 waiting = 0;
+    std::optional<QDateTime> nextTry;
+    if (container_.exists(syncServiceProvider)) {
+        const SyncService& service = container_.read(syncServiceProvider);
+        waiting = service.waiting();
+        nextTry = service.nextQueueTry();
+    }
     const bool inert = status == SyncStatus::syncing || status == SyncStatus::offline || syncRunning_;
     auto* sync = new AppBarButtonDesktop(inert ? std::function<void()>() : [this] { calls_.start(syncNow()); },
-                                         getSyncTooltip(status, s), kPaleGreen, QColor(0xA5, 0xD6, 0xA7), this);
+                                         getSyncTooltip(status, s, waiting, nextTry), kPaleGreen,
+                                         QColor(0xA5, 0xD6, 0xA7), this);
     sync->content()->addWidget(getSyncIcon(status, sync));
     if (wide_) {
-        auto* label = textLabel(getSyncLabel(status, s), true, sync);
+        auto* label = textLabel(getSyncLabel(status, s, waiting), true, sync);
         label->setStyleSheet(QStringLiteral("color: #1B5E20; background: transparent;"));
         sync->content()->addWidget(label);
     }

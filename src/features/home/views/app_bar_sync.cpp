@@ -2,6 +2,7 @@
 
 #include "core/sync/operation_queue.h"
 #include "generated/phrases.h"
+#include "core/l10n/interface_locale.h"
 #include "core/logging/logger.h"
 #include "core/sync/sync_service.h"
 #include "core/widgets/app_utils.h"
@@ -10,25 +11,45 @@
 #include "generated/l10n/s.h"
 
 #include <QLabel>
+#include <QLocale>
 
 #include <limits>
 
 using namespace app_bar;
 
-QString getSyncLabel(SyncStatus status, const S& s)
+namespace {
+
+int clampedCount(qint64 n) { return int(qBound<qint64>(0, n, qint64(std::numeric_limits<int>::max()))); }
+
+} // namespace
+
+QString getSyncLabel(SyncStatus status, const S& s, qint64 waiting)
 {
     switch (status) {
-    case SyncStatus::idle: return s.sync_label_idle();
-    case SyncStatus::syncing: return s.sync_label_syncing();
+    case SyncStatus::idle: return waiting > 0 ? s.sync_label_waiting(clampedCount(waiting)) : s.sync_label_idle();
     case SyncStatus::success: return s.sync_label_success();
+    case SyncStatus::syncing: return s.sync_label_syncing();
     case SyncStatus::failed: return s.sync_label_failed();
     case SyncStatus::offline: return s.sync_label_offline();
     }
     return {};
 }
 
-QString getSyncTooltip(SyncStatus status, const S& s)
+QString getSyncTooltip(SyncStatus status, const S& s, qint64 waiting, const std::optional<QDateTime>& nextTry)
 {
+    if (waiting > 0 && status != SyncStatus::syncing && status != SyncStatus::success) {
+        // The queue screen's own words for what waits and when it goes next.
+        QString text = s.queue_waitingCount(clampedCount(waiting));
+        if (status == SyncStatus::failed)
+            text = s.sync_tooltip_failed() + QLatin1Char(' ') + text;
+        else if (status == SyncStatus::offline)
+            text = s.sync_tooltip_offline() + QLatin1Char(' ') + text;
+        if (nextTry && status != SyncStatus::offline) {
+            const QLocale locale = l10n::interfaceLocale(s.localeName());
+            text += QLatin1Char(' ') + s.queue_nextTry(locale.toString(nextTry->time(), QLocale::ShortFormat));
+        }
+        return text;
+    }
     switch (status) {
     case SyncStatus::idle: return s.sync_tooltip_idle();
     case SyncStatus::syncing: return s.sync_tooltip_syncing();

@@ -7,14 +7,22 @@
 #include "core/widgets/info_bar.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class S;
 class QWidget;
 
-QString getSyncLabel(SyncStatus status, const S& s);
-QString getSyncTooltip(SyncStatus status, const S& s);
+// `waiting`: the records not yet booked, as the last pass left them. The
+// sync service sets success only when none waits; otherwise the label names
+// how many wait, and the tooltip says so with their next try (`nextTry`, none
+// when only the connection's return or Sync now sends them).
+QString getSyncLabel(SyncStatus status, const S& s, qint64 waiting = 0);
+QString getSyncTooltip(SyncStatus status, const S& s, qint64 waiting = 0,
+                       const std::optional<QDateTime>& nextTry = std::nullopt);
 // A glyph in the status's colour, or a small progress ring while syncing.
 QWidget* getSyncIcon(SyncStatus status, QWidget* parent = nullptr);
 
