@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -424,6 +426,56 @@ TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASession
     login->submit();
     ASSERT_TRUE(waitUntil([&] { return auth().state().isAuthenticated(); }, 15000));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The next start shows the picture, then the card: the language box's name
+// must stand where the screen puts it, in either direction (a right-to-left
+// box drawn into a picture put its name beside its arrow).
+TEST_F(LoginScreenTest, ThePictureDrawsTheLanguageBoxAsTheScreenDoes)
+{
+    AppFonts::load();
+    const QString file = FirstFramePicture::defaultFile();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        FirstFramePicture::forget();
+        QApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+        auth().checkAuthStatus();
+        QWidget window;
+        window.setProperty(kFirstFrameKeyProperty, QStringLiteral("this start"));
+        window.resize(1200, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* login = new LoginScreenDesktop(container(), &window);
+        layout->addWidget(login);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, 20000));
+        const std::optional<FirstFramePicture> picture = FirstFramePicture::load(file, QStringLiteral("this start"));
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(waitUntil([&] { return !login->cardVeil(); }));
+        QCoreApplication::processEvents();
+        QComboBox* box = login->languageBox();
+        ASSERT_EQ(box->layoutDirection(), direction);
+        const QImage screen =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        // Inside the box's frame: where its first ink stands from the side
+        // its text starts on (the flags may have joined the name since the
+        // picture, at that same side).
+        const QRect inside = QRect(box->mapTo(&window, QPoint(0, 0)), box->size()).adjusted(3, 3, -3, -4);
+        const auto start = [&](const QImage& image) {
+            for (int i = 0; i < inside.width(); ++i) {
+                const int x = direction == Qt::LeftToRight ? inside.left() + i : inside.right() - i;
+                for (int y = inside.top(); y <= inside.bottom(); ++y)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return i;
+            }
+            return -1;
+        };
+        const int pictured = start(picture->image);
+        ASSERT_GE(pictured, 0) << "the picture holds the box's name";
+        EXPECT_NEAR(pictured, start(screen), 3);
+        EXPECT_LT(pictured, inside.width() / 4) << "the name stands at the side it starts on";
+    }
+    FirstFramePicture::forget();
 }
 
 TEST_F(LoginScreenTest, AResumedSessionOpensTheMainWindowWithoutTheInitialSync)

@@ -688,7 +688,14 @@ void LoginScreenDesktop::keepFirstFramePicture()
         const bool veiled = veil_ && !veil_->isHidden();
         if (veiled)
             veil_->hide();
-        top->render(&picture.image);
+        {
+            // The screen's paint draws on a painter in the application's
+            // direction; a painter made by render() itself would not be, and a
+            // right-to-left choice box would put its name beside its arrow.
+            QPainter painter(&picture.image);
+            painter.setLayoutDirection(QGuiApplication::layoutDirection());
+            top->render(&painter);
+        }
         if (veiled)
             veil_->show();
         // Drawn empty, the field has placed its cursor for no text.
