@@ -364,6 +364,29 @@ TEST_F(LoginScreenTest, WhatWasTypedBeforeTheCardIsTheStartOfTheUserName)
     }
 }
 
+namespace {
+// The card of a start's first window, as the program file hands it over: the
+// window says which start's picture the card may keep.
+LoginScreenDesktop* showFirstCard(QWidget& window, ProviderContainer& container)
+{
+    window.setProperty(kFirstFrameKeyProperty, QStringLiteral("this start"));
+    window.resize(1200, 800);
+    auto* layout = new QVBoxLayout(&window);
+    auto* login = new LoginScreenDesktop(container, &window);
+    layout->addWidget(login);
+    window.show();
+    return login;
+}
+
+// The picture the card kept for the next start, once it is written.
+std::optional<FirstFramePicture> pictureOfThisStart(const QString& file)
+{
+    if (!waitUntil([&] { return QFile::exists(file); }, 20000))
+        return std::nullopt;
+    return FirstFramePicture::load(file, QStringLiteral("this start"));
+}
+} // namespace
+
 // A start's card keeps a picture of itself as it first showed, for the next
 // start's first frame: its fields empty whatever was typed, the user name's
 // place and look with it. A session kept for the next start drops it.
@@ -376,15 +399,9 @@ TEST_F(LoginScreenTest, TheCardKeepsAPictureOfItselfForTheNextStartUntilASession
     auth().checkAuthStatus();
     ASSERT_TRUE(auth().state().isLoading());
     QWidget window;
-    window.setProperty(kFirstFrameKeyProperty, QStringLiteral("this start"));
     window.setProperty(kTypedAheadProperty, QStringLiteral("cashier"));
-    window.resize(1200, 800);
-    auto* layout = new QVBoxLayout(&window);
-    auto* login = new LoginScreenDesktop(container(), &window);
-    layout->addWidget(login);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, 20000));
-    const std::optional<FirstFramePicture> picture = FirstFramePicture::load(file, QStringLiteral("this start"));
+    LoginScreenDesktop* login = showFirstCard(window, container());
+    const std::optional<FirstFramePicture> picture = pictureOfThisStart(file);
     ASSERT_TRUE(picture);
     QLineEdit* name = login->usernameField();
     EXPECT_EQ(name->text(), QStringLiteral("cashier")) << "what was typed stays";
@@ -442,14 +459,8 @@ TEST_F(LoginScreenTest, ThePictureDrawsTheLanguageBoxAsTheScreenDoes)
         const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
         auth().checkAuthStatus();
         QWidget window;
-        window.setProperty(kFirstFrameKeyProperty, QStringLiteral("this start"));
-        window.resize(1200, 800);
-        auto* layout = new QVBoxLayout(&window);
-        auto* login = new LoginScreenDesktop(container(), &window);
-        layout->addWidget(login);
-        window.show();
-        ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, 20000));
-        const std::optional<FirstFramePicture> picture = FirstFramePicture::load(file, QStringLiteral("this start"));
+        LoginScreenDesktop* login = showFirstCard(window, container());
+        const std::optional<FirstFramePicture> picture = pictureOfThisStart(file);
         ASSERT_TRUE(picture);
         ASSERT_TRUE(waitUntil([&] { return !login->cardVeil(); }));
         QCoreApplication::processEvents();
