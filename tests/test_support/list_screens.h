@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
-#include <QScrollBar>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -157,54 +156,4 @@ inline std::unique_ptr<QWidget> besideThePaneAt1366(const QLocale& locale, const
     window->resize(1366, 768);
     window->show();
     return window;
-}
-
-// The widget cells of `table` on show narrower than they ask to be (a
-// button cut at the column's edge), each as "<column key>: <needed> > <room>".
-inline QStringList crampedCells(const AppDataTableWidget& table)
-{
-    const QTableView* view = table.view();
-    const QHeaderView* header = view->horizontalHeader();
-    const AppTableModel* model = table.model();
-    QStringList cramped;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (view->isColumnHidden(c))
-            continue;
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (const QWidget* cell = view->indexWidget(model->index(r, c)); cell && cell->sizeHint().width() > header->sectionSize(c))
-                cramped << QStringLiteral("%1: %2 > %3").arg(model->columns()[size_t(c)].key).arg(cell->sizeHint().width()).arg(header->sectionSize(c));
-    }
-    return cramped;
-}
-
-// In each look (both themes, English and Arabic) `make` puts a list into a
-// 1366 wide window beside the side pane; once it is `ready` the list must
-// be whole: no sideways scroll, no text cut but in the columns `mayCut`
-// (whose long texts give way with an ellipsis), and every widget cell as
-// wide as it asks. With MORQUENT_SCREENSHOT_DIR set each look is saved as
-// <name>_1366_<theme>_<lang>.png.
-template <class Screen>
-void expectWholeAt1366(const QString& name, const std::function<Screen*(QWidget*)>& make, const std::function<bool(Screen&)>& ready,
-                       const QStringList& mayCut = {})
-{
-    forEachLook([&](const QString& theme, const char* lang) {
-        SCOPED_TRACE(theme.toStdString() + " " + lang);
-        const QLocale locale = l10n::interfaceLocale(QString::fromLatin1(lang));
-        QLocale::setDefault(locale);
-        Screen* screen = nullptr;
-        const auto window = besideThePaneAt1366(locale, [&](QWidget* parent) { return screen = make(parent); });
-        ASSERT_TRUE(waitUntil([&] { return ready(*screen); }, 10000));
-        const AppDataTableWidget& table = *screen->table();
-        const QScrollBar* sideways = table.view()->horizontalScrollBar();
-        // Laid out for the rows it shows, their widget cells made.
-        waitUntil([&] { return sideways->maximum() == 0 && crampedCells(table).isEmpty(); }, 3000);
-        EXPECT_EQ(sideways->maximum(), 0) << "scrolls sideways";
-        EXPECT_EQ(crampedCells(table), QStringList());
-        QStringList cut = cutTexts(table);
-        cut.removeIf([&](const QString& t) { return mayCut.contains(t.section(QStringLiteral(": "), 0, 0)); });
-        EXPECT_EQ(cut, QStringList());
-        if (const QString dir = qEnvironmentVariable("MORQUENT_SCREENSHOT_DIR"); !dir.isEmpty())
-            window->grab().save(QStringLiteral("%1/%2_1366_%3_%4.png").arg(dir, name, theme, QString::fromLatin1(lang)));
-    });
-    QLocale::setDefault(QLocale(QStringLiteral("en")));
 }

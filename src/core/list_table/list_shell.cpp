@@ -18,9 +18,7 @@
 #include "core/widgets/widget_icons.h"
 #include "core/utils/app_exception.h"
 
-#include <QApplication>
 #include <QFrame>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +37,6 @@
 #include <QWidgetAction>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -256,25 +253,6 @@ QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, 
     button->setPopupMode(QToolButton::InstantPopup);
     new ActionsMenuOnFirstPress(button, std::move(entries));
     return button;
-}
-
-int listActionsButtonWidth(QWidget* place)
-{
-    // Every row's button is alike: one is measured per language, font and
-    // style sheet, not one per row at each layout; not before the table is
-    // shown, whose font and style are not its own until then.
-    const QString key = l10n::tr(place, QStringLiteral("Actions")) + QLatin1Char('\n') + place->font().key() + QLatin1Char('\n')
-                        + QString::number(qHash(qApp->styleSheet()));
-    static QHash<QString, int> measured;
-    if (const auto found = measured.constFind(key); found != measured.constEnd())
-        return *found;
-    const std::unique_ptr<QWidget> button(listActionsButton([] { return std::vector<ListMenuEntry>{}; }, place));
-    button->setAttribute(Qt::WA_DontShowOnScreen);
-    button->ensurePolished();
-    const int width = button->sizeHint().width();
-    if (place->isVisible())
-        measured.insert(key, width);
-    return width;
 }
 
 bool rebindListActionsButton(QWidget* button, std::function<std::vector<ListMenuEntry>()> entries)

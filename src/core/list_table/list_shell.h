@@ -144,8 +144,6 @@ struct ListColumn {
     std::function<void(QPainter*, const QStyleOptionViewItem&, const Row&)> paint;
     // What the column's width is measured from when not `text` (AppTableColumn::widthText).
     std::function<QString(const Row&)> widthText;
-    // What a cell of `cell` needs in pixels (AppTableColumn::cellWidth).
-    std::function<int(const Row&)> cellWidth;
     std::function<QVariant(const Row&)> exportValue;
     std::function<QString(const std::vector<Row>&)> footer;
     bool hideable = true; // listed in the column chooser
@@ -551,9 +549,6 @@ struct ListMenuEntry {
     bool danger = false;
 };
 QWidget* listActionsButton(std::function<std::vector<ListMenuEntry>()> entries, QWidget* parent);
-// The width the button of listActionsButton takes in `place` (its language,
-// font and style), its cell's margins included.
-int listActionsButtonWidth(QWidget* place);
 // The button of listActionsButton made to offer `entries` instead (its menu,
 // if made, is made again when pressed next); false for another widget.
 bool rebindListActionsButton(QWidget* button, std::function<std::vector<ListMenuEntry>()> entries);
@@ -717,7 +712,6 @@ protected:
             action.width = actionsWidth_;
             action.cell = [this](const Row& row, QWidget* parent) { return actionCell(row, parent); };
             action.rebind = [this](QWidget* made, const Row& row) { return rebindActionCell(made, row); };
-            action.cellWidth = [this](const Row&) { return listActionsButtonWidth(table_->view()->viewport()); };
             cols.push_back(action);
         }
         const std::vector<ListColumn<Row>> shown = visibleColumns();
@@ -736,7 +730,6 @@ protected:
             c.rebind = lc.rebind;
             c.paint = lc.paint;
             c.widthText = lc.widthText;
-            c.cellWidth = lc.cellWidth;
             cols.push_back(c);
             footers = footers || bool(lc.footer);
         }

@@ -692,11 +692,6 @@ QString AppDataTableWidget::widthTextAt(int row, int column) const
     return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
 }
 
-int AppDataTableWidget::cellWidthAt(int, int) const
-{
-    return -1;
-}
-
 bool AppDataTableWidget::isSortable(int column) const
 {
     const auto& cols = model_->columns();
@@ -733,26 +728,17 @@ QString AppDataTableWidget::statusText() const
 std::vector<double> AppDataTableWidget::wantedWidths() const
 {
     // The title (with the sort arrow) and the longest text of the rows shown,
-    // with the cell's padding; a column of widgets what its cells say they
-    // need, or nothing.
+    // with the cell's padding: a column of widgets or painted cells says nothing.
     const std::vector<TableColumnSpec>& cols = model_->columns();
     std::vector<double> wanted(cols.size(), 0.0);
     const QFontMetrics title(headerFont(font()));
     const QFontMetrics body(view_->font());
     const int rows = model_->rowCount();
     for (int c = 0; c < int(cols.size()); ++c) {
-        const int titleWidth = title.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
-                               + (isSortable(c) ? kSortIconSize + 4 : 0);
-        if (c < int(hasCell_.size()) && hasCell_[size_t(c)]) {
-            // The widget and the margins of its holder (buildCell).
-            int widest = -1;
-            for (int r = 0; r < rows; ++r)
-                widest = qMax(widest, cellWidthAt(r, c));
-            if (widest >= 0)
-                wanted[size_t(c)] = qMax(widest + kCellPadding, titleWidth + 2 * kCellPadding);
+        if (c < int(hasCell_.size()) && hasCell_[size_t(c)])
             continue;
-        }
-        int widest = titleWidth;
+        int widest = title.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
+                     + (isSortable(c) ? kSortIconSize + 4 : 0);
         for (int r = 0; r < rows; ++r)
             widest = qMax(widest, body.horizontalAdvance(CutTextCache::shownPart(widthTextAt(r, c))));
         // Nothing more: a glyph that reaches past its advance draws into the

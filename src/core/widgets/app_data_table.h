@@ -44,13 +44,6 @@ struct AppTableColumn {
     // a painted cell that lets a part give way when narrow (a note between a
     // time and a place) asks room for what must show whole, not for it all.
     std::function<QString(const Row&)> widthText{};
-    // The width in pixels the widget of a row's cell needs (its picture, its
-    // buttons in the language on show; the table adds the margins it holds
-    // the widget in): a column of widgets has no text to
-    // be measured by. An "action" column is then exactly as wide as its
-    // widest cell (or its title), a column of data asks for it as a text
-    // column asks for its longest text.
-    std::function<int(const Row&)> cellWidth{};
 
     TableColumnSpec spec() const { return {key, title, width, sortKey, numeric}; }
 };
@@ -147,9 +140,6 @@ public:
     // The text a cell's column is sized by: its shown text, unless the
     // column says another (AppTableColumn::widthText).
     virtual QString widthTextAt(int row, int column) const;
-    // What a widget cell needs (AppTableColumn::cellWidth); -1 where its
-    // column does not say.
-    virtual int cellWidthAt(int row, int column) const;
 
 Q_SIGNALS:
     void retryRequested();
@@ -268,13 +258,6 @@ public:
             if (const Column& c = columns_[size_t(column)]; c.widthText)
                 return c.widthText(rows_[size_t(row)]);
         return AppDataTableWidget::widthTextAt(row, column);
-    }
-    int cellWidthAt(int row, int column) const override
-    {
-        if (column >= 0 && size_t(column) < columns_.size() && row >= 0 && size_t(row) < rows_.size())
-            if (const Column& c = columns_[size_t(column)]; c.cellWidth)
-                return c.cellWidth(rows_[size_t(row)]);
-        return -1;
     }
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<Column>& columns() const { return columns_; }

@@ -13,16 +13,10 @@ TableLayout computeTableLayout(const std::vector<TableColumnSpec>& columns, doub
         // What each column asks for: what its texts need where that is known
         // (less than its base width too), else its base width.
         std::vector<double> want = out.widths;
-        for (size_t i = 0; i < columns.size() && i < wanted.size(); ++i) {
-            if (wanted[i] <= 0)
-                continue;
-            if (columns[i].key == kActionColumnKey)
-                // Buttons are not cut: the column is what they need, no more.
-                out.widths[i] = want[i] = wanted[i];
-            else
+        for (size_t i = 0; i < columns.size() && i < wanted.size(); ++i)
+            if (columns[i].key != kActionColumnKey && wanted[i] > 0)
                 want[i] = std::clamp(wanted[i], std::min(kMinTextColumnWidth, columns[i].width),
                                      columns[i].width * kMaxWantedFactor);
-        }
         // At least the base width or the need, whichever is less; at most the need.
         std::vector<double> least(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)

@@ -37,7 +37,6 @@ inline const QString kActionColumnKey = QStringLiteral("action");
 // less) and gets a like share of what is left towards its need, so that a
 // column cuts its text only when the room runs out. A column takes at most
 // kMaxWantedFactor times its base width and at least kMinTextColumnWidth.
-// An action column whose need is known is exactly that wide.
 inline constexpr double kMaxWantedFactor = 2.5;
 inline constexpr double kMinTextColumnWidth = 48;
 TableLayout computeTableLayout(const std::vector<TableColumnSpec>& columns, double available, bool fixedHeightMode,

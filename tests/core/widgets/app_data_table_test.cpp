@@ -183,13 +183,8 @@ TEST(TableLayout, ColumnsGetWhatTheirTextsNeedBeforeAnyStretches)
         {"part of the way", 330, {200, 200, 0}, {125, 125, 80}},
         // No room beyond the base widths: they stand.
         {"no room", 200, {200, 200, 0}, {100, 100, 80}},
-        // A text asks at most two and a half times the base width.
-        {"capped", 2000, {900, 0, 0}, {250 * 1920.0 / 350, 100 * 1920.0 / 350, 80}},
-        // The actions are as wide as their buttons, no more, no less, and
-        // never stretch: narrower than their base width, or wider even where
-        // the texts then lose their room.
-        {"buttons narrower than the base", 480, {0, 0, 50}, {215, 215, 50}},
-        {"buttons wider than the base", 300, {200, 0, 140}, {100, 100, 140}},
+        // A text asks at most two and a half times the base width; actions ask nothing.
+        {"capped", 2000, {900, 0, 500}, {250 * 1920.0 / 350, 100 * 1920.0 / 350, 80}},
         // A column that needs less than its base width leaves the rest to others.
         {"short texts", 200, {60, 0, 0}, {60, 100, 80}},
         {"short texts, room", 300, {60, 0, 0}, {60 * 220.0 / 160, 100 * 220.0 / 160, 80}},
@@ -248,41 +243,6 @@ TEST_F(AppDataTableTest, TheLongestTextsOfAListShowWholeAt1366)
             EXPECT_GE(width, body.horizontalAdvance(cell) + 16) << qPrintable(cell);
         }
     }
-}
-
-// Widget cells that say what they need: a data column of them gives back
-// what its base width holds beyond it, to a text that needs it; the action
-// column is as wide as its widest button, whatever its base width.
-TEST_F(AppDataTableTest, ColumnsOfWidgetsAreAsWideAsTheirCellsNeed)
-{
-    struct Order {
-        QString invoice, customer;
-    };
-    std::vector<AppDataTable<Order>::Column> cols{
-        {"invoice", "Invoice", 300, std::nullopt, false, [](const Order& o) { return o.invoice; },
-         [](const Order& o, QWidget* p) { return new QLabel(o.invoice, p); }},
-        {"customer", "Customer", 100, std::nullopt, false, [](const Order& o) { return o.customer; }, {}},
-        {"action", "Action", 200, std::nullopt, false, {}, [](const Order&, QWidget* p) { return new QPushButton("Edit", p); }},
-    };
-    cols[0].cellWidth = [](const Order& o) { return o.invoice == "INV-2" ? 120 : 90; };
-    cols[2].cellWidth = [](const Order&) { return 70; };
-    AppDataTable<Order> table(cols);
-    table.setWindowWidthForTesting(1366);
-    const QString customer = QStringLiteral("Northwind Harbour Roasters");
-    const int customerNeeds = QFontMetrics(table.view()->font()).horizontalAdvance(customer) + 16;
-    // The widgets sit in 4 pixels of margin on each side.
-    constexpr int kHolder = 8;
-    // Room for the cells' needs and the customer's name, not for the base widths.
-    table.resize(120 + kHolder + customerNeeds + 70 + kHolder + table.view()->verticalScrollBar()->sizeHint().width()
-                     + 2 * table.view()->frameWidth(),
-                 300);
-    table.setRows({{"INV-1", customer}, {"INV-2", "Walk-In Customer"}});
-    table.show();
-    QApplication::processEvents();
-    EXPECT_NEAR(table.columnWidth("invoice"), 120 + kHolder, 1);
-    EXPECT_GE(table.columnWidth("customer"), customerNeeds - 0.5);
-    EXPECT_NEAR(table.columnWidth("action"), 70 + kHolder, 1);
-    EXPECT_EQ(table.view()->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(AppDataTableTest, PinnedActionColumnStaysInItsOwnStrip)

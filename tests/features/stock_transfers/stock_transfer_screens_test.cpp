@@ -22,7 +22,6 @@
 #include "features/stock_transfers/views/stock_transfers_screen_desktop.h"
 #include "features/stock_movements/stock_screens_setup.h"
 #include "test_support/bad_answers.h"
-#include "test_support/list_screens.h"
 #include "test_support/sandbox_fixture.h"
 #include "features/permissions_profile/profile_override.h"
 
@@ -320,26 +319,6 @@ TEST_F(StockTransferScreensTest, EditingATransferListedWithoutLinesStartsFromIts
     EXPECT_EQ(dialog->lines()[0].variationId, 1);
     EXPECT_EQ(dialog->notesBox()->text(), QStringLiteral("Croissants"));
     dialog->reject();
-}
-
-// Beside the side pane of a 1366 wide window, with the sandbox's longest
-// values, in both themes and in English and Arabic: the row's one menu button
-// leaves the data its room, and nothing scrolls sideways.
-TEST_F(StockTransferScreensTest, TheListIsWholeAt1366)
-{
-    ProgramTextFont font;
-    expectWholeAt1366<StockTransfersScreenDesktop>(
-        QStringLiteral("transfers"), [&](QWidget* parent) { return new StockTransfersScreenDesktop(container(), parent); },
-        [](auto& s) {
-            if (!(s.hasLoaded() && s.items().size() >= 2))
-                return false;
-            // Every row, not today's only.
-            if (s.table()->rows().size() < size_t(s.items().size()))
-                s.clearFilters();
-            return s.table()->rows().size() == size_t(s.items().size());
-        },
-        // A long note gives way.
-        {QStringLiteral("notes")});
 }
 
 // MORQUENT_SCREENSHOT_DIR=/tmp/shots ./test_feature_stock_transfers --gtest_filter=*Screenshots*

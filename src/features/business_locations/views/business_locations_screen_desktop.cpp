@@ -11,18 +11,12 @@
 #include "features/business_locations/views/business_location_form_screen_desktop.h"
 #include "features/business_locations/views/toggle_switch.h"
 #include "generated/l10n/s.h"
-#include "generated/phrases.h"
 #include "core/utils/signal_wait.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
-
-#include <memory>
 
 namespace {
 
@@ -62,24 +56,6 @@ QCoro::Task<void> fetchList(std::shared_ptr<ListFetch> fetch, BusinessLocationRe
     }
     fetch->finished = true;
     Q_EMIT fetch->done.changed();
-}
-
-// The switch and the edit and delete buttons of a row, on one line.
-QWidget* actionsCell(bool active, std::function<void(ToggleSwitch*)> onToggle, std::function<void()> onEdit,
-                     std::function<void()> onDelete, QWidget* parent)
-{
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* toggle = new ToggleSwitch(cell);
-    toggle->setObjectName(QStringLiteral("activeToggle"));
-    toggle->setChecked(active);
-    QObject::connect(toggle, &ToggleSwitch::clicked, cell, [toggle, onToggle = std::move(onToggle)](bool) { onToggle(toggle); });
-    row->addWidget(toggle);
-    row->addWidget(editDeleteActions(std::move(onEdit), std::move(onDelete), cell));
-    row->addStretch(1);
-    return cell;
 }
 
 } // namespace
@@ -125,14 +101,21 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
     actions.width = 260;
     actions.hideable = false;
     actions.cell = [self](const BusinessLocation& location, QWidget* parent) -> QWidget* {
-        return actionsCell(
-            location.isActive,
-            [self, location](ToggleSwitch* toggle) {
-                // The switch follows the list once it is read again, not the click.
-                toggle->setChecked(location.isActive);
-                if (self)
-                    self->calls_.start(self->toggleLocationStatus(location));
-            },
+        auto* cell = new QWidget(parent);
+        auto* row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* toggle = new ToggleSwitch(cell);
+        toggle->setObjectName(QStringLiteral("activeToggle"));
+        toggle->setChecked(location.isActive);
+        QObject::connect(toggle, &ToggleSwitch::clicked, cell, [self, toggle, location](bool) {
+            // The switch follows the list once it is read again, not the click.
+            toggle->setChecked(location.isActive);
+            if (self)
+                self->calls_.start(self->toggleLocationStatus(location));
+        });
+        row->addWidget(toggle);
+        row->addWidget(editDeleteActions(
             [self, location] {
                 if (self)
                     self->calls_.start(self->openLocationForm(location));
@@ -141,29 +124,9 @@ BusinessLocationsScreenDesktop::BusinessLocationsScreenDesktop(ProviderContainer
                 if (self)
                     self->calls_.start(self->deleteLocation(location));
             },
-            parent);
-    };
-    // As wide as the switch and the two buttons in the language on show: one
-    // cell is measured per language, font and style sheet.
-    actions.cellWidth = [self](const BusinessLocation&) -> int {
-        if (!self)
-            return -1;
-        QWidget* place = self->table()->view()->viewport();
-        const QString key = l10n::tr(place, QStringLiteral("Edit")) + QLatin1Char('\n') + l10n::tr(place, QStringLiteral("Delete"))
-                            + QLatin1Char('\n') + place->font().key() + QLatin1Char('\n') + QString::number(qHash(qApp->styleSheet()));
-        static QHash<QString, int> measured;
-        if (const auto found = measured.constFind(key); found != measured.constEnd())
-            return *found;
-        const std::unique_ptr<QWidget> sample(actionsCell(true, [](ToggleSwitch*) {}, [] {}, [] {}, place));
-        sample->setAttribute(Qt::WA_DontShowOnScreen);
-        sample->ensurePolished();
-        for (QWidget* child : sample->findChildren<QWidget*>())
-            child->ensurePolished();
-        const int width = sample->sizeHint().width();
-        // Not before the table is shown, whose font and style are not its own until then.
-        if (place->isVisible())
-            measured.insert(key, width);
-        return width;
+            cell));
+        row->addStretch(1);
+        return cell;
     };
     columns.push_back(std::move(actions));
     setColumns(std::move(columns));

@@ -27,7 +27,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -35,18 +34,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The product cell: the picture's box (the 6 : 5 of the product pictures
-// within the compact row), the gaps around it, and the caption's size in
-// the theme (the SKU under the name).
-constexpr QSize kListPictureBox(38, 32);
-constexpr int kProductCellMargin = 4;
-constexpr int kProductCellGap = 8;
-constexpr int kCaptionPixelSize = 12;
 
 using product_marks::kHistoryGlyph;
 using product_marks::kLocationGlyph;
@@ -358,11 +348,11 @@ void ProductListScreenDesktop::buildColumns()
     product.cell = [this](const Product& p, QWidget* parent) -> QWidget* {
         auto* w = new QWidget(parent);
         auto* line = new QHBoxLayout(w);
-        line->setContentsMargins(kProductCellMargin, 2, kProductCellMargin, 2);
-        line->setSpacing(kProductCellGap);
+        line->setContentsMargins(4, 2, 4, 2);
+        line->setSpacing(8);
         // The picture opens the picture dialog; the rest of the row the details.
         // Its box keeps the 6 : 5 of the product pictures within the compact row.
-        auto* picture = new ProductPictureBox(ProductImageCache::shared(), kListPictureBox, w);
+        auto* picture = new ProductPictureBox(ProductImageCache::shared(), QSize(38, 32), w);
         picture->setUrl(p.imageUrl);
         if (productHasPicture(p.imageUrl)) {
             picture->setClickable(true);
@@ -388,20 +378,6 @@ void ProductListScreenDesktop::buildColumns()
             for (QLabel* l : {name, sku})
                 l->setEnabled(false);
         return w;
-    };
-    // The cell's picture, its gaps and the longer of the bold name and the
-    // SKU under it: the column gives what the other columns need, when they
-    // cut their texts, from what its names leave free.
-    product.cellWidth = [this](const Product& p) {
-        const QWidget* place = table()->view()->viewport();
-        QFont bold = place->font();
-        bold.setBold(true);
-        QFont caption = place->font();
-        caption.setPixelSize(kCaptionPixelSize);
-        const int text = std::max(QFontMetrics(bold).horizontalAdvance(p.name),
-                                  QFontMetrics(caption).horizontalAdvance(S::of(this).product_skuLabel(p.sku)));
-        // Two pixels for a bold glyph that reaches past its advance.
-        return 2 * kProductCellMargin + kListPictureBox.width() + kProductCellGap + text + 2;
     };
     columns.push_back(product);
     columns.push_back(listColumn<Product>(QStringLiteral("brand"), s.products_gridHeader_brand(), 110,

@@ -101,7 +101,8 @@ StockAdjustmentsScreenDesktop::StockAdjustmentsScreenDesktop(ProviderContainer& 
                 {QStringLiteral("View"), kViewGlyph, {}, [this](const StockAdjustmentRow& a) { open(a.adjustment()); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
                  [this](const StockAdjustmentRow& a) { calls_.start(remove(a.adjustment())); }, true}};
-        });
+        },
+        200);
     setOnRowDoubleTap([this](const StockAdjustmentRow& a) { open(a.adjustment()); });
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(true); });
 

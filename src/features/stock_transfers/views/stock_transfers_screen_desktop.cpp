@@ -126,7 +126,8 @@ StockTransfersScreenDesktop::StockTransfersScreenDesktop(ProviderContainer& cont
                  [this](const StockTransfer& x) { calls_.start(openEditor(x)); }},
                 {QStringLiteral("Delete"), glyphs::kDelete, [this] { return can(QStringLiteral("purchase.delete")); },
                  [this](const StockTransfer& x) { calls_.start(remove(x)); }, true}};
-        });
+        },
+        200);
     setOnRowDoubleTap([this](const StockTransfer& t) { open(t); });
     setPageRequester([this](ListRequest) -> QCoro::Task<void> { co_await load(); });
     stock_lists::follow(container_, this,

@@ -5,7 +5,6 @@
 #include "product_screens_fixture.h"
 
 #include "core/l10n/interface_locale.h"
-#include "test_support/list_screens.h"
 
 #include <QScrollArea>
 
@@ -54,24 +53,6 @@ TEST_F(ProductScreensTest, ColumnTitlesAndFiltersAreInTheUsersLanguage)
     for (const QString& t : titles)
         EXPECT_FALSE(t.contains(QRegularExpression("[A-Za-z]"))) << t.toStdString();
     EXPECT_EQ(screen->typeFilter()->itemText(1), s.productList_filter_single());
-}
-
-// Beside the side pane of a 1366 wide window, with the sandbox's products,
-// in both themes and in English and Arabic: the product column is as wide as
-// its picture and names need, and the locations and brands it leaves room
-// for show whole (they were cut while it kept a width of its own).
-// A suite of its own: the themes it applies stay applied for the cases after it.
-class ProductListAt1366Test : public ProductScreensTest
-{
-};
-
-TEST_F(ProductListAt1366Test, TheListIsWholeAt1366)
-{
-    downloadCatalogue();
-    ProgramTextFont font;
-    expectWholeAt1366<ProductListScreenDesktop>(
-        QStringLiteral("products"), [&](QWidget* parent) { return new ProductListScreenDesktop(container(), parent); },
-        [](ProductListScreenDesktop& s) { return s.hasLoaded() && !s.isLoading() && !s.rows().empty(); });
 }
 
 // The stock column, its cell and the export alike, shows the decimals of a
