@@ -86,7 +86,6 @@ protected:
     }
 
 private:
-    static constexpr qsizetype kTypedAheadLimit = 64;
     bool typedAheadClosed_ = false;
 };
 

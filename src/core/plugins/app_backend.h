@@ -32,6 +32,8 @@ public:
 // that is not text or a backspace, until kTypedAheadTakenProperty is set on
 // it. The sign-in screen takes it into its user name.
 inline constexpr char kTypedAheadProperty[] = "morquentTypedAhead";
+// How much typing ahead is kept, whoever takes it (a user name is shorter).
+inline constexpr int kTypedAheadLimit = 64;
 inline constexpr char kTypedAheadTakenProperty[] = "morquentTypedAheadTaken";
 // Where the cursor stands in that text (its end when not set).
 inline constexpr char kTypedAheadCursorProperty[] = "morquentTypedAheadCursor";

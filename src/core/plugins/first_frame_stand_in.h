@@ -28,7 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static constexpr int kTypedAheadLimit = 64;
     FirstFramePicture picture_;
     std::function<void()> painted_;
     QLineEdit* field_ = nullptr;
