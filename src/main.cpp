@@ -80,6 +80,7 @@ protected:
             // Tab, Enter and the like: what follows (a password, say) is not
             // the user name's, and nothing is kept after it.
             typedAheadClosed_ = true;
+            setProperty(kTypedAheadClosedProperty, true);
         }
         setProperty(kTypedAheadProperty, typed);
         event->accept();
@@ -376,6 +377,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("MORQUENT_REPORT_PAINTED"))
         app.installEventFilter(&paintProbe);
 
+    // The system's font list is read on a thread while the first frame is
+    // made (or the module loads): the first text anything draws needs it, and
+    // reading it takes about as long as either. Joined before any text is.
+    std::jthread fontList([] { QFontDatabase::families(); });
+
     QString error;
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String("multi_window")) {
@@ -384,6 +390,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
+        fontList.join();
         backend->startCustomerDisplay(arguments);
         if (exitAfterShown)
             QTimer::singleShot(0, qApp, &QApplication::quit);
@@ -441,15 +448,12 @@ int main(int argc, char** argv)
                 mapping->join();
                 delete mapping;
             });
+            // The stand-in makes its line edit once this returns.
+            fontList.join();
             return;
         }
-        // The system's font list is read while the module loads: the first
-        // text of the sign-in card needs it, and reading it takes about as
-        // long as loading the module. The thread ends before the module
-        // builds anything.
-        std::thread fonts([] { QFontDatabase::families(); });
         backend = loadAppModule(&error);
-        fonts.join();
+        fontList.join();
         start();
     };
     if (std::optional<FirstFramePicture> picture = firstFramePicture(*window, windowManager)) {

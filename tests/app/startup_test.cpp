@@ -217,6 +217,27 @@ TEST_F(StartupTest, InTheFirstWindowTheRootViewFillsItAndNamesIt)
     EXPECT_FALSE(touchMode.state());
 }
 
+// A picture of a card with its user field, as the sign-in card keeps it.
+FirstFramePicture cardPicture(QSize window)
+{
+    AppFonts::load();
+    QFile face(AppFonts::textFaceFile(400));
+    FirstFramePicture picture;
+    if (!face.open(QIODevice::ReadOnly))
+        return picture;
+    picture.image = QImage(window, QImage::Format_RGB32);
+    picture.image.fill(Qt::white);
+    picture.field = QRect(700, 300, 360, 44);
+    picture.cursor = QRect(737, 310, 10, 24);
+    picture.face = face.readAll();
+    picture.font = QFont(AppFonts::textFamily(), 14).toString();
+    picture.text = Qt::black;
+    picture.base = Qt::white;
+    picture.placeholderColour = Qt::gray;
+    picture.placeholder = QStringLiteral("User name");
+    return picture;
+}
+
 // The program file put a picture of the sign-in card over the window, and
 // its field took the first keys: the pages are made hidden beneath it, and
 // the card that replaces it holds what was typed, the cursor where it stood,
@@ -229,22 +250,13 @@ TEST_F(StartupTest, TheCardThatReplacesItsPictureHoldsWhatWasTypedIntoIt)
     QWidget* first = window.get();
     new QVBoxLayout(first);
     first->resize(1200, 800);
-    AppFonts::load();
-    QFile face(AppFonts::textFaceFile(400));
-    ASSERT_TRUE(face.open(QIODevice::ReadOnly));
-    FirstFramePicture picture;
-    picture.image = QImage(first->size(), QImage::Format_RGB32);
-    picture.image.fill(Qt::white);
-    picture.field = QRect(700, 300, 360, 44);
-    picture.cursor = QRect(737, 310, 10, 24);
-    picture.face = face.readAll();
-    picture.font = QFont(AppFonts::textFamily(), 14).toString();
-    picture.text = Qt::black;
-    picture.base = Qt::white;
-    picture.placeholderColour = Qt::gray;
-    picture.placeholder = QStringLiteral("User name");
+    const FirstFramePicture picture = cardPicture(first->size());
+    ASSERT_FALSE(picture.face.isEmpty());
     QPointer<FirstFrameStandIn> standIn = new FirstFrameStandIn(first, picture);
+    EXPECT_EQ(standIn->field(), nullptr) << "the picture waited for a line edit";
     first->show();
+    ASSERT_TRUE(waitUntil([&] { return standIn->field() != nullptr; }));
+    EXPECT_TRUE(first->property(kFirstFramePaintedProperty).toBool());
     QLineEdit* typedInto = standIn->field();
     EXPECT_EQ(typedInto->mapTo(first, typedInto->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft()),
               picture.cursor.topLeft())
@@ -289,6 +301,33 @@ TEST_F(StartupTest, TheCardThatReplacesItsPictureHoldsWhatWasTypedIntoIt)
             return image;
         }();
         EXPECT_EQ(card.copy(box), unveiled.copy(box));
+    }
+}
+
+// Keys typed before the first frame are the window's (its catcher of typed-
+// ahead keys); the line edit made after that frame starts from them, and
+// after a Tab there takes nothing more.
+TEST_F(StartupTest, TheStandInsFieldStartsFromWhatTheWindowTookBeforeIt)
+{
+    struct Case {
+        bool closed;
+        QString expected;
+    };
+    for (const Case& c : {Case{false, QStringLiteral("cashpw")}, Case{true, QStringLiteral("cash")}}) {
+        SCOPED_TRACE(c.closed ? "after a Tab" : "plain text");
+        QWidget first;
+        first.resize(1200, 800);
+        const FirstFramePicture picture = cardPicture(first.size());
+        ASSERT_FALSE(picture.face.isEmpty());
+        auto* standIn = new FirstFrameStandIn(&first, picture);
+        first.setProperty(kTypedAheadProperty, QStringLiteral("cash"));
+        first.setProperty(kTypedAheadClosedProperty, c.closed);
+        first.show();
+        ASSERT_TRUE(waitUntil([&] { return standIn->field() != nullptr; }));
+        EXPECT_EQ(first.focusWidget(), standIn->field());
+        QTest::keyClicks(standIn->field(), QStringLiteral("pw"));
+        EXPECT_EQ(standIn->field()->text(), c.expected);
+        EXPECT_EQ(first.property(kTypedAheadProperty).toString(), c.expected);
     }
 }
 

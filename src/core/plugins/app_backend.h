@@ -37,6 +37,8 @@ inline constexpr int kTypedAheadLimit = 64;
 inline constexpr char kTypedAheadTakenProperty[] = "morquentTypedAheadTaken";
 // Where the cursor stands in that text (its end when not set).
 inline constexpr char kTypedAheadCursorProperty[] = "morquentTypedAheadCursor";
+// Set once that first key came: nothing typed after it is kept.
+inline constexpr char kTypedAheadClosedProperty[] = "morquentTypedAheadClosed";
 
 // The first window's stand-in for the sign-in card (core/utils/
 // first_frame_picture.h): when the program file had a picture of the card

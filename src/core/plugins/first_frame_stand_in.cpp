@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -18,7 +19,10 @@ FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture,
     setGeometry(window->rect());
     window->installEventFilter(this);
     window->setProperty(kFirstFrameStandInProperty, QVariant::fromValue<QObject*>(this));
+}
 
+void FirstFrameStandIn::makeField()
+{
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("firstFrameField"));
     field_->setFrame(false);
@@ -43,20 +47,29 @@ FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture,
     field_->setPlaceholderText(picture_.placeholder);
     // Where the real field puts its text: over its text area, the cursors of
     // both lined up. A line edit places its text as it paints: drawn once,
-    // its cursor is where it stays.
+    // shown and focused as it stays, its cursor is where it stays.
     const QRect& at = picture_.cursor;
     field_->setGeometry(picture_.field.left(), at.top() - 1, qMax(picture_.field.width(), 40), at.height() + 2);
+    field_->show();
+    field_->setFocus(Qt::OtherFocusReason);
     field_->grab();
     const QRect own = field_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     field_->move(at.topLeft() - own.topLeft());
     field_->installEventFilter(this);
+    // What the window took while there was no field yet (its catcher of
+    // typed-ahead keys) is the field's text, and after a Tab there it takes
+    // nothing more.
+    QWidget* window = parentWidget();
+    field_->setText(window->property(kTypedAheadProperty).toString());
+    if (window->property(kTypedAheadClosedProperty).toBool())
+        field_->setReadOnly(true);
     const auto keep = [this, window] {
         window->setProperty(kTypedAheadProperty, field_->text());
         window->setProperty(kTypedAheadCursorProperty, field_->cursorPosition());
     };
     connect(field_, &QLineEdit::textChanged, this, keep);
     connect(field_, &QLineEdit::cursorPositionChanged, this, keep);
-    field_->setFocus(Qt::OtherFocusReason);
+
 }
 
 bool FirstFrameStandIn::eventFilter(QObject* watched, QEvent* event)
@@ -85,6 +98,16 @@ void FirstFrameStandIn::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), picture_.image.pixelColor(0, 0));
     painter.drawImage(QPoint(0, 0), picture_.image);
     parentWidget()->setProperty(kFirstFramePaintedProperty, true);
-    if (painted_)
-        QTimer::singleShot(0, this, std::exchange(painted_, {}));
+    if (std::exchange(firstPainted_, true))
+        return;
+    // The field is made once this frame is on its way: a line edit's first
+    // font reads the system's font list, which the picture need not wait
+    // for. Keys typed meanwhile are the window's (kTypedAheadProperty).
+    QTimer::singleShot(0, this, [this] {
+        QPointer<FirstFrameStandIn> self(this);
+        if (painted_)
+            std::exchange(painted_, {})();
+        if (self)
+            makeField();
+    });
 }
