@@ -75,6 +75,27 @@ TEST_F(FirstFramePictureTest, WhatIsSavedIsLoadedBackForTheSameKeyAndForThisUser
     EXPECT_TRUE(saved.save(file(), FirstFramePicture::generation()));
 }
 
+// A loaded picture shows the file's own pages: a picture saved over it or a
+// forget while it is on the screen leaves what it shows as it was.
+TEST_F(FirstFramePictureTest, ALoadedPictureKeepsItsPixelsWhileItsFileIsReplacedOrDeleted)
+{
+    const FirstFramePicture first = samplePicture();
+    ASSERT_TRUE(first.save(file()));
+    const std::optional<FirstFramePicture> shown = FirstFramePicture::load(file(), first.key);
+    ASSERT_TRUE(shown);
+
+    FirstFramePicture next = samplePicture();
+    next.image.fill(Qt::black);
+    ASSERT_TRUE(next.save(file()));
+    EXPECT_EQ(shown->image, first.image);
+    FirstFramePicture::forget(file());
+    EXPECT_EQ(shown->image, first.image);
+    // A copy that is drawn on is the copy's own.
+    QImage drawnOn = shown->image;
+    drawnOn.fill(Qt::red);
+    EXPECT_EQ(shown->image, first.image);
+}
+
 // A picture of another build or screen, or a file that is not whole, is
 // never shown; loading it only says so.
 TEST_F(FirstFramePictureTest, APictureForAnotherStartOrABrokenFileIsRefused)

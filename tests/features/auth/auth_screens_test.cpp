@@ -582,35 +582,44 @@ TEST_F(LoginScreenTest, TheSignInPagesAreStyledOnceAndShadowedFromPictures)
         }
     }
 
-    // The card's shadow lies beneath it and follows it when it grows.
+    // The card's shadow lies beneath it, reaches beyond it on the screen (the
+    // card's holder is laid tight around it) and follows it when it grows.
     auto* card = login->findChild<QWidget*>(QStringLiteral("authCard"));
     ASSERT_NE(card, nullptr);
-    const auto shadowOf = [](QWidget* target) -> QWidget* {
-        const auto shadows =
-            target->parentWidget()->findChildren<QWidget*>(QStringLiteral("dropShadow"), Qt::FindDirectChildrenOnly);
-        for (QWidget* w : shadows)
-            if (w->geometry().contains(target->geometry()))
-                return w;
-        return nullptr;
+    // The shadow of `target` and the widget of its host that holds the target.
+    const auto shadowOf = [](QWidget* target) -> std::pair<QWidget*, QWidget*> {
+        for (QWidget* holder = target; holder->parentWidget(); holder = holder->parentWidget()) {
+            QWidget* host = holder->parentWidget();
+            const QRect at(target->mapTo(host, QPoint(0, 0)), target->size());
+            for (QWidget* w : host->findChildren<QWidget*>(QStringLiteral("dropShadow"), Qt::FindDirectChildrenOnly))
+                if (w->geometry().contains(at))
+                    return {w, holder};
+        }
+        return {nullptr, nullptr};
     };
-    QWidget* shadow = shadowOf(card);
+    const auto [shadow, cardHolder] = shadowOf(card);
     ASSERT_NE(shadow, nullptr);
-    const QList<QObject*> siblings = card->parentWidget()->children();
-    EXPECT_LT(siblings.indexOf(shadow), siblings.indexOf(card)) << "beneath the card";
-    // Its picture comes after the first frame: darker just below the card.
-    ASSERT_TRUE(waitUntil([&] {
-        return shadow->isVisible()
-               && shadow->grab().toImage().pixelColor(shadow->width() / 2, 40 + card->height() + 5).alpha() > 0;
-    }));
+    const QList<QObject*> siblings = shadow->parentWidget()->children();
+    EXPECT_LT(siblings.indexOf(shadow), siblings.indexOf(cardHolder)) << "beneath the card";
+    const auto inHost = [&] { return QRect(card->mapTo(shadow->parentWidget(), QPoint(0, 0)), card->size()); };
+    // Its picture comes after the first frame: on the page, darker just
+    // below the card than the form side's flat colour.
+    const auto belowTheCard = [&] {
+        const QPoint at = card->mapTo(login, QPoint(card->width() / 2, card->height() + 6));
+        return login->grab().toImage().pixelColor(at);
+    };
+    ASSERT_TRUE(waitUntil([&] { return shadow->isVisible() && belowTheCard() != QColor(authstyle::kFormSide); }))
+        << belowTheCard().name().toStdString();
+    EXPECT_LT(belowTheCard().lightness(), QColor(authstyle::kFormSide).lightness());
     const int before = card->height();
     login->usernameField()->clear();
     login->submit();
     ASSERT_TRUE(waitUntil([&] { return card->height() > before; }));
-    EXPECT_EQ(shadow->geometry().adjusted(40, 40, -40, -50), card->geometry());
+    EXPECT_EQ(shadow->geometry().adjusted(40, 40, -40, -50), inHost());
 
     // Busy, the button is grey and flat; then it has its shadow again.
     AuthPrimaryButton* button = login->signInButton();
-    QWidget* buttonShadow = shadowOf(button);
+    QWidget* buttonShadow = shadowOf(button).first;
     ASSERT_NE(buttonShadow, nullptr);
     EXPECT_TRUE(buttonShadow->isVisible());
     const QColor idle = button->grab().toImage().pixelColor(8, button->height() / 2);

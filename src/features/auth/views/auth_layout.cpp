@@ -6,6 +6,7 @@
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/widget_icons.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -143,7 +145,10 @@ void DropShadow::setShown(bool shown)
 
 bool DropShadow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == target_) {
+    const bool followed = watched == target_ || watched == host_
+                          || std::any_of(between_.cbegin(), between_.cend(),
+                                         [watched](const QPointer<QWidget>& w) { return w == watched; });
+    if (followed) {
         switch (event->type()) {
         case QEvent::ParentChange:
         case QEvent::Move:
@@ -162,20 +167,48 @@ void DropShadow::follow()
     if (!target_)
         return;
     QWidget* parent = target_->parentWidget();
-    if (parentWidget() != parent) {
-        if (!parent) {
-            // Until the target has a place, the shadow waits inside it, hidden.
+    if (!parent) {
+        // Until the target has a place, the shadow waits inside it, hidden.
+        if (parentWidget() != target_.data()) {
             setParent(target_);
             hide();
-            return;
         }
-        setParent(parent);
-    }
-    if (!parent)
         return;
-    setGeometry(target_->geometry().adjusted(-blur_, -blur_, blur_, blur_ + dy_));
-    stackUnder(target_);
-    setVisible(shown_ && !target_->isHidden());
+    }
+    // The shadow reaches beyond its target, so it lives in the nearest
+    // ancestor with room for it: in a holder laid tight around the target it
+    // would be cut at the target's own edges. It stays inside a scroll area's
+    // content (and a window), and follows what lies between.
+    QRect reach = target_->geometry().adjusted(-blur_, -blur_, blur_, blur_ + dy_);
+    QWidget* host = parent;
+    QWidget* below = target_;
+    QList<QPointer<QWidget>> between;
+    const auto scrolled = [](QWidget* w) {
+        QWidget* viewport = w->parentWidget();
+        auto* area = viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+        return area && area->viewport() == viewport;
+    };
+    while (!host->rect().contains(reach) && !host->isWindow() && host->parentWidget() && !scrolled(host)) {
+        reach.translate(host->pos());
+        between.append(host);
+        below = host;
+        host = host->parentWidget();
+    }
+    for (const QPointer<QWidget>& w : std::as_const(between_))
+        if (w && !between.contains(w) && w != host)
+            w->removeEventFilter(this);
+    if (host_ && host_ != host && !between.contains(host_.data()))
+        host_->removeEventFilter(this);
+    for (const QPointer<QWidget>& w : std::as_const(between))
+        w->installEventFilter(this);
+    host->installEventFilter(this);
+    between_ = std::move(between);
+    host_ = host;
+    if (parentWidget() != host)
+        setParent(host);
+    setGeometry(reach);
+    stackUnder(below);
+    setVisible(shown_ && target_->isVisibleTo(host));
 }
 
 void DropShadow::paintEvent(QPaintEvent*)

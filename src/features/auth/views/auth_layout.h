@@ -104,6 +104,10 @@ private:
     void makePicture();
 
     QPointer<QWidget> target_;
+    // Where the shadow lies (the nearest ancestor with room for it) and the
+    // widgets between it and the target, whose moves it follows.
+    QPointer<QWidget> host_;
+    QList<QPointer<QWidget>> between_;
     QColor color_;
     int blur_;
     int dy_;
