@@ -130,7 +130,8 @@ protected:
         // first drawn (or the line edit over its picture, in the same place).
         if (event->type() == QEvent::Paint && !boxReported_
             && (watched->objectName() == QLatin1String("usernameField")
-                || watched->objectName() == QLatin1String("firstFrameField"))) {
+                || (watched->objectName() == QLatin1String("firstFrameField")
+                    && watched->property(FirstFrameStandIn::kPlacedProperty).toBool()))) {
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 boxReported_ = true;
                 QWidget* top = field->window();
@@ -138,6 +139,18 @@ protected:
                 const QRect cursor(field->mapTo(top, at.topLeft()), at.size());
                 printTypedGlyphBox(static_cast<unsigned long long>(top->winId()), cursor, field->fontMetrics(),
                                    field->placeholderText());
+            }
+        }
+        // A key the first window's catcher keeps (no field is there yet)
+        // is taken as soon as it arrives.
+        if (event->type() == QEvent::KeyPress && !reported_ && watched->objectName() == QLatin1String("firstWindow")
+            && !watched->property(kTypedAheadTakenProperty).toBool()
+            && !watched->property(kTypedAheadClosedProperty).toBool()) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint()) {
+                reported_ = true;
+                std::printf("KEY_TAKEN %s\n", "firstWindow");
+                std::fflush(stdout);
             }
         }
         // A key on its way to a field: the field's edit of it is heard.
@@ -460,7 +473,7 @@ int main(int argc, char** argv)
         // The card of the last start is the first frame, the keys typed into
         // it painted at once; the module loads once that frame is drawn (or
         // soon, should the window not be drawn: started minimised).
-        standIn = new FirstFrameStandIn(window, std::move(*picture), load);
+        standIn = new FirstFrameStandIn(window, std::move(*picture), load, flushWindowSystem);
         window->setWindowTitle(standIn->title());
         window->showMaximized();
         // Without a window manager no one gives the window the keyboard.

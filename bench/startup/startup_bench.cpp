@@ -22,8 +22,9 @@
 // The X server is the one in $DISPLAY, else an Xvfb started here;
 // --window-manager starts openbox on it first, where the focus goes to a
 // new window as on a desktop. Each program keeps its own home across runs
-// (the first, unmeasured run creates the client's files): the figures are
-// of a warm start.
+// (the first, unmeasured run creates the client's files and runs on until the
+// sign-in card has kept its picture for the next start): the figures are of a
+// warm start, which shows that picture first.
 // Run: build/bench/startup/startup_bench [--rounds=N] [--window-manager] [--saved-session] [--client=PATH]...
 // Several --client options compare several builds of the client (a
 // baseline and a change, say) in the same run.
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -84,6 +86,10 @@ struct Program {
 struct Start {
     QByteArray awaited = "KEY_TAKEN";
     bool typing = true;
+    // The client runs on until its sign-in card has kept its picture for the
+    // next start (written once the typing pauses), so that the starts after
+    // this one begin from it as a user's do.
+    bool keepsPicture = false;
     std::vector<std::string> env;
     double giveUpMs = kGiveUpMs;
 };
@@ -282,6 +288,11 @@ bool runOnce(const XDisplay& d, Program& p, const QString& display, double* mapp
             }
         }
     }
+    if (p.client && s.keepsPicture && done()) {
+        const QString picture = p.home->filePath(QStringLiteral("cache/Morquent/MorquentPOS/first_frame"));
+        for (const double until = nowMs() + 5000; !QFileInfo::exists(picture) && nowMs() < until;)
+            usleep(20000);
+    }
     close(out[0]);
     kill(pid, SIGTERM);
     int status = 0;
@@ -469,6 +480,7 @@ int main(int argc, char** argv)
     SavedSessionWorld world;
     Start counted;
     Start first;
+    first.keepsPicture = true;
     if (savedSession) {
         if (!world.start())
             return 1;

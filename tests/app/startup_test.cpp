@@ -10,6 +10,7 @@
 #include "core/plugins/app_backend.h"
 #include "core/plugins/first_frame_stand_in.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/first_frame_picture.h"
 #include "core/widgets/platform_helper.h"
 #include "error_app_screen_desktop.h"
@@ -329,6 +330,36 @@ TEST_F(StartupTest, TheStandInsFieldStartsFromWhatTheWindowTookBeforeIt)
         EXPECT_EQ(standIn->field()->text(), c.expected);
         EXPECT_EQ(first.property(kTypedAheadProperty).toString(), c.expected);
     }
+}
+
+// The module sets the application's style, palette and sheet while the
+// stand-in is on the screen: its line edit looks as the picture's field did,
+// typed text and all, through that and in either theme.
+TEST_F(StartupTest, TheStandInsFieldKeepsItsLookWhenTheModuleSetsTheApplicationsTheme)
+{
+    QWidget first;
+    first.resize(1200, 800);
+    const FirstFramePicture picture = cardPicture(first.size());
+    ASSERT_FALSE(picture.face.isEmpty());
+    auto* standIn = new FirstFrameStandIn(&first, picture);
+    first.show();
+    ASSERT_TRUE(waitUntil([&] { return standIn->field() != nullptr; }));
+    QLineEdit* field = standIn->field();
+    QTest::keyClicks(field, QStringLiteral("cash"));
+    const auto look = [&] {
+        field->setCursorPosition(field->text().size());
+        return std::pair(field->geometry(), field->grab().toImage());
+    };
+    const auto before = look();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::apply(*qApp, dark);
+        QCoreApplication::processEvents();
+        const auto after = look();
+        EXPECT_EQ(after.first, before.first);
+        EXPECT_EQ(after.second, before.second);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(StartupTest, InTheFirstWindowAConfigurationFailureShowsTheErrorScreenInstead)

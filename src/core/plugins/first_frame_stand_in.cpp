@@ -11,8 +11,43 @@
 
 #include <utility>
 
-FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture, std::function<void()> painted)
-    : QWidget(window), picture_(std::move(picture)), painted_(std::move(painted))
+namespace {
+// What is typed into the stand-in is on the screen before anything else the
+// event loop holds runs: the module builds its pages meanwhile, in steps that
+// would otherwise come before the line edit's paint, and the display would
+// get the frame only once the loop next waits.
+class StandInField : public QLineEdit
+{
+public:
+    StandInField(QWidget* parent, std::function<void()> send) : QLineEdit(parent), send_(std::move(send)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        paintNow();
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        QLineEdit::inputMethodEvent(event);
+        paintNow();
+    }
+
+private:
+    void paintNow()
+    {
+        repaint();
+        if (send_)
+            send_();
+    }
+
+    std::function<void()> send_;
+};
+} // namespace
+
+FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture, std::function<void()> painted,
+                                     std::function<void()> send)
+    : QWidget(window), picture_(std::move(picture)), painted_(std::move(painted)), send_(std::move(send))
 {
     setObjectName(QStringLiteral("firstFrameStandIn"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,7 +58,7 @@ FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture,
 
 void FirstFrameStandIn::makeField()
 {
-    field_ = new QLineEdit(this);
+    field_ = new StandInField(this, send_);
     field_->setObjectName(QStringLiteral("firstFrameField"));
     field_->setFrame(false);
     field_->setMaxLength(kTypedAheadLimit);
@@ -34,6 +69,16 @@ void FirstFrameStandIn::makeField()
     if (face >= 0)
         font.setFamilies(QFontDatabase::applicationFontFamilies(face));
     field_->setFont(font);
+    // The module sets the application's style and sheet while this is on the
+    // screen; its sheet's rules for line edits (a frame, padding, a height,
+    // the theme's colours and face) would change this one under the typed
+    // text. A widget's own sheet comes before the application's, whatever
+    // the rules' selectors: this one keeps the picture's field.
+    field_->setStyleSheet(
+        QStringLiteral("QLineEdit, QLineEdit:hover, QLineEdit:focus { border: none; border-radius: 0px;"
+                       " padding: 0px; margin: 0px; min-height: 0px; background: %1; color: %2;"
+                       " font-family: \"%3\"; }")
+            .arg(picture_.base.name(), picture_.text.name(), font.family()));
     QPalette palette = field_->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Text, picture_.text);
@@ -55,6 +100,7 @@ void FirstFrameStandIn::makeField()
     field_->grab();
     const QRect own = field_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     field_->move(at.topLeft() - own.topLeft());
+    field_->setProperty(kPlacedProperty, true);
     field_->installEventFilter(this);
     // What the window took while there was no field yet (its catcher of
     // typed-ahead keys) is the field's text, and after a Tab there it takes

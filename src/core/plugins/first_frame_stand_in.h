@@ -16,15 +16,20 @@ class QLineEdit;
 // card beneath, hands it the text and deletes this. Made with the window,
 // it covers the window whole; `painted` runs once, after its first frame,
 // and the line edit is made just after it, with what the window took of the
-// keys typed before it.
+// keys typed before it. Each key it takes is painted at once, and `send`
+// (if given) hands the frame to the display there and then.
 class FirstFrameStandIn : public QWidget
 {
 public:
-    FirstFrameStandIn(QWidget* window, FirstFramePicture picture, std::function<void()> painted = {});
+    FirstFrameStandIn(QWidget* window, FirstFramePicture picture, std::function<void()> painted = {},
+                      std::function<void()> send = {});
 
     const QString& title() const { return picture_.title; }
     // None before the first frame.
     QLineEdit* field() const { return field_; }
+    // Set on the line edit once it stands where the real field puts its text
+    // (its first paint measures it elsewhere).
+    static constexpr char kPlacedProperty[] = "morquentFirstFrameFieldPlaced";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +40,7 @@ private:
 
     FirstFramePicture picture_;
     std::function<void()> painted_;
+    std::function<void()> send_;
     QLineEdit* field_ = nullptr;
     bool firstPainted_ = false;
 };

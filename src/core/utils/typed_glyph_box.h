@@ -18,8 +18,11 @@
 inline void printTypedGlyphBox(unsigned long long window, const QRect& cursor, const QFontMetrics& metrics,
                                const QString& placeholder)
 {
-    const int x0 = cursor.center().x();
-    const int x1 = x0 + metrics.horizontalAdvance(QLatin1Char('w'));
+    // The rectangle a line edit gives for its cursor is wider than the
+    // caret and not centred on it (in this toolkit it starts just after the
+    // caret): the glyph starts at its left, give or take a column.
+    const int x0 = cursor.left() - 1;
+    const int x1 = x0 + metrics.horizontalAdvance(QLatin1Char('w')) + 1;
     const int y0 = cursor.top() + 2;
     const int y1 = cursor.bottom() - 2;
     const int width = placeholder.isEmpty() ? 0 : metrics.horizontalAdvance(placeholder);
