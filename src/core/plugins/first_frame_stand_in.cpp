@@ -21,6 +21,13 @@ class StandInField : public QLineEdit
 public:
     StandInField(QWidget* parent, std::function<void()> send) : QLineEdit(parent), send_(std::move(send)) {}
 
+    void paintNow()
+    {
+        repaint();
+        if (send_)
+            send_();
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -34,13 +41,6 @@ protected:
     }
 
 private:
-    void paintNow()
-    {
-        repaint();
-        if (send_)
-            send_();
-    }
-
     std::function<void()> send_;
 };
 } // namespace
@@ -58,7 +58,8 @@ FirstFrameStandIn::FirstFrameStandIn(QWidget* window, FirstFramePicture picture,
 
 void FirstFrameStandIn::makeField()
 {
-    field_ = new StandInField(this, send_);
+    auto* field = new StandInField(this, send_);
+    field_ = field;
     field_->setObjectName(QStringLiteral("firstFrameField"));
     field_->setFrame(false);
     field_->setMaxLength(kTypedAheadLimit);
@@ -109,13 +110,14 @@ void FirstFrameStandIn::makeField()
     field_->setText(window->property(kTypedAheadProperty).toString());
     if (window->property(kTypedAheadClosedProperty).toBool())
         field_->setReadOnly(true);
+    if (!field_->text().isEmpty())
+        field->paintNow();
     const auto keep = [this, window] {
         window->setProperty(kTypedAheadProperty, field_->text());
         window->setProperty(kTypedAheadCursorProperty, field_->cursorPosition());
     };
     connect(field_, &QLineEdit::textChanged, this, keep);
     connect(field_, &QLineEdit::cursorPositionChanged, this, keep);
-
 }
 
 bool FirstFrameStandIn::eventFilter(QObject* watched, QEvent* event)
