@@ -65,7 +65,7 @@ protected:
     // being made (see kTypedAheadProperty).
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (property(kTypedAheadTakenProperty).toBool() || typedAheadClosed_) {
+        if (property(kTypedAheadTakenProperty).toBool() || property(kTypedAheadClosedProperty).toBool()) {
             QWidget::keyPressEvent(event);
             return;
         }
@@ -79,15 +79,11 @@ protected:
         } else {
             // Tab, Enter and the like: what follows (a password, say) is not
             // the user name's, and nothing is kept after it.
-            typedAheadClosed_ = true;
             setProperty(kTypedAheadClosedProperty, true);
         }
         setProperty(kTypedAheadProperty, typed);
         event->accept();
     }
-
-private:
-    bool typedAheadClosed_ = false;
 };
 
 // For the start-up benchmark and the tests (MORQUENT_EXIT_AFTER_SHOWN=1):
